@@ -1,0 +1,16 @@
+// UTF-8 handling of stored texts: cutting at character boundaries and showing
+// texts of older files (code page 850) as UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace klav {
+
+bool IstUtf8(const std::string& text);
+// Length of the longest prefix of at most maxBytes bytes that does not split a character.
+std::size_t Utf8Grenze(const std::string& text, std::size_t maxBytes);
+// A text that is not valid UTF-8 is taken as code page 850 and converted.
+std::string AlsUtf8(const std::string& text);
+
+} // namespace klav

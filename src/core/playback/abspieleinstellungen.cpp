@@ -1,0 +1,19 @@
+#include "playback/abspieleinstellungen.h"
+
+namespace klav {
+
+PLAYINI PLAYINI::Standard() {
+    PLAYINI p;
+    p.setVolume(100);
+    p.setFlag(1);
+    return p;
+}
+
+PAUSEABSPIELEN PAUSEABSPIELEN::Standard() {
+    static const uint8_t bild[10] = {0, 0, 0, 0, 2, 1, 0, 0, 0, 2};
+    PAUSEABSPIELEN p;
+    p.uebernimm(bild, sizeof bild);
+    return p;
+}
+
+} // namespace klav

@@ -1,0 +1,9 @@
+#include "playback/sequencer.h"
+
+namespace klav {
+
+SequencerListe HoleSequencer() {
+    return SequencerListe{};
+}
+
+} // namespace klav

@@ -1,0 +1,287 @@
+#include "shell/inifile.h"
+
+#include "common/utf8.h"
+#include "editors/graphikeinstellungen.h"
+#include "midi/klangeinstellungen.h"
+#include "playback/abspieleinstellungen.h"
+#include "shell/einstellungen.h"
+#include "shell/oberflaeche.h"
+#include "shell/texte.h"
+#include "shell/verzeichnisse.h"
+#include "typeset/programme.h"
+#include "typeset/satzeinstellungen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace klav {
+
+namespace {
+
+constexpr std::size_t PfadLaenge = 260;
+
+std::unique_ptr<ProfilDatei> oeffneSystemProfil() {
+    std::string pfad = SystemProfilPfad();
+    auto schnitt = pfad.rfind('/');
+    ErzeugeVerzeichnis(pfad.substr(0, schnitt));
+    return ProfilDatei::Oeffne(pfad);
+}
+
+// Runs one access on the given profile, or on one opened just for it.
+template <class F> int mitProfil(Oberflaeche* ui, IniDatei* profil, F&& zugriff) {
+    if (profil) return zugriff(*profil);
+    auto eigenes = OeffneIni(ui);
+    if (!eigenes) return 0;
+    return zugriff(*eigenes);
+}
+
+// Reads a record over its default image; the caller's copy changes only on success.
+template <class R>
+int holeRecord(Oberflaeche* ui, const std::string& key, R& r, R bild, IniDatei* p) {
+    unsigned long groesse = R::Groesse;
+    if (!HoleIni(ui, key, bild.daten(), &groesse, p)) return 0;
+    r = bild;
+    return 1;
+}
+
+template <class R>
+int schreibeRecord(Oberflaeche* ui, const std::string& key, const R& r, IniDatei* p) {
+    return SchreibeIni(ui, key, r.daten(), R::Groesse, p);
+}
+
+std::string mitGeraet(const char* vorlage, int geraet) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, vorlage, geraet);
+    return buf;
+}
+
+} // namespace
+
+std::string PlayIniSchluessel(int geraet) {
+    return mitGeraet(ini::PlayIni, geraet);
+}
+
+std::string PlayerPositionSchluessel(int geraet) {
+    return mitGeraet((std::string(ini::PosMmpmPlay) + " DEVICE %d").c_str(), geraet);
+}
+
+std::string SystemProfilPfad() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string basis = (xdg && *xdg) ? xdg : HeimVerzeichnis() + "/.config";
+    return basis + "/klavaro/system.ini";
+}
+
+std::string HoleIniOrt() {
+    auto sys = oeffneSystemProfil();
+    if (!sys) return "";
+    auto daten = sys->Lies(IniApp, IniOrtSchluessel);
+    if (!daten) return "";
+    return leseText(daten->data(), daten->size() < PfadLaenge ? daten->size() : PfadLaenge);
+}
+
+int IniPfadDlg(Oberflaeche* ui, std::string* out) {
+    std::string vorgabe = HoleIniOrt();
+    if (vorgabe.empty()) vorgabe = StandardProfilVerzeichnis();
+    for (;;) {
+        std::optional<std::string> antwort = ui ? ui->FrageIniPfad(vorgabe) : std::nullopt;
+        if (!antwort) return 0;
+        std::string pfad = *antwort;
+        while (pfad.size() > 1 && pfad.back() == '/')
+            pfad.pop_back();
+        pfad.resize(Utf8Grenze(pfad, PfadLaenge - 1));
+        // The default directory may be new on a fresh account; a typed one is never created.
+        if (pfad == StandardProfilVerzeichnis()) ErzeugeVerzeichnis(pfad);
+        if (!IstVerzeichnis(pfad)) {
+            Melde(ui, txt::VerzeichnisFehlt, Symbol::Warnung, Knoepfe::Abbruch);
+            vorgabe = pfad;
+            continue;
+        }
+        uint8_t satz[PfadLaenge];
+        schreibeText(satz, PfadLaenge, pfad);
+        auto sys = oeffneSystemProfil();
+        if (!sys || !sys->Schreibe(IniApp, IniOrtSchluessel, satz, PfadLaenge)) {
+            Melde(ui, txt::IniOeffnen, Symbol::Warnung, Knoepfe::Abbruch);
+            return 0;
+        }
+        if (out) *out = pfad;
+        return 1;
+    }
+}
+
+std::unique_ptr<IniDatei> OeffneIni(Oberflaeche* ui) {
+    std::string ort = HoleIniOrt();
+    if (ort.empty() && !IniPfadDlg(ui, &ort)) ort.clear();
+    std::unique_ptr<IniDatei> profil;
+    if (!ort.empty()) profil = ProfilDatei::Oeffne(ort + "/" + IniDateiName);
+    if (!profil) Melde(ui, txt::IniOeffnen, Symbol::Warnung, Knoepfe::Abbruch);
+    return profil;
+}
+
+void SchliesseIni(std::unique_ptr<IniDatei> profil) {
+    profil.reset();
+}
+
+int HoleIni(Oberflaeche* ui, const std::string& key, void* buffer, unsigned long* size,
+            IniDatei* profil) {
+    return mitProfil(ui, profil, [&](IniDatei& p) {
+        bool fehler = false;
+        auto daten = p.Lies(IniApp, key, &fehler);
+        if (fehler) {
+            Melde(ui, txt::IniOeffnen, Symbol::Warnung, Knoepfe::Abbruch);
+            return 0;
+        }
+        unsigned long n = 0;
+        if (daten) {
+            n = daten->size() < *size ? daten->size() : *size;
+            std::memcpy(buffer, daten->data(), n);
+        }
+        *size = n;
+        return 1;
+    });
+}
+
+int SchreibeIni(Oberflaeche* ui, const std::string& key, const void* buffer, unsigned long size,
+                IniDatei* profil) {
+    return mitProfil(ui, profil, [&](IniDatei& p) {
+        if (p.Schreibe(IniApp, key, static_cast<const uint8_t*>(buffer), size)) return 1;
+        Melde(ui, txt::IniOeffnen, Symbol::Warnung, Knoepfe::Abbruch);
+        return 0;
+    });
+}
+
+int HoleIniVerzeichnisse(Oberflaeche* ui, VERZEICHNISSE& r, IniDatei* p) {
+    return holeRecord(ui, ini::Verzeichnisse, r, VERZEICHNISSE::Standard(), p);
+}
+int SchreibeIniVerzeichnisse(Oberflaeche* ui, const VERZEICHNISSE& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::Verzeichnisse, r, p);
+}
+int HoleIniLayout(Oberflaeche* ui, LAYOUT& r, IniDatei* p) {
+    return holeRecord(ui, ini::Layout, r, LAYOUT::Standard(), p);
+}
+int SchreibeIniLayout(Oberflaeche* ui, const LAYOUT& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::Layout, r, p);
+}
+int HoleIniSysteme(Oberflaeche* ui, SYSTEME& r, IniDatei* p) {
+    return holeRecord(ui, ini::Systeme, r, SYSTEME::Standard(), p);
+}
+int SchreibeIniSysteme(Oberflaeche* ui, const SYSTEME& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::Systeme, r, p);
+}
+int HoleIniMusicTeX(Oberflaeche* ui, MUSICTEX& r, IniDatei* p) {
+    return holeRecord(ui, ini::MusicTeX, r,
+                      MUSICTEX::Standard(VERZEICHNISSE::Standard().texFilesDir()), p);
+}
+int SchreibeIniMusicTeX(Oberflaeche* ui, const MUSICTEX& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::MusicTeX, r, p);
+}
+int HoleIniKanaele(Oberflaeche* ui, KANAL_EINST& r, IniDatei* p) {
+    r.SetzeStandard();
+    unsigned long groesse = KANAL_EINST::Groesse;
+    return HoleIni(ui, ini::Kanaele, r.daten(), &groesse, p);
+}
+int SchreibeIniKanaele(Oberflaeche* ui, const KANAL_EINST& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::Kanaele, r, p);
+}
+int HoleIniDynamik(Oberflaeche* ui, DYNAMIK& r, IniDatei* p) {
+    return holeRecord(ui, ini::Dynamik, r, DYNAMIK::Standard(), p);
+}
+int SchreibeIniDynamik(Oberflaeche* ui, const DYNAMIK& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::Dynamik, r, p);
+}
+int HoleIniGraphikEdit(Oberflaeche* ui, GRAPHIKEDIT& r, IniDatei* p) {
+    return holeRecord(ui, ini::GraphikEdit, r, GRAPHIKEDIT::Standard(), p);
+}
+int SchreibeIniGraphikEdit(Oberflaeche* ui, const GRAPHIKEDIT& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::GraphikEdit, r, p);
+}
+int HoleIniPlayINI(Oberflaeche* ui, PLAYINI& r, int geraet, IniDatei* p) {
+    return holeRecord(ui, PlayIniSchluessel(geraet), r, PLAYINI::Standard(), p);
+}
+int SchreibeIniPlayINI(Oberflaeche* ui, const PLAYINI& r, int geraet, IniDatei* p) {
+    return schreibeRecord(ui, PlayIniSchluessel(geraet), r, p);
+}
+int HoleIniMIDIImport(Oberflaeche* ui, MIDIIMPORT& r, IniDatei* p) {
+    return holeRecord(ui, ini::MidiImport, r, MIDIIMPORT::Standard(), p);
+}
+int SchreibeIniMIDIImport(Oberflaeche* ui, const MIDIIMPORT& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::MidiImport, r, p);
+}
+int HoleIniPausen(Oberflaeche* ui, MIDIIMPORT& r, IniDatei* p) {
+    return holeRecord(ui, ini::Pausen, r, MIDIIMPORT::Standard(), p);
+}
+int SchreibeIniPausen(Oberflaeche* ui, const MIDIIMPORT& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::Pausen, r, p);
+}
+int HoleIniPauseAbspielen(Oberflaeche* ui, PAUSEABSPIELEN& r, IniDatei* p) {
+    return holeRecord(ui, ini::PauseAbspielen, r, PAUSEABSPIELEN::Standard(), p);
+}
+int SchreibeIniPauseAbspielen(Oberflaeche* ui, const PAUSEABSPIELEN& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::PauseAbspielen, r, p);
+}
+int HoleIniSichern(Oberflaeche* ui, SICHERN& r, IniDatei* p) {
+    return holeRecord(ui, ini::Sichern, r, SICHERN::Standard(), p);
+}
+int SchreibeIniSichern(Oberflaeche* ui, const SICHERN& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::Sichern, r, p);
+}
+int HoleIniContainer(Oberflaeche* ui, uint32_t& kleineIcons, IniDatei* p) {
+    uint8_t bild[4];
+    schreibeU32(bild, kleineIcons);
+    unsigned long groesse = sizeof bild;
+    if (!HoleIni(ui, ini::Container, bild, &groesse, p)) return 0;
+    kleineIcons = leseU32(bild);
+    return 1;
+}
+int SchreibeIniContainer(Oberflaeche* ui, uint32_t kleineIcons, IniDatei* p) {
+    uint8_t bild[4];
+    schreibeU32(bild, kleineIcons);
+    return SchreibeIni(ui, ini::Container, bild, sizeof bild, p);
+}
+int HoleIniRecall(Oberflaeche* ui, RECALL& r, IniDatei* p) {
+    return holeRecord(ui, ini::Recall, r, RECALL{}, p);
+}
+int SchreibeIniRecall(Oberflaeche* ui, const RECALL& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::Recall, r, p);
+}
+int HoleIniRTMidi(Oberflaeche* ui, PROG_PAR& r, IniDatei* p) {
+    return holeRecord(ui, ini::RTMidi, r, PROG_PAR::StandardRTMidi(), p);
+}
+int SchreibeIniRTMidi(Oberflaeche* ui, const PROG_PAR& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::RTMidi, r, p);
+}
+int HoleIniNotenAbstand(Oberflaeche* ui, NOTENABSTAND& r, IniDatei* p) {
+    return holeRecord(ui, ini::NotenAbstand, r, NOTENABSTAND{}, p);
+}
+int SchreibeIniNotenAbstand(Oberflaeche* ui, const NOTENABSTAND& r, IniDatei* p) {
+    return schreibeRecord(ui, ini::NotenAbstand, r, p);
+}
+
+int HoleIniPosition(Oberflaeche* ui, const std::string& key, FENSTERPOS& pos) {
+    FENSTERPOS bild;
+    unsigned long groesse = FENSTERPOS::Groesse;
+    if (!HoleIni(ui, key, bild.daten(), &groesse, nullptr) || groesse == 0) return 0;
+    pos = bild;
+    return 1;
+}
+
+int SchreibeIniPosition(Oberflaeche* ui, const std::string& key, const FENSTERPOS& pos) {
+    return schreibeRecord(ui, key, pos, nullptr);
+}
+
+int LoescheIniPositionen(Oberflaeche* ui) {
+    auto profil = OeffneIni(ui);
+    if (!profil) return 0;
+    std::string schluessel[] = {ini::PosNotebook, ini::PosTextEdit, ini::PosGraphikEdit,
+                                ini::PosHauptfenster, ini::PosToolbar};
+    bool ok = true;
+    for (const auto& k : schluessel)
+        ok = profil->Loesche(IniApp, k) && ok;
+    for (int g = 0; g <= 4; ++g)
+        ok = profil->Loesche(IniApp, PlayerPositionSchluessel(g)) && ok;
+    ok = profil->Loesche(IniApp, ini::PosMidiImport) && ok;
+    ok = profil->Loesche(IniApp, ini::PosLiedtext) && ok;
+    return ok ? 1 : 0;
+}
+
+} // namespace klav

@@ -1,0 +1,22 @@
+#include "shell/oberflaeche.h"
+
+#include "shell/texte.h"
+
+namespace klav {
+
+Antwort Melde(Oberflaeche* ui, int textId, Symbol symbol, Knoepfe knoepfe,
+              const std::string& einsetzen) {
+    if (ui == nullptr) {
+        switch (knoepfe) {
+        case Knoepfe::Ok:
+            return Antwort::Ok;
+        case Knoepfe::JaNein:
+            return Antwort::Nein;
+        default:
+            return Antwort::Abbruch;
+        }
+    }
+    return ui->Nachricht(textId, TextMit(textId, einsetzen), symbol, knoepfe);
+}
+
+} // namespace klav
