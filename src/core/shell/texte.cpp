@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace klav {
 
@@ -12,19 +13,39 @@ struct Eintrag {
     const char* text;
 };
 
-constexpr Eintrag tabelle[] = {
+constexpr Eintrag eintraege[] = {
 #define KLAV_TEXT(id, text) {id, text},
 #include "texte.inc"
 #undef KLAV_TEXT
 };
 
+// The table file may list ids in any order; it is sorted once for the lookup.
+const std::vector<Eintrag>& tabelle() {
+    static const std::vector<Eintrag> t = [] {
+        std::vector<Eintrag> v(std::begin(eintraege), std::end(eintraege));
+        std::stable_sort(v.begin(), v.end(),
+                         [](const Eintrag& a, const Eintrag& b) { return a.id < b.id; });
+        return v;
+    }();
+    return t;
+}
+
 } // namespace
 
 const char* Text(int id) {
-    auto it = std::lower_bound(std::begin(tabelle), std::end(tabelle), id,
-                               [](const Eintrag& e, int i) { return e.id < i; });
-    if (it == std::end(tabelle) || it->id != id) return "";
+    const auto& t = tabelle();
+    auto it =
+        std::lower_bound(t.begin(), t.end(), id, [](const Eintrag& e, int i) { return e.id < i; });
+    if (it == t.end() || it->id != id) return "";
     return it->text;
+}
+
+std::vector<int> DoppelteTextIds() {
+    std::vector<int> doppelt;
+    const auto& t = tabelle();
+    for (std::size_t i = 1; i < t.size(); ++i)
+        if (t[i].id == t[i - 1].id) doppelt.push_back(t[i].id);
+    return doppelt;
 }
 
 std::string TextMit(int id, const std::string& einsetzen) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace klav {
 
@@ -9,6 +10,8 @@ namespace klav {
 const char* Text(int id);
 // The text with its first "%s" replaced by einsetzen.
 std::string TextMit(int id, const std::string& einsetzen);
+// Ids that stand more than once in the table (a mistake in resources/texte.inc).
+std::vector<int> DoppelteTextIds();
 
 // Ids the core refers to by name.
 namespace txt {

@@ -1,0 +1,65 @@
+// Test fixtures: a private home and configuration directory per test, and an
+// interface that records what the core would show the user.
+#pragma once
+
+#include "shell/oberflaeche.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace klav::test {
+
+struct Meldung {
+    int id;
+    std::string text;
+    Symbol symbol;
+    Knoepfe knoepfe;
+};
+
+class Aufzeichner : public Oberflaeche {
+  public:
+    Antwort Nachricht(int textId, const std::string& text, Symbol symbol, Knoepfe knoepfe) override;
+    void StarteTimer(int id, unsigned long ms) override { timer[id] = ms; }
+    void StoppeTimer(int id) override { timer.erase(id); }
+    void SetzeFensterTitel(const std::string& t) override { titel = t; }
+    std::optional<std::string> FrageIniPfad(const std::string& vorgabe) override;
+    void SetzeRecallMenu(const RECALL& liste) override;
+    int SichernAlsDialog(KVD& dok) override;
+    void SchliesseFenster(Fenster f, bool mitOk) override { geschlossen.push_back({f, mitOk}); }
+
+    std::vector<int> ids() const;
+    int anzahl(int id) const;
+
+    std::vector<Meldung> meldungen;
+    std::deque<Antwort> antworten;                   // next answers; default: the first button
+    std::deque<std::optional<std::string>> iniPfade; // answers of the profile dialog
+    std::vector<std::string> iniVorgaben;            // what the dialog was started with
+    std::map<int, unsigned long> timer;
+    std::string titel;
+    std::vector<std::string> recallMenu;
+    std::optional<std::string> sichernAlsPfad; // the name the save-as dialog gives
+    std::vector<std::pair<Fenster, bool>> geschlossen;
+};
+
+// Gives each test its own HOME and XDG_CONFIG_HOME, with the profile directory
+// recorded, so no dialog is needed.
+class Umgebung : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string pfad(const std::string& name) const { return basis + "/" + name; }
+    std::string profilVerzeichnis() const { return basis + "/home/Klavaro"; }
+
+    std::string basis;
+    Aufzeichner ui;
+};
+
+std::vector<uint8_t> LiesDatei(const std::string& pfad);
+void SchreibeDatei(const std::string& pfad, const std::vector<uint8_t>& daten);
+
+} // namespace klav::test
