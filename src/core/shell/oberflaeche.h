@@ -9,6 +9,7 @@ namespace klav {
 
 class RECALL;
 class KVD;
+struct Bearbeiten;
 
 enum class Symbol { Information, Warnung, Fehler, Frage };
 enum class Knoepfe { Ok, Abbruch, OkAbbruch, JaNein, JaNeinAbbruch };
@@ -40,6 +41,9 @@ class Oberflaeche {
     // The save-as dialog for a document with the default name; the result of the save
     // (0 when it failed or the dialog is not available).
     virtual int SichernAlsDialog(KVD& /*dok*/) { return 0; }
+    // Shows the progress dialog of a worker run, modal or modeless; for the modal
+    // form true when nothing cancelled the run.
+    virtual bool ZeigeBearbeitung(Bearbeiten& /*lauf*/, bool /*modal*/) { return false; }
     // Closes a tool window of the document: with command 1 (OK) or a close request.
     virtual void SchliesseFenster(Fenster /*fenster*/, bool /*mitOk*/) {}
 };
