@@ -44,13 +44,25 @@ class EintragModell : public QAbstractListModel {
         if (rolle != Qt::DisplayRole || !i.isValid()) return {};
         return QString::fromStdString(ed_.ListenZeile(i.row()));
     }
-    void neu() {
-        beginResetModel();
-        endResetModel();
+    // After a change of the editor: lines added at the end are inserted, an unchanged
+    // count only redraws, anything else rebuilds the list.
+    void aktualisiere(bool nurAngehaengt) {
+        int neu = rowCount({});
+        if (nurAngehaengt && neu > zeilen_) {
+            beginInsertRows({}, zeilen_, neu - 1);
+            endInsertRows();
+        } else if (nurAngehaengt && neu == zeilen_) {
+            if (neu > 0) emit dataChanged(index(0), index(neu - 1));
+        } else {
+            beginResetModel();
+            endResetModel();
+        }
+        zeilen_ = neu;
     }
 
   private:
     const TEXTEDITOR& ed_;
+    int zeilen_ = 0;
 };
 
 namespace {
@@ -520,11 +532,11 @@ void TextEditorFenster::AktualisiereBlockMenue() {
 }
 
 // The list, the form and the buttons as the editor's state says; the focus to the note.
-void TextEditorFenster::zeigeZustand() {
+void TextEditorFenster::zeigeZustand(bool nurAngehaengt) {
     satzTitel_->setText("Satz: " + q(ed_.SatzTitel()));
     stimmenName_->setText("Stimme: " + q(ed_.StimmenName()));
     waehlend_ = true;
-    modell_->neu();
+    modell_->aktualisiere(nurAngehaengt);
     long pos = ed_.AusgewaehltePosition();
     if (pos >= 0) {
         QModelIndex i = modell_->index(static_cast<int>(pos));
@@ -551,8 +563,13 @@ void TextEditorFenster::zeileGewaehlt(int zeile) {
 
 void TextEditorFenster::fuehreAus(bool (TEXTEDITOR::*aktion)()) {
     formAusFeldern();
+    long zeilen = ed_.ListenZeilenAnzahl();
     if ((ed_.*aktion)()) {
-        zeigeZustand();
+        // Append and Change keep every line where it was.
+        bool ohneVerschiebung =
+            aktion == &TEXTEDITOR::Anhaengen ||
+            (aktion == &TEXTEDITOR::Veraendern && ed_.ListenZeilenAnzahl() == zeilen);
+        zeigeZustand(ohneVerschiebung);
     } else {
         aktualisiereKnoepfe();
         note_->setFocus();

@@ -66,7 +66,7 @@ class TextEditorFenster : public QDialog {
 
     void formAusFeldern();
     void feldernAusForm();
-    void zeigeZustand();
+    void zeigeZustand(bool nurAngehaengt = false);
     void zeigeTyp(int typ);
     void aktualisiereKnoepfe();
     void aktualisiereLiedFelder();
