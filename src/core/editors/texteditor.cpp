@@ -185,6 +185,7 @@ void TEXTEDITOR::leereStimme() {
     if (!document) return;
     document->SetzeNoten(movement, voice, {});
     document->SetzeNotenAnzahl(movement, voice, 0);
+    blockStart[voice] = blockEnd[voice] = -1;
     LeereForm();
     current = 0;
 }
