@@ -12,7 +12,8 @@ namespace {
 
 int benutzung() {
     std::fprintf(stderr, "Aufruf: klavtool dump DATEI.KVD\n"
-                         "        klavtool convert EIN.KVD AUS.KVD\n");
+                         "        klavtool convert EIN.KVD AUS.KVD\n"
+                         "        klavtool import-v1 HAUPT.KVD [-o AUS.KVD]\n");
     return 2;
 }
 
@@ -36,6 +37,20 @@ int main(int argc, char** argv) {
                 klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
                             klav::Knoepfe::Abbruch);
         }
+        return konsole.meldungen() ? 1 : 0;
+    }
+    // A first-version document: saved in the current format with -o, else listed.
+    if (std::strcmp(argv[1], "import-v1") == 0 &&
+        (argc == 3 || (argc == 5 && std::strcmp(argv[3], "-o") == 0))) {
+        klav::KVD dok(&konsole, argv[2], klav::Ladeart::KVD1);
+        if (konsole.meldungen()) return 1;
+        if (argc == 3) {
+            klav::SchreibeDokument(dok, stdout);
+            return 0;
+        }
+        if (dok.SichernAls(&konsole, argv[4]) == 0)
+            klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
+                        klav::Knoepfe::Abbruch);
         return konsole.meldungen() ? 1 : 0;
     }
     return benutzung();

@@ -13,6 +13,14 @@ class LAYOUT : public ByteBild<132> {
 
 class SYSTEME : public ByteBild<44> {
   public:
+    static constexpr int MaxSysteme = 6;
+
+    uint8_t systemCount() const { return u8(6); }
+    // Staffs of system i (0-based, below MaxSysteme).
+    uint8_t staffCount(int i) const { return u8(8 + static_cast<std::size_t>(i)); }
+    void setSystemCount(uint8_t v) { setU8(6, v); }
+    void setStaffCount(int i, uint8_t v) { setU8(8 + static_cast<std::size_t>(i), v); }
+
     static SYSTEME Standard();
 };
 
