@@ -297,6 +297,7 @@ TEST_F(Import1, StueckSaetzeUndStimmen) {
     EXPECT_EQ(dok->fileName(), Text(txt::Keinname));
     EXPECT_EQ(ui.titel, std::string("Klavaro - ") + Text(txt::Keinname));
     EXPECT_EQ(dok->modified(), 0);
+    EXPECT_EQ(dok->texBase(), pfad("home/Klavaro/TEX/Keinname"));
     EXPECT_EQ(beobachter.titel, "Suite");
     EXPECT_EQ(beobachter.ereignisse, (std::vector<std::string>{"S0", "V0.0", "V0.1", "V0.2", "V0.3",
                                                                "V0.4", "S1", "V1.0"}));
