@@ -41,8 +41,25 @@ void InitialisiereStimme(STIMME& stimme, const SATZ& satz) {
 KVD::KVD(Oberflaeche* ui, const std::string& file, Ladeart art, DokumentBeobachter* beobachter)
     : ui_(ui), beobachter_(beobachter) {
     if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
+    // One opened profile for all settings the new document takes over; when it cannot
+    // be opened (message 4400 once) the built-in defaults stand.
+    auto profil = OeffneIni(ui_);
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
-    HoleIniVerzeichnisse(ui_, v);
+    LAYOUT layout = LAYOUT::Standard();
+    NOTENABSTAND abstand;
+    SYSTEME systeme = SYSTEME::Standard();
+    KANAL_EINST kanaele;
+    kanaele.SetzeStandard();
+    DYNAMIK dynamik = DYNAMIK::Standard();
+    if (profil) {
+        HoleIniVerzeichnisse(ui_, v, profil.get());
+        HoleIniLayout(ui_, layout, profil.get());
+        HoleIniNotenAbstand(ui_, abstand, profil.get());
+        HoleIniSysteme(ui_, systeme, profil.get());
+        HoleIniKanaele(ui_, kanaele, profil.get());
+        HoleIniDynamik(ui_, dynamik, profil.get());
+    }
+    profil.reset();
     texFilesDir_ = v.texFilesDir();
 
     SequencerListe geraete = HoleSequencer();
@@ -51,20 +68,9 @@ KVD::KVD(Oberflaeche* ui, const std::string& file, Ladeart art, DokumentBeobacht
     playerWindows.assign(sequencerCount_, nullptr);
 
     setzeDateiName(Text(txt::Keinname));
-
-    LAYOUT layout = LAYOUT::Standard();
-    HoleIniLayout(ui_, layout);
     piece.setLayout(layout);
-    NOTENABSTAND abstand;
-    HoleIniNotenAbstand(ui_, abstand);
-    SYSTEME systeme = SYSTEME::Standard();
-    HoleIniSysteme(ui_, systeme);
     piece.setSystems(systeme);
-    KANAL_EINST kanaele;
-    HoleIniKanaele(ui_, kanaele);
     piece.setChannels(kanaele);
-    DYNAMIK dynamik = DYNAMIK::Standard();
-    HoleIniDynamik(ui_, dynamik);
     piece.setDynamics(dynamik);
     piece.setElemskipFixed(abstand.fixed());
     piece.setElemskip(abstand.spacing());
@@ -76,9 +82,9 @@ KVD::KVD(Oberflaeche* ui, const std::string& file, Ladeart art, DokumentBeobacht
 }
 
 KVD::~KVD() {
-    RECALL liste;
-    HoleIniRecall(ui_, liste);
     if (fileName_ != Text(txt::Keinname)) {
+        RECALL liste;
+        HoleIniRecall(ui_, liste);
         SetzeRecallName(liste, fileName_);
         if (ui_) ui_->SetzeRecallMenu(liste);
         SchreibeIniRecall(ui_, liste);
@@ -100,8 +106,8 @@ KVD::~KVD() {
 
 void KVD::setzeDateiName(const std::string& name) {
     fileName_ = name;
-    std::string basis = name;
-    Trenne_Pfad(basis, &basis);
+    std::string verzeichnis = name, basis;
+    Trenne_Pfad(verzeichnis, &basis);
     Trenne_Extension(basis, nullptr);
     ErsetzeLeerzeichen(basis);
     texBase_ = texFilesDir_;

@@ -1,0 +1,20 @@
+// The user interface of the command-line tool: messages go to standard error.
+#pragma once
+
+#include "shell/oberflaeche.h"
+
+namespace klav {
+
+class Konsole : public Oberflaeche {
+  public:
+    Antwort Nachricht(int textId, const std::string& text, Symbol symbol, Knoepfe knoepfe) override;
+    // Without a dialog the default profile directory is taken once.
+    std::optional<std::string> FrageIniPfad(const std::string& vorgabe) override;
+    int meldungen() const { return meldungen_; }
+
+  private:
+    int meldungen_ = 0;
+    bool gefragt_ = false;
+};
+
+} // namespace klav
