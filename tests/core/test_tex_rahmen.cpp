@@ -22,64 +22,14 @@ class TexRahmen : public Umgebung {
     }
 };
 
-const char* const Beispiel = R"(\documentclass[a4paper,12pt]{article}
-
-\usepackage{kv_musix}
-\usepackage[utf8]{inputenc}
-
-\pagestyle{plain}
-
-\begin{document}
-
-\centerline{\Large\bf Test}
-
- \rule{0cm}{0cm}\hfill{X}
-\nopagebreak
-
-{\parindent15mm
-\rule{0cm}{0cm}{Satz}\hfill{}\rule{0cm}{0cm}
-\nopagebreak
-
-\begin{music}
-\normalmusicsize%
-\def\freqbarno{5}%
-\setname1{Bass}%
-\setstaffs1{1}%
-\setname2{Sopran}%
-\setstaffs2{1}%
-\instrumentnumber{2}%
-\generalsignature{0}%
-\generalmeter{\meterfrac{4}{4}}%
-\setclef1{{6}{0}{0}{0}}%
-\setclef2{{0}{0}{0}{0}}%
-\startpiece%
-%
-\spacetextcount{}{4}\hu{!J}&\ql{!j}\enotes
-\spacetextcount{}{4}&\ql{!i}\enotes
-\spacetextcount{}{3}\hu{!G}&\hu{!g}\enotes
-\stoppiece
-
-\end{music}
-}
-\end{document}
-)";
-
-void BeispielStueck(TexStueck& t) {
-    t.dok.piece.setTitle("Test");
-    t.dok.piece.setComposer("X");
-    int s = t.satz("Satz");
-    t.stimme(s, "Sopran", 1, 1,
-             {NeuerSchluessel(0), NeueTonart(0), NeuesTempo(120, 4), NeuerTakt(4, 4), Ton(0, 8, 4),
-              Ton(6, 7, 4, 1, 4), Ton(4, 7, 2, 1, 4), Strich(1, 1, 2)});
-    t.stimme(s, "Bass", 2, 1,
-             {NeuerSchluessel(6), NeueTonart(0), NeuesTempo(120, 4), NeuerTakt(4, 4), Ton(0, 6, 2),
-              Ton(4, 5, 2, 1, 2), Strich(1, 1, 2)});
-}
-
 TEST_F(TexRahmen, BeispielZeichenFuerZeichen) {
     TexStueck t(ui);
     BeispielStueck(t);
     EXPECT_EQ(dokument(t), Beispiel);
+    AUSGABE a = t.ganzesStueck(ui);
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    EXPECT_EQ(LiesText(t.dok.texBase() + ".tex"), Beispiel);
+    EXPECT_EQ(t.dok.texBase(), profilVerzeichnis() + "/TEX/Keinname");
 }
 
 struct OptionenFall {

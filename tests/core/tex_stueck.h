@@ -3,7 +3,9 @@
 
 #include "score/kvd.h"
 #include "testumgebung.h"
+#include "typeset/erzeugen.h"
 #include "typeset/texdokument.h"
+#include "workspace/ausgabe.h"
 
 #include <string>
 #include <vector>
@@ -94,6 +96,18 @@ class TexStueck {
         return t.substr(a + 14, e - a - 14);
     }
 
+    // A job over the whole piece: every voice of every movement marked.
+    AUSGABE ganzesStueck(Oberflaeche& fenster, uint8_t mode = 1) {
+        AUSGABE a;
+        a.document = &dok;
+        a.window = &fenster;
+        a.mode = mode;
+        for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
+            for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
+                a.marks[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)] = 1;
+        return a;
+    }
+
   private:
     Aufzeichner& ui_;
 
@@ -106,6 +120,65 @@ inline std::vector<NOTE> Violin(std::vector<NOTE> noten, unsigned clef = 0, int 
     std::vector<NOTE> v{NeuerSchluessel(clef, 0), NeueTonart(tonart, 0), NeuerTakt(4, 4)};
     v.insert(v.end(), noten.begin(), noten.end());
     return v;
+}
+
+inline std::string LiesText(const std::string& pfad) {
+    auto d = LiesDatei(pfad);
+    return std::string(d.begin(), d.end());
+}
+
+inline const char* const Beispiel = R"(\documentclass[a4paper,12pt]{article}
+
+\usepackage{kv_musix}
+\usepackage[utf8]{inputenc}
+
+\pagestyle{plain}
+
+\begin{document}
+
+\centerline{\Large\bf Test}
+
+ \rule{0cm}{0cm}\hfill{X}
+\nopagebreak
+
+{\parindent15mm
+\rule{0cm}{0cm}{Satz}\hfill{}\rule{0cm}{0cm}
+\nopagebreak
+
+\begin{music}
+\normalmusicsize%
+\def\freqbarno{5}%
+\setname1{Bass}%
+\setstaffs1{1}%
+\setname2{Sopran}%
+\setstaffs2{1}%
+\instrumentnumber{2}%
+\generalsignature{0}%
+\generalmeter{\meterfrac{4}{4}}%
+\setclef1{{6}{0}{0}{0}}%
+\setclef2{{0}{0}{0}{0}}%
+\startpiece%
+%
+\spacetextcount{}{4}\hu{!J}&\ql{!j}\enotes
+\spacetextcount{}{4}&\ql{!i}\enotes
+\spacetextcount{}{3}\hu{!G}&\hu{!g}\enotes
+\stoppiece
+
+\end{music}
+}
+\end{document}
+)";
+
+inline void BeispielStueck(TexStueck& t) {
+    t.dok.piece.setTitle("Test");
+    t.dok.piece.setComposer("X");
+    int s = t.satz("Satz");
+    t.stimme(s, "Sopran", 1, 1,
+             {NeuerSchluessel(0), NeueTonart(0), NeuesTempo(120, 4), NeuerTakt(4, 4), Ton(0, 8, 4),
+              Ton(6, 7, 4, 1, 4), Ton(4, 7, 2, 1, 4), Strich(1, 1, 2)});
+    t.stimme(s, "Bass", 2, 1,
+             {NeuerSchluessel(6), NeueTonart(0), NeuesTempo(120, 4), NeuerTakt(4, 4), Ton(0, 6, 2),
+              Ton(4, 5, 2, 1, 2), Strich(1, 1, 2)});
 }
 
 } // namespace klav::test

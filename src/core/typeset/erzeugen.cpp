@@ -30,8 +30,12 @@ struct DateiZu {
 };
 using Datei = std::unique_ptr<std::FILE, DateiZu>;
 
-int OeffnenFehler(const AUSGABE* a) {
-    Melde(a->window, txt::TexDateiOeffnen, Symbol::Fehler, Knoepfe::Abbruch);
+// Messages of a run under the progress dialog go through the dialog.
+int Fehler(const AUSGABE* a, Bearbeiten* lauf, int id) {
+    if (lauf)
+        lauf->Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+    else
+        Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
     return 0;
 }
 
@@ -80,15 +84,15 @@ int Erzeuge(AUSGABE* a, Bearbeiten* lauf) {
         std::string kopie = v.tempDir();
         kopie += "/erzeugen.tmp";
         // The old file is re-created only once its copy is complete.
-        if (!KopiereDatei(name, kopie)) return OeffnenFehler(a);
+        if (!KopiereDatei(name, kopie)) return Fehler(a, lauf, txt::TexDateiOeffnen);
         datei.reset(std::fopen(name.c_str(), "wb"));
-        if (!datei) return OeffnenFehler(a);
-        if (!UebernimmAltenText(kopie, datei.get())) return OeffnenFehler(a);
+        if (!datei) return Fehler(a, lauf, txt::TexDateiOeffnen);
+        if (!UebernimmAltenText(kopie, datei.get())) return Fehler(a, lauf, txt::TexDateiOeffnen);
         std::remove(kopie.c_str());
         L->aus += "\\pagebreak\n\n";
     } else {
         datei.reset(std::fopen(name.c_str(), "wb"));
-        if (!datei) return OeffnenFehler(a);
+        if (!datei) return Fehler(a, lauf, txt::TexDateiOeffnen);
         SchreibePraeambel(*L);
     }
     L->datei = datei.get();
@@ -111,11 +115,7 @@ int Erzeuge(AUSGABE* a, Bearbeiten* lauf) {
     L->Spuele();
     bool fehler = L->schreibFehler || std::fflush(datei.get()) != 0 || std::ferror(datei.get());
     if (std::fclose(datei.release()) != 0) fehler = true;
-    if (fehler) {
-        Melde(a->window, txt::TexDateiSchreiben, Symbol::Fehler, Knoepfe::Abbruch);
-        return 0;
-    }
-    return 1;
+    return fehler ? Fehler(a, lauf, txt::TexDateiSchreiben) : 1;
 }
 
 } // namespace
