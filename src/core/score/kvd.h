@@ -73,6 +73,13 @@ class KVD {
     using NotenDateien = std::function<std::unique_ptr<Quelle>(unsigned nummer)>;
     void Lade_KVD1(Oberflaeche* ui, const std::string& file);
     void LadeKVD1Daten(Oberflaeche* ui, Quelle& hauptDatei, const NotenDateien& notenDateien);
+    // MIDI import into the fresh document: the options, then the file.
+    void Lade_MIDI(Oberflaeche* ui, const std::string& file);
+    // The import of a file held in memory with the given settings; name gives the
+    // default piece title.
+    void LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+                       const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
+                       const std::string& name);
 
     const std::string& fileName() const { return fileName_; }
     const std::string& texBase() const { return texBase_; }
