@@ -123,19 +123,21 @@ void MeldeWennGestoppt(AUSGABE* job, Oberflaeche* ui) {
 
 } // namespace
 
-void OktaveThread(AUSGABE* job, Oberflaeche* ui) {
+void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
     FuerMarkierteStimmen(job, [&](short s, short v) {
         if (auto* noten = job->document->HoleNoten(s, v))
             OktaveStimme(*noten, job->parameter, [job] { return JobLaeuft(job); });
+        if (nachStimme) nachStimme(s, v);
     });
     MeldeWennGestoppt(job, ui);
 }
 
-void TransponiereThread(AUSGABE* job, Oberflaeche* ui) {
+void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
     FuerMarkierteStimmen(job, [&](short s, short v) {
         if (auto* noten = job->document->HoleNoten(s, v))
             TransponiereStimme(*noten, job->parameter, job->mode != 0,
                                [job] { return JobLaeuft(job); });
+        if (nachStimme) nachStimme(s, v);
     });
     MeldeWennGestoppt(job, ui);
 }
