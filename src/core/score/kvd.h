@@ -66,6 +66,13 @@ class KVD {
     // Loading and the parts of it that work on any byte source.
     void Lade_KVD2(Oberflaeche* ui, const std::string& file);
     void LadeKVD2Daten(Oberflaeche* ui, Quelle& quelle);
+    // MIDI import into the fresh document: the options, then the file.
+    void Lade_MIDI(Oberflaeche* ui, const std::string& file);
+    // The import of a file held in memory with the given settings; name gives the
+    // default piece title.
+    void LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+                       const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
+                       const std::string& name);
 
     const std::string& fileName() const { return fileName_; }
     const std::string& texBase() const { return texBase_; }
