@@ -1,4 +1,5 @@
 // klavtool: shows and converts Klavaro documents from the command line.
+#include "anwenden.h"
 #include "ausgabe.h"
 #include "konsole.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 int benutzung() {
     std::fprintf(stderr, "Aufruf: klavtool dump DATEI.KVD\n"
-                         "        klavtool convert EIN.KVD AUS.KVD\n");
+                         "        klavtool convert EIN.KVD AUS.KVD\n"
+                         "        klavtool apply DATEI.KVD -o AUS.KVD WERKZEUG ...\n");
     return 2;
 }
 
@@ -40,5 +42,6 @@ int main(int argc, char** argv) {
         }
         return konsole.meldungen() ? 1 : 0;
     }
+    if (std::strcmp(argv[1], "apply") == 0) return klav::Anwenden(argc, argv, konsole);
     return benutzung();
 }
