@@ -1,4 +1,5 @@
 // klavtool: shows and converts Klavaro documents from the command line.
+#include "anwenden.h"
 #include "ausgabe.h"
 #include "konsole.h"
 
@@ -14,7 +15,8 @@ namespace {
 int benutzung() {
     std::fprintf(stderr, "Aufruf: klavtool dump DATEI.KVD\n"
                          "        klavtool convert EIN.KVD AUS.KVD\n"
-                         "        klavtool import-v1 HAUPT.KVD [-o AUS.KVD]\n");
+                         "        klavtool import-v1 HAUPT.KVD [-o AUS.KVD]\n"
+                         "        klavtool apply DATEI.KVD -o AUS.KVD WERKZEUG ...\n");
     return 2;
 }
 
@@ -55,5 +57,6 @@ int main(int argc, char** argv) {
                         klav::Knoepfe::Abbruch);
         return konsole.meldungen() ? 1 : 0;
     }
+    if (std::strcmp(argv[1], "apply") == 0) return klav::Anwenden(argc, argv, konsole);
     return benutzung();
 }

@@ -1,6 +1,9 @@
 #include "tools/taktstriche.h"
 
+#include "score/kvd.h"
 #include "tools/brueche.h"
+#include "tools/werkzeuglauf.h"
+#include "workspace/ausgabe.h"
 
 namespace klav {
 
@@ -26,7 +29,7 @@ NOTE Strich(const NOTE& vorlage, unsigned typ, Bruch offset) {
 
 Bruch Ticks384(long t) {
     if (t <= 0) return {0, 1};
-    return werkzeug::AddiereBrueche({0, 384}, {static_cast<unsigned>(t), 384});
+    return Summe({0, 384}, {static_cast<unsigned>(t), 384});
 }
 
 // Common time, alla breve and a damaged meter with a 0 count as 4/4.
@@ -59,9 +62,8 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
             } else if (b == StrichAutomatisch || b == StrichPunktiert) {
                 noten.erase(noten.begin() + static_cast<std::ptrdiff_t>(i));
                 if (i < noten.size()) {
-                    Bruch summe =
-                        werkzeug::AddiereBrueche({noten[i].offsetNum(), noten[i].offsetDen()},
-                                                 {e.offsetNum(), e.offsetDen()});
+                    Bruch summe = Summe({noten[i].offsetNum(), noten[i].offsetDen()},
+                                        {e.offsetNum(), e.offsetDen()});
                     SetzeOffset(noten[i], summe);
                 }
                 position -= t;
@@ -115,6 +117,30 @@ void TaktLoeschen(std::vector<NOTE>& noten) {
         }
         ++i;
     }
+}
+
+} // namespace klav
+
+namespace klav {
+
+void Takt(short s, short v, AUSGABE* job) {
+    if (!job || !job->document) return;
+    if (auto* noten = job->document->HoleNoten(s, v))
+        TaktStimme(*noten, [job] { return JobLaeuft(job); });
+}
+
+void TaktLoeschen(short s, short v, AUSGABE* job) {
+    if (!job || !job->document) return;
+    if (auto* noten = job->document->HoleNoten(s, v)) TaktLoeschen(*noten);
+}
+
+bool TaktThread(Bearbeiten& lauf) {
+    return BearbeiteMarkierteStimmen(lauf, [](short s, short v, AUSGABE* job) { Takt(s, v, job); });
+}
+
+bool TaktLoeschenThread(Bearbeiten& lauf) {
+    return BearbeiteMarkierteStimmen(
+        lauf, [](short s, short v, AUSGABE* job) { TaktLoeschen(s, v, job); });
 }
 
 } // namespace klav
