@@ -2,6 +2,7 @@
 #include "ausgabe.h"
 #include "konsole.h"
 
+#include "common/speicher.h"
 #include "score/kvd.h"
 #include "shell/texte.h"
 
@@ -20,6 +21,7 @@ int benutzung() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return benutzung();
+    klav::RichteSpeicherEin();
     klav::Konsole konsole;
     if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
         klav::KVD dok(&konsole, argv[2]);

@@ -107,8 +107,8 @@ KVD::~KVD() {
 
 void KVD::setzeDateiName(const std::string& name) {
     fileName_ = name;
-    std::string basis = name;
-    Trenne_Pfad(basis, &basis);
+    std::string verzeichnis = name, basis;
+    Trenne_Pfad(verzeichnis, &basis);
     Trenne_Extension(basis, nullptr);
     ErsetzeLeerzeichen(basis);
     texBase_ = texFilesDir_;
