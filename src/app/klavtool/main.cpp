@@ -1,6 +1,7 @@
 // klavtool: shows and converts Klavaro documents from the command line.
 #include "ausgabe.h"
 #include "konsole.h"
+#include "midi_befehle.h"
 
 #include "common/speicher.h"
 #include "score/kvd.h"
@@ -13,7 +14,9 @@ namespace {
 
 int benutzung() {
     std::fprintf(stderr, "Aufruf: klavtool dump DATEI.KVD\n"
-                         "        klavtool convert EIN.KVD AUS.KVD\n");
+                         "        klavtool convert EIN.KVD AUS.KVD\n"
+                         "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
+                         "        klavtool import-midi EIN.mid [-o AUS.KVD]\n");
     return 2;
 }
 
@@ -40,5 +43,8 @@ int main(int argc, char** argv) {
         }
         return konsole.meldungen() ? 1 : 0;
     }
+    if (std::strcmp(argv[1], "midi") == 0) return klav::MidiBefehl(konsole, argc, argv);
+    if (std::strcmp(argv[1], "import-midi") == 0)
+        return klav::ImportMidiBefehl(konsole, argc, argv);
     return benutzung();
 }
