@@ -2,6 +2,7 @@
 #include "anwenden.h"
 #include "ausgabe.h"
 #include "konsole.h"
+#include "midi_befehle.h"
 
 #include "common/speicher.h"
 #include "editors/stimmenliste.h"
@@ -19,7 +20,9 @@ int benutzung() {
                          "        klavtool convert EIN.KVD AUS.KVD\n"
                          "        klavtool import-v1 HAUPT.KVD [-o AUS.KVD]\n"
                          "        klavtool apply DATEI.KVD -o AUS.KVD WERKZEUG ...\n"
-                         "        klavtool list DATEI.KVD [SATZ [STIMME]]\n");
+                         "        klavtool list DATEI.KVD [SATZ [STIMME]]\n"
+                         "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
+                         "        klavtool import-midi EIN.mid [-o AUS.KVD]\n");
     return 2;
 }
 
@@ -96,5 +99,8 @@ int main(int argc, char** argv) {
         return konsole.meldungen() ? 1 : 0;
     }
     if (std::strcmp(argv[1], "apply") == 0) return klav::Anwenden(argc, argv, konsole);
+    if (std::strcmp(argv[1], "midi") == 0) return klav::MidiBefehl(konsole, argc, argv);
+    if (std::strcmp(argv[1], "import-midi") == 0)
+        return klav::ImportMidiBefehl(konsole, argc, argv);
     return benutzung();
 }
