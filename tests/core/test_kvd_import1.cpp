@@ -84,7 +84,8 @@ std::vector<uint8_t> hauptDatei(const AltesDokument& d) {
     text(b, 0, d.kennung);
     text(b, 6, d.titel);
     text(b, 56, d.komponist);
-    b.insert(b.end(), d.layout.begin(), d.layout.end());
+    for (uint8_t x : d.layout)
+        b.push_back(x); // insert() trips a false GCC bounds warning at -O2
     const std::size_t ersterVersatz = b.size();
     b.resize(b.size() + 4, 0);
     std::size_t vorgaenger = ersterVersatz;
