@@ -1,6 +1,8 @@
 // klavtool: shows and converts Klavaro documents from the command line.
+#include "anwenden.h"
 #include "ausgabe.h"
 #include "konsole.h"
+#include "midi_befehle.h"
 
 #include "common/speicher.h"
 #include "editors/stimmenliste.h"
@@ -16,7 +18,11 @@ namespace {
 int benutzung() {
     std::fprintf(stderr, "Aufruf: klavtool dump DATEI.KVD\n"
                          "        klavtool convert EIN.KVD AUS.KVD\n"
-                         "        klavtool list DATEI.KVD [SATZ [STIMME]]\n");
+                         "        klavtool import-v1 HAUPT.KVD [-o AUS.KVD]\n"
+                         "        klavtool apply DATEI.KVD -o AUS.KVD WERKZEUG ...\n"
+                         "        klavtool list DATEI.KVD [SATZ [STIMME]]\n"
+                         "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
+                         "        klavtool import-midi EIN.mid [-o AUS.KVD]\n");
     return 2;
 }
 
@@ -78,5 +84,23 @@ int main(int argc, char** argv) {
         }
         return konsole.meldungen() ? 1 : 0;
     }
+    // A first-version document: saved in the current format with -o, else listed.
+    if (std::strcmp(argv[1], "import-v1") == 0 &&
+        (argc == 3 || (argc == 5 && std::strcmp(argv[3], "-o") == 0))) {
+        klav::KVD dok(&konsole, argv[2], klav::Ladeart::KVD1);
+        if (konsole.meldungen()) return 1;
+        if (argc == 3) {
+            klav::SchreibeDokument(dok, stdout);
+            return 0;
+        }
+        if (dok.SichernAls(&konsole, argv[4]) == 0)
+            klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
+                        klav::Knoepfe::Abbruch);
+        return konsole.meldungen() ? 1 : 0;
+    }
+    if (std::strcmp(argv[1], "apply") == 0) return klav::Anwenden(argc, argv, konsole);
+    if (std::strcmp(argv[1], "midi") == 0) return klav::MidiBefehl(konsole, argc, argv);
+    if (std::strcmp(argv[1], "import-midi") == 0)
+        return klav::ImportMidiBefehl(konsole, argc, argv);
     return benutzung();
 }
