@@ -112,6 +112,15 @@ TEST_F(TextEditorKern, ZiffernImNotenfeldSindDieOktave) {
     EXPECT_FALSE(ed->Tippe(TippFeld::Dauer, '4').leeren);
     EXPECT_FALSE(ed->Tippe(TippFeld::Note, '!').annehmen);
     EXPECT_EQ(ed->Tippe(TippFeld::Punkte, '#').feld, TippFeld::Note);
+    // Selecting an entry shows it in a fresh form: the next digit replaces its duration.
+    ed->LeereForm();
+    ed->form.noteNameText.clear();
+    Tippe("8c1\n");
+    ASSERT_EQ(Noten().size(), 5u);
+    ed->SonderTaste(TippFeld::Dauer);
+    ed->WaehleZeile(4);
+    EXPECT_EQ(ed->form.durationText, "8");
+    EXPECT_TRUE(ed->Tippe(TippFeld::Note, '.').leeren);
 }
 
 TEST_F(TextEditorKern, FehlerhafteEingabeAendertNichts) {

@@ -127,9 +127,11 @@ void TEXTEDITOR::LeereForm() {
     typed = false;
 }
 
+// ZeigeEintrag resets the form, and with it the typing router.
 void TEXTEDITOR::zeigeAktuellen() {
-    if (current >= 0 && current < Anzahl())
-        ZeigeEintrag(Noten()[static_cast<std::size_t>(current)], words, form);
+    if (current < 0 || current >= Anzahl()) return;
+    ZeigeEintrag(Noten()[static_cast<std::size_t>(current)], words, form);
+    typed = false;
 }
 
 void TEXTEDITOR::ZeigeStimme() {
