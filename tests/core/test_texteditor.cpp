@@ -258,6 +258,10 @@ TEST_F(TextEditorKern, AusschneidenUndInLeereStimmeEinfuegen) {
     EXPECT_EQ(zeilen[1].substr(0, 18), "1      0/1   c1   ");
     EXPECT_EQ(zeilen[3], Auf);
     EXPECT_EQ(ed->current, 0);
+    EXPECT_EQ(ed->WaehleZeile(3), 2); // the end marker closing the list: the last entry
+    EXPECT_EQ(ed->current, 1);
+    EXPECT_EQ(ed->WaehleZeile(0), 1);
+    EXPECT_EQ(ed->current, 0);
 
     // Cutting the whole voice leaves it empty, the form reset.
     ASSERT_TRUE(ed->Ausschneiden());

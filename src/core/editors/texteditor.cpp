@@ -32,6 +32,7 @@ TEXTEDITOR::TEXTEDITOR(KVD* document_, int movement_, int voice_, Oberflaeche* u
     : document(document_), movement(movement_), voice(voice_), ui_(ui), ablage_(ablage) {
     blockStart.fill(-1);
     blockEnd.fill(-1);
+    if (voice < 0 || voice >= static_cast<int>(blockStart.size())) voice = 0; // marks per voice
     const SATZ* satz = document ? document->HoleSatz(movement) : nullptr;
     words = WortListe(satz ? satz->noteText : std::nullopt);
 }
