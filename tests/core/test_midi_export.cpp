@@ -1,4 +1,5 @@
 #include "midi/midi_exp.h"
+#include "midi/mididat.h"
 #include "midi_werkzeug.h"
 #include "testumgebung.h"
 #include "tools/bearbeit.h"
@@ -224,6 +225,50 @@ TEST_F(MidiExport, AbbruchSchliesstDieDatei) {
     lauf.cancelled = 1;
     EXPECT_EQ(MidiExportAuswahl(&a, auswahl, &lauf), 0);
     MidiCsv(a.fileName); // closed properly: still a readable file
+}
+
+TEST_F(MidiExport, SchreibfehlerWirdGemeldet) {
+    satz({{viertel(ArtC, 0, 1)}});
+    a.fileName = "/dev/full";
+    EXPECT_EQ(MidiExportAuswahl(&a, auswahl, nullptr), 0);
+    EXPECT_EQ(ui.ids(), std::vector<int>{TextMidiSchreibFehler});
+}
+
+struct DialogProtokoll : BearbeitenDialog {
+    void SetzeTexte(const std::string& t, const std::string& k, const std::string& s) override {
+        texte.push_back(t + "|" + k + "|" + s);
+    }
+    void Fortschritt(int p) override { fortschritt.push_back(p); }
+    std::vector<std::string> texte;
+    std::vector<int> fortschritt;
+};
+
+TEST_F(MidiExport, MarkierungenUndArbeiter) {
+    dok->piece.setTitle("Werk");
+    dok->piece.setComposer("Ich");
+    satz({{viertel(ArtC, 0, 1)}, {viertel(ArtE, 0, 1)}}, "Eins");
+    satz({{viertel(ArtG, 0, 1)}}, "Zwei");
+    satz({{viertel(ArtH, 0, 1)}}, "Drei");
+    a.marks[0][1] = 1;
+    a.marks[2][0] = 1;
+    DialogProtokoll protokoll;
+    Bearbeiten b;
+    b.data = &a;
+    b.dialogWindow = &protokoll;
+    ASSERT_TRUE(MidiExport2Thread(b));
+    EXPECT_EQ(protokoll.texte,
+              (std::vector<std::string>{"Werk|Ich|", "Werk|Ich|Eins", "Werk|Ich|Drei"}));
+    EXPECT_EQ(protokoll.fortschritt.back(), 100);
+    auto an = CsvEreignisse(MidiCsv(a.fileName), {"Note_on_c"});
+    EXPECT_EQ(an,
+              (std::vector<std::string>{"0, Note_on_c, 0, 64, 71", "480, Note_on_c, 0, 71, 71"}));
+
+    AUSGABE leer;
+    leer.document = dok.get();
+    leer.window = &ui;
+    leer.fileName = pfad("leer.mid");
+    EXPECT_EQ(Midi_Export(&leer), 0);
+    EXPECT_FALSE(std::filesystem::exists(leer.fileName));
 }
 
 } // namespace

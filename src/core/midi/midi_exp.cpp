@@ -324,10 +324,17 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
     KVD& dok = *a->document;
     const uint16_t format = a->mode == MidiTyp2 ? 2 : 0;
 
+    // Under the progress dialog its own window shows the messages.
+    auto melde = [&](int id) {
+        if (lauf)
+            lauf->Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+        else
+            Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+    };
     MidiDatei m;
     auto oeffne = [&](int satz) {
         if (Open_MidiDatei(m, dateiFuerSatz(a, satz).c_str())) return true;
-        Melde(a->window, 524, Symbol::Fehler, Knoepfe::Abbruch);
+        melde(524);
         return false;
     };
     bool spurOffen = false;
@@ -399,7 +406,7 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
     }
     schliesse();
     if (schreibFehler) {
-        Melde(a->window, TextMidiSchreibFehler, Symbol::Fehler, Knoepfe::Abbruch);
+        melde(TextMidiSchreibFehler);
         return 0;
     }
     return a->window ? 1 : 0;

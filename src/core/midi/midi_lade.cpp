@@ -160,7 +160,7 @@ class MidiImport {
         : dok_(dok), m_(m), dyn_(d) {
         // Every entry the import makes stands for some bytes of the file; this budget
         // keeps a small damaged file from growing into endless notes and rests.
-        budget_ = 64 * static_cast<int64_t>(laenge) + 65536;
+        budget_ = 16 * static_cast<int64_t>(laenge) + 4096;
         raster_ = m.positionGrid();
         if (raster_ == 0 || raster_ > 128 || (raster_ & (raster_ - 1))) raster_ = 16;
         triolen_ = m.tripletGrid();
