@@ -133,3 +133,16 @@ TEST(Pausen, AllowedValuesComeFromTheRecordAndTheParameter) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Pausen, LongGapsWithOnlyTheSmallestValueAreBounded) {
+    std::vector<NOTE> v;
+    for (int k = 0; k < 100; ++k)
+        v.push_back(N(64, 511, 1));
+    PausenStimme(v, ZulaessigePausen{0x40, 0, 0, 0});
+    EXPECT_LE(v.size(), MaxPausenEintraege + 100);
+    EXPECT_EQ(v.back().kind(), unsigned(ArtG));
+}
+
+} // namespace

@@ -106,6 +106,13 @@ TEST_F(WerkzeugJob, DeleteAfterComputeGivesBackTheVoices) {
         EXPECT_EQ(*dok->HoleNoten(1, v), AchtViertel());
 }
 
+TEST_F(WerkzeugJob, AJobWithoutWindowRunsForTheRequestingInterface) {
+    job.window = nullptr;
+    job.marks[0][0] = 1;
+    EXPECT_TRUE(TaktstricheAusrechnen(&job, &ui));
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 15u);
+}
+
 TEST_F(WerkzeugJob, SpacingThenBarLines) {
     job.marks[0][1] = 1;
     auto& noten = *dok->HoleNoten(0, 1);

@@ -34,37 +34,54 @@ void SetzeZulaessigePausen(MIDIIMPORT& r, const ZulaessigePausen& z) {
     b[OffsetDoubleDotted] = z.doubleDotted;
 }
 
-void PauseEinfuegen(std::vector<NOTE>& noten, std::size_t k, unsigned wert, unsigned punkte) {
-    if (k > noten.size()) k = noten.size();
+namespace {
+
+// The rest of value 1/wert with punkte dots after vorher; danach (the entry it is put
+// before) loses the rest's offset.
+NOTE NeueLueckenPause(const NOTE* vorher, NOTE* danach, unsigned wert, unsigned punkte) {
     NOTE pause = NeuePause(wert);
     pause.setDots(punkte);
     pause.setDynamic(KeineDynamik);
     pause.setSlur(KeinBogen);
-    if (k > 0 && noten[k - 1].istNoteOderPause()) SetzeOffset(pause, LaengeBruch(noten[k - 1]));
-    noten.insert(noten.begin() + static_cast<std::ptrdiff_t>(k), pause);
-    if (k + 1 < noten.size()) {
-        NOTE& danach = noten[k + 1];
-        long t = OffsetTicks(danach) - OffsetTicks(pause);
-        SetzeOffset(danach,
-                    t < 1 ? Bruch{0, danach.offsetDen() ? danach.offsetDen() : 1} : TickBruch(t));
+    if (vorher && vorher->istNoteOderPause()) SetzeOffset(pause, LaengeBruch(*vorher));
+    if (danach) {
+        long t = OffsetTicks(*danach) - OffsetTicks(pause);
+        if (t < 1)
+            danach->setOffsetNum(0);
+        else
+            SetzeOffset(*danach, TickBruch(t));
     }
+    return pause;
+}
+
+} // namespace
+
+void PauseEinfuegen(std::vector<NOTE>& noten, std::size_t k, unsigned wert, unsigned punkte) {
+    if (k > noten.size()) k = noten.size();
+    NOTE pause = NeueLueckenPause(k > 0 ? &noten[k - 1] : nullptr,
+                                  k < noten.size() ? &noten[k] : nullptr, wert, punkte);
+    noten.insert(noten.begin() + static_cast<std::ptrdiff_t>(k), pause);
 }
 
 void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt) {
+    std::vector<NOTE> aus;
+    aus.reserve(noten.size() * 2);
     long klingt = 0;
-    for (std::size_t i = 0; i < noten.size(); ++i) {
-        long luecke = OffsetTicks(noten[i]) - klingt;
+    for (NOTE e : noten) {
+        long luecke = OffsetTicks(e) - klingt;
         if (luecke > 0) {
             auto setze = [&](unsigned wert, unsigned punkte, long laenge) {
-                PauseEinfuegen(noten, i, wert, punkte);
-                ++i;
+                if (aus.size() >= MaxPausenEintraege) return false;
+                aus.push_back(
+                    NeueLueckenPause(aus.empty() ? nullptr : &aus.back(), &e, wert, punkte));
                 luecke -= laenge;
+                return true;
             };
             for (int w = 0; w < 7; ++w)
                 if (Erlaubt(erlaubt.plain, w)) {
                     const long laenge = 384 / Werte[w];
-                    while (laenge <= luecke)
-                        setze(Werte[w], 0, laenge);
+                    while (laenge <= luecke && setze(Werte[w], 0, laenge)) {
+                    }
                     break;
                 }
             bool gesetzt = true;
@@ -74,20 +91,22 @@ void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt) {
                     const long doppelt = 672 / Werte[w], punktiert = 576 / Werte[w],
                                einfach = 384 / Werte[w];
                     if (Erlaubt(erlaubt.doubleDotted, w) && doppelt <= luecke)
-                        setze(Werte[w], 2, doppelt);
+                        gesetzt = setze(Werte[w], 2, doppelt);
                     else if (Erlaubt(erlaubt.dotted, w) && punktiert <= luecke)
-                        setze(Werte[w], 1, punktiert);
+                        gesetzt = setze(Werte[w], 1, punktiert);
                     else if (Erlaubt(erlaubt.plain, w) && einfach <= luecke)
-                        setze(Werte[w], 0, einfach);
+                        gesetzt = setze(Werte[w], 0, einfach);
                     else
                         continue;
-                    gesetzt = true;
+                    if (!gesetzt) break;
                 }
             }
         }
-        klingt = luecke < 0 ? klingt - OffsetTicks(noten[i]) : 0;
-        if (noten[i].istNoteOderPause()) klingt = std::max(klingt, LaengeTicks(noten[i]));
+        klingt = luecke < 0 ? klingt - OffsetTicks(e) : 0;
+        if (e.istNoteOderPause()) klingt = std::max(klingt, LaengeTicks(e));
+        aus.push_back(e);
     }
+    noten = std::move(aus);
 }
 
 int32_t PausenParameter(const ZulaessigePausen& z) {

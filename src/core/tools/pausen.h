@@ -24,7 +24,9 @@ void SetzeZulaessigePausen(MIDIIMPORT& r, const ZulaessigePausen& z);
 // Inserts at k a rest of value 1/wert with punkte dots that starts where the entry
 // before it stops sounding; the entry after it loses that much offset.
 void PauseEinfuegen(std::vector<NOTE>& noten, std::size_t k, unsigned wert, unsigned punkte);
-// Fills every gap of the voice with the allowed rest values.
+// Fills every gap of the voice with the allowed rest values; a voice grows to at most
+// MaxPausenEintraege entries (a damaged file's long offsets with only 1/64 allowed).
+constexpr std::size_t MaxPausenEintraege = std::size_t{1} << 20;
 void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt);
 
 // The allowed values travel in the job's parameter, one byte each: plain, triplets,
