@@ -1,6 +1,7 @@
 // klavtool: shows and converts Klavaro documents from the command line.
 #include "ausgabe.h"
 #include "konsole.h"
+#include "satz.h"
 
 #include "common/speicher.h"
 #include "score/kvd.h"
@@ -12,8 +13,11 @@
 namespace {
 
 int benutzung() {
-    std::fprintf(stderr, "Aufruf: klavtool dump DATEI.KVD\n"
-                         "        klavtool convert EIN.KVD AUS.KVD\n");
+    std::fprintf(stderr,
+                 "Aufruf: klavtool dump DATEI.KVD\n"
+                 "        klavtool convert EIN.KVD AUS.KVD\n"
+                 "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
+                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n");
     return 2;
 }
 
@@ -40,5 +44,7 @@ int main(int argc, char** argv) {
         }
         return konsole.meldungen() ? 1 : 0;
     }
+    if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
+    if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
     return benutzung();
 }
