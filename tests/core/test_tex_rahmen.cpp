@@ -229,6 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "\n\\znotes&|\\enotes\n\\spacetextcount{}{3}&|\\qu{!c}\\enotes"}}),
     [](const ::testing::TestParamInfo<SatzFall>& i) { return std::string(i.param.name); });
 
+TEST_F(TexRahmen, LangerLiedtextGanz) {
+    TexStueck t(ui);
+    int s = t.satz();
+    const std::string lang(300, 'x');
+    t.dok.HoleSatz(s)->noteText = "a " + lang;
+    t.stimme(s, "A", 1, 1, Violin({Ton(0, 7, 4), Wort(1, 2)}));
+    EXPECT_EQ(t.spalten(s), "\n\\spacetextcount{\\spacetext{a " + lang + " }}{3}\\csong{a " + lang +
+                                "}\\qu{!c}\\enotes\n\\zstoppiece\n\n");
+}
+
 TEST_F(TexRahmen, StrophenText) {
     EXPECT_EQ(StrophenText("a\nb\n\nc"), "a\\\\\nb\n\nc");
     EXPECT_EQ(StrophenText("x%1y%2\n"), "x\n\ny\\\\\n\\\\\n");

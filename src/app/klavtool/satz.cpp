@@ -6,6 +6,7 @@
 #include "shell/inifile.h"
 #include "shell/verzeichnisse.h"
 #include "typeset/erzeugen.h"
+#include "typeset/erzeugenwahl.h"
 #include "typeset/texkette.h"
 
 #include <cstdio>
@@ -14,17 +15,6 @@
 namespace klav {
 
 namespace {
-
-AUSGABE GanzesStueck(KVD& dok, Konsole& konsole) {
-    AUSGABE a;
-    a.document = &dok;
-    a.window = &konsole;
-    a.mode = 1;
-    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
-        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
-            a.marks[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)] = 1;
-    return a;
-}
 
 int Falsch() {
     std::fprintf(stderr, "Aufruf: klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] "
@@ -53,7 +43,7 @@ int KlavtoolTex(int argc, char** argv, Konsole& konsole) {
     }
     KVD dok(&konsole, argv[2]);
     if (konsole.meldungen()) return 1;
-    AUSGABE a = GanzesStueck(dok, konsole);
+    AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
     a.fileName = basis;
     SetzeAnhaengeModus(a, anhaengen);
     SetzeEinheitlicheGroesse(a, einheitlich);
@@ -78,7 +68,7 @@ int KlavtoolTypeset(int argc, char** argv, Konsole& konsole) {
     }
     KVD dok(&konsole, argv[2]);
     if (konsole.meldungen()) return 1;
-    AUSGABE a = GanzesStueck(dok, konsole);
+    AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
     if (ErzeugeTeX(&a) != 1) return 1;
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
     HoleIniVerzeichnisse(&konsole, v);

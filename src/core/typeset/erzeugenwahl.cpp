@@ -13,6 +13,17 @@ ErzeugenWahl ErzeugenWahl::gemerkt() const {
     return w;
 }
 
+AUSGABE ErzeugenAuftragGanzesStueck(KVD& dok, Oberflaeche* fenster) {
+    AUSGABE a;
+    a.document = &dok;
+    a.window = fenster;
+    a.mode = 1;
+    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
+        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
+            a.marks[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)] = 1;
+    return a;
+}
+
 ErzeugenWahl ErzeugenStart(const AUSGABE& a, const ErzeugenWahl& gemerkt) {
     ErzeugenWahl w = gemerkt.gemerkt();
     if (a.mode != 0) {

@@ -7,6 +7,9 @@
 
 namespace klav {
 
+class KVD;
+class Oberflaeche;
+
 namespace txt {
 constexpr int ErzeugenTitel = 16400;
 constexpr int PartiturAusgeben = 16401;
@@ -31,6 +34,9 @@ struct ErzeugenWahl {
     // The remembered choices of the program run (the file name is not among them).
     ErzeugenWahl gemerkt() const;
 };
+
+// The job of the full-score command: every voice of every movement, for the full score.
+AUSGABE ErzeugenAuftragGanzesStueck(KVD& dok, Oberflaeche* fenster);
 
 // The dialog's start: the remembered choices, bound by the job. A job that comes with
 // a mode forces the full score; one with a file name shows it fixed and never appends.

@@ -118,4 +118,9 @@ bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, AUSGABE& auftrag) {
     return true;
 }
 
+bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, KVD& dok, AUSGABE& auftrag) {
+    auftrag.document = &dok;
+    return MusiXTeXErzeugen(eltern, ui, auftrag);
+}
+
 } // namespace klav

@@ -42,5 +42,7 @@ class ErzeugenDialog : public QDialog {
 // Commands 161 and 1040: the dialog, then the full score or the single parts written
 // by the worker under the progress dialog. False when the dialog was cancelled.
 bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, AUSGABE& auftrag);
+// The same for a job over the document (its document field is set to dok).
+bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, KVD& dok, AUSGABE& auftrag);
 
 } // namespace klav
