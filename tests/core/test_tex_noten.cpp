@@ -22,6 +22,10 @@ std::string Z(const std::string& zahl, const std::string& noten, const std::stri
 const std::string Offen = "\n\\zstoppiece\n\n";
 const std::string Schluss = "\n\\stoppiece\n\n";
 
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class TexNoten : public Umgebung, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(TexNoten, SchreibtDieSpalten) {

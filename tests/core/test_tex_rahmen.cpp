@@ -78,6 +78,10 @@ struct SatzFall {
     std::vector<std::string> keineZeilen = {}; // lines that must not
 };
 
+void PrintTo(const SatzFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class TexSatz : public Umgebung, public ::testing::WithParamInterface<SatzFall> {};
 
 TEST_P(TexSatz, SchreibtDieEinrichtung) {
