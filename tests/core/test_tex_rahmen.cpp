@@ -243,6 +243,27 @@ TEST_F(TexRahmen, LangerLiedtextGanz) {
                                 "}\\qu{!c}\\enotes\n\\zstoppiece\n\n");
 }
 
+TEST_F(TexRahmen, VierundzwanzigSystemeInEinerSpalte) {
+    TexStueck t(ui);
+    int s = t.satz();
+    for (int sys = 1; sys <= 6; ++sys)
+        for (int sub = 1; sub <= 4; ++sub)
+            t.stimme(s, "S", sys, sub,
+                     Violin({Mit(Ton(0, 7, 4), 16), Ton(2, 7, 4), Ton(4, 7, 4), Ton(6, 7, 4)}));
+    const std::string text = t.spalten(s);
+    std::string staff = "\\zq{!i}\\zq{!g}\\zq{!e}\\zq{!c}\\TrilleX {!m}4\\qu{!i}";
+    std::string zeile = "\n\\spacetextcount{}{3}";
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 4; ++j)
+            zeile += staff + (j < 3 ? "|" : "");
+        zeile += i < 5 ? "&" : "";
+    }
+    EXPECT_GT(zeile.size(), 1040u);
+    EXPECT_EQ(text, zeile + "\\enotes\n\\zstoppiece\n\n");
+    const std::string ganz = t.satzText(s);
+    EXPECT_NE(ganz.find("\\setstaffs6{4}%\n\\instrumentnumber{6}%\n"), std::string::npos);
+}
+
 TEST_F(TexRahmen, StrophenText) {
     EXPECT_EQ(StrophenText("a\nb\n\nc"), "a\\\\\nb\n\nc");
     EXPECT_EQ(StrophenText("x%1y%2\n"), "x\n\ny\\\\\n\\\\\n");
