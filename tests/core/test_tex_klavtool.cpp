@@ -2,6 +2,9 @@
 // the real TeX Live chain.
 #include "tex_stueck.h"
 
+#include "shell/verzeichnisse.h"
+#include "typeset/texkette.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -70,6 +73,31 @@ TEST_F(TexKlavtool, TypesetMeldetDenErstenTeXFehler) {
     Lauf l = starte("typeset " + kvd);
     EXPECT_EQ(l.status, 1);
     EXPECT_EQ(l.fehler, "stueck.tex:10: ! Undefined control sequence.\n");
+}
+
+TEST_F(TexKlavtool, UmgebungDerTeXProgramme) {
+    VERZEICHNISSE v = VERZEICHNISSE::Standard();
+    v.setPfad(VERZEICHNISSE::TexSystem, "/opt/tex");
+    v.setPfad(VERZEICHNISSE::TexDateien, "/x/TEX");
+    v.setPfad(VERZEICHNISSE::Programm, "/p");
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+    ::setenv("SHELL", "/bin/zsh", 1);
+    ::unsetenv("LD_LIBRARY_PATH");
+    EXPECT_EQ(TexUmgebung(v),
+              (std::vector<std::string>{"PATH=/opt/tex/bin:/usr/bin:/bin",
+                                        "TEXINPUTS=.:/x/TEX//:/p//:", "SHELL=/bin/zsh"}));
+    v.setPfad(VERZEICHNISSE::Bibliothek, "/l");
+    ::unsetenv("SHELL");
+    ::setenv("LD_LIBRARY_PATH", "/a", 1);
+    EXPECT_EQ(TexUmgebung(v)[2], "SHELL=/bin/sh");
+    EXPECT_EQ(TexUmgebung(v)[3], "LD_LIBRARY_PATH=/l:/a");
+}
+
+TEST_F(TexKlavtool, ErsterTeXFehlerMitZeile) {
+    EXPECT_EQ(
+        ErsterTexFehler("x\n! Missing $ inserted.\n<x>\nl.42 \\foo\n! zweiter\nl.50\n", "a.tex"),
+        "a.tex:42: ! Missing $ inserted.");
+    EXPECT_EQ(ErsterTexFehler("kein Fehler\n", "a.tex"), "");
 }
 
 } // namespace

@@ -89,10 +89,14 @@ std::string Kurz(const std::string& text) {
 std::vector<std::string> TexUmgebung(const VERZEICHNISSE& v) {
     const char* pfad = std::getenv("PATH");
     const char* shell = std::getenv("SHELL");
-    std::string texDateien = v.texFilesDir();
-    return {"PATH=" + v.texSystemDir() + "/bin:" + (pfad ? pfad : ""),
-            "TEXINPUTS=.:" + texDateien + "//:" + v.programDir() + "//:",
-            std::string("SHELL=") + (shell && *shell ? shell : "/bin/sh")};
+    std::vector<std::string> e{"PATH=" + v.texSystemDir() + "/bin:" + (pfad ? pfad : ""),
+                               "TEXINPUTS=.:" + v.texFilesDir() + "//:" + v.programDir() + "//:",
+                               std::string("SHELL=") + (shell && *shell ? shell : "/bin/sh")};
+    if (!v.libPath().empty()) {
+        const char* bib = std::getenv("LD_LIBRARY_PATH");
+        e.push_back("LD_LIBRARY_PATH=" + v.libPath() + (bib && *bib ? std::string(":") + bib : ""));
+    }
+    return e;
 }
 
 std::string ErsterTexFehler(const std::string& log, const std::string& datei) {
