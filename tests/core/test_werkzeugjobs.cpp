@@ -106,6 +106,20 @@ TEST_F(WerkzeugJob, DeleteAfterComputeGivesBackTheVoices) {
         EXPECT_EQ(*dok->HoleNoten(1, v), AchtViertel());
 }
 
+TEST_F(WerkzeugJob, AJobWithoutWindowRunsForTheRequestingInterface) {
+    // The interface shows the progress dialog by running the worker here.
+    struct OhneFenster : test::Aufzeichner {
+        bool ZeigeBearbeitung(Bearbeiten& lauf, bool) override {
+            return BearbeiteOhneDialog(lauf, this);
+        }
+    } fenster;
+    job.window = nullptr;
+    job.marks[0][0] = 1;
+    EXPECT_TRUE(TaktstricheAusrechnen(&job, &fenster));
+    EXPECT_EQ(job.window, &fenster);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 15u);
+}
+
 TEST_F(WerkzeugJob, SpacingThenBarLines) {
     job.marks[0][1] = 1;
     auto& noten = *dok->HoleNoten(0, 1);

@@ -1,7 +1,12 @@
 #include "editors/notenblock.h"
 #include "score/kvd.h"
+#include "tools/bearbeit.h"
+#include "tools/bearbeitdialog.h"
+#include "tools/fensteroberflaeche.h"
 #include "tools/systemablage.h"
+#include "tools/taktstriche.h"
 #include "tools/transponieren.h"
+#include "tools/werkzeugbefehle.h"
 #include "tools/werkzeugdialoge.h"
 #include "workspace/ausgabe.h"
 
@@ -221,6 +226,66 @@ class WerkzeugDialogeTest : public QObject {
         QCOMPARE(job.parameter, 89);
         QCOMPARE(job.mode, uint8_t(0));
         QCOMPARE(dok->HoleNotenAnzahl(0, 0), 4ul); // every e1 left the voice
+    }
+
+    void taktstricheUnterDemFortschrittsdialog() {
+        Beantworter antworten;
+        job.marks[0][1] = 1;
+        FensterOberflaeche ui(nullptr);
+        QVERIFY(TaktstricheAusrechnen(&job, &ui));
+        for (int v = 0; v < 3; ++v)
+            QCOMPARE(dok->HoleNotenAnzahl(0, v), 15ul);
+        QVERIFY(antworten.ids.isEmpty());
+        QVERIFY(TaktstricheLoeschen(&job, &ui));
+        QCOMPARE(*dok->HoleNoten(0, 2), Stimme());
+    }
+
+    void taktstricheAbbruchNachDerErstenStimme() {
+        Beantworter antworten;
+        job.marks[0][1] = 1;
+        // Forwards to the progress dialog and presses its "~Abbruch" after the first
+        // voice's progress.
+        class Weiterleitung : public BearbeitenDialog {
+          public:
+            explicit Weiterleitung(BearbeitenDialog* d) : dialog(d) {}
+            void SetzeTexte(const std::string& t, const std::string& k,
+                            const std::string& s) override {
+                dialog->SetzeTexte(t, k, s);
+            }
+            void Fortschritt(int p) override {
+                dialog->Fortschritt(p);
+                if (gedrueckt) return;
+                gedrueckt = true;
+                auto* d = dynamic_cast<BearbeitDialog*>(dialog);
+                QMetaObject::invokeMethod(
+                    d,
+                    [d] {
+                        for (auto* k : d->findChildren<QPushButton*>())
+                            if (k->property("klavId").toInt() == bearbeitdlg::Abbruch) k->click();
+                    },
+                    Qt::BlockingQueuedConnection);
+            }
+            void Befehl(int id) override { dialog->Befehl(id); }
+            Oberflaeche* Meldungen() override { return dialog->Meldungen(); }
+            BearbeitenDialog* dialog;
+            bool gedrueckt = false;
+        };
+        FensterOberflaeche ui(nullptr);
+        job.window = &ui; // the requesting window, as the workspace sets it
+        Bearbeiten lauf;
+        lauf.data = &job;
+        lauf.worker = [](Bearbeiten& b) {
+            Weiterleitung w(b.dialogWindow);
+            b.dialogWindow = &w;
+            bool fertig = TaktThread(b);
+            b.dialogWindow = w.dialog;
+            return fertig;
+        };
+        QVERIFY(!ZeigeBearbeitungsDialog(nullptr, lauf, true));
+        QCOMPARE(antworten.ids, QList<int>{599});
+        QCOMPARE(dok->HoleNotenAnzahl(0, 0), 15ul);
+        QCOMPARE(*dok->HoleNoten(0, 1), Stimme());
+        QCOMPARE(*dok->HoleNoten(0, 2), Stimme());
     }
 };
 

@@ -14,6 +14,8 @@ constexpr int KeineStimme = 503;
 constexpr int NichtsAusgewaehlt = 598;
 
 bool Lauf(AUSGABE* job, Oberflaeche* ui, bool (*worker)(Bearbeiten&)) {
+    // The bar-line walk runs while the job's window is set: the requesting window.
+    if (!job->window) job->window = ui;
     Bearbeiten lauf;
     lauf.iconId = 402;
     lauf.worker = worker;

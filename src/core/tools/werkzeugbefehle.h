@@ -1,5 +1,6 @@
 // The tool commands of the workspace list for a job over the marked voices. The
-// caller fills document, window and marks and keeps the job until they return.
+// caller fills document, window and marks and keeps the job until they return; a job
+// without window gets ui as its requesting window.
 #pragma once
 
 namespace klav {
