@@ -107,9 +107,16 @@ TEST_F(WerkzeugJob, DeleteAfterComputeGivesBackTheVoices) {
 }
 
 TEST_F(WerkzeugJob, AJobWithoutWindowRunsForTheRequestingInterface) {
+    // The interface shows the progress dialog by running the worker here.
+    struct OhneFenster : test::Aufzeichner {
+        bool ZeigeBearbeitung(Bearbeiten& lauf, bool) override {
+            return BearbeiteOhneDialog(lauf, this);
+        }
+    } fenster;
     job.window = nullptr;
     job.marks[0][0] = 1;
-    EXPECT_TRUE(TaktstricheAusrechnen(&job, &ui));
+    EXPECT_TRUE(TaktstricheAusrechnen(&job, &fenster));
+    EXPECT_EQ(job.window, &fenster);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 15u);
 }
 

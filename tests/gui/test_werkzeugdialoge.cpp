@@ -231,13 +231,18 @@ class WerkzeugDialogeTest : public QObject {
     void taktstricheUnterDemFortschrittsdialog() {
         Beantworter antworten;
         job.marks[0][1] = 1;
-        FensterOberflaeche ui(nullptr);
-        QVERIFY(TaktstricheAusrechnen(&job, &ui));
+        QVERIFY(TaktstricheAusrechnenBefehl(nullptr, job));
         for (int v = 0; v < 3; ++v)
             QCOMPARE(dok->HoleNotenAnzahl(0, v), 15ul);
         QVERIFY(antworten.ids.isEmpty());
-        QVERIFY(TaktstricheLoeschen(&job, &ui));
+        QVERIFY(TaktstricheLoeschenBefehl(nullptr, job));
         QCOMPARE(*dok->HoleNoten(0, 2), Stimme());
+        (*dok->HoleNoten(0, 0))[6].setOffsetNum(3);
+        QVERIFY(NotenAbstaendeBefehl(nullptr, job));
+        QCOMPARE(dok->HoleNotenAnzahl(0, 0), 15ul);
+        QCOMPARE(dok->HoleNoten(0, 0)->at(6).barType(), 9u); // the half bar, at 1/4 again
+        QCOMPARE(dok->HoleNoten(0, 0)->at(6).offsetNum(), 1u);
+        QCOMPARE(dok->HoleNoten(0, 0)->at(6).offsetDen(), 4u);
     }
 
     void taktstricheAbbruchNachDerErstenStimme() {

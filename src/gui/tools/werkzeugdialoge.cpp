@@ -162,4 +162,19 @@ bool TeilenBefehl(QWidget* owner, AUSGABE& job) {
     return Befehl<TeilenDialog>(owner, job, static_cast<Zwischenablage*>(&ablage));
 }
 
+bool TaktstricheAusrechnenBefehl(QWidget* owner, AUSGABE& job) {
+    FensterOberflaeche ui(owner);
+    return TaktstricheAusrechnen(&job, &ui);
+}
+
+bool TaktstricheLoeschenBefehl(QWidget* owner, AUSGABE& job) {
+    FensterOberflaeche ui(owner);
+    return TaktstricheLoeschen(&job, &ui);
+}
+
+bool NotenAbstaendeBefehl(QWidget* owner, AUSGABE& job) {
+    FensterOberflaeche ui(owner);
+    return NotenAbstaendeKorrigierenBefehl(&job, &ui);
+}
+
 } // namespace klav

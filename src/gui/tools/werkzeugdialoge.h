@@ -54,4 +54,10 @@ bool OktaveBefehl(QWidget* owner, AUSGABE& job);
 bool TransponierenBefehl(QWidget* owner, AUSGABE& job);
 bool TeilenBefehl(QWidget* owner, AUSGABE& job);
 
+// Commands 1025, 1026 and 1024 under the progress dialog owned by owner; true when
+// the run was complete.
+bool TaktstricheAusrechnenBefehl(QWidget* owner, AUSGABE& job);
+bool TaktstricheLoeschenBefehl(QWidget* owner, AUSGABE& job);
+bool NotenAbstaendeBefehl(QWidget* owner, AUSGABE& job);
+
 } // namespace klav
