@@ -46,6 +46,13 @@ class Oberflaeche {
     virtual bool ZeigeBearbeitung(Bearbeiten& /*lauf*/, bool /*modal*/) { return false; }
     // Closes a tool window of the document: with command 1 (OK) or a close request.
     virtual void SchliesseFenster(Fenster /*fenster*/, bool /*mitOk*/) {}
+    // The system file dialog: title string id, the initial file name (a directory
+    // followed by a filter such as "*.KVD"), save-as or open mode. The chosen full
+    // file name, or nothing when the dialog did not end with OK.
+    virtual std::optional<std::string> FrageDatei(int /*titelId*/, const std::string& /*vorgabe*/,
+                                                  bool /*sichern*/) {
+        return std::nullopt;
+    }
 };
 
 // Shows the message of textId (with "%s" replaced by einsetzen); with no interface
