@@ -2,6 +2,7 @@
 
 #include "playback/sequencer.h"
 #include "score/kvd.h"
+#include "shell/anbindung.h"
 #include "shell/befehlsmenues.h"
 #include "shell/einstellungen.h"
 #include "shell/erstaufruf.h"
@@ -90,6 +91,9 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     // 7. The document.
     dok_ = std::make_unique<KVD>(ui_, datei, Ladeart::KVD2, liste_);
     liste_->SetzeDokument(dok_.get());
+
+    // The editors, tools, exports and the generator.
+    BindeAn(*this);
 
     // 8. The first start opens the options notebook.
     if (PruefeErstaufruf(ui_) == Erstaufruf::Ja) {

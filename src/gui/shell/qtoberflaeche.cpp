@@ -1,9 +1,11 @@
 #include "shell/qtoberflaeche.h"
 
+#include "midi/midiimportdlg.h"
 #include "shell/befehle.h"
 #include "shell/inipfaddialog.h"
 #include "shell/qttext.h"
 #include "shell/texte.h"
+#include "tools/bearbeitdialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -145,9 +147,27 @@ int QtOberflaeche::SichernAlsDialog(KVD& dok) {
     return imGuiThread([&] { return beiSichernAls ? beiSichernAls(dok) : 0; });
 }
 
-void QtOberflaeche::SchliesseFenster(Fenster fenster, bool /*mitOk*/) {
+void QtOberflaeche::SchliesseFenster(Fenster fenster, bool mitOk) {
+    // Synchronous: the editors write back into the document while it still exists.
     imGuiThread([&] {
-        if (auto* w = static_cast<QWidget*>(fenster)) w->close();
+        auto* w = static_cast<QWidget*>(fenster);
+        if (auto* d = qobject_cast<QDialog*>(w); d && mitOk)
+            d->done(QDialog::Accepted);
+        else if (w)
+            w->close();
+    });
+}
+
+bool QtOberflaeche::ZeigeBearbeitung(Bearbeiten& lauf, bool modal) {
+    return imGuiThread([&] {
+        return ZeigeBearbeitungsDialog(besitzer_ ? besitzer_->window() : nullptr, lauf, modal);
+    });
+}
+
+bool QtOberflaeche::FrageMIDIImport(MIDIIMPORT& einstellungen, DYNAMIK& dynamik) {
+    return imGuiThread([&] {
+        return ZeigeMIDIImportDialog(besitzer_ ? besitzer_->window() : nullptr, einstellungen,
+                                     dynamik);
     });
 }
 

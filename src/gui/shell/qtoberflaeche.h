@@ -31,6 +31,8 @@ class QtOberflaeche : public QObject, public Oberflaeche {
     void SetzeRecallMenu(const RECALL& liste) override;
     int SichernAlsDialog(KVD& dok) override;
     void SchliesseFenster(Fenster fenster, bool mitOk) override;
+    bool ZeigeBearbeitung(Bearbeiten& lauf, bool modal) override;
+    bool FrageMIDIImport(MIDIIMPORT& einstellungen, DYNAMIK& dynamik) override;
     std::optional<std::string> FrageDatei(int titelId, const std::string& vorgabe,
                                           bool sichern) override;
 

@@ -1,0 +1,324 @@
+#include "shell/anbindung.h"
+
+#include "editors/liedtexteditor.h"
+#include "editors/texteditor.h"
+#include "editors/texteditorfenster.h"
+#include "editors/texterdialog.h"
+#include "midi/midiexport.h"
+#include "score/kvd.h"
+#include "shell/befehle.h"
+#include "shell/hauptfenster.h"
+#include "shell/hilfe.h"
+#include "shell/qtoberflaeche.h"
+#include "tools/pausendialog.h"
+#include "tools/werkzeugdialoge.h"
+#include "typeset/erzeugendialog.h"
+#include "workspace/arbeitsliste.h"
+#include "workspace/containerbefehle.h"
+
+#include <QTabBar>
+
+#include <memory>
+
+namespace klav {
+
+namespace {
+
+constexpr int KeineStimme = 503;
+constexpr int NichtsAusgewaehlt = 598;
+constexpr int Teilen = 1028;
+constexpr int Transponieren = 1023;
+constexpr int Abstaende = 1024;
+constexpr int TaktstricheRechnen = 1025;
+constexpr int TaktstricheWeg = 1026;
+constexpr int Texter = 1027;
+constexpr int AuswahlErzeugen = 1040;
+
+void warne(Oberflaeche* ui, int id) {
+    Melde(ui, id, Symbol::Warnung, Knoepfe::Abbruch);
+}
+
+QDialog* dialogVon(Fenster f) {
+    return qobject_cast<QDialog*>(static_cast<QWidget*>(f));
+}
+
+bool kontext(const ArbeitsListe& liste, ArbeitsListe::Eintrag& e) {
+    int k = liste.Kontext();
+    if (k < 0 || k >= liste.Anzahl()) return false;
+    e = liste.Hole(k);
+    return true;
+}
+
+std::unique_ptr<AUSGABE> neuerAuftrag(Hauptfenster& h) {
+    auto a = std::make_unique<AUSGABE>();
+    a->document = h.Dokument();
+    a->window = h.Ui();
+    return a;
+}
+
+// A job over the selection: 503 without any voice, 598 with nothing selected.
+std::unique_ptr<AUSGABE> auswahlAuftrag(Hauptfenster& h) {
+    KVD* dok = h.Dokument();
+    if (!dok || !HatStimme(*dok)) {
+        warne(h.Ui(), KeineStimme);
+        return nullptr;
+    }
+    auto a = neuerAuftrag(h);
+    if (!FrageMarkierungen(*h.Liste(), a.get()) || HoleErsteSatzNummer(a.get()) < 0) {
+        warne(h.Ui(), NichtsAusgewaehlt);
+        return nullptr;
+    }
+    return a;
+}
+
+void markiereAlles(AUSGABE& a) {
+    const KVD& dok = *a.document;
+    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
+        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
+            a.marks[s][v] = 1;
+}
+
+void starteWerkzeug(Hauptfenster& h, EditorVerwaltung& editoren, int id) {
+    std::unique_ptr<AUSGABE> job = auswahlAuftrag(h);
+    if (!job) return;
+    switch (id) {
+    case cmd::Oktave:
+        OktaveBefehl(&h, *job);
+        break;
+    case Transponieren:
+        TransponierenBefehl(&h, *job);
+        break;
+    case Abstaende:
+        NotenAbstaendeBefehl(&h, *job);
+        break;
+    case TaktstricheRechnen:
+        TaktstricheAusrechnenBefehl(&h, *job);
+        break;
+    case TaktstricheWeg:
+        TaktstricheLoeschenBefehl(&h, *job);
+        break;
+    case Texter: {
+        // The dialog owns its job; the marks are kept for the editors.
+        auto kopie = std::make_unique<AUSGABE>(*job);
+        ZeigeTexter(std::move(kopie), h.Ui(), &h);
+        break;
+    }
+    case Teilen:
+        TeilenBefehl(&h, *job);
+        break;
+    case cmd::Pausen:
+        PausenBefehl(&h, *job);
+        break;
+    default:
+        return;
+    }
+    // Also a cancelled run may have changed the voices done so far.
+    editoren.NachWerkzeug(*job);
+}
+
+void starteMidiExport(Hauptfenster& h, int id) {
+    KVD* dok = h.Dokument();
+    if (!dok) return;
+    std::unique_ptr<AUSGABE> job;
+    if (id == cmd::ExportTyp0 || id == cmd::ExportTyp2) {
+        job = neuerAuftrag(h);
+        markiereAlles(*job);
+    } else {
+        job = auswahlAuftrag(h);
+        if (!job) return;
+    }
+    job->mode = (id == cmd::ExportTyp2 || id == cmd::ExportAuswahlTyp2) ? 2 : 0;
+    MidiExportBefehl(&h, *job);
+}
+
+void erzeuge(Hauptfenster& h, int id) {
+    KVD* dok = h.Dokument();
+    if (!dok) return;
+    std::unique_ptr<AUSGABE> job;
+    if (id == cmd::TexErzeugen) {
+        job = std::make_unique<AUSGABE>(ErzeugenAuftragGanzesStueck(*dok, h.Ui()));
+    } else if (id == AuswahlErzeugen) {
+        job = auswahlAuftrag(h);
+        if (!job) return;
+    } else {
+        return; // the other commands of the TeX tool chain connect with it
+    }
+    MusiXTeXErzeugen(&h, h.Ui(), *dok, *job);
+}
+
+} // namespace
+
+EditorVerwaltung::EditorVerwaltung(Hauptfenster& fenster) : QObject(&fenster), fenster_(fenster) {}
+
+EditorVerwaltung::Art EditorVerwaltung::offen() const {
+    KVD* dok = fenster_.Dokument();
+    if (!dok) return Art::Keiner;
+    if (dok->textEditorWindow) return Art::Text;
+    if (dok->lyricsEditorWindow) return Art::Lied;
+    return Art::Keiner;
+}
+
+int EditorVerwaltung::satz() const {
+    switch (offen()) {
+    case Art::Text:
+        return static_cast<TextEditorFenster*>(
+                   static_cast<QWidget*>(fenster_.Dokument()->textEditorWindow))
+            ->editor()
+            .movement;
+    case Art::Lied:
+        return liedSatz_;
+    default:
+        return -1;
+    }
+}
+
+int EditorVerwaltung::stimme() const {
+    if (offen() != Art::Text) return 0;
+    return static_cast<TextEditorFenster*>(
+               static_cast<QWidget*>(fenster_.Dokument()->textEditorWindow))
+        ->editor()
+        .voice;
+}
+
+void EditorVerwaltung::Schliesse() {
+    KVD* dok = fenster_.Dokument();
+    if (!dok) return;
+    // Command 1 (OK): the editors write back into the document as they close.
+    if (QDialog* d = dialogVon(dok->textEditorWindow)) d->done(QDialog::Accepted);
+    if (QDialog* d = dialogVon(dok->lyricsEditorWindow)) d->done(QDialog::Accepted);
+}
+
+void EditorVerwaltung::oeffneText(int s, int v) {
+    KVD* dok = fenster_.Dokument();
+    // Owned by the desktop: the editor is a window of its own beside the main window.
+    TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui());
+    if (f)
+        connect(f, &TextEditorFenster::hilfeAngefordert, this,
+                [](int panel) { HilfeMsg(HilfeAnfrage::Panel, panel); });
+}
+
+void EditorVerwaltung::oeffneLied(int s) {
+    KVD* dok = fenster_.Dokument();
+    LiedtextEditor* f = OeffneLiedtextEditor(dok, s, fenster_.Ui());
+    if (!f) return;
+    liedSatz_ = s;
+    connect(f, &LiedtextEditor::hilfeAngefordert, this,
+            [](int panel) { HilfeMsg(HilfeAnfrage::Panel, panel); });
+}
+
+void EditorVerwaltung::OeffneWieder(Art art, int s, int v) {
+    KVD* dok = fenster_.Dokument();
+    if (!dok || s < 0 || s >= dok->HoleSatzAnzahl()) return;
+    if (art == Art::Text) {
+        if (v >= dok->HoleStimmenAnzahl(s)) v = 0;
+        if (dok->HoleStimmenAnzahl(s) > 0) oeffneText(s, v);
+    } else if (art == Art::Lied) {
+        oeffneLied(s);
+    }
+}
+
+void EditorVerwaltung::ZeigeStimme(int v) {
+    KVD* dok = fenster_.Dokument();
+    if (offen() != Art::Text) return; // the lyrics editor shows no voice
+    auto* f = static_cast<TextEditorFenster*>(static_cast<QWidget*>(dok->textEditorWindow));
+    const int s = f->editor().movement;
+    if (v >= 0 && v < f->reiter()->count() && v != f->reiter()->currentIndex()) {
+        f->reiter()->setCurrentIndex(v);
+        return;
+    }
+    // The same voice is shown anew (its entries may have changed) by opening it again.
+    Schliesse();
+    OeffneWieder(Art::Text, s, v);
+}
+
+void EditorVerwaltung::NachWerkzeug(const AUSGABE& job) {
+    const int s = satz();
+    if (s < 0 || s >= static_cast<int>(job.marks.size())) return;
+    if (SatzMarkiert(&job, static_cast<short>(s))) ZeigeStimme(stimme());
+}
+
+void EditorVerwaltung::Oeffne(int id, int s, int v, bool aufStimme) {
+    KVD* dok = fenster_.Dokument();
+    if (!dok) return;
+    Art art = Art::Keiner;
+    if (id == cmd::TextEditor || id == cmd::TastTextEditor) art = Art::Text;
+    if (id == cmd::LiedEditor || id == cmd::TastLiedEditor) art = Art::Lied;
+    if (art == Art::Keiner) return; // the graphical editor connects when it lands
+
+    // The other editors close; the requested one stays when it is on this movement.
+    if (art == Art::Text && dok->lyricsEditorWindow) Schliesse();
+    if (art == Art::Lied && dok->textEditorWindow) Schliesse();
+    if (offen() == art) {
+        if (satz() == s) {
+            if (art == Art::Text && aufStimme) ZeigeStimme(v);
+            return;
+        }
+        Schliesse();
+    }
+    if (art == Art::Text)
+        oeffneText(s, aufStimme ? v : 0);
+    else
+        oeffneLied(s);
+}
+
+void EditorVerwaltung::ContainerBefehl(int id) {
+    KVD* dok = fenster_.Dokument();
+    if (!dok) return;
+    Arbeitsliste& liste = *fenster_.Liste();
+    const Art art = offen();
+    int s = satz(), v = stimme();
+    ArbeitsListe::Eintrag ctx{};
+    const bool hatKontext = kontext(liste, ctx);
+    const int saetzeVorher = dok->HoleSatzAnzahl();
+    const int stimmenVorher = hatKontext ? dok->HoleStimmenAnzahl(ctx.satz) : 0;
+
+    // An editor whose target the command may shift closes first and opens again after.
+    bool verschoben = false;
+    if (art != Art::Keiner) {
+        if (id == cmd::NeuerSatz)
+            verschoben = s >= (hatKontext ? ctx.satz + 1 : 0);
+        else if (id == cmd::NeueStimme)
+            verschoben = hatKontext && s == ctx.satz;
+        else if (id == cmd::Loeschen)
+            verschoben = hatKontext && (ctx.istStimme ? s == ctx.satz : s >= ctx.satz);
+    }
+    if (verschoben) Schliesse();
+
+    klav::ContainerBefehl(fenster_.Ui(), id, *dok, liste, fenster_.Aktionen());
+
+    if (!verschoben) {
+        if (id == cmd::Einstellungen && art != Art::Keiner && offen() == art && hatKontext &&
+            ctx.satz == s)
+            ZeigeStimme(v);
+        return;
+    }
+    if (id == cmd::NeuerSatz) {
+        if (dok->HoleSatzAnzahl() > saetzeVorher) ++s;
+    } else if (id == cmd::NeueStimme) {
+        int pos = ctx.istStimme ? ctx.stimme + 1 : 0;
+        if (dok->HoleStimmenAnzahl(ctx.satz) > stimmenVorher && v >= pos) ++v;
+    } else if (!ctx.istStimme) {
+        if (dok->HoleSatzAnzahl() < saetzeVorher) {
+            if (s == ctx.satz) return; // its movement is gone
+            --s;
+        }
+    } else if (dok->HoleStimmenAnzahl(ctx.satz) < stimmenVorher) {
+        if (dok->HoleStimmenAnzahl(ctx.satz) == 0) return;
+        if (v >= ctx.stimme) v = 0;
+    }
+    OeffneWieder(art, s, v);
+}
+
+void BindeAn(Hauptfenster& h) {
+    auto* editoren = new EditorVerwaltung(h);
+    ContainerAktionen& a = h.Aktionen();
+    a.editor = [editoren](int id, const ArbeitsListe::Eintrag& ziel) {
+        editoren->Oeffne(id, ziel.satz, ziel.stimme, ziel.istStimme);
+    };
+    a.werkzeug = [&h, editoren](int id) { starteWerkzeug(h, *editoren, id); };
+    a.midiExport = [&h](int id) { starteMidiExport(h, id); };
+    h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
+    h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
+}
+
+} // namespace klav

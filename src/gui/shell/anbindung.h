@@ -1,0 +1,51 @@
+// Connects the commands of the main window to the editors, tools, MIDI export and
+// the generator, and keeps the workspace's one open editor in step with the score.
+#pragma once
+
+#include <QObject>
+
+namespace klav {
+
+class Hauptfenster;
+class KVD;
+struct AUSGABE;
+
+// The open editor: its kind and target. Only one of the editors is open at a time.
+class EditorVerwaltung : public QObject {
+    Q_OBJECT
+  public:
+    enum class Art { Keiner, Text, Lied };
+
+    explicit EditorVerwaltung(Hauptfenster& fenster);
+
+    // Commands 1010..1013 and 190..192 after their checks.
+    void Oeffne(int id, int satz, int stimme, bool aufStimme);
+    // The kind of the editor open on the document now, and its target.
+    Art offen() const;
+    int satz() const;
+    int stimme() const;
+
+    // Closes the open editor (with OK) so the score can be restructured.
+    void Schliesse();
+    // Opens the kind again on a target (nothing when the target no longer exists).
+    void OeffneWieder(Art art, int satz, int stimme);
+    // The show-voice message: the open editor shows voice v of its movement anew.
+    void ZeigeStimme(int v);
+    // After a tool: an editor whose movement is marked in the job shows its voice anew.
+    void NachWerkzeug(const AUSGABE& job);
+
+    // The workspace commands with the editor kept in step around inserts and deletes.
+    void ContainerBefehl(int id);
+
+  private:
+    void oeffneText(int satz, int stimme);
+    void oeffneLied(int satz);
+
+    Hauptfenster& fenster_;
+    int liedSatz_ = -1;
+};
+
+// Connects everything once; called by the main window at the end of its construction.
+void BindeAn(Hauptfenster& fenster);
+
+} // namespace klav
