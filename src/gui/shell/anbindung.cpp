@@ -16,9 +16,16 @@
 #include "workspace/arbeitsliste.h"
 #include "workspace/containerbefehle.h"
 
+#include <QEvent>
 #include <QTabBar>
 
 #include <memory>
+
+// Qt's resource registration for the static GUI library: referencing it keeps the
+// icons and pictures linked into every program, which otherwise drops them.
+static void ladeRessourcen() {
+    Q_INIT_RESOURCE(klav);
+}
 
 namespace klav {
 
@@ -309,7 +316,22 @@ void EditorVerwaltung::ContainerBefehl(int id) {
     OeffneWieder(art, s, v);
 }
 
+void EditorVerwaltung::UebernimmLiedtexte() {
+    KVD* dok = fenster_.Dokument();
+    if (offen() != Art::Lied) return;
+    auto* e = static_cast<LiedtextEditor*>(static_cast<QWidget*>(dok->lyricsEditorWindow));
+    const bool noten = e->seite(0)->Uebernimm();
+    const bool strophen = e->seite(1)->Uebernimm();
+    if (noten || strophen) dok->SetzeVeraendert();
+}
+
+bool EditorVerwaltung::eventFilter(QObject* o, QEvent* e) {
+    if (o == &fenster_ && e->type() == QEvent::Close) UebernimmLiedtexte();
+    return QObject::eventFilter(o, e);
+}
+
 void BindeAn(Hauptfenster& h) {
+    ladeRessourcen();
     auto* editoren = new EditorVerwaltung(h);
     ContainerAktionen& a = h.Aktionen();
     a.editor = [editoren](int id, const ArbeitsListe::Eintrag& ziel) {
@@ -319,6 +341,11 @@ void BindeAn(Hauptfenster& h) {
     a.midiExport = [&h](int id) { starteMidiExport(h, id); };
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
     h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
+    // Before a file command saves or replaces the document.
+    QObject::connect(&h, &Hauptfenster::BefehlVerteilt, editoren, [editoren](int, int bereich) {
+        if (bereich == static_cast<int>(Bereich::Datei)) editoren->UebernimmLiedtexte();
+    });
+    h.installEventFilter(editoren);
 }
 
 } // namespace klav

@@ -36,6 +36,12 @@ class EditorVerwaltung : public QObject {
 
     // The workspace commands with the editor kept in step around inserts and deletes.
     void ContainerBefehl(int id);
+    // The lyrics being edited go into the document, so that saving and the question
+    // about unsaved changes see them.
+    void UebernimmLiedtexte();
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void oeffneText(int satz, int stimme);

@@ -20,6 +20,7 @@ constexpr int HilfePanel = 12251;
 QPushButton* knopf(QWidget* eltern, const char* text, int id) {
     auto* k = new QPushButton(QString::fromUtf8(text), eltern);
     k->setObjectName(QString::number(id));
+    k->setProperty("klavId", id);
     return k;
 }
 } // namespace

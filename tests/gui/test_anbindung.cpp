@@ -1,0 +1,634 @@
+// The commands of the main window reach the editors, the score tools, the MIDI
+// export and import, the first-version import and the generator, on real documents.
+#include "guihilfe.h"
+
+#include "editors/liedtexteditor.h"
+#include "editors/texteditorfenster.h"
+#include "score/kvd.h"
+#include "shell/befehle.h"
+#include "shell/befehlsmenues.h"
+#include "shell/einstellungen.h"
+#include "shell/hauptfenster.h"
+#include "shell/hilfe.h"
+#include "shell/qtoberflaeche.h"
+#include "tools/bearbeitdialog.h"
+#include "tools/pausendialog.h"
+#include "typeset/erzeugendialog.h"
+#include "workspace/arbeitsliste.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QUrl>
+#include <QtTest>
+
+#include <fstream>
+
+using namespace klav;
+using klav::test::GuiUmgebung;
+
+namespace {
+
+// Answers the modal dialogs in order; the progress dialog 340 is left to its worker.
+// An unexpected dialog is cancelled so that a test never hangs.
+class Dialoge : public QObject {
+  public:
+    using Handler = std::function<void(QWidget*)>;
+    Dialoge() {
+        connect(&timer_, &QTimer::timeout, this, [this] { pruefe(); });
+        timer_.start(5);
+    }
+    void dann(Handler h) { handler_.push_back(std::move(h)); }
+    // The button with a dialog id (klavId) or a message box button.
+    void knopf(int id) {
+        dann([id](QWidget* w) {
+            for (auto* k : w->findChildren<QPushButton*>())
+                if (k->property("klavId").toInt() == id) return k->click();
+            QFAIL("Knopf fehlt");
+        });
+    }
+    void box(QMessageBox::StandardButton k) {
+        dann([k](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(k)->click(); });
+    }
+    void datei(const QString& pfad) {
+        dann([pfad](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            QVERIFY(d);
+            d->selectFile(pfad);
+            static_cast<QDialog*>(d)->accept();
+        });
+    }
+    void annehmen() {
+        dann([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+    }
+    bool fertig() const { return handler_.empty(); }
+
+    QStringList gesehen;
+    QStringList unerwartet;
+
+  private:
+    void pruefe() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == letzter_) return;
+        letzter_ = w;
+        gesehen << w->objectName();
+        if (w->objectName() == QLatin1String("340")) return;
+        if (handler_.empty()) {
+            unerwartet << w->objectName();
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            return;
+        }
+        Handler h = std::move(handler_.front());
+        handler_.pop_front();
+        h(w);
+    }
+
+    QTimer timer_;
+    std::deque<Handler> handler_;
+    QPointer<QWidget> letzter_;
+};
+
+std::vector<NOTE> achtViertel() {
+    std::vector<NOTE> v{NeuerSchluessel(0), NeueTonart(0), NeuesTempo(120, 4), NeuerTakt(4, 4)};
+    for (int k = 0; k < 8; ++k)
+        v.push_back(NeueNote(ArtE, 0, 7, 4, k ? 1 : 0, k ? 4 : 1));
+    return v;
+}
+
+QString schreibeStueckPfadQ(const GuiUmgebung& u) {
+    return u.pfad(QStringLiteral("stück.KVD"));
+}
+std::string schreibeStueckPfad(const GuiUmgebung& u) {
+    return schreibeStueckPfadQ(u).toStdString();
+}
+
+// Two movements with two voices each, eight quarters per voice, and a lyrics text.
+QString schreibeStueck(const GuiUmgebung& u) {
+    const QString pfad = schreibeStueckPfadQ(u);
+    RECALL vorher;
+    HoleIniRecall(nullptr, vorher);
+    {
+        KVD dok(nullptr);
+        for (int s = 0; s < 2; ++s) {
+            dok.NeuerSatz(nullptr, s);
+            dok.SetzeSatzTitel(s, "Satz " + std::to_string(s + 1));
+            for (int v = 0; v < 2; ++v) {
+                dok.NeueStimme(nullptr, s, v);
+                dok.SetzeStimmenName(s, v, "Stimme " + std::to_string(v + 1));
+                *dok.HoleNoten(s, v) = achtViertel();
+                dok.SetzeNotenAnzahl(s, v, 12);
+            }
+        }
+        dok.HoleSatz(0)->noteText = "la le li lo lu";
+        if (dok.SichernAls(nullptr, pfad.toStdString()) != 1) return {};
+    }
+    SchreibeIniRecall(nullptr, vorher);
+    return pfad;
+}
+
+std::string bytes(const std::vector<NOTE>& v) {
+    std::string r;
+    for (const NOTE& n : v)
+        r.append(reinterpret_cast<const char*>(&n), sizeof n);
+    return r;
+}
+
+TextEditorFenster* textEditor(Hauptfenster& f) {
+    return static_cast<TextEditorFenster*>(static_cast<QWidget*>(f.Dokument()->textEditorWindow));
+}
+LiedtextEditor* liedEditor(Hauptfenster& f) {
+    return static_cast<LiedtextEditor*>(static_cast<QWidget*>(f.Dokument()->lyricsEditorWindow));
+}
+
+bool satzOffen(Hauptfenster& f, int s) {
+    QListWidgetItem* item = f.Liste()->liste()->item(f.Liste()->Zeile(s, -1));
+    const QSize g(32, 32);
+    return item->icon().pixmap(g).toImage() ==
+           QIcon(QStringLiteral(":/klavaro/icons/408.png")).pixmap(g).toImage();
+}
+
+void waehleNur(Hauptfenster& f, int s, int v) {
+    QListWidget* l = f.Liste()->liste();
+    l->clearSelection();
+    l->item(f.Liste()->Zeile(s, v))->setSelected(true);
+}
+
+// The text editor's list shows the voice's entries as they are now.
+bool zeigtAktuell(TextEditorFenster* e) {
+    QAbstractItemModel* m = e->liste()->model();
+    if (m->rowCount() != e->editor().ListenZeilenAnzahl()) return false;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->data(m->index(r, 0)).toString() !=
+            QString::fromStdString(e->editor().ListenZeile(r)))
+            return false;
+    return true;
+}
+
+QString midicsv(const QString& datei) {
+    QProcess p;
+    p.start(QStringLiteral("midicsv"), {datei});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+bool exportLaeuft() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<BearbeitDialog*>(w) && w->isVisible()) return true;
+    return false;
+}
+
+// A type 0 file: one track, middle c and e as quarters.
+QByteArray kleineMidiDatei() {
+    const QByteArray spur = QByteArray::fromHex("00FF580404021808"
+                                                "00903C40"
+                                                "8360803C40"
+                                                "00904040"
+                                                "8360804040"
+                                                "00FF2F00");
+    QByteArray d = QByteArray::fromHex("4D546864000000060000000101E0");
+    d += QByteArray::fromHex("4D54726B");
+    const auto n = static_cast<uint32_t>(spur.size());
+    d += char(n >> 24);
+    d += char(n >> 16);
+    d += char(n >> 8);
+    d += char(n);
+    return d + spur;
+}
+
+void schreibe(const QString& pfad, const QByteArray& daten) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(daten);
+}
+
+// A first-version main file: header, one movement "Alter Satz" with one voice.
+QByteArray ersteVersion() {
+    QByteArray b(6 + 100, '\0');
+    b.replace(0, 6, "KVD010");
+    b.replace(6, 5, "Suite");
+    b.append(4, '\0');
+    const int satz = b.size();
+    b[satz - 4] = char(satz & 0xff);
+    b[satz - 3] = char(satz >> 8);
+    QByteArray s(1469, '\0');
+    s.replace(1, 10, "Alter Satz");
+    s.replace(51, 1, "C");
+    s[55] = 4;
+    s[56] = 4;
+    s[59] = char(120);
+    s[60] = 1;
+    s.replace(93, 3, "Alt");
+    b += s;
+    b.append(4, '\0');
+    return b;
+}
+
+struct Werkzeug {
+    int id;
+    std::function<void(std::vector<NOTE>&)> vorher;
+    std::function<void(QWidget*)> dialog; // null: only the progress dialog
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Werkzeug)
+
+class AnbindungTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { CloseHilfe(); }
+
+    void texteditorUndLiedtexteditor() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(2));
+        f.Liste()->SetzeKontext(0, 1);
+        f.Befehl(cmd::TextEditor);
+        QPointer<TextEditorFenster> text = textEditor(f);
+        QVERIFY(text && text->isVisible());
+        QCOMPARE(text->editor().movement, 0);
+        QCOMPARE(text->editor().voice, 1);
+        QVERIFY(satzOffen(f, 0));
+        QVERIFY(!satzOffen(f, 1));
+        emit text->hilfeAngefordert(90);
+        QVERIFY(HilfeInstanz());
+        QCOMPARE(HilfeInstanz()->aktuellesPanel(), 90);
+
+        // Another voice of the same movement: the open editor turns to it.
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::TextEditor);
+        QCOMPARE(textEditor(f), text.data());
+        QCOMPARE(text->reiter()->currentIndex(), 0);
+        QCOMPARE(text->editor().voice, 0);
+        // F11 on a voice of the other movement: closed and opened there.
+        waehleNur(f, 1, 1);
+        f.Befehl(cmd::TastTextEditor);
+        QVERIFY(!text || !text->isVisible());
+        text = textEditor(f);
+        QCOMPARE(text->editor().movement, 1);
+        QCOMPARE(text->editor().voice, 1);
+        QVERIFY(!satzOffen(f, 0));
+        QVERIFY(satzOffen(f, 1));
+
+        // Shift+F11: the lyrics editor replaces the text editor.
+        waehleNur(f, 0, -1);
+        f.Befehl(cmd::TastLiedEditor);
+        QVERIFY(!text || !text->isVisible());
+        QVERIFY(!f.Dokument()->textEditorWindow);
+        QPointer<LiedtextEditor> lied = liedEditor(f);
+        QVERIFY(lied && lied->isVisible());
+        QCOMPARE(lied->seite(0)->textfeld()->toPlainText(), QStringLiteral("la le li lo lu"));
+        QVERIFY(satzOffen(f, 0));
+        QVERIFY(!satzOffen(f, 1));
+        emit lied->hilfeAngefordert(4);
+        QCOMPARE(HilfeInstanz()->aktuellesPanel(), 4);
+        // The graphical editor does not exist yet: nothing changes.
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        QCOMPARE(liedEditor(f), lied.data());
+
+        // Closing through the interface writes the text back at once.
+        lied->seite(0)->textfeld()->setPlainText(QStringLiteral("neu"));
+        f.Ui()->SchliesseFenster(f.Dokument()->lyricsEditorWindow, true);
+        QVERIFY(!lied->isVisible());
+        QVERIFY(!f.Dokument()->lyricsEditorWindow);
+        QCOMPARE(f.Dokument()->HoleSatz(0)->noteText.value_or(""), std::string("neu"));
+        QVERIFY(!satzOffen(f, 0));
+        QVERIFY(f.Dokument()->modified());
+    }
+
+    void dokumentErsetzenSchliesstDieEditoren() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        f.Liste()->SetzeKontext(1, -1);
+        f.Befehl(cmd::LiedEditor);
+        QPointer<LiedtextEditor> lied = liedEditor(f);
+        QVERIFY(lied);
+        lied->seite(1)->textfeld()->setPlainText(QStringLiteral("Strophe"));
+        Dialoge dialoge;
+        // The typed text counts as a change: the question comes, and Yes saves it.
+        dialoge.box(QMessageBox::Yes);
+        f.Befehl(cmd::Neu);
+        QTRY_VERIFY(dialoge.fertig());
+        QVERIFY(!lied || !lied->isVisible());
+        QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(0));
+        QCOMPARE(dialoge.gesehen, QStringList{"557"});
+        QTRY_VERIFY(!lied);
+        KVD gesichert(nullptr, schreibeStueckPfad(umgebung), Ladeart::KVD2);
+        QCOMPARE(gesichert.HoleSatz(1)->verseText.value_or(""), std::string("Strophe"));
+    }
+
+    void einfuegenUndLoeschenFolgtDemEditor() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        f.Liste()->SetzeKontext(1, 1);
+        f.Befehl(cmd::TextEditor);
+        QVERIFY(satzOffen(f, 1));
+        // A movement before it: the editor follows to the new index.
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeuerSatz);
+        QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(3));
+        QCOMPARE(textEditor(f)->editor().movement, 2);
+        QCOMPARE(textEditor(f)->editor().voice, 1);
+        QVERIFY(!satzOffen(f, 1));
+        QVERIFY(satzOffen(f, 2));
+        // A voice at the top of its movement: the editor's voice moves down.
+        f.Liste()->SetzeKontext(2, -1);
+        f.Befehl(cmd::NeueStimme);
+        QCOMPARE(textEditor(f)->editor().voice, 2);
+        QCOMPARE(textEditor(f)->reiter()->count(), 3);
+        // Deleting an earlier movement: reopened on the same movement.
+        Dialoge dialoge;
+        dialoge.box(QMessageBox::Yes);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::Loeschen);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(textEditor(f)->editor().movement, 1);
+        QVERIFY(satzOffen(f, 1));
+        // Deleting the voice it shows: back to the first voice.
+        dialoge.box(QMessageBox::Yes);
+        f.Liste()->SetzeKontext(1, 2);
+        f.Befehl(cmd::Loeschen);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(textEditor(f)->editor().voice, 0);
+        // Answered No: nothing changes, the editor stays on its target.
+        dialoge.box(QMessageBox::No);
+        f.Liste()->SetzeKontext(1, 1);
+        f.Befehl(cmd::Loeschen);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(textEditor(f)->editor().movement, 1);
+        // Deleting its movement closes it for good.
+        dialoge.box(QMessageBox::Yes);
+        f.Liste()->SetzeKontext(1, -1);
+        f.Befehl(cmd::Loeschen);
+        QTRY_VERIFY(dialoge.fertig());
+        QVERIFY(!f.Dokument()->textEditorWindow);
+        QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(1));
+        QVERIFY(!satzOffen(f, 0));
+        QCOMPARE(dialoge.gesehen, (QStringList{"1401", "1402", "1402", "1401"}));
+        QVERIFY(dialoge.unerwartet.isEmpty());
+    }
+
+    void werkzeuge_data() {
+        QTest::addColumn<Werkzeug>("w");
+        auto ok = [](QWidget* d) {
+            for (auto* k : d->findChildren<QPushButton*>())
+                if (k->property("klavId").toInt() == 1) return k->click();
+        };
+        QTest::newRow("1022 Oktave") << Werkzeug{1022, nullptr, ok};
+        QTest::newRow("1023 Transponieren")
+            << Werkzeug{1023, nullptr, [ok](QWidget* d) {
+                            d->findChild<QSpinBox*>("halbtoene")->setValue(2);
+                            ok(d);
+                        }};
+        QTest::newRow("1024 Abstände") << Werkzeug{1024, nullptr, nullptr};
+        QTest::newRow("1025 Taktstriche") << Werkzeug{1025, nullptr, nullptr};
+        QTest::newRow("1026 Taktstriche löschen")
+            << Werkzeug{1026,
+                        [](std::vector<NOTE>& v) {
+                            v.insert(v.begin() + 8, NeuerTaktstrich(0, 1, 4));
+                            v[9].setOffsetNum(0);
+                        },
+                        nullptr};
+        QTest::newRow("1027 Liedtext")
+            << Werkzeug{1027, nullptr, [ok](QWidget* d) {
+                            d->findChild<QCheckBox*>("12901")->setChecked(true);
+                            ok(d);
+                        }};
+        QTest::newRow("1028 Teilen") << Werkzeug{1028,
+                                                 [](std::vector<NOTE>& v) {
+                                                     for (std::size_t k = 8; k < v.size(); ++k)
+                                                         v[k].setOctave(6);
+                                                 },
+                                                 ok};
+        QTest::newRow("1029 Pausen") << Werkzeug{1029,
+                                                 [](std::vector<NOTE>& v) {
+                                                     v[6].setOffsetNum(1);
+                                                     v[6].setOffsetDen(2);
+                                                 },
+                                                 ok};
+    }
+
+    void werkzeuge() {
+        QFETCH(Werkzeug, w);
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        KVD& dok = *f.Dokument();
+        if (w.vorher) {
+            w.vorher(*dok.HoleNoten(0, 0));
+            dok.SetzeNotenAnzahl(0, 0, dok.HoleNoten(0, 0)->size());
+        }
+        const std::string vorher = bytes(*dok.HoleNoten(0, 0));
+        const std::string andere = bytes(*dok.HoleNoten(0, 1));
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::TextEditor);
+        QVERIFY(zeigtAktuell(textEditor(f)));
+
+        Dialoge dialoge;
+        if (w.dialog) dialoge.dann(w.dialog);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(w.id);
+        QTRY_VERIFY(dialoge.fertig());
+        QVERIFY2(dialoge.unerwartet.isEmpty(), qPrintable(dialoge.unerwartet.join(',')));
+        QVERIFY(bytes(*dok.HoleNoten(0, 0)) != vorher);
+        QCOMPARE(bytes(*dok.HoleNoten(0, 1)), andere);
+        QVERIFY(dok.modified());
+        // The open editor shows the changed voice.
+        QVERIFY(textEditor(f));
+        QCOMPARE(textEditor(f)->editor().voice, 0);
+        QVERIFY(zeigtAktuell(textEditor(f)));
+        QVERIFY(satzOffen(f, 0));
+    }
+
+    void werkzeugePruefenStimmeUndAuswahl() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        Dialoge dialoge;
+        dialoge.box(QMessageBox::Cancel);
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::Pausen);
+        QTRY_VERIFY(dialoge.fertig());
+        f.Dokument()->NeueStimme(nullptr, 0, 0);
+        f.Liste()->SetzeKontext(-1, -1);
+        for (int id : {1022, 1025, 1040}) {
+            dialoge.box(QMessageBox::Cancel);
+            f.Befehl(id);
+            QTRY_VERIFY(dialoge.fertig());
+        }
+        QCOMPARE(dialoge.gesehen, (QStringList{"503", "598", "598", "598"}));
+        QVERIFY(dialoge.unerwartet.isEmpty());
+    }
+
+    void pausenDialogNurFuerDiesenLauf() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        std::vector<NOTE>& v = *f.Dokument()->HoleNoten(0, 0);
+        v[6].setOffsetNum(1);
+        v[6].setOffsetDen(2);
+        const std::size_t vorher = v.size();
+        Dialoge dialoge;
+        dialoge.knopf(2); // Abbruch: nothing happens
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::Pausen);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(v.size(), vorher);
+        dialoge.dann([](QWidget* w) {
+            auto* d = qobject_cast<PausenDialog*>(w);
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("Pausen ausrechnen"));
+            d->findChild<QPushButton*>("1")->click();
+        });
+        f.Befehl(cmd::Pausen);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(v.size(), vorher + 1);
+        QCOMPARE(v[6].kind(), unsigned(ArtPause));
+        QCOMPARE(dialoge.gesehen.mid(0, 2), (QStringList{"12251", "12251"}));
+        QVERIFY(dialoge.unerwartet.isEmpty());
+    }
+
+    void midiExport_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("typ");
+        QTest::newRow("121") << 121 << 0;
+        QTest::newRow("122") << 122 << 2;
+        QTest::newRow("1032") << 1032 << 0;
+        QTest::newRow("1033") << 1033 << 2;
+        QTest::newRow("120 Kopf") << 120 << 0;
+        QTest::newRow("1031 Kopf") << 1031 << 0;
+    }
+
+    void midiExport() {
+        QFETCH(int, id);
+        QFETCH(int, typ);
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        const QString ziel = umgebung.pfad(QStringLiteral("export.mid"));
+        Dialoge dialoge;
+        dialoge.datei(ziel);
+        f.Liste()->SetzeKontext(1, 0);
+        if (id == 120 || id == 1031) {
+            // The header itself, chosen in its menu, sends type 0.
+            f.show();
+            const int menue = id == 120 ? 110 : 1021;
+            const int ort = id == 120 ? int(Befehlsmenues::Menueleiste) : int(cmd::PopupEintrag);
+            auto* m = static_cast<KaskadenMenu*>(f.Menues()->Untermenu(menue, ort));
+            m->popup(f.mapToGlobal(QPoint(10, 10)));
+            QVERIFY(m->WaehleKopf(f.Menues()->Aktion(id, ort)));
+        } else {
+            f.Befehl(id);
+        }
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(dialoge.gesehen, QStringList{"606"});
+        QTRY_VERIFY(QFileInfo(ziel).size() > 0 && !exportLaeuft());
+        const QString csv = midicsv(ziel);
+        QVERIFY2(csv.contains(QStringLiteral(", Header, %1, ").arg(typ)),
+                 qPrintable(csv.left(200)));
+        QVERIFY(csv.contains(QStringLiteral("Note_on_c")));
+    }
+
+    void midiImportUndAblegen() {
+        GuiUmgebung umgebung;
+        const QString datei = umgebung.pfad(QStringLiteral("klein.MID"));
+        schreibe(datei, kleineMidiDatei());
+        Hauptfenster f;
+        f.resize(400, 300);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        Dialoge dialoge;
+        dialoge.datei(datei);
+        dialoge.annehmen(); // the import notebook
+        f.Befehl(cmd::ImportMidi);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(dialoge.gesehen, (QStringList{"520", "13000"}));
+        QVERIFY(f.Dokument()->HoleSatzAnzahl() >= 1);
+        QVERIFY(HatStimme(*f.Dokument()));
+        int toene = 0;
+        for (const NOTE& n : *f.Dokument()->HoleNoten(0, 0))
+            toene += n.kind() <= 6;
+        QCOMPARE(toene, 2);
+
+        // A file dropped with the extension in small letters is imported the same way.
+        const QString klein = umgebung.pfad(QStringLiteral("abgelegt.mid"));
+        schreibe(klein, kleineMidiDatei());
+        f.Befehl(cmd::Neu);
+        QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(0));
+        dialoge.annehmen();
+        QListWidget* l = f.Liste()->liste();
+        QMimeData daten;
+        daten.setUrls({QUrl::fromLocalFile(klein)});
+        const QPoint leer(l->viewport()->width() - 5, l->viewport()->height() - 5);
+        QDragEnterEvent betreten(leer, Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, {});
+        QApplication::sendEvent(l->viewport(), &betreten);
+        QDropEvent e(leer, Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, {});
+        QApplication::sendEvent(l->viewport(), &e);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(dialoge.gesehen.back(), QStringLiteral("13000"));
+        QVERIFY(HatStimme(*f.Dokument()));
+
+        // "~Abbruch" in the notebook: nothing is imported.
+        dialoge.datei(datei);
+        dialoge.dann([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        f.Befehl(cmd::ImportMidi);
+        QTRY_VERIFY(dialoge.fertig());
+        QVERIFY(!HatStimme(*f.Dokument()));
+        QVERIFY(dialoge.unerwartet.isEmpty());
+    }
+
+    void ersteVersionImportieren() {
+        GuiUmgebung umgebung;
+        const QString datei = umgebung.pfad(QStringLiteral("SONG.KVD"));
+        schreibe(datei, ersteVersion());
+        Hauptfenster f;
+        Dialoge dialoge;
+        dialoge.datei(datei);
+        f.Befehl(cmd::ImportKlav1);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(dialoge.gesehen, QStringList{"519"});
+        QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(1));
+        QCOMPARE(f.Dokument()->HoleStimmenAnzahl(0), uint8_t(1));
+        QCOMPARE(f.Liste()->liste()->item(0)->text(), QStringLiteral("Alter Satz"));
+        QCOMPARE(f.Liste()->titel()->text(), QStringLiteral("Suite"));
+    }
+
+    void erzeugen_data() {
+        QTest::addColumn<int>("id");
+        QTest::newRow("161 ganzes Stück") << 161;
+        QTest::newRow("1040 Auswahl") << 1040;
+    }
+
+    void erzeugen() {
+        QFETCH(int, id);
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        const QString basis = umgebung.pfad(QStringLiteral("satz"));
+        Dialoge dialoge;
+        dialoge.dann([&](QWidget* w) {
+            auto* d = qobject_cast<ErzeugenDialog*>(w);
+            QVERIFY(d);
+            auto* name = d->findChild<QLineEdit*>("dateiname");
+            if (name->isEnabled()) name->setText(basis);
+            d->findChild<QPushButton*>("erzeugen")->click();
+        });
+        f.Liste()->SetzeKontext(1, 1);
+        f.Befehl(id);
+        QTRY_VERIFY(dialoge.fertig());
+        QVERIFY2(dialoge.unerwartet.isEmpty(), qPrintable(dialoge.unerwartet.join(',')));
+        const std::string tex = f.Dokument()->texBase() + ".tex";
+        QTRY_VERIFY(QFileInfo::exists(QString::fromStdString(tex)));
+        std::ifstream in(tex);
+        std::string erste;
+        std::getline(in, erste);
+        QCOMPARE(erste, std::string("\\documentclass[a4paper,12pt]{article}"));
+    }
+};
+
+QTEST_MAIN(AnbindungTest)
+#include "test_anbindung.moc"
