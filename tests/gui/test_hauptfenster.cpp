@@ -84,11 +84,21 @@ class HauptfensterTest : public QObject {
   private slots:
     void init() { CloseHilfe(); }
 
-    void titelZeigtKeinname() {
+    void titelUndIcons() {
         GuiUmgebung umgebung;
         Hauptfenster f;
         f.show();
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+        QVERIFY(!f.windowIcon().isNull());
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        QListWidget* l = f.Liste()->liste();
+        QVERIFY(!l->item(0)->icon().isNull());
+        QImage zu = l->item(0)->icon().pixmap(32).toImage();
+        QVERIFY(zu != l->item(1)->icon().pixmap(32).toImage());
+        f.Dokument()->SetzeSatzOffen(0, true);
+        QVERIFY(l->item(0)->icon().pixmap(32).toImage() != zu);
     }
 
     void jedeIdErreichtIhrenHandler() {
@@ -486,6 +496,28 @@ class HauptfensterTest : public QObject {
         QTRY_VERIFY(antworter.fertig());
         QCOMPARE(antworter.gesehen, (QStringList{"512", "503"}));
         QCOMPARE(geoeffnet, std::vector<int>{cmd::TastLiedEditor});
+    }
+
+    void eingabeUndDoppelklickOeffnenDenGraphikeditor() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        std::vector<int> geoeffnet;
+        f.Aktionen().editor = [&](int id, const ArbeitsListe::Eintrag& e) {
+            geoeffnet.push_back(id * 10 + e.istStimme);
+        };
+        QListWidget* l = f.Liste()->liste();
+        l->setCurrentRow(1);
+        QTest::keyClick(l, Qt::Key_Return);
+        QPoint satz = l->visualItemRect(l->item(0)).center();
+        QTest::mouseClick(l->viewport(), Qt::RightButton, {}, satz);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, satz);
+        f.Popup(cmd::PopupEintrag)->hide();
+        QCOMPARE(geoeffnet, (std::vector<int>{10111, 10110}));
     }
 
     void kleineIconsWerdenGespeichert() {

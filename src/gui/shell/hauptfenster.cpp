@@ -11,6 +11,7 @@
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 #include "shell/qttext.h"
+#include "shell/ressourcen.h"
 #include "shell/texte.h"
 #include "workspace/arbeitsliste.h"
 
@@ -32,6 +33,7 @@ constexpr int PanelTasten = 90;
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
       menues_(new Befehlsmenues(this)), datei_(ui_, liste_) {
+    LadeRessourcen();
     setObjectName(QStringLiteral("Klavaro"));
     setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/100.png")));
     setWindowTitle(QStringLiteral("Klavaro"));

@@ -3,9 +3,11 @@
 #include "score/kvd.h"
 #include "shell/befehle.h"
 #include "shell/qttext.h"
+#include "shell/ressourcen.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -59,6 +61,15 @@ bool ListenAnsicht::annehmbar(const QMimeData* daten, const QPoint& pos, QString
     return true;
 }
 
+void ListenAnsicht::keyPressEvent(QKeyEvent* e) {
+    bool eingabe = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (eingabe && state() != EditingState && currentItem()) {
+        emit EingabeAuf(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
 void ListenAnsicht::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData() && e->mimeData()->hasUrls())
         e->acceptProposedAction();
@@ -86,10 +97,11 @@ void ListenAnsicht::dropEvent(QDropEvent* e) {
     emit DateiFallengelassen(pfad);
 }
 
-Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent)
-    : QWidget(parent), ui_(ui), satzZu_(QStringLiteral(":/klavaro/icons/407.png")),
-      satzOffen_(QStringLiteral(":/klavaro/icons/408.png")),
-      stimme_(QStringLiteral(":/klavaro/icons/409.png")) {
+Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent) : QWidget(parent), ui_(ui) {
+    LadeRessourcen();
+    satzZu_ = QIcon(QStringLiteral(":/klavaro/icons/407.png"));
+    satzOffen_ = QIcon(QStringLiteral(":/klavaro/icons/408.png"));
+    stimme_ = QIcon(QStringLiteral(":/klavaro/icons/409.png"));
     setObjectName(QStringLiteral("101"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,10 +137,9 @@ Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent)
     layout->addWidget(liste_);
 
     connect(titel_, &QLineEdit::editingFinished, this, &Arbeitsliste::titelBearbeitet);
-    connect(liste_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        kontext_ = liste_->row(item);
-        emit Befehl(cmd::GraphikEditor);
-    });
+    // Not itemActivated: some desktops activate on any single click, even the right one.
+    connect(liste_, &QListWidget::itemDoubleClicked, this, &Arbeitsliste::eingabe);
+    connect(liste_, &ListenAnsicht::EingabeAuf, this, &Arbeitsliste::eingabe);
     connect(liste_, &QWidget::customContextMenuRequested, this, &Arbeitsliste::zeigeKontextMenu);
     connect(liste_, &ListenAnsicht::DateiFallengelassen, this, &Arbeitsliste::DateiFallengelassen);
 }
@@ -294,6 +305,11 @@ void Arbeitsliste::zeigeKontextMenu(const QPoint& pos) {
     }
     emit PopupGewuenscht(item ? cmd::PopupEintrag : cmd::PopupStueck,
                          liste_->viewport()->mapToGlobal(pos));
+}
+
+void Arbeitsliste::eingabe(QListWidgetItem* item) {
+    kontext_ = liste_->row(item);
+    emit Befehl(cmd::GraphikEditor);
 }
 
 void Arbeitsliste::LoescheQuellhervorhebung() {

@@ -23,8 +23,11 @@ class ListenAnsicht : public QListWidget {
 
   signals:
     void DateiFallengelassen(const QString& pfad);
+    // Enter on a record.
+    void EingabeAuf(QListWidgetItem* item);
 
   protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -86,6 +89,7 @@ class Arbeitsliste : public QWidget, public DokumentBeobachter, public Container
     void entferneZeile(int zeile);
     void zeigeKontextMenu(const QPoint& pos);
     void titelBearbeitet();
+    void eingabe(QListWidgetItem* item);
 
     Oberflaeche* ui_;
     KVD* dok_ = nullptr;
