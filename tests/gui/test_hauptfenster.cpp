@@ -666,6 +666,47 @@ class HauptfensterTest : public QObject {
         QCOMPARE(antworter.gesehen, QStringList{"608"});
     }
 
+    void autoSicherungFragtUndSichert() {
+        GuiUmgebung umgebung;
+        QString datei = umgebung.pfad(QStringLiteral("auto.KVD"));
+        schreibeStueck(datei, "Satz");
+        Hauptfenster f(datei.toStdString());
+        f.Befehl(cmd::NeuerSatz);
+        Antworter antworter;
+        antworter.knopf(QMessageBox::No);
+        emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
+        QVERIFY(f.Dokument()->modified());
+        QVERIFY(f.Ui()->TimerLaeuft(AutoSicherungsTimer)); // asked again one period later
+        antworter.knopf(QMessageBox::Yes);
+        emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
+        QVERIFY(!f.Dokument()->modified());
+        QVERIFY(!f.Ui()->TimerLaeuft(AutoSicherungsTimer));
+        QCOMPARE(KVD(nullptr, datei.toStdString()).HoleSatzAnzahl(), uint8_t(2));
+        QCOMPARE(antworter.gesehen, (QStringList{"557", "557"}));
+    }
+
+    void dialogPositionenMitZustand() {
+        GuiUmgebung umgebung;
+        QDialog a;
+        a.show();
+        a.setGeometry(30, 40, 300, 200);
+        QTest::qWait(10);
+        QVERIFY(SchreibeIniDlg(&a, ini::PosNotebook, nullptr));
+        QDialog b;
+        QVERIFY(HoleIniDlg(&b, ini::PosNotebook, nullptr));
+        QCOMPARE(b.geometry(), QRect(30, 40, 300, 200));
+        QVERIFY(b.isVisible());
+        a.showMaximized();
+        QTRY_VERIFY(a.isMaximized());
+        QVERIFY(SchreibeIniDlg(&a, ini::PosNotebook, nullptr));
+        QDialog c;
+        QVERIFY(HoleIniDlg(&c, ini::PosNotebook, nullptr));
+        QVERIFY(c.windowState() & Qt::WindowMaximized);
+        QDialog ohne;
+        QVERIFY(!HoleIniDlg(&ohne, ini::PosToolbar, nullptr));
+        QVERIFY(!ohne.isVisible());
+    }
+
     void aenderungStartetAutoSicherung() {
         GuiUmgebung umgebung;
         Hauptfenster f;

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QWidget>
 
+#include <vector>
+
 class QLineEdit;
 
 namespace klav {
@@ -91,8 +93,13 @@ class Arbeitsliste : public QWidget, public DokumentBeobachter, public Container
     void titelBearbeitet();
     void eingabe(QListWidgetItem* item);
 
+    // Movement and voice of every row, rebuilt after a structural change.
+    const std::vector<Eintrag>& index() const;
+
     Oberflaeche* ui_;
     KVD* dok_ = nullptr;
+    mutable std::vector<Eintrag> index_;
+    mutable bool indexGueltig_ = false;
     QLineEdit* titel_;
     ListenAnsicht* liste_;
     QIcon satzZu_, satzOffen_, stimme_;
