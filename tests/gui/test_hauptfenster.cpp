@@ -278,6 +278,20 @@ class HauptfensterTest : public QObject {
         }
     }
 
+    void schliessenMitJaOhneSichernBleibtOffen() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        Antworter antworter;
+        antworter.knopf(QMessageBox::Yes);
+        antworter.datei(QString()); // the save-as dialog is cancelled
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+        QVERIFY(f.Dokument()->modified());
+        QCOMPARE(antworter.gesehen, (QStringList{"557", "521"}));
+    }
+
     void ersetzenFragtVorher() {
         GuiUmgebung umgebung;
         Hauptfenster f;

@@ -192,7 +192,12 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         case Antwort::Ja:
+            // Unsaved changes the user wanted kept keep the program open.
             SpeichereDokument(*dok_, ui_);
+            if (dok_->modified()) {
+                e->ignore();
+                return;
+            }
             break;
         default:
             break;
