@@ -49,6 +49,34 @@ class MidiImport : public test::Umgebung {
     std::unique_ptr<KVD> dok;
 };
 
+TEST_F(MidiImport, EinstellungenUndIhreFelder) {
+    const MIDIIMPORT m = MIDIIMPORT::Standard();
+    EXPECT_EQ(m.takeDynamics(), 1);
+    EXPECT_EQ(m.takeKey(), 1);
+    EXPECT_EQ(m.keyAccidentalsDefault(), 0);
+    EXPECT_EQ(m.keyModeDefault(), 0);
+    EXPECT_EQ(m.takeMeter(), 1);
+    EXPECT_EQ(m.meterNumDefault(), 4);
+    EXPECT_EQ(m.meterDenDefault(), 4);
+    EXPECT_EQ(m.takeTempo(), 1);
+    EXPECT_EQ(m.tempoUnitDefault(), 4);
+    EXPECT_EQ(m.tempoBpmDefault(), 120);
+    EXPECT_EQ(m.allowedPlain(), 0x1F);
+    EXPECT_EQ(m.allowedTriplets(), 0x0C);
+    EXPECT_EQ(m.allowedDotted(), 0x0E);
+    EXPECT_EQ(m.allowedDoubleDotted(), 0);
+    EXPECT_EQ(m.positionGrid(), 16);
+    EXPECT_EQ(m.tripletGrid(), 12);
+    MIDIIMPORT n;
+    n.setKeyAccidentalsDefault(-3);
+    n.setTempoBpmDefault(0x1234);
+    n.setTripletGrid(96);
+    EXPECT_EQ(n.daten()[8], 0xFD);
+    EXPECT_EQ(n.daten()[21], 0x34);
+    EXPECT_EQ(n.daten()[22], 0x12);
+    EXPECT_EQ(n.daten()[28], 96);
+}
+
 TEST_F(MidiImport, EinKanalWirdEineStimmeMitGMNamen) {
     lade(RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)}));
     ASSERT_EQ(dok->HoleSatzAnzahl(), 1);
@@ -86,6 +114,14 @@ TEST_F(MidiImport, PositionenAufDemRaster) {
     EXPECT_EQ(n[1].substr(0, 4), "1/16");
     EXPECT_EQ(n[2].substr(0, 4), "1/12");
     EXPECT_EQ(n[3].substr(0, 4), "0/16");
+
+    // A damaged setting falls back to the default grids instead of dividing by zero.
+    MIDIIMPORT kaputt = MIDIIMPORT::Standard();
+    kaputt.setPositionGrid(0);
+    kaputt.setTripletGrid(5);
+    lade(RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(0, 0, 60).an(120, 0, 62).aus(0, 0, 62)}),
+         kaputt);
+    EXPECT_EQ(noten()[1].substr(0, 4), "1/16");
 }
 
 TEST_F(MidiImport, NotenwerteUndReste) {
