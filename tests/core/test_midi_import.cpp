@@ -440,6 +440,41 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
     EXPECT_EQ(bass, (std::vector<std::string>{"k3 a0 o6 d2.1", "k0 a0 o7 d2.1", "k3 a0 o6 d2.1"}));
 }
 
+TEST_F(MidiImport, LaufstatusVonCsvmidi) {
+    // csvmidi writes with running status, with -x without: both read the same.
+    std::ofstream(pfad("lied.abc")) << "X:1\nT:Lied\nM:6/8\nL:1/8\nK:D\nV:1\nd2e fga | b3 a3 |]\n"
+                                       "V:2\nD3 A,3 | D6 |]\n";
+    const std::string a = "'" + pfad("lied.abc") + "'", m = "'" + pfad("lied.mid") + "'",
+                      c = "'" + pfad("lied.csv") + "'";
+    ASSERT_EQ(std::system(("abc2midi " + a + " -o " + m + " > /dev/null 2>&1").c_str()), 0);
+    // Note-offs as note-ons of velocity 0, so one status serves a whole run.
+    ASSERT_EQ(std::system(("midicsv " + m +
+                           " | sed -E 's/Note_off_c, ([0-9]+), ([0-9]+), "
+                           "[0-9]+/Note_on_c, \\1, \\2, 0/' > " +
+                           c)
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system(("csvmidi " + c + " '" + pfad("rs.mid") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("csvmidi -x " + c + " '" + pfad("x.mid") + "'").c_str()), 0);
+    ASSERT_LT(test::LiesDatei(pfad("rs.mid")).size(), test::LiesDatei(pfad("x.mid")).size());
+    std::vector<std::vector<std::string>> gelesen;
+    for (const char* datei : {"rs.mid", "x.mid"}) {
+        lade(test::LiesDatei(pfad(datei)));
+        EXPECT_TRUE(ui.meldungen.empty()) << datei;
+        ASSERT_EQ(dok->HoleStimmenAnzahl(0), 2) << datei;
+        gelesen.push_back(noten(0, 0));
+        auto bass = noten(0, 1);
+        gelesen.back().insert(gelesen.back().end(), bass.begin(), bass.end());
+    }
+    EXPECT_EQ(gelesen[0], gelesen[1]);
+    EXPECT_EQ(gelesen[0].size(), 10u);
+    EXPECT_EQ((*dok->HoleNoten(0, 0))[1].keyAccidentals(), 2);
+    EXPECT_EQ((*dok->HoleNoten(0, 0))[3].meterNum(), 6u);
+    EXPECT_EQ((*dok->HoleNoten(0, 0))[3].meterDen(), 8u);
+    // f sharp in D major: spelled fis.
+    EXPECT_NE(gelesen[0][2].find("k3 a1 o8"), std::string::npos) << gelesen[0][2];
+}
+
 TEST_F(MidiImport, ExportUndImportGebenDieNotenZurueck) {
     KVD quelle(&ui);
     quelle.NeuerSatz(&ui, 0);
