@@ -260,6 +260,7 @@ TEST_F(MidiImport, Typ1MitDirigentenspurUndLaufstatus) {
     EXPECT_EQ(dok->HoleSatz(0)->title(), "Satz");
     ASSERT_EQ(dok->HoleStimmenAnzahl(0), 2);
     EXPECT_EQ(dok->HoleStimme(0, 0)->name(), "Flöte");
+    EXPECT_EQ(dok->HoleStimme(0, 1)->name(), "Cello"); // from the program change
     EXPECT_EQ(dok->HoleStimme(0, 0)->midiChannel(), 1);
     EXPECT_EQ(dok->HoleStimme(0, 1)->name(), "Cello");
     EXPECT_EQ(dok->HoleStimme(0, 1)->midiChannel(), 2);
@@ -269,6 +270,19 @@ TEST_F(MidiImport, Typ1MitDirigentenspurUndLaufstatus) {
     // The tempo change at 960 comes after the event at that moment that read it.
     EXPECT_EQ(noten(0, 1), (std::vector<std::string>{"0/1 k0 a0 o6 d2.0 dyn8",
                                                      "1/2 k1 a0 o6 d4.0 dyn5", "0/1 art12"}));
+}
+
+TEST_F(MidiImport, LangeTexteWerdenAnZeichengrenzenGekuerzt) {
+    std::string lang(126, 'x');
+    lang += "äöü";
+    lade(RohSmf(0, 480, {RohSpur().text(0, 3, lang).an(0, 0, 60).aus(480, 0, 60)}));
+    EXPECT_EQ(dok->HoleSatz(0)->title(), std::string(126, 'x'));
+    std::string name(130, 'n');
+    dok = std::make_unique<KVD>(&ui);
+    const auto daten = RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)});
+    dok->LadeMIDIDaten(&ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
+                       name);
+    EXPECT_EQ(dok->piece.title(), std::string(127, 'n'));
 }
 
 TEST_F(MidiImport, Typ2GibtEinenSatzJeSpur) {

@@ -55,7 +55,7 @@ struct KeySlot {
 std::string metaText(const Ereignis& e) {
     std::string t(reinterpret_cast<const char*>(e.meta), e.metaLaenge);
     t = t.substr(0, t.find('\0'));
-    return t.substr(0, 127);
+    return t; // the record keeps at most 127 bytes, cut at a character boundary
 }
 
 class MidiImport {
@@ -497,7 +497,7 @@ void KVD::LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laeng
     MidiImport import(*this, einstellungen, dynamik, laenge);
     const int fehler = import.lade(daten, laenge);
     if (fehler == 0) {
-        if (piece.title().empty()) piece.setTitle(name.substr(0, 127));
+        if (piece.title().empty()) piece.setTitle(name);
         if (piece.composer().empty()) piece.setComposer("MIDI-Import");
     }
     if (beobachter_) {
