@@ -158,3 +158,19 @@ INSTANTIATE_TEST_SUITE_P(Faelle, BalkenTest,
                          });
 
 } // namespace
+
+namespace {
+
+TEST(Bearbeiten, WithoutDialogTheCancelNoticeGoesToTheInterface) {
+    Aufzeichner ui;
+    Bearbeiten lauf;
+    lauf.worker = [](Bearbeiten& b) {
+        b.Melde(nullptr, 502, Symbol::Fehler, Knoepfe::Ok, "a.mid");
+        return false;
+    };
+    EXPECT_FALSE(BearbeiteOhneDialog(lauf, &ui));
+    EXPECT_EQ(ui.ids(), (std::vector<int>{502, 599}));
+    EXPECT_EQ(lauf.dialogWindow, nullptr);
+}
+
+} // namespace

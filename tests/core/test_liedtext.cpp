@@ -233,3 +233,44 @@ TEST(LiedtextEinstellungen, StartWerte) {
 
 } // namespace
 } // namespace klav
+
+namespace klav {
+namespace {
+
+TEST(LiedtextSeite, ZurueckschreibenNurBeiAenderung) {
+    std::optional<std::string> feld;
+    EXPECT_FALSE(UebernimmLiedtext(feld, ""));
+    EXPECT_FALSE(feld);
+    EXPECT_TRUE(UebernimmLiedtext(feld, "Ky- ri- e"));
+    EXPECT_EQ(feld, "Ky- ri- e");
+    EXPECT_FALSE(UebernimmLiedtext(feld, "Ky- ri- e"));
+    EXPECT_TRUE(UebernimmLiedtext(feld, "Glo- ria\n"));
+    EXPECT_EQ(feld, "Glo- ria\n");
+    EXPECT_TRUE(UebernimmLiedtext(feld, ""));
+    EXPECT_FALSE(feld); // clearing a page sets the text to none
+}
+
+class Texter : public test::Umgebung {};
+
+TEST_F(Texter, OkLaeuftDenArbeiterUndGibtDenAuftragFrei) {
+    KVD dok(&ui);
+    dok.NeuerSatz(&ui, 0);
+    dok.NeueStimme(&ui, 0, 0);
+    dok.HoleSatz(0)->noteText = "la";
+    dok.HoleNoten(0, 0)->push_back(NeueNote(ArtC, 0, 7, 4));
+    auto job = std::make_unique<AUSGABE>();
+    job->document = &dok;
+    job->marks[0][0] = 1;
+    TEXTAUSGABE kept;
+    kept.deleteAuto = 0;
+    kept.toneStep = 0;
+    EXPECT_TRUE(VerteileLiedtext(std::move(job), kept, nullptr));
+    EXPECT_EQ(kept.job, nullptr);
+    EXPECT_EQ(kept.deleteAuto, 1);
+    EXPECT_EQ(kept.toneStep, 1);
+    ASSERT_EQ(dok.HoleNotenAnzahl(0, 0), 6u);
+    EXPECT_EQ(dok.HoleNoten(0, 0)->back().kind(), unsigned{ArtLiedtext});
+}
+
+} // namespace
+} // namespace klav

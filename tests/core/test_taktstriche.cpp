@@ -160,3 +160,18 @@ TEST(Taktstriche, GeneratedVoicesComeBackAfterDeletion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Taktstriche, ADamagedMeterCannotGrowTheVoiceWithoutBound) {
+    std::vector<NOTE> v{NeuerSchluessel(1), NeuerTakt(1, 253)};
+    for (int k = 0; k < 100; ++k)
+        v.push_back(NeueNote(ArtC, 0, 7, 4, 511, 1));
+    TaktStimme(v);
+    EXPECT_LE(v.size(), MaxTaktEintraege + 100);
+    EXPECT_EQ(v.back(), NeueNote(ArtC, 0, 7, 4, 511, 1));
+    TaktLoeschen(v);
+    EXPECT_LE(v.size(), 102u);
+}
+
+} // namespace

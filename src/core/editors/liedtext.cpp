@@ -201,4 +201,28 @@ TEXTAUSGABE& TexterEinstellungen() {
     return kept;
 }
 
+bool VerteileLiedtext(std::unique_ptr<AUSGABE> job, TEXTAUSGABE& kept, Oberflaeche* ui) {
+    kept.job = job.get();
+    kept.deleteAuto = 1;
+    if (kept.toneStep < 1) kept.toneStep = 1;
+    if (kept.beatStep < 1) kept.beatStep = 1;
+    Bearbeiten lauf;
+    lauf.dialogId = 340;
+    lauf.iconId = 402;
+    lauf.barWidth = 23;
+    lauf.worker = LiedtextVerteilen;
+    lauf.data = &kept;
+    bool fertig = lauf.bearbeite(ui);
+    kept.job = nullptr;
+    return fertig;
+}
+
+bool UebernimmLiedtext(std::optional<std::string>& feld, const std::string& seite) {
+    std::optional<std::string> neu;
+    if (!seite.empty()) neu = seite;
+    if (neu == feld) return false;
+    feld = std::move(neu);
+    return true;
+}
+
 } // namespace klav

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +34,18 @@ bool LiedtextVerteilen(Bearbeiten& b);
 
 // The distribution dialog's kept record, one for the program run.
 TEXTAUSGABE& TexterEinstellungen();
+
+} // namespace klav
+
+namespace klav {
+
+// The "~Ok" of the distribution dialog: the kept record takes the job and the dialog's
+// values (deleteAuto 1, steps below 1 raised to 1), the worker runs modally through
+// ui, and the job is released. True when the run was not cancelled.
+bool VerteileLiedtext(std::unique_ptr<AUSGABE> job, TEXTAUSGABE& kept, Oberflaeche* ui);
+
+// Writing a lyrics page back into its movement text: an empty page clears the text,
+// an unchanged one keeps it. True when the stored text changed.
+bool UebernimmLiedtext(std::optional<std::string>& feld, const std::string& seite);
 
 } // namespace klav

@@ -79,6 +79,7 @@ KVD::KVD(Oberflaeche* ui, const std::string& file, Ladeart art, DokumentBeobacht
     if (beobachter_) beobachter_->TitelGeaendert(piece.title());
 
     if (!file.empty() && art == Ladeart::KVD2) Lade_KVD2(ui_, file);
+    if (!file.empty() && art == Ladeart::KVD1) Lade_KVD1(ui_, file);
     if (!file.empty() && art == Ladeart::MIDI) Lade_MIDI(ui_, file);
 }
 

@@ -34,9 +34,32 @@ bool Bearbeiten::HebeAbbruch(Oberflaeche* ui, const std::function<void()>& sperr
 
 bool Bearbeiten::bearbeite(Oberflaeche* ui) {
     if (ui) return ui->ZeigeBearbeitung(*this, true);
-    cancelled.store(0);
-    starter(this);
-    return !abgebrochen();
+    return BearbeiteOhneDialog(*this, nullptr);
+}
+
+bool BearbeiteOhneDialog(Bearbeiten& lauf, Oberflaeche* ui) {
+    class OhneFenster : public BearbeitenDialog {
+      public:
+        OhneFenster(Bearbeiten& l, Oberflaeche* u) : lauf_(l), ui_(u) {}
+        void SetzeTexte(const std::string&, const std::string&, const std::string&) override {}
+        void Fortschritt(int) override {}
+        void Befehl(int id) override {
+            if (id == BefehlAbbruch) lauf_.HebeAbbruch(ui_);
+        }
+        Oberflaeche* Meldungen() override { return ui_; }
+
+      private:
+        Bearbeiten& lauf_;
+        Oberflaeche* ui_;
+    };
+    BearbeitenDialog* vorher = lauf.dialogWindow;
+    OhneFenster dialog(lauf, ui);
+    // A dialog the caller set (a recorder) keeps the commands.
+    if (!vorher) lauf.dialogWindow = &dialog;
+    lauf.cancelled.store(0);
+    Bearbeiten::starter(&lauf);
+    lauf.dialogWindow = vorher;
+    return !lauf.abgebrochen();
 }
 
 void Bearbeiten::starte(Oberflaeche* ui) {

@@ -77,6 +77,10 @@ struct Bearbeiten {
                   const std::string& einsetzen = {});
 };
 
+// A run without a window (the command-line tool): the worker runs on the calling
+// thread, a cancel raised by its failure shows message 599 through ui.
+bool BearbeiteOhneDialog(Bearbeiten& lauf, Oberflaeche* ui);
+
 // The text of the progress field: floor(n/2) full blocks (U+2588) and one left half
 // block (U+258C) when n = prozent * barWidth / 50 is odd.
 std::string FortschrittsText(int prozent, uint32_t barWidth);

@@ -1,6 +1,6 @@
 #include "tools/brueche.h"
 
-#include <numeric>
+#include "workspace/brueche.h"
 
 namespace klav {
 
@@ -9,8 +9,8 @@ constexpr unsigned FeldGrenze = 511; // 9-bit offset fields
 }
 
 long OffsetTicks(const NOTE& note) {
-    if (note.offsetDen() == 0) return 0;
-    return static_cast<long>(note.offsetNum()) * TicksProGanze / note.offsetDen();
+    long den = note.offsetDen() == 0 ? 1 : note.offsetDen();
+    return static_cast<long>(note.offsetNum()) * TicksProGanze / den;
 }
 
 void SetzeOffset(NOTE& note, Bruch b) {
@@ -50,33 +50,17 @@ Bruch LaengeBruch(const NOTE& note) {
     if (note.dots() == 1) b = {3, 2 * d};
     if (note.dots() >= 2) b = {7, 4 * d};
     if (b.den <= FeldGrenze) return b;
-    return werkzeug::AddiereBrueche({0, 1}, b);
+    return Summe({0, 1}, b);
 }
 
-namespace werkzeug {
+Bruch OffsetBruch(const NOTE& note) {
+    return {note.offsetNum(), note.offsetDen()};
+}
 
-Bruch AddiereBrueche(Bruch a, Bruch b) {
-    if (a.den == 0) a = {0, 1};
-    if (b.den == 0) b = {0, 1};
-    unsigned long den = std::lcm<unsigned long>(a.den, b.den);
-    unsigned long num = den / a.den * a.num + den / b.den * b.num;
-    if (num == 0) return {0, 1};
-    while (num % 2 == 0 && den % 2 == 0) {
-        num /= 2;
-        den /= 2;
-    }
-    while (num % 3 == 0 && den % 3 == 0) {
-        num /= 3;
-        den /= 3;
-    }
-    while ((den > 192 || num > 255) && den > 1) {
-        num /= 2;
-        den /= 2;
-    }
-    if (num > 255) num = 255;
+Bruch Summe(Bruch a, Bruch b) {
+    long num = 0, den = 1;
+    AddiereBrueche(num, den, a.num, a.den, b.num, b.den);
     return {static_cast<unsigned>(num), static_cast<unsigned>(den)};
 }
-
-} // namespace werkzeug
 
 } // namespace klav

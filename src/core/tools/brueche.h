@@ -12,7 +12,8 @@ struct Bruch {
     unsigned den = 1;
 };
 
-// offsetNum * 384 / offsetDen; an entry with denominator 0 (a damaged file) counts 0.
+// offsetNum * 384 / offsetDen; a denominator of 0 (a damaged file) counts as 1, as
+// in AddiereBrueche.
 long OffsetTicks(const NOTE& note);
 void SetzeOffset(NOTE& note, Bruch b);
 
@@ -27,10 +28,8 @@ long LaengeTicks(const NOTE& note);
 // The same as a fraction of a whole note: 1/d, 3/(2d), 7/(4d), bounded into the fields.
 Bruch LaengeBruch(const NOTE& note);
 
-namespace werkzeug {
-// num/den = a + b, reduced by 2 and 3, then halved while den > 192 or num > 255; a
-// denominator of 0 counts as the fraction 0. The result's denominator stays positive.
-Bruch AddiereBrueche(Bruch a, Bruch b);
-} // namespace werkzeug
+Bruch OffsetBruch(const NOTE& note);
+// a + b through AddiereBrueche: reduced and bounded into the offset fields.
+Bruch Summe(Bruch a, Bruch b);
 
 } // namespace klav

@@ -14,6 +14,9 @@ struct Bearbeiten;
 
 constexpr unsigned StrichAutomatisch = 0;
 constexpr unsigned StrichPunktiert = 9;
+// A voice grows to at most this many entries: a damaged meter of 1/253 with long
+// offsets would otherwise ask for millions of bar lines.
+constexpr std::size_t MaxTaktEintraege = std::size_t{1} << 20;
 
 // Computes the bar lines of one voice, removing computed lines that no longer fall
 // on a bar end; weiter is tested before each entry. A meter with 0 in either field

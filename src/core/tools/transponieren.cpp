@@ -1,5 +1,10 @@
 #include "tools/transponieren.h"
 
+#include "score/kvd.h"
+#include "tools/bearbeit.h"
+#include "tools/werkzeuglauf.h"
+#include "workspace/ausgabe.h"
+
 namespace klav {
 
 namespace {
@@ -96,6 +101,45 @@ bool TransponiereStimme(std::vector<NOTE>& noten, int halbtoene, bool tonartAend
         }
     }
     return true;
+}
+
+} // namespace klav
+
+namespace klav {
+
+bool JobLaeuft(const AUSGABE* job) {
+    return job && __atomic_load_n(&job->window, __ATOMIC_ACQUIRE) != nullptr;
+}
+
+void StoppeJob(AUSGABE* job) {
+    if (job) __atomic_store_n(&job->window, static_cast<Oberflaeche*>(nullptr), __ATOMIC_RELEASE);
+}
+
+namespace {
+
+void MeldeWennGestoppt(AUSGABE* job, Oberflaeche* ui) {
+    if (!JobLaeuft(job)) Melde(ui, txt::BearbeitungAbgebrochen, Symbol::Warnung, Knoepfe::Abbruch);
+}
+
+} // namespace
+
+void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
+    FuerMarkierteStimmen(job, [&](short s, short v) {
+        if (auto* noten = job->document->HoleNoten(s, v))
+            OktaveStimme(*noten, job->parameter, [job] { return JobLaeuft(job); });
+        if (nachStimme) nachStimme(s, v);
+    });
+    MeldeWennGestoppt(job, ui);
+}
+
+void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
+    FuerMarkierteStimmen(job, [&](short s, short v) {
+        if (auto* noten = job->document->HoleNoten(s, v))
+            TransponiereStimme(*noten, job->parameter, job->mode != 0,
+                               [job] { return JobLaeuft(job); });
+        if (nachStimme) nachStimme(s, v);
+    });
+    MeldeWennGestoppt(job, ui);
 }
 
 } // namespace klav

@@ -32,9 +32,11 @@ bool TransponiereStimme(std::vector<NOTE>& noten, int halbtoene, bool tonartAend
 
 // The workers of the two dialogs: over the marked voices of the job while its window
 // is set, parameter the octaves or semitones, mode "Tonart ändern". When the window
-// was cleared they show message 599 through ui.
-void OktaveThread(AUSGABE* job, Oberflaeche* ui);
-void TransponiereThread(AUSGABE* job, Oberflaeche* ui);
+// was cleared they show message 599 through ui. nachStimme, when given, is told of
+// each voice done.
+using NachStimme = std::function<void(short, short)>;
+void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme = {});
+void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme = {});
 
 // The job's window as the dialog-owned workers share it with their dialog.
 bool JobLaeuft(const AUSGABE* job);

@@ -19,28 +19,6 @@
 
 namespace klav {
 
-TextSpin::TextSpin(const QStringList& texte, QWidget* parent) : QSpinBox(parent), texte_(texte) {
-    setRange(0, static_cast<int>(texte_.size()) - 1);
-    setWrapping(false);
-}
-
-void TextSpin::setzeText(const QString& t, int sonst) {
-    const int i = static_cast<int>(texte_.indexOf(t));
-    setValue(i >= 0 ? i : sonst);
-}
-
-int TextSpin::valueFromText(const QString& t) const {
-    const int i = static_cast<int>(texte_.indexOf(t.trimmed()));
-    return i >= 0 ? i : value();
-}
-
-QValidator::State TextSpin::validate(QString& t, int&) const {
-    if (texte_.contains(t.trimmed())) return QValidator::Acceptable;
-    for (const QString& s : texte_)
-        if (s.startsWith(t.trimmed(), Qt::CaseInsensitive)) return QValidator::Intermediate;
-    return QValidator::Invalid;
-}
-
 ImportSeite::ImportSeite(MIDIIMPORT& record, QWidget* parent) : QWidget(parent), record_(record) {}
 
 void ImportSeite::fuegeKnoepfeAn() {

@@ -13,26 +13,11 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+#include "editors/textspin.h"
+
 namespace klav {
 
 class NotenwerteRaster;
-
-// A spin button over a list of texts; its value is the index.
-class TextSpin : public QSpinBox {
-    Q_OBJECT
-  public:
-    TextSpin(const QStringList& texte, QWidget* parent = nullptr);
-    QString text() const { return texte_.value(value()); }
-    void setzeText(const QString& t, int sonst);
-
-  protected:
-    QString textFromValue(int v) const override { return texte_.value(v); }
-    int valueFromText(const QString& t) const override;
-    QValidator::State validate(QString& t, int& pos) const override;
-
-  private:
-    QStringList texte_;
-};
 
 // The buttons "~Widerrufen", "~Standard", "~Hilfe" every page has.
 class ImportSeite : public QWidget {
