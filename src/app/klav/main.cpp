@@ -6,12 +6,15 @@
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 
+#include "common/speicher.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    klav::RichteSpeicherEin();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Klavaro"));
     QTranslator qtTexte;

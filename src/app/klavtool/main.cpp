@@ -1,25 +1,75 @@
 // klavtool: shows and converts Klavaro documents from the command line.
+#include "anwenden.h"
 #include "ausgabe.h"
 #include "konsole.h"
+#include "midi_befehle.h"
+#include "satz.h"
 
+#include "common/speicher.h"
+#include "editors/stimmenliste.h"
 #include "score/kvd.h"
 #include "shell/texte.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 int benutzung() {
-    std::fprintf(stderr, "Aufruf: klavtool dump DATEI.KVD\n"
-                         "        klavtool convert EIN.KVD AUS.KVD\n");
+    std::fprintf(stderr,
+                 "Aufruf: klavtool dump DATEI.KVD\n"
+                 "        klavtool convert EIN.KVD AUS.KVD\n"
+                 "        klavtool import-v1 HAUPT.KVD [-o AUS.KVD]\n"
+                 "        klavtool apply DATEI.KVD -o AUS.KVD WERKZEUG ...\n"
+                 "        klavtool list DATEI.KVD [SATZ [STIMME]]\n"
+                 "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
+                 "        klavtool import-midi EIN.mid [-o AUS.KVD]\n"
+                 "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
+                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n");
     return 2;
+}
+
+// A 1-based number as given on the command line, or -1.
+int nummer(const char* text) {
+    char* ende = nullptr;
+    long n = std::strtol(text, &ende, 10);
+    return *text && *ende == 0 && n >= 1 && n <= 255 ? static_cast<int>(n) : -1;
+}
+
+// The voices as the text note editor lists them; movement and voice are 1-based.
+int liste(int argc, char** argv) {
+    int satz = argc > 3 ? nummer(argv[3]) : 0;
+    int stimme = argc > 4 ? nummer(argv[4]) : 0;
+    if (satz < 0 || stimme < 0) return benutzung();
+    klav::Konsole konsole;
+    klav::KVD dok(&konsole, argv[2]);
+    if (konsole.meldungen()) return 1;
+    int ersterSatz = satz ? satz - 1 : 0;
+    int letzterSatz = satz ? satz - 1 : dok.HoleSatzAnzahl() - 1;
+    if (satz && !dok.HoleSatz(ersterSatz)) {
+        std::fprintf(stderr, "Satz %d gibt es nicht.\n", satz);
+        return 1;
+    }
+    for (int s = ersterSatz; s <= letzterSatz; ++s) {
+        int erste = stimme ? stimme - 1 : 0;
+        int letzte = stimme ? stimme - 1 : dok.HoleStimmenAnzahl(s) - 1;
+        if (stimme && !dok.HoleStimme(s, erste)) {
+            std::fprintf(stderr, "Stimme %d gibt es in Satz %d nicht.\n", stimme, s + 1);
+            return 1;
+        }
+        for (int v = erste; v <= letzte; ++v)
+            std::fputs(klav::StimmenListe(dok, s, v).c_str(), stdout);
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return benutzung();
+    klav::RichteSpeicherEin();
+    if (std::strcmp(argv[1], "list") == 0 && argc >= 3 && argc <= 5) return liste(argc, argv);
     klav::Konsole konsole;
     if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
         klav::KVD dok(&konsole, argv[2]);
@@ -38,5 +88,25 @@ int main(int argc, char** argv) {
         }
         return konsole.meldungen() ? 1 : 0;
     }
+    // A first-version document: saved in the current format with -o, else listed.
+    if (std::strcmp(argv[1], "import-v1") == 0 &&
+        (argc == 3 || (argc == 5 && std::strcmp(argv[3], "-o") == 0))) {
+        klav::KVD dok(&konsole, argv[2], klav::Ladeart::KVD1);
+        if (konsole.meldungen()) return 1;
+        if (argc == 3) {
+            klav::SchreibeDokument(dok, stdout);
+            return 0;
+        }
+        if (dok.SichernAls(&konsole, argv[4]) == 0)
+            klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
+                        klav::Knoepfe::Abbruch);
+        return konsole.meldungen() ? 1 : 0;
+    }
+    if (std::strcmp(argv[1], "apply") == 0) return klav::Anwenden(argc, argv, konsole);
+    if (std::strcmp(argv[1], "midi") == 0) return klav::MidiBefehl(konsole, argc, argv);
+    if (std::strcmp(argv[1], "import-midi") == 0)
+        return klav::ImportMidiBefehl(konsole, argc, argv);
+    if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
+    if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
     return benutzung();
 }

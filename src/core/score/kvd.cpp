@@ -79,6 +79,8 @@ KVD::KVD(Oberflaeche* ui, const std::string& file, Ladeart art, DokumentBeobacht
     if (beobachter_) beobachter_->TitelGeaendert(piece.title());
 
     if (!file.empty() && art == Ladeart::KVD2) Lade_KVD2(ui_, file);
+    if (!file.empty() && art == Ladeart::KVD1) Lade_KVD1(ui_, file);
+    if (!file.empty() && art == Ladeart::MIDI) Lade_MIDI(ui_, file);
 }
 
 KVD::~KVD() {
@@ -106,8 +108,8 @@ KVD::~KVD() {
 
 void KVD::setzeDateiName(const std::string& name) {
     fileName_ = name;
-    std::string basis = name;
-    Trenne_Pfad(basis, &basis);
+    std::string verzeichnis = name, basis;
+    Trenne_Pfad(verzeichnis, &basis);
     Trenne_Extension(basis, nullptr);
     ErsetzeLeerzeichen(basis);
     texBase_ = texFilesDir_;

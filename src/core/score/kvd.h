@@ -5,6 +5,8 @@
 #include "shell/oberflaeche.h"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,9 +68,23 @@ class KVD {
     // Loading and the parts of it that work on any byte source.
     void Lade_KVD2(Oberflaeche* ui, const std::string& file);
     void LadeKVD2Daten(Oberflaeche* ui, Quelle& quelle);
+    // First-version documents: a main file and one note file per voice, which
+    // notenDateien opens by its number (null when there is none).
+    using NotenDateien = std::function<std::unique_ptr<Quelle>(unsigned nummer)>;
+    void Lade_KVD1(Oberflaeche* ui, const std::string& file);
+    void LadeKVD1Daten(Oberflaeche* ui, Quelle& hauptDatei, const NotenDateien& notenDateien);
+    // MIDI import into the fresh document: the options, then the file.
+    void Lade_MIDI(Oberflaeche* ui, const std::string& file);
+    // The import of a file held in memory with the given settings; name gives the
+    // default piece title.
+    void LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+                       const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
+                       const std::string& name);
 
     const std::string& fileName() const { return fileName_; }
     const std::string& texBase() const { return texBase_; }
+    // The generate dialog's file name field writes the base of the TeX file back.
+    void SetzeTexBase(const std::string& basis) { texBase_ = basis; }
     int32_t modified() const { return modified_; }
     Oberflaeche* clientWindow() const { return ui_; }
     DokumentBeobachter* beobachter() const { return beobachter_; }

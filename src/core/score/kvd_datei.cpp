@@ -218,7 +218,17 @@ int KVD::Sichern() {
     if (sichern.makeBackup()) {
         std::string sicherung = fileName_;
         Trenne_Extension(sicherung, nullptr);
-        kopiereDatei(ziel, sicherung + ".BAK"); // the first save has nothing to copy
+        sicherung += ".BAK";
+        // The old file is replaced, never rewritten, so a second link to it is an exact
+        // backup without copying; where links are not possible it is copied. The first
+        // save has nothing to back up.
+        std::string neu = sicherung + ".neu";
+        ::unlink(neu.c_str());
+        if (::link(ziel.c_str(), neu.c_str()) == 0) {
+            if (::rename(neu.c_str(), sicherung.c_str()) != 0) ::unlink(neu.c_str());
+        } else {
+            kopiereDatei(ziel, sicherung);
+        }
     }
 
     // The new content goes to a temporary file beside the old one and replaces it

@@ -9,6 +9,8 @@ namespace klav {
 
 class RECALL;
 class KVD;
+class MIDIIMPORT;
+class DYNAMIK;
 struct Bearbeiten;
 
 enum class Symbol { Information, Warnung, Fehler, Frage };
@@ -46,6 +48,11 @@ class Oberflaeche {
     virtual bool ZeigeBearbeitung(Bearbeiten& /*lauf*/, bool /*modal*/) { return false; }
     // Closes a tool window of the document: with command 1 (OK) or a close request.
     virtual void SchliesseFenster(Fenster /*fenster*/, bool /*mitOk*/) {}
+    // The MIDI import notebook (13000) on copies of the settings; false on "~Abbruch".
+    // Without a dialog the settings are taken as they are.
+    virtual bool FrageMIDIImport(MIDIIMPORT& /*einstellungen*/, DYNAMIK& /*dynamik*/) {
+        return true;
+    }
     // The system file dialog: title string id, the initial file name (a directory
     // followed by a filter such as "*.KVD"), save-as or open mode. The chosen full
     // file name, or nothing when the dialog did not end with OK.

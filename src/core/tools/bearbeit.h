@@ -2,6 +2,8 @@
 // "Bearbeitung läuft" (340) shows the piece, the movement and the progress.
 #pragma once
 
+#include "shell/oberflaeche.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,8 +11,15 @@
 
 namespace klav {
 
-class Oberflaeche;
 struct Bearbeiten;
+
+namespace txt {
+constexpr int BearbeitungAbgebrochen = 599;
+} // namespace txt
+
+// Commands of dialog 340.
+constexpr int BefehlEnde = 1;    // only the worker thread sends it
+constexpr int BefehlAbbruch = 2; // the button, closing the window, or a failed worker
 
 // The progress dialog as the worker sees it. Every call comes from the worker
 // thread and is carried to the dialog's thread, where it runs before the call returns.
@@ -22,6 +31,10 @@ class BearbeitenDialog {
                             const std::string& satz) = 0;
     // Message 0x1001: percent done, 0..100.
     virtual void Fortschritt(int prozent) = 0;
+    // Command 1 (end the dialog) or 2 (raise the cancel).
+    virtual void Befehl(int /*id*/) {}
+    // Where the worker's own messages go (owned by the dialog), or null.
+    virtual Oberflaeche* Meldungen() { return nullptr; }
 };
 
 struct Bearbeiten {
@@ -35,11 +48,20 @@ struct Bearbeiten {
     BearbeitenDialog* dialogWindow = nullptr;
 
     // Modal: shows the dialog owned by ui and returns when it has ended; true when
-    // nothing cancelled the run.
+    // nothing cancelled the run. Without ui the worker runs on the calling thread.
     bool bearbeite(Oberflaeche* ui);
     // Modeless: shows the dialog and returns at once; the record (and data) must
-    // stay valid until the dialog has been dismissed.
+    // stay valid until the dialog has been dismissed. Without ui as bearbeite.
     void starte(Oberflaeche* ui);
+
+    // The worker thread's procedure (record: this Bearbeiten): runs the worker, raises
+    // the cancel when it failed and nothing cancelled, then always ends the dialog.
+    static void starter(void* record);
+
+    // Command 2 on the dialog's thread: sets cancelled, disables the button
+    // (sperreKnopf) and shows message 599 through ui. A cancel already raised is not
+    // raised again, so the message shows once; false then.
+    bool HebeAbbruch(Oberflaeche* ui, const std::function<void()>& sperreKnopf = {});
 
     // For the worker.
     bool abgebrochen() const { return cancelled.load() != 0; }
@@ -50,7 +72,14 @@ struct Bearbeiten {
     void Fortschritt(int prozent) {
         if (dialogWindow) dialogWindow->Fortschritt(prozent);
     }
+    // A message of the worker, shown by the dialog; ersatz when there is no dialog.
+    Antwort Melde(Oberflaeche* ersatz, int textId, Symbol symbol, Knoepfe knoepfe,
+                  const std::string& einsetzen = {});
 };
+
+// A run without a window (the command-line tool): the worker runs on the calling
+// thread, a cancel raised by its failure shows message 599 through ui.
+bool BearbeiteOhneDialog(Bearbeiten& lauf, Oberflaeche* ui);
 
 // The text of the progress field: floor(n/2) full blocks (U+2588) and one left half
 // block (U+258C) when n = prozent * barWidth / 50 is odd.

@@ -4,19 +4,24 @@ namespace klav {
 
 LAYOUT LAYOUT::Standard() {
     LAYOUT l;
-    l.setText(0, 50, "a4paper");
-    l.setText(50, 9, "article");
-    l.setText(59, 14, "plain");
-    l.setU8(73, 2);
-    l.setU8(74, 5);
+    l.setPaperOptions("a4paper");
+    l.setDocumentClass("article");
+    l.setPageStyle("plain");
+    l.setFontSizeIndex(2);
+    l.setBarNumberInterval(5);
     return l;
 }
 
 SYSTEME SYSTEME::Standard() {
-    static const uint8_t anfang[20] = {0x01, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x01, 0x14, 0x01, 0x01,
-                                       0x01, 0x01, 0x01, 0x01, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64};
     SYSTEME s;
-    s.uebernimm(anfang, sizeof anfang);
+    s.setPrintNames(1);
+    s.setIndent(15);
+    s.setSystemCount(1);
+    s.setMusicSize(20);
+    for (int i = 0; i < 6; ++i) {
+        s.setStaffCount(i, 1);
+        s.setSizePercent(i, 100);
+    }
     return s;
 }
 

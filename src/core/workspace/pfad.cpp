@@ -1,6 +1,7 @@
 #include "workspace/pfad.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace klav {
 
@@ -8,9 +9,11 @@ void Trenne_Pfad(std::string& pfad, std::string* name) {
     auto letzter = pfad.rfind('/');
     std::size_t schnitt = letzter == std::string::npos ? 0 : letzter + 1;
     // The whole name: started programs must find the file it names.
-    if (name) *name = pfad.substr(schnitt);
+    std::string teil = pfad.substr(schnitt);
     if (letzter != std::string::npos && letzter != 0) schnitt = letzter;
     pfad.resize(schnitt);
+    // Last, so a caller may pass the path itself as the name buffer.
+    if (name) *name = std::move(teil);
 }
 
 void Verbinde_Pfad(std::string& pfad, const std::string& name) {

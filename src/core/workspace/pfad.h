@@ -7,7 +7,8 @@
 namespace klav {
 
 // Splits a path in place: the path keeps its directory (without the trailing "/",
-// except for the root), the name part goes to name when given.
+// except for the root), the whole name part goes to name when given; name may be
+// the path itself.
 void Trenne_Pfad(std::string& pfad, std::string* name);
 // Appends a name to a directory path, with "/" between them when needed.
 void Verbinde_Pfad(std::string& pfad, const std::string& name);

@@ -1,0 +1,133 @@
+// The MusiXTeX generator on a piece of 24 voices x 5 000 entries, and its share of the
+// whole chain (generator, latex, musixflx, latex) on a piece TeX can set in one go.
+#include "score/kvd.h"
+#include "shell/verzeichnisse.h"
+#include "typeset/erzeugen.h"
+#include "workspace/ausgabe.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Umgebung {
+    std::string basis;
+    Umgebung() {
+        char vorlage[] = "/tmp/klavbench.XXXXXX";
+        basis = ::mkdtemp(vorlage);
+        std::filesystem::create_directories(basis + "/Klavaro/TEX");
+        ::setenv("HOME", basis.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (basis + "/config").c_str(), 1);
+    }
+    ~Umgebung() { std::filesystem::remove_all(basis); }
+};
+
+Umgebung& umgebung() {
+    static Umgebung u;
+    return u;
+}
+
+// Bars of eighths (beamed in fours), quarters with lyrics-free chords and rests.
+void Fuelle(klav::KVD& dok, int eintraege) {
+    dok.NeuerSatz(nullptr, 0);
+    for (int v = 0; v < 24; ++v) {
+        dok.NeueStimme(nullptr, 0, v);
+        klav::STIMME* st = dok.HoleStimme(0, v);
+        st->setSystem(static_cast<uint8_t>(1 + v / 4));
+        st->setSubSystem(static_cast<uint8_t>(1 + v % 4));
+        std::vector<klav::NOTE> noten{klav::NeuerSchluessel(0), klav::NeueTonart(v % 3 - 1),
+                                      klav::NeuerTakt(4, 4)};
+        unsigned abstand = 0;
+        int imTakt = 0;
+        while (static_cast<int>(noten.size()) < eintraege) {
+            const int art = static_cast<int>(noten.size()) % 12;
+            const unsigned dauer = art < 8 ? 8 : 4;
+            klav::NOTE n = klav::NeueNote(static_cast<unsigned>(art % 7), art == 5 ? 1 : 0, 7,
+                                          dauer, abstand, abstand ? 384 : 1);
+            noten.push_back(n);
+            abstand = 384 / dauer;
+            imTakt += static_cast<int>(abstand);
+            if (imTakt >= 384) {
+                noten.push_back(klav::NeuerTaktstrich(1, abstand, 384));
+                abstand = 0;
+                imTakt = 0;
+            }
+        }
+        dok.SetzeNoten(0, v, std::move(noten));
+    }
+}
+
+klav::AUSGABE Auftrag(klav::KVD& dok, const std::string& datei) {
+    klav::AUSGABE a;
+    a.document = &dok;
+    a.mode = 1;
+    a.fileName = datei;
+    for (int v = 0; v < 24; ++v)
+        a.marks[0][static_cast<std::size_t>(v)] = 1;
+    return a;
+}
+
+void BM_ErzeugeTeX(benchmark::State& state) {
+    umgebung();
+    klav::KVD dok(nullptr);
+    Fuelle(dok, 5000);
+    klav::AUSGABE a = Auftrag(dok, umgebung().basis + "/gross");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(klav::ErzeugeTeX(&a));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(a.fileName + ".tex")));
+}
+BENCHMARK(BM_ErzeugeTeX)->Unit(benchmark::kMillisecond);
+
+int Starte(const std::vector<std::string>& argv, const std::string& dir) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::string texinputs = ".:" + klav::VERZEICHNISSE::Standard().programDir() + "//:";
+        ::setenv("TEXINPUTS", texinputs.c_str(), 1);
+        std::vector<char*> args;
+        for (const auto& s : argv)
+            args.push_back(const_cast<char*>(s.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Counter "anteil": the generator's share of the whole chain in per cent.
+void BM_AnteilAnDerKette(benchmark::State& state) {
+    umgebung();
+    klav::KVD dok(nullptr);
+    Fuelle(dok, static_cast<int>(state.range(0)));
+    klav::AUSGABE a = Auftrag(dok, umgebung().basis + "/kette");
+    const std::vector<std::string> latex{"latex", "-interaction=batchmode", "-no-shell-escape",
+                                         "kette.tex"};
+    double erzeuger = 0, gesamt = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        klav::ErzeugeTeX(&a);
+        auto t1 = std::chrono::steady_clock::now();
+        Starte(latex, umgebung().basis);
+        Starte({"musixflx", "kette"}, umgebung().basis);
+        Starte(latex, umgebung().basis);
+        auto t2 = std::chrono::steady_clock::now();
+        erzeuger += std::chrono::duration<double>(t1 - t0).count();
+        gesamt += std::chrono::duration<double>(t2 - t0).count();
+    }
+    state.counters["anteil"] = gesamt > 0 ? 100.0 * erzeuger / gesamt : 0;
+}
+BENCHMARK(BM_AnteilAnDerKette)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,102 @@
+// MIDI export of a large piece and import of a large file; the import is measured
+// next to midicsv reading the same file.
+#include "midi/midi_exp.h"
+#include "midi/mididat.h"
+#include "score/kvd.h"
+#include "workspace/ausgabe.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct NullUi : klav::Oberflaeche {
+    klav::Antwort Nachricht(int, const std::string&, klav::Symbol, klav::Knoepfe) override {
+        return klav::Antwort::Ok;
+    }
+};
+
+// A private home, so the settings of the user running the benchmark stay untouched.
+const std::string& Verzeichnis() {
+    static const std::string pfad = [] {
+        char vorlage[] = "/tmp/klavmidibench.XXXXXX";
+        std::string p = mkdtemp(vorlage);
+        setenv("HOME", p.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", p.c_str(), 1);
+        std::atexit([] { std::filesystem::remove_all(Verzeichnis()); });
+        return p;
+    }();
+    return pfad;
+}
+
+NullUi ui;
+
+void BM_Export64x20000(benchmark::State& state) {
+    const std::string aus = Verzeichnis() + "/export.mid";
+    klav::KVD dok(&ui);
+    dok.NeuerSatz(&ui, 0);
+    klav::ExportSatz es{0, {}};
+    for (int v = 0; v < 64; ++v) {
+        dok.NeueStimme(&ui, 0, v);
+        dok.HoleStimme(0, v)->setMidiChannel(static_cast<uint8_t>(v % 16));
+        auto* n = dok.HoleNoten(0, v);
+        for (int i = 0; i < 20000; ++i)
+            n->push_back(klav::NeueNote(static_cast<unsigned>((i + v) % 7), 0,
+                                        static_cast<unsigned>(5 + (i + v) % 4), 8, i ? 1 : 0,
+                                        i ? 8 : 1));
+        es.stimmen.push_back(v);
+    }
+    klav::AUSGABE a;
+    a.document = &dok;
+    a.window = &ui;
+    a.fileName = aus;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(klav::MidiExportAuswahl(&a, {es}, nullptr));
+}
+BENCHMARK(BM_Export64x20000)->Unit(benchmark::kMillisecond);
+
+// 200 000 notes on four channels, written once.
+const std::string& GrosseDatei() {
+    static const std::string pfad = [] {
+        std::string p = Verzeichnis() + "/gross.mid";
+        klav::MidiDatei m;
+        // Four notes at a time, released a sixteenth later.
+        klav::Open_MidiDatei(m, p.c_str());
+        klav::Write_Header_Chunk(m, 0, 1, 480);
+        klav::Open_Track_Chunk(m);
+        for (int i = 0; i < 50000; ++i) {
+            for (unsigned short c = 0; c < 4; ++c)
+                klav::Write_Note_On(m, 0, c, static_cast<unsigned short>(40 + 7 * c + i % 12),
+                                    static_cast<unsigned short>(20 + i % 100));
+            for (unsigned short c = 0; c < 4; ++c)
+                klav::Write_Note_Off(m, c == 0 ? 120 : 0, c,
+                                     static_cast<unsigned short>(40 + 7 * c + i % 12), 0);
+        }
+        klav::Close_Track_Chunk(m);
+        klav::Close_MidiDatei(m);
+        return p;
+    }();
+    return pfad;
+}
+
+void BM_Import200000Noten(benchmark::State& state) {
+    const std::string& p = GrosseDatei();
+    for (auto _ : state) {
+        klav::KVD dok(&ui, p, klav::Ladeart::MIDI);
+        benchmark::DoNotOptimize(dok.HoleNotenAnzahl(0, 0));
+    }
+}
+BENCHMARK(BM_Import200000Noten)->Unit(benchmark::kMillisecond);
+
+void BM_MidicsvLiestDieselbeDatei(benchmark::State& state) {
+    const std::string befehl = "midicsv '" + GrosseDatei() + "' > /dev/null";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(befehl.c_str()));
+}
+BENCHMARK(BM_MidicsvLiestDieselbeDatei)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "midi_befehle.h"
+
+#include "konsole.h"
+
+#include "midi/midi_exp.h"
+#include "score/kvd.h"
+#include "shell/texte.h"
+#include "workspace/ausgabe.h"
+#include "workspace/pfad.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace klav {
+
+namespace {
+
+// argv[2] is the input; the options follow. False on an unknown option.
+bool liesOptionen(int argc, char** argv, std::string& aus, std::string* typ) {
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) {
+            aus = argv[++i];
+        } else if (typ && std::strcmp(argv[i], "-t") == 0 && i + 1 < argc) {
+            *typ = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string mitEndung(std::string pfad, const char* endung) {
+    Trenne_Extension(pfad, nullptr);
+    return pfad + endung;
+}
+
+int fehlerAufruf() {
+    std::fprintf(stderr, "Aufruf: klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
+                         "        klavtool import-midi EIN.mid [-o AUS.KVD]\n");
+    return 2;
+}
+
+} // namespace
+
+int MidiBefehl(Konsole& konsole, int argc, char** argv) {
+    if (argc < 3) return fehlerAufruf();
+    std::string aus = mitEndung(argv[2], ".mid");
+    std::string typ = "0";
+    if (!liesOptionen(argc, argv, aus, &typ) || (typ != "0" && typ != "2")) return fehlerAufruf();
+    KVD dok(&konsole, argv[2]);
+    if (konsole.meldungen()) return 1;
+    if (!StimmeExistiert(&dok)) {
+        Melde(&konsole, 503, Symbol::Warnung, Knoepfe::Abbruch);
+        return 1;
+    }
+    AUSGABE a;
+    a.document = &dok;
+    a.window = &konsole;
+    a.fileName = aus;
+    a.mode = typ == "2" ? MidiTyp2 : MidiTyp0;
+    for (auto& zeile : a.marks)
+        zeile.fill(1);
+    return Midi_Export(&a) && !konsole.meldungen() ? 0 : 1;
+}
+
+int ImportMidiBefehl(Konsole& konsole, int argc, char** argv) {
+    if (argc < 3) return fehlerAufruf();
+    std::string aus = mitEndung(argv[2], ".KVD");
+    if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
+    KVD dok(&konsole, argv[2], Ladeart::MIDI);
+    if (konsole.meldungen()) return 1;
+    if (dok.SichernAls(&konsole, aus) == 0) {
+        Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
+        return 1;
+    }
+    return konsole.meldungen() ? 1 : 0;
+}
+
+} // namespace klav

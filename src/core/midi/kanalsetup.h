@@ -1,0 +1,13 @@
+// The controller set-up of one channel as the export and the channel test send it.
+#pragma once
+
+#include "midi/klangeinstellungen.h"
+#include "midi/mididat.h"
+
+namespace klav {
+
+// At delta 0, for every enabled slot: slot 0 as one pitch-wheel event (fine value
+// first), slots 1..15 as two control changes (coarse, then fine).
+void SchreibeKanalRegler(MidiDatei& m, const KANAL_EINST& k, int kanal);
+
+} // namespace klav

@@ -1,0 +1,415 @@
+#include "midi/midi_exp.h"
+
+#include "midi/kanalsetup.h"
+#include "midi/klangeinstellungen.h"
+#include "midi/mididat.h"
+#include "midi/rechneton.h"
+#include "score/kvd.h"
+#include "shell/oberflaeche.h"
+#include "tools/bearbeit.h"
+#include "workspace/ausgabe.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace klav {
+
+long RechneDauer(const NOTE& note) {
+    const unsigned wert = note.duration();
+    if (wert == 0) return 0; // a damaged entry sounds for no time
+    long t = static_cast<long>(TicksProGanze / wert);
+    switch (note.dots()) {
+    case 0:
+        break;
+    case 1:
+        t = t + t / 2;
+        break;
+    default:
+        t = t + t / 4 + t / 2;
+        break;
+    }
+    switch (note.ornament()) {
+    case 7:
+        return t * 6 / 10;
+    case 9:
+        return t * 9 / 10;
+    case 10:
+        return t * 4 / 10;
+    default:
+        return t;
+    }
+}
+
+namespace {
+
+constexpr int TabellenGroesse = 255;
+constexpr uint8_t BogenAnfang = 0;
+constexpr uint8_t BogenEnde = 2;
+
+long abstandTicks(const NOTE& n) {
+    const unsigned den = n.offsetDen();
+    return den ? static_cast<long>(n.offsetNum() * TicksProGanze / den) : 0;
+}
+
+struct StimmenZustand {
+    const std::vector<NOTE>* noten = nullptr;
+    uint32_t noteIndex = 0;
+    int32_t dueIn = 0;
+    int16_t velocity = 71;
+    uint32_t repeatStart = 0;
+    uint32_t repeatReturn = 0;
+    bool repeatTaken = false;
+    bool inFirstEnding = false;
+    DYNAMIK dynamics;
+    int transpose = 0;
+    int midiChannel = 0;
+
+    bool hatNoten() const { return noteIndex < noten->size(); }
+    const NOTE& aktuell() const { return (*noten)[noteIndex]; }
+    // The entry after index i is the next one, due after its own offset.
+    void weiterNach(uint32_t i) {
+        noteIndex = i + 1;
+        if (hatNoten()) dueIn = static_cast<int32_t>(abstandTicks(aktuell()));
+    }
+};
+
+struct SoundingNote {
+    int32_t remaining = 0;
+    int16_t key = -1;
+    bool mayTie = false;
+    int16_t velocity = 0;
+    int16_t voice = 0;
+    bool frei() const { return key == -1 && remaining <= 0; }
+};
+
+int16_t klemme127(int v) {
+    return static_cast<int16_t>(std::clamp(v, 0, 127));
+}
+
+void neueDynamik(StimmenZustand& st, unsigned code) {
+    const DYNAMIK& d = st.dynamics;
+    switch (code) {
+    case 0:
+        st.velocity = d.level(7);
+        break;
+    case 1:
+        st.velocity = d.level(6);
+        break;
+    case 2:
+        st.velocity = d.level(5);
+        break;
+    case 3:
+        st.velocity = d.level(4);
+        break;
+    case 7:
+        st.velocity = d.level(3);
+        break;
+    case 8:
+        st.velocity = d.level(2);
+        break;
+    case 9:
+        st.velocity = d.level(1);
+        break;
+    case 10:
+        st.velocity = d.level(0);
+        break;
+    case 6:
+        st.velocity = klemme127(st.velocity + d.crescendoStep());
+        break;
+    case 4:
+        st.velocity = klemme127(st.velocity + d.decrescendoStep());
+        break;
+    default:
+        break;
+    }
+}
+
+// The sounding key of a note entry, or -1 when it writes no note.
+int klingendeTaste(const StimmenZustand& st, const NOTE& n) {
+    const int ton = RechneTon(n);
+    if (ton < 0) return -1;
+    const int k = ton + st.transpose;
+    return k >= 0 && k <= 127 ? k : -1;
+}
+
+class SatzPlaner {
+  public:
+    SatzPlaner(MidiDatei& m, AUSGABE* a, Bearbeiten* lauf, std::vector<StimmenZustand>& stimmen)
+        : m_(m), a_(a), lauf_(lauf), st_(stimmen) {}
+
+    // False when the job was withdrawn (no window, or cancelled) meanwhile.
+    bool plane() {
+        for (StimmenZustand& s : st_)
+            if (s.hatNoten()) s.dueIn = static_cast<int32_t>(abstandTicks(s.aktuell()));
+        for (;;) {
+            if (!a_->window || (lauf_ && lauf_->abgebrochen())) return false;
+            loeseKlingende();
+            for (std::size_t v = 0; v < st_.size(); ++v)
+                bearbeiteStimme(static_cast<int16_t>(v));
+            int64_t schritt = INT64_MAX;
+            for (int i = 0; i < benutzt_; ++i)
+                if (tabelle_[i].key != -1)
+                    schritt = std::min<int64_t>(schritt, tabelle_[i].remaining);
+            for (const StimmenZustand& s : st_)
+                if (s.hatNoten()) schritt = std::min<int64_t>(schritt, s.dueIn);
+            if (schritt == INT64_MAX) return true;
+            if (schritt < 0) schritt = 0;
+            for (StimmenZustand& s : st_)
+                if (s.hatNoten()) s.dueIn -= static_cast<int32_t>(schritt);
+            for (int i = 0; i < benutzt_; ++i)
+                if (tabelle_[i].remaining > 0)
+                    tabelle_[i].remaining -= static_cast<int32_t>(schritt);
+            delta_ += static_cast<unsigned long>(schritt);
+        }
+    }
+
+  private:
+    unsigned long nimmDelta() {
+        unsigned long d = delta_;
+        delta_ = 0;
+        return d;
+    }
+
+    void loeseKlingende() {
+        for (int i = 0; i < benutzt_; ++i) {
+            SoundingNote& e = tabelle_[i];
+            if (e.key == -1 || e.remaining > 0) continue;
+            StimmenZustand& s = st_[e.voice];
+            if (e.mayTie && s.hatNoten() && s.dueIn <= 0) {
+                const NOTE& n = s.aktuell();
+                if (n.istTon() && klingendeTaste(s, n) == e.key && n.ornament() == 0) {
+                    e.remaining =
+                        static_cast<int32_t>(RechneDauer(n) + (n.slur() != BogenEnde ? 1 : 0));
+                    e.mayTie = n.slur() != BogenEnde;
+                    e.velocity = s.velocity;
+                    s.weiterNach(s.noteIndex);
+                    continue;
+                }
+            }
+            Write_Note_Off(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
+                           static_cast<unsigned short>(e.key),
+                           static_cast<unsigned short>(e.velocity));
+            e.key = -1;
+        }
+    }
+
+    void beginneNote(int16_t v, StimmenZustand& s, const NOTE& n) {
+        const long dauer = RechneDauer(n);
+        if (n.dynamic() != KeineDynamik) neueDynamik(s, n.dynamic());
+        const int k = klingendeTaste(s, n);
+        if (k < 0) return;
+        int frei = -1;
+        for (int i = 0; i < TabellenGroesse; ++i)
+            if (tabelle_[i].frei()) {
+                frei = i;
+                break;
+            }
+        if (frei < 0) return; // a full table drops the note
+        benutzt_ = std::max(benutzt_, frei + 1);
+        SoundingNote& e = tabelle_[frei];
+        e.key = static_cast<int16_t>(k);
+        e.remaining = static_cast<int32_t>(dauer + (n.slur() == BogenAnfang ? 1 : 0));
+        e.mayTie = n.slur() == BogenAnfang;
+        e.velocity = s.velocity;
+        e.voice = v;
+        int vel = s.velocity;
+        if (n.ornament() == 8) vel = std::min(127, vel + 4);
+        Write_Note_On(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
+                      static_cast<unsigned short>(k), static_cast<unsigned short>(vel));
+    }
+
+    // A bar line; returns the index after which to go on.
+    uint32_t taktstrich(StimmenZustand& s, uint32_t i, unsigned typ) {
+        switch (typ) {
+        case 4:
+            s.repeatStart = i;
+            break;
+        case 5:
+        case 6:
+            if (!s.repeatTaken) {
+                s.repeatReturn = i;
+                s.repeatTaken = true;
+                return s.repeatStart;
+            }
+            s.repeatTaken = false;
+            if (typ == 6) s.repeatStart = i;
+            break;
+        case 7:
+            if (!s.inFirstEnding) {
+                s.inFirstEnding = true;
+                break;
+            }
+            s.inFirstEnding = false;
+            // Going on behind the repeat end passes it, so a later repeat is
+            // played again.
+            s.repeatTaken = false;
+            return s.repeatReturn;
+        case 8:
+            if (s.inFirstEnding) {
+                s.repeatReturn = i;
+                return s.repeatStart;
+            }
+            break;
+        default:
+            break;
+        }
+        return i;
+    }
+
+    void bearbeiteStimme(int16_t v) {
+        StimmenZustand& s = st_[v];
+        while (s.hatNoten() && s.dueIn <= 0) {
+            const uint32_t i = s.noteIndex;
+            const NOTE& n = s.aktuell();
+            uint32_t weiter = i;
+            switch (n.kind()) {
+            case ArtTonart:
+                Write_Key_Signature_Event(m_, nimmDelta(),
+                                          static_cast<signed char>(n.keyAccidentals()),
+                                          n.keyMode() == 1 ? 1 : 0);
+                break;
+            case ArtTakt: {
+                unsigned z = n.meterNum(), nn = n.meterDen();
+                if (z == TaktC)
+                    z = nn = 4;
+                else if (z == TaktAllaBreve)
+                    z = nn = 2;
+                Write_Time_Signature_Event(m_, nimmDelta(), static_cast<unsigned char>(z),
+                                           static_cast<unsigned char>(nn));
+                break;
+            }
+            case ArtTaktstrich:
+                weiter = taktstrich(s, i, n.barType());
+                break;
+            case ArtTempo:
+                // Without beats per minute there is no tempo to write.
+                if (n.tempoBpm() > 0)
+                    Write_Tempo_Event(m_, nimmDelta(), static_cast<unsigned char>(n.tempoUnit()),
+                                      static_cast<unsigned short>(n.tempoBpm()));
+                break;
+            default:
+                if (n.istNoteOderPause()) beginneNote(v, s, n);
+                break;
+            }
+            s.weiterNach(weiter);
+        }
+    }
+
+    MidiDatei& m_;
+    AUSGABE* a_;
+    Bearbeiten* lauf_;
+    std::vector<StimmenZustand>& st_;
+    std::array<SoundingNote, TabellenGroesse> tabelle_{};
+    int benutzt_ = 0;
+    unsigned long delta_ = 0;
+};
+
+std::string dateiFuerSatz(const AUSGABE* a, int satz) {
+    if (a->mode != MidiJeSatz) return a->fileName;
+    char endung[32];
+    std::snprintf(endung, sizeof endung, "-%x-%x.mid", static_cast<unsigned>(satz),
+                  static_cast<unsigned>(a->device));
+    return a->fileName + endung;
+}
+
+void textEreignis(MidiDatei& m, char typ, const std::string& text) {
+    if (!text.empty()) Write_Meta_Event(m, 0, typ, text.size(), text.c_str());
+}
+
+} // namespace
+
+int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbeiten* lauf) {
+    if (!a || !a->document || auswahl.empty() || !a->window) return 0;
+    KVD& dok = *a->document;
+    const uint16_t format = a->mode == MidiTyp2 ? 2 : 0;
+
+    // Under the progress dialog its own window shows the messages.
+    auto melde = [&](int id) {
+        if (lauf)
+            lauf->Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+        else
+            Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+    };
+    MidiDatei m;
+    auto oeffne = [&](int satz) {
+        if (Open_MidiDatei(m, dateiFuerSatz(a, satz).c_str())) return true;
+        melde(524);
+        return false;
+    };
+    bool spurOffen = false;
+    bool schreibFehler = false;
+    auto schliesse = [&] {
+        if (spurOffen) Close_Track_Chunk(m);
+        spurOffen = false;
+        if (m.offen() && !Close_MidiDatei(m)) schreibFehler = true;
+    };
+
+    if (!oeffne(auswahl.front().satz)) return 0;
+    Write_Header_Chunk(m, format, 1, MidiDivision);
+    Open_Track_Chunk(m);
+    spurOffen = true;
+    textEreignis(m, 1, dok.piece.title());
+    textEreignis(m, 2, dok.piece.composer());
+
+    for (std::size_t i = 0; i < auswahl.size(); ++i) {
+        if (!a->window || (lauf && lauf->abgebrochen())) {
+            schliesse();
+            return 0;
+        }
+        const ExportSatz& es = auswahl[i];
+        const SATZ* satz = dok.HoleSatz(es.satz);
+        std::vector<StimmenZustand> stimmen;
+        for (int v : es.stimmen) {
+            const STIMME* st = dok.HoleStimme(es.satz, v);
+            if (!st || stimmen.size() >= 255) continue;
+            StimmenZustand z;
+            z.noten = &st->noten;
+            z.dynamics = dok.EffektiveDynamik(es.satz, v);
+            z.transpose = st->transpose();
+            z.midiChannel = st->midiChannel() & 0x0F;
+            stimmen.push_back(z);
+        }
+        if (!satz || stimmen.empty()) {
+            schliesse();
+            return 0;
+        }
+        if (a->mode == MidiJeSatz && i > 0) {
+            schliesse();
+            if (!oeffne(es.satz)) return 0;
+            Write_Header_Chunk(m, 0, 1, MidiDivision);
+        }
+        if (!spurOffen) {
+            Open_Track_Chunk(m);
+            spurOffen = true;
+        }
+        textEreignis(m, 3, satz->title());
+        if (lauf) lauf->SetzeTexte(dok.piece.title(), dok.piece.composer(), satz->title());
+
+        const KANAL_EINST k = dok.EffektiveKanaele(es.satz);
+        for (int c = 0; c < 16; ++c) {
+            SchreibeKanalRegler(m, k, c);
+            Write_Program_Change(m, 0, static_cast<char>(c), static_cast<char>(k.program(c)));
+        }
+        SatzPlaner planer(m, a, lauf, stimmen);
+        if (!planer.plane()) {
+            schliesse();
+            return 0;
+        }
+        for (const StimmenZustand& z : stimmen)
+            Write_All_Notes_Off(m, 0, static_cast<char>(z.midiChannel));
+        if (format == 2 || a->mode == MidiJeSatz) {
+            Close_Track_Chunk(m);
+            spurOffen = false;
+        }
+        if (lauf) lauf->Fortschritt(static_cast<int>(100 * (i + 1) / auswahl.size()));
+    }
+    schliesse();
+    if (schreibFehler) {
+        melde(TextMidiSchreibFehler);
+        return 0;
+    }
+    return a->window ? 1 : 0;
+}
+
+} // namespace klav

@@ -1,0 +1,515 @@
+// KVD::Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
+// count and length of the file is checked against the bytes really present.
+#include "midi/gmnamen.h"
+#include "midi/klangeinstellungen.h"
+#include "midi/midi_imp.h"
+#include "midi/smfleser.h"
+#include "score/beobachter.h"
+#include "score/kvd.h"
+#include "shell/inifile.h"
+#include "shell/texte.h"
+#include "workspace/pfad.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace klav {
+
+namespace {
+
+constexpr int TextKeineMidiDatei = 609;
+constexpr int TextTimeCode = 610;
+constexpr int Kanaele = 16;
+constexpr int Tasten = 128;
+constexpr uint8_t NochKeinProgramm = 0xFF;
+
+using smf::be16;
+using smf::be24;
+using smf::be32;
+using smf::Ereignis;
+using smf::findeSpur;
+using smf::LiesEreignisse;
+
+struct Kandidat {
+    unsigned duration;
+    unsigned dots;
+    int64_t laenge;
+    bool erlaubt;
+};
+
+struct KonduktorEreignis {
+    uint8_t typ;
+    int64_t zeit;
+    uint32_t wert1;
+    uint32_t wert2;
+};
+
+struct KeySlot {
+    uint32_t noteIndex = 0; // 0: the key is silent
+    int64_t startTime = 0;
+    uint8_t velocity = 0;
+};
+
+std::string metaText(const Ereignis& e) {
+    std::string t(reinterpret_cast<const char*>(e.meta), e.metaLaenge);
+    t = t.substr(0, t.find('\0'));
+    return t; // the record keeps at most 127 bytes, cut at a character boundary
+}
+
+class MidiImport {
+  public:
+    MidiImport(KVD& dok, const MIDIIMPORT& m, const DYNAMIK& d, std::size_t laenge)
+        : dok_(dok), m_(m), dyn_(d) {
+        // Every entry the import makes stands for some bytes of the file; this budget
+        // keeps a small damaged file from growing into endless notes and rests.
+        budget_ = 16 * static_cast<int64_t>(laenge) + 4096;
+        raster_ = m.positionGrid();
+        if (raster_ == 0 || raster_ > 128 || (raster_ & (raster_ - 1))) raster_ = 16;
+        triolen_ = m.tripletGrid();
+        if (triolen_ != 0 &&
+            (triolen_ % 3 || triolen_ > 192 || ((triolen_ / 3) & (triolen_ / 3 - 1))))
+            triolen_ = 12;
+    }
+
+    // Result: 0 success, else the message id that ended the import.
+    int lade(const uint8_t* daten, std::size_t laenge) {
+        const uint8_t* ende = daten + laenge;
+        if (laenge < 14 || std::memcmp(daten, "MThd", 4) != 0 || be32(daten + 4) != 6)
+            return TextKeineMidiDatei;
+        format_ = be16(daten + 8);
+        uint32_t spuren = be16(daten + 10);
+        division_ = be16(daten + 12);
+        if (division_ & 0x8000) return TextTimeCode;
+        if (division_ == 0 || format_ > 2) return TextKeineMidiDatei;
+        bereiteKandidatenVor();
+        if (m_.takeDynamics()) dok_.piece.setDynamics(dyn_);
+
+        const uint8_t* p = daten + 14;
+        if (format_ == 1 && (m_.takeTempo() || m_.takeMeter() || m_.takeKey()))
+            sammleKonduktor(p, ende, spuren);
+        int saetze = format_ == 2 ? static_cast<int>(spuren) : 1;
+        if (saetze > MaxSaetze) {
+            saetze = MaxSaetze;
+            zuGross_ = true;
+        }
+        const uint32_t spurenJeSatz = format_ == 1 ? spuren : 1;
+        for (int s = 0; s < saetze; ++s) {
+            neuerSatz();
+            for (uint32_t t = 0; t < spurenJeSatz; ++t) {
+                const uint8_t* spurEnde;
+                if (!findeSpur(p, ende, spurEnde)) {
+                    satz().stimmen.clear();
+                    schliesseSatz();
+                    return TextKeineMidiDatei;
+                }
+                leseSpur(p, spurEnde);
+                p = spurEnde;
+            }
+            schliesseSatz();
+        }
+        return 0;
+    }
+
+    bool zuGross() const { return zuGross_; }
+
+  private:
+    SATZ& satz() { return dok_.piece.saetze[satz_]; }
+    STIMME& stimme(int c) { return satz().stimmen[gruppe_ + c]; }
+    std::vector<NOTE>& noten(int c) { return stimme(c).noten; }
+    int64_t ganze() const { return 4 * static_cast<int64_t>(division_); }
+
+    void bereiteKandidatenVor() {
+        // Index, denominator, dots, and the bit that allows it, longest first.
+        struct Zeile {
+            unsigned den;
+            unsigned dots;
+            uint8_t maske;
+            int bit;
+        };
+        const uint8_t plain = m_.allowedPlain() | 1, tri = m_.allowedTriplets(),
+                      dot = m_.allowedDotted(), dd = m_.allowedDoubleDotted();
+        const Zeile tabelle[25] = {
+            {1, 0, plain, 0}, {2, 2, dd, 1},   {2, 1, dot, 1},  {2, 0, plain, 1},
+            {4, 2, dd, 2},    {4, 1, dot, 2},  {3, 0, tri, 1},  {4, 0, plain, 2},
+            {8, 2, dd, 3},    {8, 1, dot, 3},  {6, 0, tri, 2},  {8, 0, plain, 3},
+            {16, 2, dd, 4},   {16, 1, dot, 4}, {12, 0, tri, 3}, {16, 0, plain, 4},
+            {32, 2, dd, 5},   {32, 1, dot, 5}, {24, 0, tri, 4}, {32, 0, plain, 5},
+            {64, 2, dd, 6},   {64, 1, dot, 6}, {48, 0, tri, 5}, {64, 0, plain, 6},
+            {96, 0, tri, 6},
+        };
+        const int64_t div = division_;
+        for (int i = 0; i < 25; ++i) {
+            const Zeile& z = tabelle[i];
+            const int64_t faktor = z.dots == 2 ? 7 : z.dots == 1 ? 6 : 4;
+            kandidaten_[i] = {z.den, z.dots, div * faktor / z.den, ((z.maske >> z.bit) & 1) != 0};
+        }
+        kandidaten_[0].erlaubt = true;
+    }
+
+    void sammleKonduktor(const uint8_t* p, const uint8_t* ende, uint32_t spuren) {
+        for (uint32_t t = 0; t < spuren; ++t) {
+            const uint8_t* spurEnde;
+            if (!findeSpur(p, ende, spurEnde)) break;
+            LiesEreignisse(p, spurEnde, [&](const Ereignis& e) {
+                if (e.status != 0xFF) return;
+                if (e.metaTyp == 0x51 && m_.takeTempo() && e.metaLaenge >= 3)
+                    konduktor_.push_back({0x51, e.zeit, be24(e.meta), 0});
+                else if (e.metaTyp == 0x58 && m_.takeMeter() && e.metaLaenge >= 2)
+                    konduktor_.push_back({0x58, e.zeit, e.meta[0], e.meta[1]});
+                else if (e.metaTyp == 0x59 && m_.takeKey() && e.metaLaenge >= 2)
+                    konduktor_.push_back({0x59, e.zeit, e.meta[0], e.meta[1]});
+            });
+            p = spurEnde;
+        }
+        std::stable_sort(
+            konduktor_.begin(), konduktor_.end(),
+            [](const KonduktorEreignis& a, const KonduktorEreignis& b) { return a.zeit < b.zeit; });
+    }
+
+    void neuerSatz() {
+        SATZ neu;
+        InitialisiereSatz(neu, dok_.piece);
+        neu.setUsePieceChannels(0);
+        KANAL_EINST k = dok_.piece.channels();
+        for (int c = 0; c < Kanaele; ++c)
+            k.setProgram(c, NochKeinProgramm);
+        neu.setChannels(k);
+        dok_.piece.saetze.push_back(std::move(neu));
+        satz_ = static_cast<int>(dok_.piece.saetze.size()) - 1;
+        kanaele_ = k;
+    }
+
+    void neueGruppe() {
+        gruppe_ = static_cast<int>(satz().stimmen.size());
+        for (int c = 0; c < Kanaele; ++c) {
+            STIMME st;
+            InitialisiereStimme(st, satz());
+            st.setMidiChannel(static_cast<uint8_t>(c));
+            st.noten[1] = NeueTonart(m_.keyAccidentalsDefault(), m_.keyModeDefault());
+            st.noten[2] = NeuesTempo(m_.tempoBpmDefault(), m_.tempoUnitDefault());
+            st.noten[3] = NeuerTakt(m_.meterNumDefault(), m_.meterDenDefault());
+            satz().stimmen.push_back(std::move(st));
+        }
+        for (auto& zeile : slots_)
+            zeile.fill(KeySlot{});
+        lastTime_.fill(0);
+        lastDynamic_.fill(KeineDynamik);
+        channelUsed_.fill(false);
+        klingend_.fill(0);
+    }
+
+    void leseSpur(const uint8_t* p, const uint8_t* ende) {
+        neueGruppe();
+        std::size_t konduktor = 0;
+        const int64_t schluss = LiesEreignisse(p, ende, [&](const Ereignis& e) {
+            for (; konduktor < konduktor_.size() && konduktor_[konduktor].zeit < e.zeit;
+                 ++konduktor)
+                konduktorEintrag(konduktor_[konduktor]);
+            ereignis(e);
+        });
+        for (int c = 0; c < Kanaele; ++c) {
+            if (!channelUsed_[c] || noten(c).size() <= 4) {
+                noten(c).clear();
+                continue;
+            }
+            for (int k = 0; k < Tasten; ++k)
+                BeendeNote(c, k, schluss);
+        }
+        // Voices without entries go at once, so a file of many tracks keeps only
+        // what it fills.
+        auto& st = satz().stimmen;
+        st.erase(std::remove_if(st.begin() + gruppe_, st.end(),
+                                [](const STIMME& s) { return s.noten.empty(); }),
+                 st.end());
+        if (st.size() > static_cast<std::size_t>(MaxStimmen)) {
+            st.resize(MaxStimmen);
+            zuGross_ = true;
+        }
+    }
+
+    void ereignis(const Ereignis& e) {
+        const int c = e.status & 0x0F;
+        switch (e.status & 0xF0) {
+        case 0x80:
+            BeendeNote(c, e.d1 & 0x7F, e.zeit);
+            return;
+        case 0x90: {
+            const int k = e.d1 & 0x7F;
+            const uint8_t v = e.d2 & 0x7F;
+            if (v == 0 || slots_[c][k].noteIndex) BeendeNote(c, k, e.zeit);
+            if (v > 0) {
+                channelUsed_[c] = true;
+                StarteNote(c, k, e.zeit, v);
+            }
+            return;
+        }
+        case 0xB0:
+            if (e.d1 == 123)
+                for (int k = 0; k < Tasten; ++k)
+                    BeendeNote(c, k, e.zeit);
+            return;
+        case 0xC0:
+            if (kanaele_.program(c) == NochKeinProgramm) {
+                kanaele_.setProgram(c, e.d1 & 0x7F);
+                satz().setChannels(kanaele_);
+            }
+            return;
+        default:
+            break;
+        }
+        if (e.status != 0xFF) return;
+        switch (e.metaTyp) {
+        case 1:
+            if (dok_.piece.title().empty()) dok_.piece.setTitle(metaText(e));
+            break;
+        case 2:
+            if (dok_.piece.composer().empty()) dok_.piece.setComposer(metaText(e));
+            break;
+        case 3:
+            if (satz().title().empty()) satz().setTitle(metaText(e));
+            break;
+        case 4:
+            if (stimme(0).name().empty())
+                for (int k = 0; k < Kanaele; ++k)
+                    stimme(k).setName(metaText(e));
+            break;
+        case 0x51:
+            if (format_ != 1 && m_.takeTempo() && e.metaLaenge >= 3)
+                konduktorEintrag({0x51, e.zeit, be24(e.meta), 0});
+            break;
+        case 0x58:
+            if (format_ != 1 && m_.takeMeter() && e.metaLaenge >= 2)
+                konduktorEintrag({0x58, e.zeit, e.meta[0], e.meta[1]});
+            break;
+        case 0x59:
+            if (format_ != 1 && m_.takeKey() && e.metaLaenge >= 2)
+                konduktorEintrag({0x59, e.zeit, e.meta[0], e.meta[1]});
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A tempo, meter or key entry for the 16 voices of the track at its time.
+    void konduktorEintrag(const KonduktorEreignis& k) {
+        NOTE n;
+        std::size_t ersetzt;
+        if (k.typ == 0x51) {
+            if (k.wert1 == 0) return; // no time per quarter: no tempo to take
+            uint32_t bpm = 60000000u / k.wert1;
+            n = NeuesTempo(std::clamp<uint32_t>(bpm, 1, 65535), 4);
+            ersetzt = 2;
+        } else if (k.typ == 0x58) {
+            if (k.wert1 == 0 || k.wert2 > 6) return; // no meter the score can hold
+            n = NeuerTakt(std::min<uint32_t>(k.wert1, 250), 1u << k.wert2);
+            ersetzt = 3;
+        } else {
+            const int vorzeichen = static_cast<int8_t>(k.wert1);
+            if (vorzeichen < -7 || vorzeichen > 7) return;
+            n = NeueTonart(vorzeichen, k.wert2 == 1 ? 1 : 0);
+            ersetzt = 1;
+        }
+        if (k.zeit != 0 && budget_ <= 0) return;
+        for (int c = 0; c < Kanaele; ++c) {
+            if (k.zeit == 0) {
+                if (noten(c).size() > ersetzt) noten(c)[ersetzt] = n;
+            } else {
+                haengeAn(c, n, k.zeit);
+            }
+        }
+    }
+
+    // The offset of a new entry of voice c at time t, after splitting notes held
+    // longer than a whole note; whole rests bridge gaps beyond 255 units.
+    std::pair<unsigned, unsigned> RechneAbstand(int c, int64_t t) {
+        while (klingend_[c] > 0 && budget_ > 0) {
+            int laengste = -1;
+            for (int k = 0; k < Tasten; ++k)
+                if (slots_[c][k].noteIndex &&
+                    (laengste < 0 || slots_[c][k].startTime < slots_[c][laengste].startTime))
+                    laengste = k;
+            KeySlot& s = slots_[c][laengste];
+            if (t - s.startTime <= ganze()) break;
+            NOTE& n = noten(c)[s.noteIndex];
+            n.setDuration(1);
+            n.setDots(0);
+            s.noteIndex = 0;
+            --klingend_[c];
+            StarteNote(c, laengste, t, s.velocity);
+        }
+        const int64_t dt = std::max<int64_t>(0, t - lastTime_[c]);
+        const int64_t x = (division_ - 1 + dt * 96) / division_;
+        int64_t n, d;
+        const bool gerade = x % 3 == 0;
+        if (gerade) {
+            n = x / 3;
+            d = 128;
+        } else {
+            n = x / 2;
+            d = 192;
+        }
+        while (n % 2 == 0 && d % 2 == 0) {
+            n /= 2;
+            d /= 2;
+        }
+        const int64_t pg = raster_, tg = triolen_;
+        if (gerade ? d > pg : d > tg) {
+            const int64_t g = gerade ? (pg < tg ? tg : pg) : (tg <= pg ? pg : tg);
+            n = g * n / d;
+            d = g;
+        }
+        while (n > 255) {
+            if (budget_ <= 0) {
+                n = 255; // the file has used up what it may make: the gap shrinks
+                break;
+            }
+            const int64_t ganzeZahl = std::min<int64_t>(255, n / d);
+            NOTE pause = NeuePause(1, static_cast<unsigned>(ganzeZahl), 1);
+            noten(c).push_back(pause);
+            --budget_;
+            lastTime_[c] += ganzeZahl * ganze();
+            n -= ganzeZahl * d;
+        }
+        return {static_cast<unsigned>(n), static_cast<unsigned>(d)};
+    }
+
+    uint32_t haengeAn(int c, NOTE n, int64_t t) {
+        auto [num, den] = RechneAbstand(c, t);
+        n.setOffsetNum(num);
+        n.setOffsetDen(den);
+        noten(c).push_back(n);
+        --budget_;
+        lastTime_[c] += static_cast<int64_t>(num) * ganze() / den;
+        return static_cast<uint32_t>(noten(c).size() - 1);
+    }
+
+    void StarteNote(int c, int k, int64_t t, uint8_t v) {
+        static const int stufe[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+        static const int zeichen[12] = {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0};
+        unsigned dynamik = KeineDynamik;
+        if (m_.takeDynamics()) {
+            static const unsigned code[8] = {10, 9, 8, 7, 3, 2, 1, 0};
+            const DYNAMIK d = stimme(c).dynamics();
+            int stufeDyn = 0; // above the fff velocity it counts as fff
+            for (int i = 7; i >= 0; --i)
+                if (d.level(i) >= v) {
+                    stufeDyn = i;
+                    break;
+                }
+            if (code[stufeDyn] != lastDynamic_[c]) {
+                dynamik = code[stufeDyn];
+                lastDynamic_[c] = static_cast<uint8_t>(dynamik);
+            }
+        }
+        NOTE n = NeueNote(static_cast<unsigned>(stufe[k % 12]), zeichen[k % 12],
+                          static_cast<unsigned>(k / 12 + 2), 4);
+        n.setDynamic(dynamik);
+        const uint32_t index = haengeAn(c, n, t);
+        KeySlot& s = slots_[c][k];
+        if (!s.noteIndex) ++klingend_[c];
+        s = {index, t, v};
+    }
+
+    void BeendeNote(int c, int k, int64_t t) {
+        while (slots_[c][k].noteIndex) {
+            KeySlot& s = slots_[c][k];
+            int gewaehlt = 0;
+            for (int i = 1; i < 25 && s.startTime + kandidaten_[i].laenge >= t; ++i)
+                if (kandidaten_[i].erlaubt) gewaehlt = i;
+            NOTE& n = noten(c)[s.noteIndex];
+            n.setDuration(kandidaten_[gewaehlt].duration);
+            n.setDots(kandidaten_[gewaehlt].dots);
+            s.noteIndex = 0;
+            --klingend_[c];
+            const int64_t schluss = s.startTime + kandidaten_[gewaehlt].laenge;
+            if (schluss >= t || lastTime_[c] > schluss || budget_ <= 0) return;
+            StarteNote(c, k, schluss, s.velocity);
+        }
+    }
+
+    void schliesseSatz() {
+        SATZ& sz = satz();
+        for (int c = 0; c < Kanaele; ++c)
+            if (kanaele_.program(c) == NochKeinProgramm) kanaele_.setProgram(c, 0);
+        sz.setChannels(kanaele_);
+        for (STIMME& st : sz.stimmen) {
+            SchreibweiseAnpassen(st.noten);
+            if (st.name().empty()) st.setName(GMName(kanaele_.program(st.midiChannel() & 0x0F)));
+        }
+    }
+
+    KVD& dok_;
+    MIDIIMPORT m_;
+    DYNAMIK dyn_;
+    int64_t budget_;
+    unsigned raster_ = 16, triolen_ = 12;
+    uint32_t format_ = 0;
+    uint32_t division_ = 0;
+    std::array<Kandidat, 25> kandidaten_{};
+    std::vector<KonduktorEreignis> konduktor_;
+    int satz_ = 0;
+    int gruppe_ = 0;
+    KANAL_EINST kanaele_;
+    std::array<std::array<KeySlot, Tasten>, Kanaele> slots_{};
+    std::array<int64_t, Kanaele> lastTime_{};
+    std::array<uint8_t, Kanaele> lastDynamic_{};
+    std::array<bool, Kanaele> channelUsed_{};
+    std::array<int, Kanaele> klingend_{};
+    bool zuGross_ = false;
+};
+
+} // namespace
+
+void KVD::Lade_MIDI(Oberflaeche* ui, const std::string& file) {
+    MIDIIMPORT m = MIDIIMPORT::Standard();
+    HoleIniMIDIImport(ui, m);
+    DYNAMIK d = DYNAMIK::Standard();
+    HoleIniDynamik(ui, d);
+    if (ui && !ui->FrageMIDIImport(m, d)) return;
+
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
+        return;
+    }
+    std::vector<uint8_t> daten;
+    uint8_t puffer[65536];
+    std::size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0)
+        daten.insert(daten.end(), puffer, puffer + n);
+    const bool lesefehler = std::ferror(f) != 0;
+    std::fclose(f);
+    if (lesefehler) {
+        Melde(ui, txt::LeseFehler, Symbol::Fehler, Knoepfe::Ok);
+        return;
+    }
+    std::string name = file;
+    Trenne_Pfad(name, &name);
+    Trenne_Extension(name, nullptr);
+    LadeMIDIDaten(ui, daten.data(), daten.size(), m, d, name);
+}
+
+void KVD::LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+                        const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
+                        const std::string& name) {
+    MidiImport import(*this, einstellungen, dynamik, laenge);
+    const int fehler = import.lade(daten, laenge);
+    if (fehler == 0) {
+        if (piece.title().empty()) piece.setTitle(name);
+        if (piece.composer().empty()) piece.setComposer("MIDI-Import");
+    }
+    if (beobachter_) {
+        for (std::size_t s = 0; s < piece.saetze.size(); ++s) {
+            beobachter_->SatzEingefuegt(static_cast<uint8_t>(s));
+            for (std::size_t v = 0; v < piece.saetze[s].stimmen.size(); ++v)
+                beobachter_->StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+        }
+        beobachter_->TitelGeaendert(piece.title());
+    }
+    if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
+    if (import.zuGross()) Melde(ui, TextMidiZuGross, Symbol::Warnung, Knoepfe::Ok);
+}
+
+} // namespace klav

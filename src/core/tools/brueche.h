@@ -1,0 +1,35 @@
+// Time arithmetic of the score tools: 384 ticks per whole note.
+#pragma once
+
+#include "score/note.h"
+
+namespace klav {
+
+constexpr long TicksProGanze = 384;
+
+struct Bruch {
+    unsigned num = 0;
+    unsigned den = 1;
+};
+
+// offsetNum * 384 / offsetDen; a denominator of 0 (a damaged file) counts as 1, as
+// in AddiereBrueche.
+long OffsetTicks(const NOTE& note);
+void SetzeOffset(NOTE& note, Bruch b);
+
+// t ticks as (d * t / 384) / d, d the first of 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96,
+// 128 with d * t divisible by 384, else 192. Negative t gives 0/1; a value beyond the
+// offset field is given in whole notes, cut at the field's limit.
+Bruch TickBruch(long t);
+
+// Sounding length of a note or rest: 384 / duration, 3/2 of it with one dot, 7/4 with
+// two; 0 for duration 0 and for entries that are not notes or rests.
+long LaengeTicks(const NOTE& note);
+// The same as a fraction of a whole note: 1/d, 3/(2d), 7/(4d), bounded into the fields.
+Bruch LaengeBruch(const NOTE& note);
+
+Bruch OffsetBruch(const NOTE& note);
+// a + b through AddiereBrueche: reduced and bounded into the offset fields.
+Bruch Summe(Bruch a, Bruch b);
+
+} // namespace klav

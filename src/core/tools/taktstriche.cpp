@@ -1,0 +1,164 @@
+#include "tools/taktstriche.h"
+
+#include "score/kvd.h"
+#include "tools/brueche.h"
+#include "tools/werkzeuglauf.h"
+#include "workspace/ausgabe.h"
+
+namespace klav {
+
+namespace {
+
+bool IstStrich(const NOTE& n, unsigned typ) {
+    return n.kind() == ArtTaktstrich && n.barType() == typ;
+}
+
+// Entries before which a computed line may stand.
+bool TraegtStrich(const NOTE& n) {
+    return n.istNoteOderPause() || n.kind() == ArtLiedtext ||
+           (n.kind() == ArtTaktstrich && (n.barType() == 7 || n.barType() == 8));
+}
+
+NOTE Strich(const NOTE& vorlage, unsigned typ, Bruch offset) {
+    NOTE s = vorlage;
+    s.setKind(ArtTaktstrich);
+    s.setBarType(typ);
+    SetzeOffset(s, offset);
+    return s;
+}
+
+Bruch Ticks384(long t) {
+    if (t <= 0) return {0, 1};
+    return Summe({0, 384}, {static_cast<unsigned>(t), 384});
+}
+
+// Common time, alla breve and a damaged meter with a 0 count as 4/4.
+bool IstVierViertel(const NOTE& takt) {
+    return takt.meterNum() == 0 || takt.meterDen() == 0 || takt.meterNum() >= TaktC ||
+           takt.meterDen() >= TaktC;
+}
+
+} // namespace
+
+void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
+    if (noten.size() < 2) return;
+    long taktLaenge = 384;
+    long halberTakt = 192;
+    long position = 0;
+    bool halbGesetzt = false;
+    std::vector<NOTE> aus;
+    aus.reserve(noten.size() + noten.size() / 4);
+    aus.push_back(noten[0]);
+    std::size_t i = 1;
+    bool gestoppt = false;
+    for (; i < noten.size() && !gestoppt; ++i) {
+        NOTE e = noten[i];
+        bool entfernt = false;
+        // An entry that gets a bar line before it is examined again with the rest of
+        // its offset, so an entry several bars away gets one line per bar.
+        for (;;) {
+            if ((weiter && !weiter()) || aus.size() >= MaxTaktEintraege) {
+                gestoppt = true;
+                break;
+            }
+            const long t = OffsetTicks(e);
+            if (t != 0) {
+                position += t;
+                halbGesetzt = false;
+            }
+            if (e.kind() == ArtTaktstrich) {
+                unsigned b = e.barType();
+                if (b == 1 || (b == StrichAutomatisch && position == taktLaenge)) {
+                    position = 0;
+                } else if (!halbGesetzt && b == StrichPunktiert && position == halberTakt) {
+                    halbGesetzt = true;
+                } else if (b == StrichAutomatisch || b == StrichPunktiert) {
+                    if (i + 1 < noten.size())
+                        SetzeOffset(noten[i + 1], Summe(OffsetBruch(noten[i + 1]), OffsetBruch(e)));
+                    position -= t;
+                    entfernt = true;
+                    break;
+                }
+            }
+            if (position >= taktLaenge) {
+                if (position == taktLaenge && e.kind() == ArtTaktstrich && e.barType() >= 2 &&
+                    e.barType() <= 5) {
+                    position = 0;
+                } else if (TraegtStrich(e)) {
+                    // A line the entries before passed without a note to stand before
+                    // cannot lie before the entry's own start: it is put right there.
+                    long ueber = position - taktLaenge;
+                    if (ueber > t) ueber = t;
+                    aus.push_back(Strich(e, StrichAutomatisch, Ticks384(t - ueber)));
+                    SetzeOffset(e, Ticks384(ueber));
+                    position = 0;
+                    continue;
+                }
+            }
+            if (!halbGesetzt && position == halberTakt && TraegtStrich(e)) {
+                aus.push_back(Strich(e, StrichPunktiert, OffsetBruch(e)));
+                SetzeOffset(e, {0, 1});
+                halbGesetzt = true;
+            }
+            if (e.kind() == ArtTakt) {
+                unsigned zaehler = IstVierViertel(e) ? 4 : e.meterNum();
+                unsigned nenner = IstVierViertel(e) ? 4 : e.meterDen();
+                taktLaenge = static_cast<long>(zaehler) * 384 / nenner;
+                if (taktLaenge < 1) taktLaenge = 1;
+                halberTakt = zaehler % 2 == 0 ? taktLaenge / 2 : taktLaenge * 2;
+                position = 0;
+            }
+            break;
+        }
+        if (!entfernt) aus.push_back(e);
+    }
+    // Entries after a stop stay as they were.
+    aus.insert(aus.end(), noten.begin() + static_cast<std::ptrdiff_t>(i), noten.end());
+    noten = std::move(aus);
+}
+
+void TaktLoeschen(std::vector<NOTE>& noten) {
+    std::vector<NOTE> aus;
+    aus.reserve(noten.size());
+    long uebertrag = 0;
+    bool offen = false; // a removed line's time waits for the next entry
+    for (const NOTE& n : noten) {
+        if (IstStrich(n, StrichAutomatisch) || IstStrich(n, StrichPunktiert)) {
+            uebertrag += OffsetTicks(n);
+            offen = true;
+            continue;
+        }
+        NOTE e = n;
+        if (offen) SetzeOffset(e, TickBruch(OffsetTicks(e) + uebertrag));
+        uebertrag = 0;
+        offen = false;
+        aus.push_back(e);
+    }
+    noten = std::move(aus);
+}
+
+} // namespace klav
+
+namespace klav {
+
+void Takt(short s, short v, AUSGABE* job) {
+    if (!job || !job->document) return;
+    if (auto* noten = job->document->HoleNoten(s, v))
+        TaktStimme(*noten, [job] { return JobLaeuft(job); });
+}
+
+void TaktLoeschen(short s, short v, AUSGABE* job) {
+    if (!job || !job->document) return;
+    if (auto* noten = job->document->HoleNoten(s, v)) TaktLoeschen(*noten);
+}
+
+bool TaktThread(Bearbeiten& lauf) {
+    return BearbeiteMarkierteStimmen(lauf, [](short s, short v, AUSGABE* job) { Takt(s, v, job); });
+}
+
+bool TaktLoeschenThread(Bearbeiten& lauf) {
+    return BearbeiteMarkierteStimmen(
+        lauf, [](short s, short v, AUSGABE* job) { TaktLoeschen(s, v, job); });
+}
+
+} // namespace klav

@@ -1,0 +1,145 @@
+#include "tools/transponieren.h"
+
+#include "score/kvd.h"
+#include "tools/bearbeit.h"
+#include "tools/werkzeuglauf.h"
+#include "workspace/ausgabe.h"
+
+namespace klav {
+
+namespace {
+
+const int halbton[7] = {0, 2, 4, 5, 7, 9, 11};
+
+const Intervall intervalle[13] = {
+    {0, 0, 577}, {0, 7, 578},  {1, 2, 579}, {2, -3, 580}, {2, 4, 581}, {3, -1, 582}, {3, 6, 583},
+    {4, 1, 584}, {5, -4, 585}, {5, 3, 586}, {6, -2, 587}, {6, 5, 588}, {7, 0, 589},
+};
+
+int Tonhoehe(int stufe, int vorzeichen, int oktave) {
+    return halbton[stufe] + vorzeichen + 12 * oktave;
+}
+
+void Stufe(int& stufe, int& oktave, int schritte) {
+    stufe += schritte;
+    while (stufe > 6) {
+        stufe -= 7;
+        ++oktave;
+    }
+    while (stufe < 0) {
+        stufe += 7;
+        --oktave;
+    }
+}
+
+int Begrenzt(int wert, int tief, int hoch) {
+    return wert < tief ? tief : wert > hoch ? hoch : wert;
+}
+
+bool laeuft(const Weiter& weiter) {
+    return !weiter || weiter();
+}
+
+} // namespace
+
+bool HoleIntervall(int halbtoene, Intervall& out) {
+    if (halbtoene < -12 || halbtoene > 12) return false;
+    out = intervalle[halbtoene < 0 ? -halbtoene : halbtoene];
+    if (halbtoene < 0) {
+        out.stufen = -out.stufen;
+        out.tonart = -out.tonart;
+        out.namensText = 577 - (-halbtoene); // 576 "-übermäßige Prim" .. 565 "-reine Oktave"
+    }
+    return true;
+}
+
+void OktaveStimme(std::vector<NOTE>& noten, int oktaven, const Weiter& weiter) {
+    for (auto& note : noten) {
+        if (!laeuft(weiter)) return;
+        if (!note.istTon()) continue;
+        note.setOctave(
+            static_cast<unsigned>(Begrenzt(static_cast<int>(note.octave()) + oktaven, 0, 15)));
+    }
+}
+
+bool TransponiereStimme(std::vector<NOTE>& noten, int halbtoene, bool tonartAendern,
+                        const Weiter& weiter) {
+    Intervall iv;
+    if (!HoleIntervall(halbtoene, iv)) return false;
+    for (auto& note : noten) {
+        if (!laeuft(weiter)) return true;
+        if (note.istTon()) {
+            int l = static_cast<int>(note.kind());
+            int a = note.accidental();
+            int o = static_cast<int>(note.octave());
+            const int ziel = Tonhoehe(l, a, o) + halbtoene;
+            Stufe(l, o, iv.stufen);
+            while (Tonhoehe(l, a, o) > ziel) {
+                if (a <= -2) {
+                    Stufe(l, o, -1);
+                    a = 2;
+                } else {
+                    --a;
+                }
+            }
+            while (Tonhoehe(l, a, o) < ziel) {
+                if (a >= 2) {
+                    Stufe(l, o, 1);
+                    a = -2;
+                } else {
+                    ++a;
+                }
+            }
+            note.setKind(static_cast<unsigned>(l));
+            note.setAccidental(a);
+            note.setOctave(static_cast<unsigned>(Begrenzt(o, 0, 15)));
+        } else if (note.kind() == ArtTonart && tonartAendern) {
+            int k = note.keyAccidentals() + iv.tonart;
+            if (k >= 8) k -= 12;
+            if (k < -7) k += 12;
+            note.setKeyAccidentals(k);
+        }
+    }
+    return true;
+}
+
+} // namespace klav
+
+namespace klav {
+
+bool JobLaeuft(const AUSGABE* job) {
+    return job && __atomic_load_n(&job->window, __ATOMIC_ACQUIRE) != nullptr;
+}
+
+void StoppeJob(AUSGABE* job) {
+    if (job) __atomic_store_n(&job->window, static_cast<Oberflaeche*>(nullptr), __ATOMIC_RELEASE);
+}
+
+namespace {
+
+void MeldeWennGestoppt(AUSGABE* job, Oberflaeche* ui) {
+    if (!JobLaeuft(job)) Melde(ui, txt::BearbeitungAbgebrochen, Symbol::Warnung, Knoepfe::Abbruch);
+}
+
+} // namespace
+
+void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
+    FuerMarkierteStimmen(job, [&](short s, short v) {
+        if (auto* noten = job->document->HoleNoten(s, v))
+            OktaveStimme(*noten, job->parameter, [job] { return JobLaeuft(job); });
+        if (nachStimme) nachStimme(s, v);
+    });
+    MeldeWennGestoppt(job, ui);
+}
+
+void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
+    FuerMarkierteStimmen(job, [&](short s, short v) {
+        if (auto* noten = job->document->HoleNoten(s, v))
+            TransponiereStimme(*noten, job->parameter, job->mode != 0,
+                               [job] { return JobLaeuft(job); });
+        if (nachStimme) nachStimme(s, v);
+    });
+    MeldeWennGestoppt(job, ui);
+}
+
+} // namespace klav

@@ -1,0 +1,45 @@
+// Octave shift and transposition of voices (commands 1022 and 1023).
+#pragma once
+
+#include "score/note.h"
+
+#include <functional>
+#include <vector>
+
+namespace klav {
+
+struct AUSGABE;
+class Oberflaeche;
+
+// Tested before each entry; false stops the walk (the job's window was cleared).
+using Weiter = std::function<bool()>;
+
+struct Intervall {
+    int stufen;     // letter steps moved
+    int tonart;     // change of the key signature in sharps
+    int namensText; // string id of the interval name
+};
+// The interval of -12..12 semitones (both numbers negated downwards); the table
+// has no other intervals, so anything else gives false.
+bool HoleIntervall(int halbtoene, Intervall& out);
+
+// Every pitched note (kinds 0..6) moves by oktaven octaves, clamped to 0..15.
+void OktaveStimme(std::vector<NOTE>& noten, int oktaven, const Weiter& weiter = {});
+// Moves every note by halbtoene (-12..12), spelled by interval; key entries change
+// with the interval when tonartAendern is set. False for an interval beyond the table.
+bool TransponiereStimme(std::vector<NOTE>& noten, int halbtoene, bool tonartAendern,
+                        const Weiter& weiter = {});
+
+// The workers of the two dialogs: over the marked voices of the job while its window
+// is set, parameter the octaves or semitones, mode "Tonart ändern". When the window
+// was cleared they show message 599 through ui. nachStimme, when given, is told of
+// each voice done.
+using NachStimme = std::function<void(short, short)>;
+void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme = {});
+void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme = {});
+
+// The job's window as the dialog-owned workers share it with their dialog.
+bool JobLaeuft(const AUSGABE* job);
+void StoppeJob(AUSGABE* job);
+
+} // namespace klav

@@ -1,0 +1,238 @@
+#include "typeset/texdokument.h"
+
+#include "editors/woerter.h"
+#include "score/kvd.h"
+#include "typeset/texspalten.h"
+
+#include <charconv>
+
+namespace klav {
+
+namespace {
+
+std::string Zahl(long v) {
+    return std::to_string(v);
+}
+
+// "%.1f" without the process locale: a German locale must not turn the point into a comma.
+std::string EineStelle(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
+}
+
+void ErsetzeAlle(std::string& text, const std::string& was, const std::string& durch) {
+    std::string neu;
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t f = text.find(was, pos);
+        if (f == std::string::npos) break;
+        neu.append(text, pos, f - pos);
+        neu += durch;
+        pos = f + was.size();
+    }
+    neu.append(text, pos, std::string::npos);
+    text.swap(neu);
+}
+
+const char* SchriftMakro(int musicSize, int p) {
+    switch (musicSize) {
+    case 16:
+        return "\\ppffsixteen";
+    case 24:
+        return p == 100 ? "\\ppfftwentyfour" : p >= 80 ? "\\ppfftwenty" : "\\ppffsixteen";
+    case 28:
+        return p >= 80 ? "\\ppfftwentyfour" : "\\ppfftwenty";
+    default:
+        return p == 100 ? "\\ppfftwenty" : "\\ppffsixteen";
+    }
+}
+
+// Clef, key, meter and tempo entries before the first note of every staff.
+void FuehrendeAttribute(TexLauf& L) {
+    for (int i = 0; i < L.k; ++i)
+        for (int j = 0; j < L.inst[i].staffCount; ++j) {
+            TexStaff& st = L.inst[i].staff[j];
+            while (!st.ende()) {
+                const NOTE& e = st.noten[st.index];
+                if (e.istNoteOderPause() || e.kind() == ArtLiedtext) break;
+                WendeAttributAn(L, e, i, j);
+                ++st.index;
+            }
+            st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]);
+        }
+}
+
+} // namespace
+
+std::string KlassenOptionen(const LAYOUT& layout) {
+    std::string o = layout.paperOptions();
+    if (o.empty()) {
+        o = "a4paper";
+    } else {
+        std::size_t f = o.find("german");
+        if (f != std::string::npos) o.erase(f, 6);
+        f = o.find("a4");
+        if (f != std::string::npos && (f + 2 == o.size() || o[f + 2] == ' ' || o[f + 2] == ','))
+            o.insert(f + 2, "paper");
+        f = o.find(",,");
+        if (f != std::string::npos) o.erase(f, 1);
+        if (!o.empty() && o.back() == ',') o.pop_back();
+        if (!o.empty() && o.front() == ',') o.erase(0, 1);
+    }
+    if (layout.fontSizeIndex() == 1) o += ",11pt";
+    if (layout.fontSizeIndex() == 2) o += ",12pt";
+    return o;
+}
+
+void SchreibePraeambel(TexLauf& L) {
+    const LAYOUT& l = L.layout;
+    std::string klasse = l.documentClass();
+    if (klasse.empty()) klasse = "article";
+    L.aus += "\\documentclass[" + KlassenOptionen(l) + "]{" + klasse + "}\n\n";
+    L.aus += "\\usepackage{kv_musix}\n";
+    L.aus += "\\usepackage[utf8]{inputenc}\n\n";
+    L.aus += "\\pagestyle{" + l.pageStyle() + "}\n\n";
+    static const char* const masse[] = {"oddsidemargin", "evensidemargin", "textwidth",
+                                        "topmargin",     "headheight",     "headsep",
+                                        "topskip",       "textheight",     "footskip"};
+    for (int m = 0; m < LAYOUT::MassAnzahl; ++m)
+        if (l.dimensionFlags() & (1u << m))
+            L.aus += std::string("\\") + masse[m] + Zahl(l.dimension(m)) + "mm \n";
+    if (l.dimensionFlags() != 0) L.aus += "\n";
+    L.aus += "\\begin{document}\n\n";
+}
+
+void SchreibeTitel(TexLauf& L, const STUECK& stueck) {
+    L.aus += "\\centerline{\\Large\\bf " + stueck.title() + "}\n\n \\rule{0cm}{0cm}\\hfill{" +
+             stueck.composer() + "}\n\\nopagebreak\n\n";
+}
+
+std::string StrophenText(const std::string& text) {
+    std::string t = text;
+    ErsetzeAlle(t, "\n\n", "%1");
+    ErsetzeAlle(t, "\n", "%2");
+    ErsetzeAlle(t, "%1", "\n\n");
+    ErsetzeAlle(t, "%2", "\\\\\n");
+    return t;
+}
+
+void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
+    const SATZ* satz = dok.HoleSatz(a.satz);
+    if (!satz) return;
+    L.NeuerSatz();
+    L.woerter = WortListe(satz->noteText);
+    L.systeme = dok.EffektiveSysteme(a.satz);
+    const SYSTEME& sy = L.systeme;
+    const LAYOUT& ly = L.layout;
+
+    L.aus += "{\\parindent" + Zahl(sy.indent()) + "mm\n";
+    L.aus += "\\rule{0cm}{0cm}{" + satz->title() + "}\\hfill{" + satz->composer() +
+             "}\\rule{0cm}{0cm}\n\\nopagebreak\n\n";
+    L.aus += "\\begin{music}\n";
+    const int groesse = sy.musicSize();
+    if (ly.staffTopMarginOn()) {
+        // A size of 0 would divide by zero; it is typeset at the normal size anyway.
+        const int teiler = groesse != 0 ? groesse : 20;
+        L.aus +=
+            "\\stafftopmarg=" + Zahl(static_cast<uint16_t>(ly.staffTopMargin() * 10 / teiler)) +
+            "mm%\n";
+    }
+    if (ly.interInstrumentOn())
+        L.aus += "\\interinstrument=" + Zahl(static_cast<uint16_t>(ly.interInstrument())) + "mm%\n";
+    L.aus += groesse == 16   ? "\\smallmusicsize%\n"
+             : groesse == 24 ? "\\largemusicsize%\n"
+             : groesse == 28 ? "\\Largemusicsize%\n"
+                             : "\\normalmusicsize%\n";
+    L.aus += "\\def\\freqbarno{" +
+             Zahl(ly.barNumberInterval() > 0 ? ly.barNumberInterval() : 99999) + "}%\n";
+
+    int raster[6][4];
+    for (auto& zeile : raster)
+        for (int& zelle : zeile)
+            zelle = -1;
+    for (auto it = a.stimmen.rbegin(); it != a.stimmen.rend(); ++it) {
+        const STIMME* st = dok.HoleStimme(a.satz, *it);
+        if (!st) continue;
+        if (st->system() >= 1 && st->system() <= 6 && st->subSystem() >= 1 && st->subSystem() <= 4)
+            raster[6 - st->system()][4 - st->subSystem()] = *it;
+    }
+    for (int r = 0; r < 6; ++r) {
+        bool belegt = false;
+        TexInstrument& in = L.inst[L.k];
+        for (int c = 0; c < 4; ++c) {
+            if (raster[r][c] < 0) continue;
+            belegt = true;
+            const STIMME* st = dok.HoleStimme(a.satz, raster[r][c]);
+            TexStaff& staff = in.staff[in.staffCount];
+            staff.stimme = raster[r][c];
+            staff.noten = st->noten.data();
+            staff.anzahl = st->noten.size();
+            staff.stemDirection = st->stemDirection();
+            if (in.staffCount == 0) {
+                if (sy.printNames())
+                    L.aus += "\\setname" + Zahl(L.k + 1) + "{" + st->name() + "}%\n";
+                if (!a.uniformSize) {
+                    const int p = sy.sizePercent(st->system() - 1);
+                    if (p != 100) L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";
+                    L.sizeFontMacro[L.k] = SchriftMakro(groesse, p);
+                }
+            }
+            ++in.staffCount;
+        }
+        if (belegt) {
+            L.aus += "\\setstaffs" + Zahl(L.k + 1) + "{" + Zahl(in.staffCount) + "}%\n";
+            ++L.k;
+        }
+    }
+    L.aus += "\\instrumentnumber{" + Zahl(L.k) + "}%\n";
+
+    FuehrendeAttribute(L);
+    L.aus += "\\generalsignature{" + Zahl(L.keySignature[0]) + "}%\n";
+    unsigned& gz = L.meterNum[0][0];
+    unsigned& gn = L.meterDen[0][0];
+    if (gz == 0 || gn == 0) gz = gn = 4;
+    if (gz <= 253 && gn <= 253)
+        L.aus += "\\generalmeter{\\meterfrac{" + Zahl(gz) + "}{" + Zahl(gn) + "}}%\n";
+    else if (gz == TaktC || gn == TaktC)
+        L.aus += "\\generalmeter{\\meterC}%\n";
+    else
+        L.aus += "\\generalmeter{\\allabreve}%\n";
+    for (int i = 1; i < L.k; ++i)
+        if (L.keySignature[i] != L.keySignature[0])
+            L.aus += "\\setsign" + Zahl(i + 1) + "{" + Zahl(L.keySignature[i]) + "}%\n";
+    for (int i = 0; i < L.k; ++i) {
+        bool anders = false;
+        for (int j = 0; j < L.inst[i].staffCount; ++j)
+            anders = anders || L.meterNum[i][j] != gz || L.meterDen[i][j] != gn;
+        if (!anders) continue;
+        L.aus += "\\setmeter" + Zahl(i + 1) + "{";
+        for (int j = 0; j < TexStaffs; ++j) {
+            if (j < L.inst[i].staffCount && L.meterNum[i][j] && L.meterDen[i][j])
+                L.aus += TaktGruppe(L.meterNum[i][j], L.meterDen[i][j]);
+            else
+                L.aus += "{}";
+        }
+        L.aus += "}%\n";
+    }
+    for (int i = 0; i < L.k; ++i) {
+        L.aus += "\\setclef" + Zahl(i + 1) + "{";
+        for (int j = 0; j < TexStaffs; ++j)
+            L.aus += "{" + Zahl(j < L.inst[i].staffCount ? L.clefType[i][j] : 0) + "}";
+        L.aus += "}%\n";
+    }
+    if (dok.piece.elemskipFixed())
+        L.aus += "\\elemskip=" + EineStelle(dok.piece.elemskip() / 100.0) + "mm%\n";
+    L.aus += "\\startpiece%\n%";
+    if (ly.printTempo()) SchreibeTempo(L);
+
+    const bool schluss = Partiturlauf(L);
+    L.aus += schluss ? "\n\\stoppiece\n\n" : "\n\\zstoppiece\n\n";
+    L.aus += "\\end{music}\n}\n";
+    if (satz->verseText)
+        L.aus += "\n\\begin{verse}\n" + StrophenText(*satz->verseText) + "\\end{verse}\n";
+    if (a.weitererSatz && ly.newPagePerMovement()) L.aus += "\n\\pagebreak\n\n";
+    L.Spuele();
+}
+
+} // namespace klav

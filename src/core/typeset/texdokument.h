@@ -1,0 +1,32 @@
+// The frame of the generated LaTeX document: preamble, title block and the set-up
+// and end of every movement around its score walk.
+#pragma once
+
+#include "typeset/texzustand.h"
+
+#include <string>
+#include <vector>
+
+namespace klav {
+
+class KVD;
+class STUECK;
+
+// The class options after the clean-up of the paper options and with the font size.
+std::string KlassenOptionen(const LAYOUT& layout);
+void SchreibePraeambel(TexLauf& L);
+void SchreibeTitel(TexLauf& L, const STUECK& stueck);
+
+struct SatzAuftrag {
+    int satz = 0;
+    std::vector<int> stimmen; // the selected voices, ascending
+    bool uniformSize = false;
+    bool weitererSatz = false; // another selected movement follows
+};
+// Everything of one movement, from "{\\parindent" to its verse text and page break.
+void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& auftrag);
+
+// Verse text with single line feeds as LaTeX line breaks and empty lines between stanzas.
+std::string StrophenText(const std::string& text);
+
+} // namespace klav

@@ -1,0 +1,317 @@
+#include "typeset/texnoten.h"
+
+#include "typeset/texzeichen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace klav {
+
+namespace {
+
+struct Dauer {
+    const char* pause;
+    const char* nullKopf;
+    const char* verschoben;
+    const char* stiel;
+    int balkenStufe;
+    const char* balken;
+};
+
+const Dauer* DauerVon(unsigned d) {
+    static const Dauer ganze{"\\pause", "\\zw", "w", "\\wh", 0, ""};
+    static const Dauer halbe{"\\hpause", "\\zh", "h", "\\h", 0, ""};
+    static const Dauer viertel{"\\qp", "\\zq", "q", "\\q", 0, ""};
+    static const Dauer achtel{"\\ds", "\\zq", "q", "\\c", 1, "\\Ib"};
+    static const Dauer sechzehntel{"\\qs", "\\zq", "q", "\\cc", 2, "\\Ibb"};
+    static const Dauer zweiunddreissigstel{"\\hs", "\\zq", "q", "\\ccc", 3, "\\Ibbb"};
+    static const Dauer vierundsechzigstel{"\\qqs", "\\zq", "q", "\\cccc", 4, "\\Ibbbb"};
+    switch (d) {
+    case 1:
+        return &ganze;
+    case 2:
+    case 3:
+        return &halbe;
+    case 4:
+    case 6:
+        return &viertel;
+    case 8:
+    case 12:
+        return &achtel;
+    case 16:
+    case 24:
+        return &sechzehntel;
+    case 32:
+    case 48:
+        return &zweiunddreissigstel;
+    case 64:
+    case 96:
+        return &vierundsechzigstel;
+    default:
+        return nullptr;
+    }
+}
+
+const char* Punkte(unsigned dots) {
+    return dots == 1 ? "\\pt" : dots == 2 ? "\\ppt" : nullptr;
+}
+
+bool BalkenOffen(const TexLauf& L, int i, int j) {
+    return L.beamNr[i][j] >= 0 && L.beamLevel[i][j] > 0;
+}
+
+// Beam step for the note at e: opens, continues or closes the staff's beam.
+bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j, int stemMode) {
+    if (L.beamLevel[i][j] > 0) {
+        bool weiter = false;
+        if (n > 1) {
+            std::size_t k = 1;
+            while (k < n && e[k].kind() == ArtLiedtext)
+                ++k;
+            weiter = k < n && e[k].istTon() && e[k].duration() == e->duration();
+        }
+        if (!weiter) {
+            sp.noten += L.beamSum[i][j] < 0 ? "\\tbu" : "\\tbl";
+            sp.noten += std::to_string(L.beamNr[i][j]);
+            L.beamLevel[i][j] = -1;
+        }
+        return true;
+    }
+    const Dauer* d = DauerVon(e->duration());
+    if (e->duration() <= 7 || !d || d->balkenStufe == 0) return false;
+    int8_t summe = stemMode == 1 ? -1 : 0;
+    if (!e->istTon()) return false;
+    const int q = L.clefOctave[i][j];
+    const int mitte = MittelLinie(L.clefType[i][j]);
+    int tief[2] = {99, 99}, hoch[2] = {-99, -99};
+    int moment = 0;
+    int anschlaege = 0;
+    std::size_t k = 0;
+    while (k < n) {
+        const NOTE& x = e[k];
+        if (!x.istTon() || x.duration() != e->duration() || x.dots() != e->dots()) break;
+        int pos = TonPosition(x, q);
+        if (PositionGueltig(pos)) {
+            tief[moment] = std::min(tief[moment], pos);
+            hoch[moment] = std::max(hoch[moment], pos);
+        }
+        if (stemMode == 0) summe = static_cast<int8_t>(summe + (pos - mitte + 7 * q));
+        ++k;
+        while (k < n) {
+            if (e[k].offsetNum() != 0) {
+                ++anschlaege;
+                moment = 1;
+            }
+            if (e[k].kind() != ArtLiedtext) break;
+            ++k;
+        }
+    }
+    if (anschlaege <= 1) return false;
+    int nummer = -1;
+    for (int kandidat = 0; kandidat < 6 && nummer < 0; ++kandidat) {
+        bool belegt = false;
+        for (int a = 0; a < TexInstrumente; ++a)
+            for (int b = 0; b < TexStaffs; ++b)
+                belegt = belegt || (BalkenOffen(L, a, b) && L.beamNr[a][b] == kandidat);
+        if (!belegt) nummer = kandidat;
+    }
+    if (nummer < 0) return false;
+    bool aufwaerts = summe < 0;
+    if (tief[1] == 99) {
+        tief[1] = tief[0];
+        hoch[1] = hoch[0];
+    }
+    L.beamNr[i][j] = static_cast<int8_t>(nummer);
+    L.beamLevel[i][j] = static_cast<int8_t>(d->balkenStufe);
+    L.beamSum[i][j] = summe;
+    sp.noten += d->balken;
+    sp.noten += aufwaerts ? "u" : "l";
+    sp.noten += std::to_string(nummer);
+    sp.noten += Tonhoehe(aufwaerts ? hoch[0] : tief[0]);
+    sp.noten += Tonhoehe(aufwaerts ? hoch[1] : tief[1]);
+    sp.noten += std::to_string(anschlaege);
+    return true;
+}
+
+struct Kopf {
+    int pos;
+    int stufe;
+    int vorzeichen;
+    const NOTE* e;
+    std::size_t index;
+};
+
+} // namespace
+
+int TonPosition(const NOTE& e, int q) {
+    return 7 * (static_cast<int>(e.octave()) - 7 - q) + 23 + static_cast<int>(e.kind());
+}
+
+bool PositionGueltig(int p) {
+    return p >= 0 && p <= 46;
+}
+
+std::string Tonhoehe(int p, int vorzeichen) {
+    if (!PositionGueltig(p)) return {};
+    std::string t = "{!";
+    char buchstabe;
+    if (p < 7) {
+        t += '`';
+        buchstabe = static_cast<char>('A' + p);
+    } else if (p < 21) {
+        buchstabe = static_cast<char>('A' + p - 7);
+    } else {
+        buchstabe = static_cast<char>('a' + p - 21);
+    }
+    if (vorzeichen != KeinVorzeichen) {
+        static const char zeichen[] = {'<', '_', '=', '^', '>'};
+        if (vorzeichen >= -2 && vorzeichen <= 2) t += zeichen[vorzeichen + 2];
+    }
+    t += buchstabe;
+    t += '}';
+    return t;
+}
+
+int MittelLinie(int clefType) {
+    static const int linie[] = {29, 27, 25, 23, 21, 19, 17};
+    return clefType >= 0 && clefType <= 6 ? linie[clefType] : 29;
+}
+
+void SetzeTaktVorzeichenZurueck(TexLauf& L, int i, int j) {
+    for (int s = 0; s < 7; ++s)
+        L.barAcc[i][j][s] = L.keyAcc[i][s];
+}
+
+bool DruckeVorzeichen(TexLauf& L, int a, int s, int i, int j) {
+    int& b = L.barAcc[i][j][s];
+    int& t = L.lastAcc[i][j][s];
+    bool drucken = L.keyAcc[i][s] == a ? t != a : (b != a || t != a);
+    if (drucken) b = t = a;
+    return drucken;
+}
+
+std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
+                           int stemMode) {
+    std::size_t lieder = 0;
+    if (n >= 2 && e[1].offsetNum() == 0)
+        for (std::size_t k = 1; k < n && e[k].offsetNum() == 0; ++k)
+            if (e[k].kind() == ArtLiedtext) {
+                SchreibeLiedtext(L, sp, e[k]);
+                ++lieder;
+            }
+
+    const Dauer* d = DauerVon(e->duration());
+    const int mitte = MittelLinie(L.clefType[i][j]);
+    if (e->kind() == ArtPause) {
+        if (!d) return lieder;
+        if (const char* pt = Punkte(e->dots())) {
+            sp.noten += pt;
+            sp.noten += Tonhoehe(e->duration() <= 2 ? mitte - 1 : mitte + 1);
+        }
+        sp.noten += d->pause;
+        return lieder;
+    }
+
+    const int q = L.clefOctave[i][j];
+    const int p = TonPosition(*e, q);
+    if (!PositionGueltig(p)) return lieder;
+
+    // The chord: E and the entries with no offset that follow it. Members without a
+    // pitch letter (rests, positions outside the staff range) are left out.
+    std::size_t c = 1;
+    while (c < n && e[c].offsetNum() == 0 && e[c].istNoteOderPause())
+        ++c;
+    std::vector<Kopf> koepfe;
+    koepfe.push_back({p, static_cast<int>(e->kind()), e->accidental(), e, 0});
+    for (std::size_t k = 1; k < c; ++k) {
+        if (!e[k].istTon()) continue;
+        int pos = TonPosition(e[k], q);
+        if (PositionGueltig(pos))
+            koepfe.push_back({pos, static_cast<int>(e[k].kind()), e[k].accidental(), &e[k], k});
+    }
+    const std::size_t verbraucht = (c - 1) + lieder;
+    if (!d) return verbraucht;
+
+    int summe = 0;
+    for (const Kopf& k : koepfe)
+        summe += k.pos;
+    const int mittel = summe / static_cast<int>(koepfe.size());
+
+    const bool balken = Balken(L, sp, e, n, i, j, stemMode);
+    bool aufwaerts;
+    if (balken)
+        aufwaerts = L.beamSum[i][j] < 0;
+    else if (stemMode == 0)
+        aufwaerts = mittel < mitte + 7 * q;
+    else
+        aufwaerts = stemMode == 1;
+
+    std::vector<Kopf> sortiert = koepfe;
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [](const Kopf& a, const Kopf& b) { return a.pos < b.pos; });
+    for (const Kopf& k : koepfe)
+        if (BalkenOffen(L, i, j)) Balken(L, sp, k.e, n - k.index, i, j, stemMode);
+
+    const char* punkte = Punkte(e->dots());
+    Kopf haupt = koepfe.front();
+    unsigned ornament, bogen, dynamik;
+    if (koepfe.size() >= 2) {
+        haupt = aufwaerts ? sortiert.back() : sortiert.front();
+        if (aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
+        ornament = 0;
+        bogen = KeinBogen;
+        dynamik = KeineDynamik;
+        auto sammle = [&](const NOTE& x) {
+            if (x.ornament() != 0) ornament = x.ornament();
+            if (x.slur() != KeinBogen) bogen = x.slur();
+            if (x.dynamic() != KeineDynamik) dynamik = x.dynamic();
+        };
+        bool verschoben = false;
+        for (std::size_t v = 0; v < sortiert.size(); ++v) {
+            const Kopf& k = sortiert[v];
+            if (v > 0)
+                verschoben = std::abs(k.pos - sortiert[v - 1].pos) <= 1 ? !verschoben : false;
+            if (punkte) {
+                sp.noten += punkte;
+                sp.noten += Tonhoehe(k.pos);
+            }
+            if (verschoben) {
+                sp.noten += aufwaerts ? "\\r" : "\\l";
+                sp.noten += d->verschoben;
+            } else {
+                sp.noten += d->nullKopf;
+            }
+            bool mitVorzeichen = DruckeVorzeichen(L, k.vorzeichen, k.stufe, i, j);
+            sp.noten += Tonhoehe(k.pos, mitVorzeichen ? k.vorzeichen : KeinVorzeichen);
+            sammle(*k.e);
+        }
+        sammle(*haupt.e);
+        if (aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
+    } else {
+        ornament = e->ornament();
+        bogen = e->slur();
+        dynamik = e->dynamic();
+    }
+
+    const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
+    SchreibeOrnament(sp, extrem, ornament, aufwaerts);
+    SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
+    SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
+    SchreibeTriole(sp, e, n, haupt.pos, aufwaerts);
+
+    if (punkte) {
+        sp.noten += punkte;
+        sp.noten += Tonhoehe(haupt.pos);
+    }
+    if (balken) {
+        sp.noten += "\\qb" + std::to_string(L.beamNr[i][j]);
+    } else {
+        sp.noten += d->stiel;
+        if (e->duration() > 1) sp.noten += aufwaerts ? "u" : "l";
+    }
+    bool mitVorzeichen = DruckeVorzeichen(L, haupt.vorzeichen, haupt.stufe, i, j);
+    sp.noten += Tonhoehe(haupt.pos, mitVorzeichen ? haupt.vorzeichen : KeinVorzeichen);
+    return verbraucht;
+}
+
+} // namespace klav

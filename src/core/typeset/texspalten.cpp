@@ -1,0 +1,266 @@
+#include "typeset/texspalten.h"
+
+#include "typeset/texnoten.h"
+#include "typeset/texzeichen.h"
+
+namespace klav {
+
+namespace {
+
+struct Spaltenlauf {
+    TexLauf& L;
+    TexSpalte sp;
+    bool more = false;
+    long minDue = 0;
+    bool clefChanged = false;
+    bool keyChanged = false;
+    bool tempoChanged = false;
+    bool meterChanged = false;
+    unsigned neuerZaehler[TexStaffs] = {};
+    unsigned neuerNenner[TexStaffs] = {};
+
+    void weiter(TexStaff& st) {
+        ++st.index;
+        st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]) + std::max(st.dueIn, 0L);
+    }
+
+    bool taktstrichDa(const TexStaff& st) const {
+        return !st.ende() && st.noten[st.index].kind() == ArtTaktstrich;
+    }
+
+    void behandle(TexStaff& st, int i, int j) {
+        const NOTE& e = st.noten[st.index];
+        switch (e.kind()) {
+        case ArtSchluessel:
+            WendeAttributAn(L, e, i, j);
+            clefChanged = true;
+            L.aus += "\\setclef" + std::to_string(i + 1) + "{";
+            for (int s = 0; s < TexStaffs; ++s)
+                L.aus += "{" + std::to_string(L.clefType[i][s]) + "}";
+            L.aus += "}";
+            break;
+        case ArtTonart:
+            WendeAttributAn(L, e, i, j);
+            keyChanged = true;
+            L.aus +=
+                "\\setsign" + std::to_string(i + 1) + "{" + std::to_string(L.keySignature[i]) + "}";
+            break;
+        case ArtTakt:
+            WendeAttributAn(L, e, i, j);
+            meterChanged = true;
+            neuerZaehler[j] = e.meterNum();
+            neuerNenner[j] = e.meterDen();
+            break;
+        case ArtTaktstrich: {
+            const unsigned b = e.barType();
+            if (b == 9) break;
+            if (b <= 6) {
+                st.pendingBar = static_cast<int>(b);
+                SetzeTaktVorzeichenZurueck(L, i, j);
+                if (st.index + 1 < st.anzahl) {
+                    const NOTE& f = st.noten[st.index + 1];
+                    if (f.kind() == ArtTaktstrich && f.barType() > 6) {
+                        ++st.index;
+                        st.pendingVolta = static_cast<int>(f.barType());
+                        st.dueIn = OffsetTicks(f) + std::max(st.dueIn, 0L);
+                    }
+                }
+            } else {
+                st.pendingVolta = static_cast<int>(b);
+            }
+            break;
+        }
+        case ArtTempo:
+            WendeAttributAn(L, e, i, j);
+            tempoChanged = true;
+            break;
+        case ArtLiedtext:
+            SchreibeLiedtext(L, sp, e);
+            break;
+        default:
+            if (e.istNoteOderPause())
+                st.index += UebersetzeNote(L, sp, &e, st.rest(), i, j, st.stemDirection);
+            break;
+        }
+    }
+
+    void staffSchritt(TexStaff& st, int i, int j) {
+        bool fertig = false;
+        if (!(st.dueIn > 0 && !taktstrichDa(st))) {
+            do {
+                if (st.ende()) {
+                    st.dueIn = 0;
+                    fertig = true;
+                    break;
+                }
+                if (st.pendingBar != -1) break;
+                behandle(st, i, j);
+                weiter(st);
+            } while (st.dueIn <= 0 || taktstrichDa(st));
+        }
+        if (!fertig) {
+            if (!st.ende())
+                more = true;
+            else
+                st.dueIn = 0;
+        }
+        if (st.dueIn > 0 && (minDue == 0 || st.dueIn < minDue)) minDue = st.dueIn;
+    }
+
+    // Returns the final-bar flag of the column when it is the last one.
+    bool spalte() {
+        bool schluss = false;
+        for (int i = 0; i < L.k; ++i) {
+            TexInstrument& in = L.inst[i];
+            meterChanged = false;
+            for (int j = 0; j < TexStaffs; ++j)
+                neuerZaehler[j] = neuerNenner[j] = 0;
+            for (int j = 0; j < in.staffCount; ++j) {
+                staffSchritt(in.staff[j], i, j);
+                if (j + 1 < in.staffCount) sp.noten += "|";
+            }
+            if (i + 1 < L.k) sp.noten += "&";
+            if (meterChanged) {
+                sp.takt += "\\setmeter" + std::to_string(i + 1) + "{";
+                for (int j = 0; j < TexStaffs; ++j) {
+                    if (j < in.staffCount && neuerZaehler[j] && neuerNenner[j])
+                        sp.takt += TaktGruppe(L.meterNum[i][j], L.meterDen[i][j]);
+                    else
+                        sp.takt += "{}";
+                }
+                sp.takt += "}";
+            }
+        }
+        bool alleTakte = true;
+        for (int i = 0; i < L.k; ++i)
+            for (int j = 0; j < L.inst[i].staffCount; ++j) {
+                const TexStaff& st = L.inst[i].staff[j];
+                if (st.pendingBar == -1 && !st.ende()) alleTakte = false;
+            }
+        const int ersterTakt =
+            L.k > 0 && L.inst[0].staffCount > 0 ? L.inst[0].staff[0].pendingBar : -1;
+        if (keyChanged && (!alleTakte || ersterTakt > 2)) L.aus += "\\changesignature";
+        if (clefChanged) L.aus += "\\changeclefs";
+        sp.text += minDue <= 48    ? "}{3"
+                   : minDue <= 72  ? "}{3.5"
+                   : minDue <= 96  ? "}{4"
+                   : minDue <= 144 ? "}{4.5"
+                   : minDue <= 192 ? "}{5"
+                   : minDue <= 288 ? "}{5.5"
+                                   : "}{6";
+        if (tempoChanged && L.layout.printTempo()) SchreibeTempo(L);
+        L.aus += "\n\\spacetextcount{" + sp.text + "}" + sp.noten + "\\enotes" + sp.takt;
+        if (alleTakte) {
+            bool gefunden = false;
+            for (int i = 0; i < L.k && !gefunden; ++i)
+                for (int j = 0; j < L.inst[i].staffCount && !gefunden; ++j) {
+                    const TexStaff& st = L.inst[i].staff[j];
+                    if (st.pendingVolta != -1 && !st.ende()) {
+                        gefunden = true;
+                        if (st.pendingVolta == 7) L.aus += "\\setvolta1";
+                        if (st.pendingVolta == 8) L.aus += "\\setvolta2";
+                    }
+                }
+            bool einfach = false;
+            switch (ersterTakt) {
+            case 0:
+            case 1:
+                einfach = true;
+                break;
+            case 2:
+                L.aus += "\\setdoublebar";
+                einfach = true;
+                break;
+            case 3:
+                L.aus += "\\setdoubleBAR";
+                einfach = true;
+                break;
+            case 4:
+                L.aus += "\\leftrepeat";
+                break;
+            case 5:
+                L.aus += more ? "\\rightrepeat" : "\\setrightrepeat";
+                schluss = !more;
+                break;
+            case 6:
+                L.aus += "\\leftrightrepeat";
+                break;
+            default:
+                break;
+            }
+            if (einfach) {
+                if (more)
+                    L.aus += "\\changecontext";
+                else
+                    schluss = true;
+            }
+            if (more)
+                for (int i = 0; i < L.k; ++i)
+                    for (int j = 0; j < L.inst[i].staffCount; ++j)
+                        L.inst[i].staff[j].pendingBar = L.inst[i].staff[j].pendingVolta = -1;
+        }
+        for (int i = 0; i < L.k; ++i)
+            for (int j = 0; j < L.inst[i].staffCount; ++j)
+                L.inst[i].staff[j].dueIn -= minDue;
+        return schluss;
+    }
+};
+
+} // namespace
+
+std::string TaktGruppe(unsigned zaehler, unsigned nenner) {
+    if (zaehler <= 253 && nenner <= 253)
+        return "{\\meterfrac{" + std::to_string(zaehler) + "}{" + std::to_string(nenner) + "}}";
+    if (zaehler == TaktC || nenner == TaktC) return "{\\meterC}";
+    return "{\\allabreve}";
+}
+
+void SchreibeTempo(TexLauf& L) {
+    L.aus += "\n\\znotes";
+    if (L.k > 0) {
+        L.aus.append(static_cast<std::size_t>(L.k - 1), '&');
+        int staffs = L.inst[L.k - 1].staffCount;
+        if (staffs > 1) L.aus.append(static_cast<std::size_t>(staffs - 1), '|');
+    }
+    const char* wert = nullptr;
+    switch (L.tempoUnit) {
+    case 1:
+        wert = "\\wh";
+        break;
+    case 2:
+        wert = "\\hu";
+        break;
+    case 4:
+        wert = "\\qu";
+        break;
+    case 8:
+        wert = "\\cu";
+        break;
+    case 16:
+        wert = "\\ccu";
+        break;
+    case 32:
+        wert = "\\cccu";
+        break;
+    case 64:
+        wert = "\\ccccu";
+        break;
+    default:
+        break;
+    }
+    if (wert)
+        L.aus +=
+            std::string("\\Uptext{\\metron{") + wert + "}{" + std::to_string(L.tempoBpm) + "}}";
+    L.aus += "\\enotes";
+}
+
+bool Partiturlauf(TexLauf& L) {
+    while (true) {
+        Spaltenlauf s{L, {}};
+        bool schluss = s.spalte();
+        if (!s.more) return schluss;
+        L.Spuele(1 << 16);
+    }
+}
+
+} // namespace klav

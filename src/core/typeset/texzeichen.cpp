@@ -1,0 +1,231 @@
+#include "typeset/texzeichen.h"
+
+#include "typeset/texnoten.h"
+
+#include <algorithm>
+
+namespace klav {
+
+namespace {
+
+// Appends text and the pitch at position p; a mark without a pitch letter is left out.
+void MitTon(TexSpalte& sp, const std::string& text, int p, const std::string& danach = {}) {
+    std::string ton = Tonhoehe(p);
+    if (ton.empty()) return;
+    sp.noten += text;
+    sp.noten += ton;
+    sp.noten += danach;
+}
+
+double Viertel(const NOTE& e) {
+    return e.offsetDen() ? 4.0 * e.offsetNum() / e.offsetDen() : 0.0;
+}
+
+} // namespace
+
+void SchreibeOrnament(TexSpalte& sp, int x, unsigned code, bool auf) {
+    const int oben = auf ? x + 10 : x + 3;   // trills
+    const int neben = auf ? x - 4 : x + 3;   // mordents, shakes, turns
+    const char* seite = auf ? "\\l" : "\\u"; // articulations opposite the stem
+    switch (code) {
+    case 1:
+    case 14:
+    case 15:
+    case 16:
+        MitTon(sp, "\\TrilleX ", oben, std::to_string(code == 1 ? 1 : code - 12));
+        break;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+        MitTon(sp, "\\trilleX ", oben, std::to_string(code - 16));
+        break;
+    case 2:
+        MitTon(sp, "\\mordent ", neben);
+        break;
+    case 3:
+        MitTon(sp, "\\shake ", neben);
+        break;
+    case 4:
+        MitTon(sp, "\\Shake ", neben);
+        break;
+    case 5:
+        MitTon(sp, "\\turn ", neben);
+        break;
+    case 6:
+        MitTon(sp, "\\backturn ", neben);
+        break;
+    case 21:
+        MitTon(sp, "\\Shakel ", neben);
+        break;
+    case 22:
+        MitTon(sp, "\\Shakesw ", neben);
+        break;
+    case 23:
+        MitTon(sp, "\\Shakene ", neben);
+        break;
+    case 24:
+        MitTon(sp, "\\Shakenw ", neben);
+        break;
+    case 31:
+        MitTon(sp, "\\Mordent ", neben);
+        break;
+    case 7:
+        MitTon(sp, std::string(seite) + "pz ", x);
+        break;
+    case 8:
+        MitTon(sp, std::string(seite) + "sf ", x);
+        break;
+    case 9:
+        MitTon(sp, std::string(seite) + "st ", x);
+        break;
+    case 10:
+        MitTon(sp, std::string(seite) + "ppz ", x);
+        break;
+    case 32:
+        MitTon(sp, std::string(seite) + "pzst ", x);
+        break;
+    case 11:
+        MitTon(sp, auf ? "\\fermatadown " : "\\fermataup ", x);
+        break;
+    case 12:
+        sp.noten += "\\DEP";
+        break;
+    case 13:
+        sp.noten += "\\PED";
+        break;
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30: {
+        int laenge = static_cast<int>(code) - 24;
+        MitTon(sp, "\\arpeggio ", x - laenge, std::to_string(laenge));
+        break;
+    }
+    case 33:
+        MitTon(sp, "\\flageolett ", auf ? x - 5 : x);
+        break;
+    case 34:
+        MitTon(sp, "\\zcharnote ", auf ? x + 9 : x + 2, "{\\upbow}");
+        break;
+    case 35:
+        MitTon(sp, "\\zcharnote ", auf ? x + 9 : x + 2, "{\\downbow}");
+        break;
+    default:
+        break;
+    }
+}
+
+void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& e, int i, int j,
+                   bool auf) {
+    const int verschiebung = e.ornament() != 0 ? (auf ? -3 : 3) : 0;
+    if (code == 0) {
+        if (L.slurNr[i][j] >= 0) return;
+        int nummer = -1;
+        for (int kandidat = 0; kandidat < 6 && nummer < 0; ++kandidat) {
+            bool belegt = false;
+            for (int a = 0; a < TexInstrumente; ++a)
+                for (int b = 0; b < TexStaffs; ++b)
+                    belegt = belegt || L.slurNr[a][b] == kandidat;
+            if (!belegt) nummer = kandidat;
+        }
+        if (nummer < 0) return;
+        const int start = std::max(0, x + verschiebung);
+        // A slur that cannot start on the staff range is not opened at all.
+        if (!PositionGueltig(start)) return;
+        L.slurNr[i][j] = nummer;
+        L.slurUp[i][j] = auf;
+        sp.noten += "\\islur";
+        sp.noten += auf ? "d" : "u";
+        sp.noten += std::to_string(nummer) + Tonhoehe(start);
+    } else if (code == 2) {
+        if (L.slurNr[i][j] < 0) return;
+        int ende = L.slurUp[i][j] == auf ? x + verschiebung : (auf ? x + 7 : x - 7);
+        // The open slur must be closed; an end beyond the staff range ends at its edge.
+        ende = std::clamp(ende, 0, 46);
+        sp.noten += "\\tslur" + std::to_string(L.slurNr[i][j]) + Tonhoehe(ende);
+        L.slurNr[i][j] = -1;
+    }
+}
+
+void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE* e, std::size_t n,
+                     int i, int j) {
+    int d = std::min(MittelLinie(L.clefType[i][j]) + 8 * L.clefOctave[i][j] - 10, x - 5);
+    d = std::max(d, 0);
+    static const char* const zeichen[] = {"{\\ppp}", "{\\pp}", "{\\p}", "{\\mp}", nullptr,  nullptr,
+                                          nullptr,   "{\\mf}", "{\\f}", "{\\ff}", "{\\fff}"};
+    if (code <= 10 && zeichen[code]) {
+        MitTon(sp, "\\zcharnote ", d, zeichen[code]);
+    } else if ((code == 4 || code == 6) && L.lastDynamic[i][j] != static_cast<int>(code)) {
+        double viertel = n > 1 ? Viertel(e[1]) : 0.0;
+        for (std::size_t k = 1; k < n && e[k].dynamic() == e->dynamic(); ++k)
+            viertel += Viertel(e[k]);
+        const long laenge = static_cast<long>(viertel);
+        const char* art = code == 4 ? "decrescendo" : "crescendo";
+        std::string nadel;
+        if (laenge <= 4)
+            nadel = std::string("{\\") + art + "{" + std::to_string(4 * std::max(laenge, 1L)) +
+                    "\\elemskip}}";
+        else
+            nadel = "{" + L.sizeFontMacro[i] + (code == 4 ? " decres.}" : " cres.}");
+        MitTon(sp, "\\zcharnote ", d, nadel);
+    }
+    L.lastDynamic[i][j] = static_cast<int>(code);
+}
+
+void SchreibeTriole(TexSpalte& sp, const NOTE* e, std::size_t n, int haupt, bool auf) {
+    const unsigned d = e->duration();
+    if (d % 3 != 0 || d == 0) return;
+    std::size_t k = 0;
+    for (int moment = 0; moment < 3; ++moment) {
+        do {
+            const NOTE& x = e[k];
+            if (x.istNoteOderPause()) {
+                if (x.duration() != d) return;
+            } else if (x.kind() != ArtLiedtext) {
+                return;
+            }
+            ++k;
+        } while (k < n && e[k].offsetNum() == 0);
+        if (k >= n && moment < 2) return;
+    }
+    int danach = 0;
+    for (; k < n; ++k) {
+        if (e[k].kind() == ArtLiedtext) continue;
+        if (!e[k].istNoteOderPause() || e[k].duration() != d) break;
+        ++danach;
+    }
+    if (danach % 3 != 0) return;
+    const int versatz = 11 + static_cast<int>(d / 24);
+    MitTon(sp, "\\triolet  ", auf ? haupt + versatz : haupt - versatz);
+}
+
+void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e) {
+    const long anzahl = static_cast<long>(L.woerter.size());
+    long erstes = e.firstWord();
+    long letztes = erstes + static_cast<long>(e.wordCount()) - 1;
+    if (erstes >= anzahl) erstes = letztes = 0;
+    if (letztes >= anzahl || letztes < 0) letztes = 0;
+    std::string w = L.woerter[static_cast<std::size_t>(erstes)];
+    for (long k = erstes + 1; k <= letztes; ++k)
+        w += " " + L.woerter[static_cast<std::size_t>(k)];
+    switch (e.lyricPlace()) {
+    case 2:
+        sp.noten += "\\Uptext{" + w + "}";
+        break;
+    case 1:
+        sp.noten += "\\uptext{" + w + "}";
+        break;
+    default: {
+        const unsigned align = e.lyricAlign();
+        sp.noten += align == 0 ? "\\lsong{" : align == 1 ? "\\csong{" : "\\zsong{";
+        sp.noten += w + "}";
+        sp.text += "\\spacetext{" + w + " }";
+        break;
+    }
+    }
+}
+
+} // namespace klav

@@ -1,0 +1,19 @@
+// The marks of a note or chord (ornaments, slurs, dynamics, triplets) and lyrics.
+#pragma once
+
+#include "typeset/texzustand.h"
+
+namespace klav {
+
+// x is the chord's extreme position: its lowest note for stem up, its highest for down.
+void SchreibeOrnament(TexSpalte& sp, int x, unsigned code, bool aufwaerts);
+void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& e, int i, int j,
+                   bool aufwaerts);
+void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE* e, std::size_t n,
+                     int i, int j);
+// The triplet number on the first of every three triplet notes, counted from the run's end.
+void SchreibeTriole(TexSpalte& sp, const NOTE* e, std::size_t n, int hauptPosition, bool aufwaerts);
+// The words of a lyrics entry: above the staff, or sung below it with a spacing group.
+void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e);
+
+} // namespace klav

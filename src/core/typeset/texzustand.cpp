@@ -1,0 +1,68 @@
+#include "typeset/texzustand.h"
+
+#include "typeset/texnoten.h"
+
+#include <algorithm>
+
+namespace klav {
+
+void TexLauf::NeuerSatz() {
+    for (int i = 0; i < TexInstrumente; ++i) {
+        inst[i] = TexInstrument{};
+        for (int s = 0; s < 7; ++s)
+            keyAcc[i][s] = 0;
+        for (int j = 0; j < TexStaffs; ++j) {
+            for (int s = 0; s < 7; ++s)
+                barAcc[i][j][s] = lastAcc[i][j][s] = 0;
+            clefType[i][j] = clefOctave[i][j] = 0;
+            meterNum[i][j] = meterDen[i][j] = 0;
+            slurNr[i][j] = -1;
+            slurUp[i][j] = false;
+            lastDynamic[i][j] = KeineDynamik;
+            beamNr[i][j] = beamLevel[i][j] = beamSum[i][j] = -1;
+        }
+    }
+    k = 0;
+}
+
+void TexLauf::Spuele(std::size_t abGroesse) {
+    if (!datei || aus.size() < abGroesse || aus.empty()) return;
+    if (std::fwrite(aus.data(), 1, aus.size(), datei) != aus.size()) schreibFehler = true;
+    aus.clear();
+}
+
+void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {
+    switch (e.kind()) {
+    case ArtSchluessel:
+        L.clefType[i][j] = static_cast<int>(e.clefType());
+        L.clefOctave[i][j] = e.clefOctave();
+        break;
+    case ArtTonart: {
+        static const int kreuze[7] = {3, 0, 4, 1, 5, 2, 6};
+        static const int bes[7] = {6, 2, 5, 1, 4, 0, 3};
+        const int n = e.keyAccidentals();
+        L.keySignature[i] = n;
+        for (int s = 0; s < 7; ++s)
+            L.keyAcc[i][s] = 0;
+        const int anzahl = n > 0 ? std::min(n, 7) : std::min(-n, 7);
+        for (int k = 0; k < anzahl; ++k) {
+            const int s = n > 0 ? kreuze[k] : bes[k];
+            const int a = n > 0 ? 1 : -1;
+            L.keyAcc[i][s] = L.barAcc[i][j][s] = L.lastAcc[i][j][s] = a;
+        }
+        break;
+    }
+    case ArtTakt:
+        L.meterNum[i][j] = e.meterNum();
+        L.meterDen[i][j] = e.meterDen();
+        break;
+    case ArtTempo:
+        L.tempoBpm = e.tempoBpm();
+        L.tempoUnit = e.tempoUnit();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace klav

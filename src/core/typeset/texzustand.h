@@ -1,0 +1,91 @@
+// State of one typesetting run: the staff table of the current movement, the
+// per-instrument and per-staff tables, and the three text parts of a column.
+#pragma once
+
+#include "score/note.h"
+#include "typeset/satzeinstellungen.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace klav {
+
+constexpr int TexInstrumente = 6;
+constexpr int TexStaffs = 4;
+constexpr int TicksGanze = 384;
+
+// Ticks of an entry's offset; a zero denominator counts as no time.
+inline long OffsetTicks(const NOTE& n) {
+    return n.offsetDen() ? static_cast<long>(n.offsetNum() * TicksGanze / n.offsetDen()) : 0;
+}
+
+struct TexStaff {
+    int stimme = -1;
+    const NOTE* noten = nullptr;
+    std::size_t anzahl = 0;
+    std::size_t index = 0;
+    long dueIn = 0;
+    uint8_t stemDirection = 0;
+    int pendingBar = -1;
+    int pendingVolta = -1;
+
+    bool ende() const { return index >= anzahl; }
+    std::size_t rest() const { return anzahl - index; }
+};
+
+struct TexInstrument {
+    TexStaff staff[TexStaffs];
+    int staffCount = 0;
+};
+
+// One column: lyric spacing groups and count, what the staffs write, meter changes.
+struct TexSpalte {
+    std::string text;
+    std::string noten;
+    std::string takt;
+};
+
+struct TexLauf {
+    // Kept for the whole run.
+    int keySignature[TexInstrumente] = {};
+    unsigned tempoBpm = 120;
+    unsigned tempoUnit = 4;
+    std::string sizeFontMacro[TexInstrumente];
+
+    // Reset at every movement.
+    int keyAcc[TexInstrumente][7] = {};
+    int barAcc[TexInstrumente][TexStaffs][7] = {};
+    int lastAcc[TexInstrumente][TexStaffs][7] = {};
+    int clefType[TexInstrumente][TexStaffs] = {};
+    int clefOctave[TexInstrumente][TexStaffs] = {};
+    unsigned meterNum[TexInstrumente][TexStaffs] = {};
+    unsigned meterDen[TexInstrumente][TexStaffs] = {};
+    int slurNr[TexInstrumente][TexStaffs] = {};
+    bool slurUp[TexInstrumente][TexStaffs] = {};
+    int lastDynamic[TexInstrumente][TexStaffs] = {};
+    int8_t beamNr[TexInstrumente][TexStaffs] = {};
+    int8_t beamLevel[TexInstrumente][TexStaffs] = {};
+    int8_t beamSum[TexInstrumente][TexStaffs] = {};
+
+    TexInstrument inst[TexInstrumente];
+    int k = 0;
+
+    LAYOUT layout;
+    SYSTEME systeme;
+    std::vector<std::string> woerter{" "};
+
+    // The file text not yet written; Spuele hands it to the file when there is one.
+    std::string aus;
+    std::FILE* datei = nullptr;
+    bool schreibFehler = false;
+
+    void NeuerSatz();
+    void Spuele(std::size_t abGroesse = 0);
+};
+
+// Clef, key, meter and tempo entries change the state; other kinds change nothing.
+void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j);
+
+} // namespace klav

@@ -1,0 +1,123 @@
+#include "editors/liedtexteditor.h"
+
+#include "editors/fensterlage.h"
+#include "editors/liedtext.h"
+#include "score/kvd.h"
+#include "shell/inifile.h"
+#include "shell/texte.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace klav {
+
+namespace {
+
+void setzeId(QObject* o, int id) {
+    o->setObjectName(QString::number(id));
+    o->setProperty("klavId", id);
+}
+
+} // namespace
+
+LiedtextSeite::LiedtextSeite(std::optional<std::string>* feld, QWidget* parent)
+    : QWidget(parent), feld_(feld) {
+    setzeId(this, 15002);
+    auto* l = new QVBoxLayout(this);
+    text_ = new QPlainTextEdit;
+    setzeId(text_, 15003);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    l->addWidget(text_, 1);
+    auto* knoepfe = new QHBoxLayout;
+    auto* widerrufen = new QPushButton(Beschriftung("~Widerrufen"));
+    setzeId(widerrufen, 30);
+    auto* hilfe = new QPushButton(Beschriftung("~Hilfe"));
+    setzeId(hilfe, 32);
+    for (QPushButton* k : {widerrufen, hilfe}) {
+        k->setAutoDefault(false);
+        knoepfe->addWidget(k);
+    }
+    knoepfe->addStretch(1);
+    l->addLayout(knoepfe);
+    connect(widerrufen, &QPushButton::clicked, this, &LiedtextSeite::Widerrufen);
+    connect(hilfe, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(59); });
+    Widerrufen();
+}
+
+void LiedtextSeite::Widerrufen() {
+    text_->clear();
+    if (feld_ && *feld_) text_->setPlainText(QString::fromStdString(**feld_));
+}
+
+bool LiedtextSeite::Uebernimm() {
+    return feld_ && UebernimmLiedtext(*feld_, text_->toPlainText().toStdString());
+}
+
+LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* owner)
+    : QDialog(owner), dok_(dok), satz_(satz), ui_(ui) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setzeId(this, 15000);
+    setWindowTitle("Liedtexteditor");
+    setModal(false);
+    SATZ* s = dok_ ? dok_->HoleSatz(satz_) : nullptr;
+    if (dok_) dok_->lyricsEditorWindow = static_cast<QWidget*>(this);
+    StelleFensterlageWieder(this, ui_, ini::PosLiedtext);
+    if (s) {
+        altNotentext_ = s->noteText;
+        altStrophentext_ = s->verseText;
+    }
+    auto* l = new QVBoxLayout(this);
+    notizbuch_ = new QTabWidget;
+    setzeId(notizbuch_, 15001);
+    seiten_[0] = new LiedtextSeite(s ? &s->noteText : nullptr);
+    seiten_[1] = new LiedtextSeite(s ? &s->verseText : nullptr);
+    notizbuch_->addTab(seiten_[0], Beschriftung(Text(15010)));
+    notizbuch_->addTab(seiten_[1], Beschriftung(Text(15011)));
+    for (LiedtextSeite* seite : seiten_)
+        connect(seite, &LiedtextSeite::hilfeAngefordert, this, &LiedtextEditor::hilfeAngefordert);
+    l->addWidget(notizbuch_, 1);
+    resize(520, 420);
+    QApplication::restoreOverrideCursor();
+}
+
+LiedtextEditor::~LiedtextEditor() {
+    if (!geschlossen_ && dok_ && dok_->lyricsEditorWindow == static_cast<QWidget*>(this))
+        dok_->lyricsEditorWindow = nullptr;
+}
+
+void LiedtextEditor::done(int ergebnis) {
+    if (!geschlossen_) {
+        geschlossen_ = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        seiten_[0]->Uebernimm();
+        seiten_[1]->Uebernimm();
+        SATZ* s = dok_ ? dok_->HoleSatz(satz_) : nullptr;
+        if (s && (s->noteText != altNotentext_ || s->verseText != altStrophentext_))
+            dok_->SetzeVeraendert();
+        if (dok_) {
+            if (dok_->lyricsEditorWindow == static_cast<QWidget*>(this))
+                dok_->lyricsEditorWindow = nullptr;
+            dok_->SetzeSatzOffen(satz_, false);
+        }
+        SichereFensterlage(this, ui_, ini::PosLiedtext);
+        QApplication::restoreOverrideCursor();
+    }
+    QDialog::done(ergebnis);
+}
+
+LiedtextEditor* OeffneLiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* owner) {
+    if (!dok || !dok->HoleSatz(satz)) return nullptr;
+    dok->SetzeSatzOffen(satz, true);
+    auto* f = new LiedtextEditor(dok, satz, ui, owner);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    return f;
+}
+
+} // namespace klav

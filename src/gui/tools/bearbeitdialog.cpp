@@ -1,0 +1,207 @@
+#include "tools/bearbeitdialog.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace klav {
+
+namespace {
+
+QString u8(const std::string& s) {
+    return QString::fromUtf8(s.data(), int(s.size()));
+}
+
+QLabel* wertFeld(QWidget* eltern, int id) {
+    auto* feld = new QLabel(eltern);
+    feld->setObjectName(QString::number(id));
+    feld->setProperty("klavId", id);
+    feld->setMinimumWidth(220);
+    return feld;
+}
+
+} // namespace
+
+Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol symbol,
+                     Knoepfe knoepfe) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (symbol) {
+    case Symbol::Information:
+        icon = QMessageBox::Information;
+        break;
+    case Symbol::Warnung:
+        icon = QMessageBox::Warning;
+        break;
+    case Symbol::Fehler:
+        icon = QMessageBox::Critical;
+        break;
+    case Symbol::Frage:
+        icon = QMessageBox::Question;
+        break;
+    }
+    QMessageBox::StandardButtons knoepfeQt = QMessageBox::Ok;
+    switch (knoepfe) {
+    case Knoepfe::Ok:
+        knoepfeQt = QMessageBox::Ok;
+        break;
+    case Knoepfe::Abbruch:
+        knoepfeQt = QMessageBox::Cancel;
+        break;
+    case Knoepfe::OkAbbruch:
+        knoepfeQt = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Knoepfe::JaNein:
+        knoepfeQt = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Knoepfe::JaNeinAbbruch:
+        knoepfeQt = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox box(icon, QStringLiteral("Klavaro"), u8(text), knoepfeQt, owner);
+    box.setProperty("klavTextId", textId);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Antwort::Ok;
+    case QMessageBox::Yes:
+        return Antwort::Ja;
+    case QMessageBox::No:
+        return Antwort::Nein;
+    default:
+        return Antwort::Abbruch;
+    }
+}
+
+BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf) : QDialog(owner), lauf_(lauf) {
+    setObjectName(QString::number(lauf.dialogId));
+    setProperty("klavId", static_cast<int>(lauf.dialogId));
+    setWindowTitle(QString::fromUtf8("Bearbeitung läuft"));
+
+    auto* felder = new QGridLayout;
+    titel_ = wertFeld(this, bearbeitdlg::Titel);
+    komponist_ = wertFeld(this, bearbeitdlg::Komponist);
+    satz_ = wertFeld(this, bearbeitdlg::Satz);
+    felder->addWidget(new QLabel(QStringLiteral("Titel:"), this), 0, 0);
+    felder->addWidget(titel_, 0, 1);
+    felder->addWidget(new QLabel(QStringLiteral("Komponist:"), this), 1, 0);
+    felder->addWidget(komponist_, 1, 1);
+    felder->addWidget(new QLabel(QStringLiteral("Satz:"), this), 2, 0);
+    felder->addWidget(satz_, 2, 1);
+
+    auto* rahmen = new QGroupBox(this);
+    auto* rahmenLayout = new QVBoxLayout(rahmen);
+    fortschritt_ = wertFeld(rahmen, bearbeitdlg::Fortschritt);
+    rahmenLayout->addWidget(fortschritt_);
+
+    abbruch_ = new QPushButton(QStringLiteral("&Abbruch"), this);
+    abbruch_->setObjectName(QString::number(bearbeitdlg::Abbruch));
+    abbruch_->setProperty("klavId", bearbeitdlg::Abbruch);
+    abbruch_->setAutoDefault(false);
+    connect(abbruch_, &QPushButton::clicked, this, [this] { abbrechen(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(felder);
+    layout->addWidget(rahmen);
+    layout->addWidget(abbruch_, 0, Qt::AlignHCenter);
+
+    lauf_.cancelled.store(0);
+    lauf_.dialogWindow = this;
+}
+
+BearbeitDialog::~BearbeitDialog() {
+    if (worker_.joinable()) worker_.join();
+    lauf_.dialogWindow = nullptr;
+}
+
+void BearbeitDialog::StarteWorker() {
+    if (worker_.joinable()) return;
+    worker_ = std::thread(&Bearbeiten::starter, static_cast<void*>(&lauf_));
+}
+
+void BearbeitDialog::aufGuiThread(const std::function<void()>& f) {
+    if (QThread::currentThread() == thread())
+        f();
+    else
+        QMetaObject::invokeMethod(this, f, Qt::BlockingQueuedConnection);
+}
+
+void BearbeitDialog::SetzeTexte(const std::string& titel, const std::string& komponist,
+                                const std::string& satz) {
+    aufGuiThread([&] {
+        titel_->setText(u8(titel));
+        komponist_->setText(u8(komponist));
+        satz_->setText(u8(satz));
+    });
+}
+
+void BearbeitDialog::Fortschritt(int prozent) {
+    aufGuiThread([&] { fortschritt_->setText(u8(FortschrittsText(prozent, lauf_.barWidth))); });
+}
+
+void BearbeitDialog::Befehl(int id) {
+    aufGuiThread([&] {
+        if (id == BefehlAbbruch) {
+            abbrechen();
+        } else if (id == BefehlEnde) {
+            workerFertig_ = true;
+            beendeWennMoeglich();
+        }
+    });
+}
+
+Antwort BearbeitDialog::DialogMeldungen::Nachricht(int textId, const std::string& text,
+                                                   Symbol symbol, Knoepfe knoepfe) {
+    Antwort antwort = Antwort::Abbruch;
+    dialog_.aufGuiThread([&] {
+        ++dialog_.offeneMeldungen_;
+        antwort = ZeigeMeldung(&dialog_, textId, text, symbol, knoepfe);
+        --dialog_.offeneMeldungen_;
+        dialog_.beendeWennMoeglich();
+    });
+    return antwort;
+}
+
+void BearbeitDialog::abbrechen() {
+    lauf_.HebeAbbruch(&meldungen_, [this] { abbruch_->setEnabled(false); });
+}
+
+// The worker has ended and no message box of the dialog is still waiting for an answer.
+void BearbeitDialog::beendeWennMoeglich() {
+    if (!workerFertig_ || offeneMeldungen_ > 0 || beendet_) return;
+    beendet_ = true;
+    done(0);
+}
+
+void BearbeitDialog::reject() {
+    if (!beendet_) abbrechen();
+}
+
+void BearbeitDialog::closeEvent(QCloseEvent* e) {
+    if (beendet_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    QMetaObject::invokeMethod(
+        this, [this] { abbrechen(); }, Qt::QueuedConnection);
+}
+
+bool ZeigeBearbeitungsDialog(QWidget* owner, Bearbeiten& lauf, bool modal) {
+    if (modal) {
+        BearbeitDialog dialog(owner, lauf);
+        dialog.StarteWorker();
+        dialog.exec();
+        return !lauf.abgebrochen();
+    }
+    auto* dialog = new BearbeitDialog(nullptr, lauf);
+    QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->show();
+    dialog->StarteWorker();
+    return true;
+}
+
+} // namespace klav

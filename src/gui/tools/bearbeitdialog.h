@@ -1,0 +1,87 @@
+// Dialog 340 "Bearbeitung läuft": the progress dialog of a Bearbeiten run. The worker
+// runs on its own std::thread; whatever it asks of the dialog is carried to the GUI
+// thread and waits there.
+#pragma once
+
+#include "tools/bearbeit.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <thread>
+
+class QLabel;
+class QPushButton;
+
+namespace klav {
+
+// Control ids of dialog 340.
+namespace bearbeitdlg {
+constexpr int Titel = 341;
+constexpr int Komponist = 342;
+constexpr int Satz = 343;
+constexpr int Fortschritt = 65534;
+constexpr int Abbruch = 2;
+} // namespace bearbeitdlg
+
+// A message box of the core (caption "Klavaro"), owned by owner; runs on the GUI thread.
+Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol symbol,
+                     Knoepfe knoepfe);
+
+class BearbeitDialog : public QDialog, public BearbeitenDialog {
+    Q_OBJECT
+  public:
+    BearbeitDialog(QWidget* owner, Bearbeiten& lauf);
+    // Waits for the worker thread, which has ended the dialog before it returns.
+    ~BearbeitDialog() override;
+
+    // Starts the worker thread; called once, after the dialog was created.
+    void StarteWorker();
+
+    // Worker side; each call runs on the GUI thread before it returns.
+    void SetzeTexte(const std::string& titel, const std::string& komponist,
+                    const std::string& satz) override;
+    void Fortschritt(int prozent) override;
+    void Befehl(int id) override;
+    Oberflaeche* Meldungen() override { return &meldungen_; }
+
+    // reject() (Escape) and closing the window act as "~Abbruch".
+    void reject() override;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    class DialogMeldungen : public Oberflaeche {
+      public:
+        explicit DialogMeldungen(BearbeitDialog& d) : dialog_(d) {}
+        Antwort Nachricht(int textId, const std::string& text, Symbol symbol,
+                          Knoepfe knoepfe) override;
+
+      private:
+        BearbeitDialog& dialog_;
+    };
+
+    void aufGuiThread(const std::function<void()>& f);
+    void abbrechen();
+    void beendeWennMoeglich();
+
+    Bearbeiten& lauf_;
+    QLabel* titel_;
+    QLabel* komponist_;
+    QLabel* satz_;
+    QLabel* fortschritt_;
+    QPushButton* abbruch_;
+    DialogMeldungen meldungen_{*this};
+    std::thread worker_;
+    int offeneMeldungen_ = 0; // message boxes of the dialog being shown
+    bool workerFertig_ = false;
+    bool beendet_ = false;
+};
+
+// Shows dialog 340 for the run: modal (owned by owner; returns when it has ended,
+// true when nothing cancelled) or modeless (returns at once; the dialog deletes
+// itself when the worker has ended).
+bool ZeigeBearbeitungsDialog(QWidget* owner, Bearbeiten& lauf, bool modal);
+
+} // namespace klav

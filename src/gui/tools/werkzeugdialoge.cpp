@@ -1,0 +1,180 @@
+#include "tools/werkzeugdialoge.h"
+
+#include "shell/texte.h"
+#include "tools/systemablage.h"
+#include "tools/teilen.h"
+#include "tools/transponieren.h"
+#include "tools/werkzeugbefehle.h"
+#include "workspace/ausgabe.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace klav {
+
+namespace {
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// The pitch list of the split dialog: a spin field over the index showing the name.
+class TonSpinBox : public QSpinBox {
+  public:
+    explicit TonSpinBox(QWidget* eltern) : QSpinBox(eltern) { setRange(0, 191); }
+
+  protected:
+    QString textFromValue(int wert) const override {
+        return QString::fromStdString(TeilenTonName(wert));
+    }
+    int valueFromText(const QString& text) const override {
+        int i = TeilenTonIndex(text.trimmed().toStdString());
+        return i < 0 ? value() : i;
+    }
+    QValidator::State validate(QString& text, int&) const override {
+        return TeilenTonIndex(text.trimmed().toStdString()) >= 0 ? QValidator::Acceptable
+                                                                 : QValidator::Intermediate;
+    }
+};
+
+template <class Dialog, class... Rest> bool Befehl(QWidget* owner, AUSGABE& job, Rest... rest) {
+    FensterOberflaeche ui(owner);
+    if (!WerkzeugBereit(&job, &ui)) return false;
+    Dialog dialog(owner, job, rest...);
+    dialog.exec();
+    dialog.WarteAufWorker();
+    return dialog.gestartet();
+}
+
+} // namespace
+
+OktaveDialog::OktaveDialog(QWidget* owner, AUSGABE& job)
+    : WerkzeugDialog(owner, job, u8("Oktave verändern"),
+                     [](AUSGABE* a, Oberflaeche* ui) { OktaveThread(a, ui); }) {
+    setObjectName("12760");
+    auto* zeile = new QHBoxLayout;
+    oktave = new QSpinBox(this);
+    oktave->setObjectName("oktave");
+    oktave->setRange(-15, 15);
+    oktave->setValue(1);
+    job.parameter = 1;
+    connect(oktave, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int w) { job_.parameter = w; });
+    zeile->addWidget(new QLabel(u8("Oktavänderung:"), this));
+    zeile->addWidget(oktave);
+    inhalt()->addLayout(zeile);
+}
+
+bool OktaveDialog::Uebernehmen() {
+    oktave->setEnabled(false);
+    return job_.parameter != 0;
+}
+
+TransponierDialog::TransponierDialog(QWidget* owner, AUSGABE& job)
+    : WerkzeugDialog(owner, job, u8("Transponieren"),
+                     [](AUSGABE* a, Oberflaeche* ui) { TransponiereThread(a, ui); }) {
+    setObjectName("12800");
+    inhalt()->addWidget(new QLabel(u8("Intervall:"), this));
+    auto* zeile = new QHBoxLayout;
+    halbtoene = new QSpinBox(this);
+    halbtoene->setObjectName("halbtoene");
+    halbtoene->setRange(-12, 12);
+    zeile->addWidget(halbtoene);
+    zeile->addWidget(new QLabel(u8("HT."), this));
+    inhalt()->addLayout(zeile);
+    intervalle = new QListWidget(this);
+    intervalle->setObjectName("intervalle");
+    for (int n = 12; n >= -12; --n) {
+        Intervall iv;
+        HoleIntervall(n, iv);
+        intervalle->addItem(QString::fromUtf8(Text(iv.namensText)));
+    }
+    inhalt()->addWidget(intervalle);
+    tonartAendern = new QCheckBox(u8("Tonart ändern"), this);
+    tonartAendern->setObjectName("tonartAendern");
+    tonartAendern->setChecked(true);
+    inhalt()->addWidget(tonartAendern);
+    job.parameter = 0;
+    intervalle->setCurrentRow(12);
+    connect(halbtoene, qOverload<int>(&QSpinBox::valueChanged), this, [this](int s) {
+        job_.parameter = s;
+        if (intervalle->currentRow() != 12 - s) intervalle->setCurrentRow(12 - s);
+    });
+    connect(intervalle, &QListWidget::currentRowChanged, this, [this](int i) {
+        if (i >= 0 && halbtoene->value() != 12 - i) halbtoene->setValue(12 - i);
+    });
+}
+
+bool TransponierDialog::Uebernehmen() {
+    halbtoene->setEnabled(false);
+    intervalle->setEnabled(false);
+    job_.mode = tonartAendern->isChecked() ? 1 : 0;
+    return job_.parameter != 0;
+}
+
+TeilenDialog::TeilenDialog(QWidget* owner, AUSGABE& job, Zwischenablage* ablage)
+    : WerkzeugDialog(owner, job, u8("Teilen einer Stimme"),
+                     [ablage](AUSGABE* a, Oberflaeche* ui) { TeilenThread(a, ui, ablage); }) {
+    setObjectName("12200");
+    auto* zeile = new QHBoxLayout;
+    teilenAb = new TonSpinBox(this);
+    teilenAb->setObjectName("teilenAb");
+    teilenAb->setValue(TeilenStart);
+    job.parameter = TeilenStart;
+    connect(teilenAb, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int i) { job_.parameter = i; });
+    zeile->addWidget(new QLabel(u8("Teilen ab:"), this));
+    zeile->addWidget(teilenAb);
+    inhalt()->addLayout(zeile);
+    hoehere = new QRadioButton(u8("Höhere Noten"), this);
+    hoehere->setObjectName("hoehere");
+    hoehere->setChecked(true);
+    tiefere = new QRadioButton(u8("Tiefere Noten"), this);
+    tiefere->setObjectName("tiefere");
+    inhalt()->addWidget(hoehere);
+    inhalt()->addWidget(tiefere);
+    inhalt()->addWidget(new QLabel(u8("in die Zwischenablage legen"), this));
+}
+
+bool TeilenDialog::Uebernehmen() {
+    teilenAb->setEnabled(false);
+    hoehere->setEnabled(false);
+    tiefere->setEnabled(false);
+    job_.mode = hoehere->isChecked() ? 1 : 0;
+    return true;
+}
+
+bool OktaveBefehl(QWidget* owner, AUSGABE& job) {
+    return Befehl<OktaveDialog>(owner, job);
+}
+
+bool TransponierenBefehl(QWidget* owner, AUSGABE& job) {
+    return Befehl<TransponierDialog>(owner, job);
+}
+
+bool TeilenBefehl(QWidget* owner, AUSGABE& job) {
+    SystemZwischenablage ablage;
+    return Befehl<TeilenDialog>(owner, job, static_cast<Zwischenablage*>(&ablage));
+}
+
+bool TaktstricheAusrechnenBefehl(QWidget* owner, AUSGABE& job) {
+    FensterOberflaeche ui(owner);
+    return TaktstricheAusrechnen(&job, &ui);
+}
+
+bool TaktstricheLoeschenBefehl(QWidget* owner, AUSGABE& job) {
+    FensterOberflaeche ui(owner);
+    return TaktstricheLoeschen(&job, &ui);
+}
+
+bool NotenAbstaendeBefehl(QWidget* owner, AUSGABE& job) {
+    FensterOberflaeche ui(owner);
+    return NotenAbstaendeKorrigierenBefehl(&job, &ui);
+}
+
+} // namespace klav

@@ -1,0 +1,66 @@
+// klavtool's MIDI commands as a user runs them.
+#include "midi_werkzeug.h"
+#include "testumgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace klav {
+namespace {
+
+class KlavtoolMidi : public test::Umgebung {
+  protected:
+    int starte(const std::string& argumente) {
+        std::string befehl =
+            std::string(KLAVTOOL_PFAD) + " " + argumente + " 2>" + pfad("fehler.txt");
+        int st = std::system(befehl.c_str());
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+    }
+};
+
+TEST_F(KlavtoolMidi, ExportUndImportUeberDieKommandozeile) {
+    {
+        KVD dok(&ui);
+        for (int s = 0; s < 2; ++s) {
+            dok.NeuerSatz(&ui, s);
+            dok.NeueStimme(&ui, s, 0);
+            dok.HoleNoten(s, 0)->push_back(NeueNote(ArtG, 0, 7, 2));
+        }
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.KVD")), 1);
+    }
+    ASSERT_EQ(starte("midi " + pfad("stueck.KVD") + " -t 2 -o " + pfad("aus.mid")), 0);
+    std::string csv = test::MidiCsv(pfad("aus.mid"));
+    EXPECT_NE(csv.find("Header, 2, 2, 480"), std::string::npos) << csv;
+
+    ASSERT_EQ(starte("midi " + pfad("stueck.KVD")), 0);
+    EXPECT_NE(test::MidiCsv(pfad("stueck.mid")).find("Header, 0, 1, 480"), std::string::npos);
+
+    ASSERT_EQ(starte("import-midi " + pfad("aus.mid")), 0);
+    KVD zurueck(&ui, pfad("aus.KVD"));
+    ASSERT_EQ(zurueck.HoleSatzAnzahl(), 2);
+    ASSERT_EQ(zurueck.HoleNotenAnzahl(1, 0), 5u);
+    EXPECT_EQ((*zurueck.HoleNoten(1, 0))[4].kind(), ArtG);
+    EXPECT_EQ((*zurueck.HoleNoten(1, 0))[4].duration(), 2u);
+    EXPECT_EQ(zurueck.piece.composer(), "MIDI-Import");
+}
+
+TEST_F(KlavtoolMidi, FehlerGehenAufDieFehlerausgabe) {
+    test::SchreibeDatei(pfad("kaputt.mid"), {'M', 'T', 'h', 'd', 0, 0});
+    EXPECT_EQ(starte("import-midi " + pfad("kaputt.mid") + " -o " + pfad("k.KVD")), 1);
+    auto f = test::LiesDatei(pfad("fehler.txt"));
+    EXPECT_NE(std::string(f.begin(), f.end()).find("Datei ist keine MIDI-Datei."),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(pfad("k.KVD")));
+
+    {
+        KVD leer(&ui);
+        ASSERT_EQ(leer.SichernAls(&ui, pfad("leer.KVD")), 1);
+    }
+    EXPECT_EQ(starte("midi " + pfad("leer.KVD")), 1);
+    EXPECT_EQ(starte("midi " + pfad("leer.KVD") + " -t 1"), 2);
+}
+
+} // namespace
+} // namespace klav

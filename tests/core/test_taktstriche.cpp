@@ -1,0 +1,177 @@
+#include "tools/taktstriche.h"
+
+#include "tools/brueche.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+using namespace klav;
+
+namespace {
+
+NOTE Q(unsigned num = 1, unsigned den = 4) {
+    return NeueNote(ArtC, 0, 7, 4, num, den);
+}
+
+std::vector<NOTE> Anfang(unsigned zaehler = 4, unsigned nenner = 4) {
+    return {NeuerSchluessel(1), NeueTonart(0), NeuerTakt(zaehler, nenner), NeuesTempo(120, 4)};
+}
+
+// N notes and rests, | automatic line, : dotted line, Bn the user's line n, M meter,
+// other entries by kind; each with its offset.
+std::string Zeige(const std::vector<NOTE>& v) {
+    std::ostringstream o;
+    for (const auto& n : v) {
+        if (n.istNoteOderPause())
+            o << "N";
+        else if (n.kind() == ArtTaktstrich && n.barType() == 0)
+            o << "|";
+        else if (n.kind() == ArtTaktstrich && n.barType() == 9)
+            o << ":";
+        else if (n.kind() == ArtTaktstrich)
+            o << "B" << n.barType();
+        else if (n.kind() == ArtTakt)
+            o << "M";
+        else
+            o << "k" << n.kind();
+        o << n.offsetNum() << "/" << n.offsetDen() << " ";
+    }
+    return o.str();
+}
+
+// Kinds with offsets in ticks: deletion writes 1/1 as 2/2.
+std::string ZeigeTicks(const std::vector<NOTE>& v) {
+    std::ostringstream o;
+    for (const auto& n : v)
+        o << n.kind() << ":" << OffsetTicks(n) << " ";
+    return o.str();
+}
+
+std::vector<NOTE> Mit(std::vector<NOTE> v, std::initializer_list<NOTE> dazu) {
+    v.insert(v.end(), dazu);
+    return v;
+}
+
+struct Fall {
+    const char* name;
+    std::vector<NOTE> vorher;
+    std::string nachher; // without the four initial entries
+};
+
+class TaktFall : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(TaktFall, ComputesOnceDeletesBack) {
+    const auto& f = GetParam();
+    auto v = f.vorher;
+    TaktStimme(v);
+    std::string anfang = Zeige(std::vector<NOTE>(v.begin(), v.begin() + 4));
+    EXPECT_EQ(Zeige(v).substr(anfang.size()), f.nachher);
+    auto nochmal = v;
+    TaktStimme(nochmal);
+    EXPECT_EQ(Zeige(nochmal), Zeige(v));
+    TaktLoeschen(v);
+    EXPECT_EQ(ZeigeTicks(v), ZeigeTicks(f.vorher));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, TaktFall,
+    ::testing::Values(
+        Fall{"achtViertel", Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), Q(), Q(), Q(), Q(), Q()}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+        Fall{"achtViertelOhneFolge", Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), Q(), Q(), Q(), Q()}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 N1/4 :1/4 N0/1 N1/4 "},
+        Fall{"dreiViertel", Mit(Anfang(3, 4), {Q(0, 1), Q(), Q(), Q(), Q(), Q(), Q()}),
+             "N0/1 N1/4 N1/4 |1/4 N0/1 N1/4 N1/4 |1/4 N0/1 "},
+        Fall{"ganzeAufVier",
+             Mit(Anfang(), {Q(0, 1), Q(), Q(), NeueNote(ArtD, 0, 7, 1, 1, 4), Q(1, 1)}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N3/4 "},
+        Fall{"einfacherStrichStartetNeu",
+             Mit(Anfang(), {Q(0, 1), Q(), NeuerTaktstrich(1, 1, 4), Q(0, 1), Q(), Q(), Q(), Q()}),
+             "N0/1 N1/4 B11/4 N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+        Fall{"doppelstrichAmTaktende",
+             Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), NeuerTaktstrich(2, 1, 4), Q(0, 1), Q()}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 B21/4 N0/1 N1/4 "},
+        Fall{"taktMitNullen", Mit(Anfang(0, 4), {Q(0, 1), Q(), Q(), Q(), Q()}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+        Fall{"taktMitNullImNenner", Mit(Anfang(3, 0), {Q(0, 1), Q(), Q(), Q(), Q()}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+        Fall{"allaBreve", Mit(Anfang(TaktAllaBreve, TaktAllaBreve), {Q(0, 1), Q(), Q(), Q(), Q()}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+        Fall{"zweiTakteWeit", Mit(Anfang(), {Q(0, 1), Q(9, 4)}), "N0/1 |1/1 |1/1 N1/4 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Taktstriche, StaleComputedLinesAreRemoved) {
+    // A line left from before an edit, half a bar too early, and a dotted line
+    // where no half bar is.
+    auto v = Mit(Anfang(), {Q(0, 1), NeuerTaktstrich(0, 1, 4), Q(0, 1), NeuerTaktstrich(9, 1, 8),
+                            Q(1, 8), Q(), Q()});
+    TaktStimme(v);
+    EXPECT_EQ(Zeige(v).substr(Zeige(Anfang()).size()), "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 ");
+}
+
+TEST(Taktstriche, DeletingJoinsTheOffsets) {
+    std::vector<NOTE> v{
+        NeuerSchluessel(1),       NeuerTaktstrich(0, 1, 4), NeueNote(ArtC, 0, 7, 8, 1, 8),
+        NeuerTaktstrich(9, 1, 2), NeuerTaktstrich(0, 1, 4), Q(1, 12),
+        NeuerTaktstrich(2, 1, 4), NeuerTaktstrich(0, 1, 4)};
+    TaktLoeschen(v);
+    EXPECT_EQ(Zeige(v), "k80/1 N3/8 N5/6 B21/4 ");
+}
+
+TEST(Taktstriche, StopsWhenTheWindowIsCleared) {
+    auto v = Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), Q(), Q(), Q(), Q(), Q()});
+    int schritte = 0;
+    TaktStimme(v, [&] { return ++schritte <= 7; });
+    EXPECT_EQ(Zeige(v).substr(Zeige(Anfang()).size()),
+              "N0/1 N1/4 :1/4 N0/1 N1/4 N1/4 N1/4 N1/4 N1/4 N1/4 ");
+}
+
+TEST(Taktstriche, GeneratedVoicesComeBackAfterDeletion) {
+    std::mt19937 zufall(11);
+    const unsigned takte[][2] = {{4, 4}, {3, 4}, {2, 4}, {6, 8}, {5, 8}, {2, 2}, {TaktC, TaktC}};
+    for (int runde = 0; runde < 200; ++runde) {
+        std::vector<NOTE> v{NeuerSchluessel(1)};
+        int laenge = std::uniform_int_distribution<int>(1, 60)(zufall);
+        for (int k = 0; k < laenge; ++k) {
+            int wahl = std::uniform_int_distribution<int>(0, 19)(zufall);
+            if (wahl == 0) {
+                const auto& t = takte[std::uniform_int_distribution<int>(0, 6)(zufall)];
+                v.push_back(NeuerTakt(t[0], t[1]));
+            } else if (wahl == 1) {
+                v.push_back(NeuerTaktstrich(std::uniform_int_distribution<unsigned>(1, 8)(zufall)));
+            } else {
+                long ticks = 24 * std::uniform_int_distribution<long>(0, 20)(zufall);
+                NOTE n = wahl == 2 ? NeuePause(8) : NeueNote(ArtE, 0, 7, 1u << (wahl % 5));
+                SetzeOffset(n, TickBruch(ticks));
+                v.push_back(n);
+            }
+        }
+        auto w = v;
+        TaktStimme(w);
+        auto zweimal = w;
+        TaktStimme(zweimal);
+        ASSERT_EQ(Zeige(zweimal), Zeige(w)) << Zeige(v);
+        TaktLoeschen(w);
+        ASSERT_EQ(Zeige(w), Zeige(v));
+        ASSERT_EQ(w, v);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Taktstriche, ADamagedMeterCannotGrowTheVoiceWithoutBound) {
+    std::vector<NOTE> v{NeuerSchluessel(1), NeuerTakt(1, 253)};
+    for (int k = 0; k < 100; ++k)
+        v.push_back(NeueNote(ArtC, 0, 7, 4, 511, 1));
+    TaktStimme(v);
+    EXPECT_LE(v.size(), MaxTaktEintraege + 100);
+    EXPECT_EQ(v.back(), NeueNote(ArtC, 0, 7, 4, 511, 1));
+    TaktLoeschen(v);
+    EXPECT_LE(v.size(), 102u);
+}
+
+} // namespace

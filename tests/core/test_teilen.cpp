@@ -1,0 +1,127 @@
+#include "tools/teilen.h"
+
+#include "editors/notenblock.h"
+#include "score/kvd.h"
+#include "testumgebung.h"
+#include "tools/brueche.h"
+#include "tools/transponieren.h"
+#include "workspace/ausgabe.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace klav;
+
+namespace {
+
+std::string Zeige(const std::vector<NOTE>& v) {
+    std::ostringstream o;
+    for (const auto& n : v) {
+        if (n.istTon())
+            o << "n" << n.kind() << "." << n.octave();
+        else if (n.kind() == ArtPause)
+            o << "p";
+        else
+            o << "k" << n.kind();
+        o << "@" << n.offsetNum() << "/" << n.offsetDen() << " ";
+    }
+    return o.str();
+}
+
+class Ablage : public Zwischenablage {
+  public:
+    bool LegeAb(const std::vector<uint8_t>& b) override {
+        bild = b;
+        return true;
+    }
+    std::optional<std::vector<uint8_t>> Hole() const override { return bild; }
+    std::optional<std::vector<uint8_t>> bild;
+};
+
+TEST(Teilen, PitchNamesOfTheDialog) {
+    const std::pair<int, const char*> namen[] = {
+        {0, "C5"}, {1, "CIS5"}, {11, "H5"}, {12, "C4"},   {48, "C1"}, {60, "C"},   {71, "H"},
+        {72, "c"}, {73, "cis"}, {84, "c1"}, {94, "ais1"}, {96, "c2"}, {180, "c9"}, {191, "h9"}};
+    for (const auto& [index, name] : namen) {
+        EXPECT_EQ(TeilenTonName(index), name);
+        EXPECT_EQ(TeilenTonIndex(name), index);
+    }
+    EXPECT_EQ(TeilenTonName(192), "");
+    EXPECT_EQ(TeilenTonIndex("ces"), -1);
+    EXPECT_EQ(TeilenTonIndex(TeilenTonName(TeilenStart)), 84);
+}
+
+std::vector<NOTE> Stimme() {
+    return {NeuerSchluessel(0),
+            NeueTonart(0),
+            NeuesTempo(120, 4),
+            NeuerTakt(4, 4),
+            NeueNote(ArtE, 0, 7, 4),
+            NeueNote(ArtA, 0, 6, 4, 0, 1),
+            NeueNote(ArtC, 0, 7, 4, 1, 4),
+            NeueNote(ArtG, 0, 8, 4, 1, 4),
+            NeuerTaktstrich(1, 1, 4),
+            NeuePause(4),
+            NeueNote(ArtF, 0, 6, 4, 1, 4)};
+}
+
+TEST(Teilen, HigherNotesAboveC1) {
+    auto v = Stimme();
+    auto raus = TeileStimme(v, TeilenTonIndex("c1"), true);
+    EXPECT_EQ(Zeige(v), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n5.6@0/1 n0.7@1/4 k11@1/2 p@0/1 n3.6@1/4 ");
+    EXPECT_EQ(Zeige(raus), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n2.7@0/1 n4.8@1/2 k11@1/4 ");
+}
+
+TEST(Teilen, LowerNotesTakeTheRests) {
+    auto v = Stimme();
+    auto raus = TeileStimme(v, TeilenTonIndex("c1"), false);
+    EXPECT_EQ(Zeige(v), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n2.7@0/1 n0.7@1/4 n4.8@1/4 k11@1/4 ");
+    EXPECT_EQ(Zeige(raus), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n5.6@0/1 k11@3/4 p@0/1 n3.6@1/4 ");
+}
+
+class TeilenJob : public test::Umgebung {
+  protected:
+    void SetUp() override {
+        Umgebung::SetUp();
+        dok = std::make_unique<KVD>(&ui);
+        ASSERT_EQ(dok->NeuerSatz(&ui, 0), 1);
+        ASSERT_EQ(dok->NeueStimme(&ui, 0, 0), 1);
+        ASSERT_EQ(dok->NeueStimme(&ui, 0, 1), 1);
+        *dok->HoleNoten(0, 1) = Stimme();
+        job.document = dok.get();
+        job.window = &ui;
+        job.marks[0][1] = 1;
+        job.parameter = TeilenStart;
+        job.mode = 1;
+    }
+    std::unique_ptr<KVD> dok;
+    AUSGABE job;
+};
+
+TEST_F(TeilenJob, MovesToTheClipboard) {
+    Ablage ablage;
+    TeilenThread(&job, &ui, &ablage);
+    ASSERT_TRUE(ablage.bild);
+    auto block = LeseNotenBlock(&ablage);
+    EXPECT_EQ(Zeige(block), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n2.7@0/1 n4.8@1/2 k11@1/4 ");
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 9u);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 4u);
+    EXPECT_TRUE(ui.meldungen.empty());
+}
+
+TEST_F(TeilenJob, WithoutClipboardTheVoiceIsStillSplit) {
+    TeilenThread(&job, &ui, nullptr);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 9u);
+}
+
+TEST_F(TeilenJob, StoppedBeforeItSplitsNothing) {
+    Ablage ablage;
+    StoppeJob(&job);
+    TeilenThread(&job, &ui, &ablage);
+    EXPECT_FALSE(ablage.bild);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 11u);
+    EXPECT_EQ(ui.ids(), std::vector<int>{599});
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// ErzeugeTeX and EinzelstimmenErzeugen on real files: names, append runs through
+// "erzeugen.tmp", the failure message, single parts and the worker of the dialog.
+#include "tex_stueck.h"
+
+#include "shell/inifile.h"
+#include "shell/verzeichnisse.h"
+#include "tools/bearbeit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace klav::test {
+namespace {
+
+int Zaehle(const std::string& text, const std::string& was) {
+    int n = 0;
+    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
+        ++n;
+    return n;
+}
+
+class TexErzeugen : public Umgebung {};
+
+TEST_F(TexErzeugen, DateinameAusDemAuftrag) {
+    TexStueck t(ui);
+    BeispielStueck(t);
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("eigen");
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    EXPECT_EQ(LiesText(pfad("eigen.tex")), Beispiel);
+    EXPECT_FALSE(std::filesystem::exists(t.dok.texBase() + ".tex"));
+}
+
+TEST_F(TexErzeugen, NichtZuOeffnenMeldet511) {
+    TexStueck t(ui);
+    BeispielStueck(t);
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("fehlt/stueck");
+    EXPECT_EQ(ErzeugeTeX(&a), 0);
+    ASSERT_EQ(ui.ids(), std::vector<int>{511});
+    EXPECT_EQ(ui.meldungen[0].text, "Fehler beim Öffnen der TeXdatei!");
+    EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Fehler);
+    EXPECT_EQ(ui.meldungen[0].knoepfe, Knoepfe::Abbruch);
+}
+
+TEST_F(TexErzeugen, AnhaengenOhneEndeBehaeltAllesAlte) {
+    TexStueck t(ui);
+    BeispielStueck(t);
+    SchreibeDatei(pfad("alt.tex"), {'a', 'l', 't', '\n', 'x'});
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("alt");
+    SetzeAnhaengeModus(a, true);
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    const std::string text = LiesText(pfad("alt.tex"));
+    const std::string beispiel = Beispiel;
+    const std::string titel = beispiel.substr(beispiel.find("\\centerline"));
+    EXPECT_EQ(text, "alt\nx\\pagebreak\n\n" + titel);
+    EXPECT_FALSE(std::filesystem::exists(profilVerzeichnis() + "/TEMP/erzeugen.tmp"));
+}
+
+TEST_F(TexErzeugen, AnhaengenSchneidetAmDokumentende) {
+    TexStueck t(ui);
+    BeispielStueck(t);
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("zwei");
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    SetzeAnhaengeModus(a, true);
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    const std::string text = LiesText(pfad("zwei.tex"));
+    const std::string beispiel = Beispiel;
+    const std::string ohneEnde = beispiel.substr(0, beispiel.find("\\end{document}"));
+    const std::string titel = beispiel.substr(beispiel.find("\\centerline"));
+    EXPECT_EQ(text, ohneEnde + "\\pagebreak\n\n" + titel);
+}
+
+TEST_F(TexErzeugen, AnhaengenOhneDateiSchreibtNeu) {
+    TexStueck t(ui);
+    BeispielStueck(t);
+    AUSGABE a = t.ganzesStueck(ui);
+    SetzeAnhaengeModus(a, true);
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    EXPECT_EQ(LiesText(t.dok.texBase() + ".tex"), Beispiel);
+}
+
+TEST_F(TexErzeugen, AnhaengenOhneTempVerzeichnisLaesstDieDateiStehen) {
+    // A temporary directory the user named that does not exist: the old file stays.
+    VERZEICHNISSE v = VERZEICHNISSE::Standard();
+    v.setPfad(VERZEICHNISSE::Temp, pfad("gibtsnicht"));
+    ASSERT_EQ(SchreibeIniVerzeichnisse(&ui, v), 1);
+    TexStueck t(ui);
+    BeispielStueck(t);
+    SchreibeDatei(pfad("alt.tex"), {'a', '\n'});
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("alt");
+    SetzeAnhaengeModus(a, true);
+    EXPECT_EQ(ErzeugeTeX(&a), 0);
+    EXPECT_EQ(ui.ids(), std::vector<int>{511});
+    EXPECT_EQ(LiesText(pfad("alt.tex")), "a\n");
+}
+
+TEST_F(TexErzeugen, LetzterSatzOhneSeitenumbruch) {
+    TexStueck t(ui);
+    LAYOUT l = LAYOUT::Standard();
+    l.setNewPagePerMovement(1);
+    t.dok.piece.setLayout(l);
+    for (int k = 0; k < 3; ++k) {
+        int s = t.satz();
+        t.stimme(s, "A", 1, 1, Violin({Ton(0, 7, 4)}));
+    }
+    AUSGABE a = t.ganzesStueck(ui);
+    a.marks[1].fill(0);
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    const std::string text = LiesText(t.dok.texBase() + ".tex");
+    EXPECT_EQ(Zaehle(text, "\\begin{music}"), 2);
+    EXPECT_EQ(Zaehle(text, "\\pagebreak"), 1);
+    EXPECT_NE(text.find("\\end{music}\n}\n\\end{document}\n"), std::string::npos);
+}
+
+// Two movements with three and one voices; voices 0 and 1 share the first cell.
+void DreiStimmen(TexStueck& t) {
+    t.dok.piece.setTitle("Stueck");
+    int s0 = t.satz("Eins");
+    t.stimme(s0, "V0", 1, 1, Violin({Ton(0, 7, 4)}));
+    t.stimme(s0, "V1", 1, 1, Violin({Ton(1, 7, 4)}));
+    t.stimme(s0, "V2", 2, 1, Violin({Ton(2, 7, 4)}));
+    int s1 = t.satz("Zwei");
+    t.stimme(s1, "W0", 3, 2, Violin({Ton(3, 7, 4)}));
+}
+
+TEST_F(TexErzeugen, Einzelstimmen) {
+    TexStueck t(ui);
+    DreiStimmen(t);
+    SchreibeDatei(t.dok.texBase() + ".tex", {'x', '\n'});
+    AUSGABE a = t.ganzesStueck(ui, 0);
+    SetzeAnhaengeModus(a, true);
+    EinzelstimmenErzeugen(&a);
+    const std::string text = LiesText(t.dok.texBase() + ".tex");
+    EXPECT_EQ(text.rfind("\\documentclass", 0), 0u) << "the first part re-creates the file";
+    EXPECT_EQ(Zaehle(text, "\\documentclass"), 1);
+    EXPECT_EQ(Zaehle(text, "\\end{document}"), 1);
+    EXPECT_EQ(Zaehle(text, "\\pagebreak\n\n\\centerline{\\Large\\bf Stueck}"), 2);
+    EXPECT_EQ(Zaehle(text, "\\begin{music}"), 4);
+    EXPECT_EQ(Zaehle(text, "\\instrumentnumber{1}%"), 4);
+    // Part 1: V0 and W0, part 2: V1 (typeset although it shares V0's cell), part 3: V2.
+    const auto p1 = text.find("\\setname1{V0}"), p1b = text.find("\\setname1{W0}"),
+               p2 = text.find("\\setname1{V1}"), p3 = text.find("\\setname1{V2}");
+    ASSERT_NE(p1, std::string::npos);
+    ASSERT_NE(p3, std::string::npos);
+    EXPECT_LT(p1, p1b);
+    EXPECT_LT(p1b, p2);
+    EXPECT_LT(p2, p3);
+    EXPECT_EQ(Zaehle(text, "\\setname1{W0}"), 1);
+    EXPECT_TRUE(AnhaengeModus(a));
+    EXPECT_EQ(a.marks[0][2], 1);
+    EXPECT_EQ(a.marks[0][0], 0);
+}
+
+TEST_F(TexErzeugen, EinzelstimmenOhneStimmenBeruehrenNichts) {
+    TexStueck t(ui);
+    t.satz();
+    AUSGABE a = t.ganzesStueck(ui, 0);
+    EinzelstimmenErzeugen(&a);
+    EXPECT_FALSE(std::filesystem::exists(t.dok.texBase() + ".tex"));
+}
+
+struct Protokoll : BearbeitenDialog {
+    std::vector<std::string> texte;
+    std::vector<int> prozente;
+    void SetzeTexte(const std::string& titel, const std::string& komponist,
+                    const std::string& satz) override {
+        texte.push_back(titel + "|" + komponist + "|" + satz);
+    }
+    void Fortschritt(int p) override { prozente.push_back(p); }
+};
+
+TEST_F(TexErzeugen, ArbeiterSchreibtPartiturUndMeldetFortschritt) {
+    TexStueck t(ui);
+    BeispielStueck(t);
+    AUSGABE a = t.ganzesStueck(ui, 1);
+    Protokoll p;
+    Bearbeiten b;
+    b.data = &a;
+    b.dialogWindow = &p;
+    EXPECT_TRUE(ErzeugenArbeiter(b));
+    EXPECT_EQ(LiesText(t.dok.texBase() + ".tex"), Beispiel);
+    EXPECT_EQ(p.texte, (std::vector<std::string>{"Test|X|", "Test|X|", "Test|X|Satz"}));
+    EXPECT_EQ(p.prozente, std::vector<int>{100});
+}
+
+TEST_F(TexErzeugen, ArbeiterEinzelstimmenUndFehlschlagMeldetTrotzdemEnde) {
+    TexStueck t(ui);
+    DreiStimmen(t);
+    AUSGABE a = t.ganzesStueck(ui, 0);
+    a.fileName = pfad("fehlt/x");
+    Protokoll p;
+    Bearbeiten b;
+    b.data = &a;
+    b.dialogWindow = &p;
+    EXPECT_TRUE(ErzeugenArbeiter(b));
+    EXPECT_EQ(ui.anzahl(511), 3) << "every part reports the file itself";
+    EXPECT_EQ(p.prozente, std::vector<int>{100});
+}
+
+TEST_F(TexErzeugen, ZweiLaeufeGleichzeitig) {
+    TexStueck t1(ui), t2(ui);
+    BeispielStueck(t1);
+    DreiStimmen(t2);
+    AUSGABE a1 = t1.ganzesStueck(ui), a2 = t2.ganzesStueck(ui);
+    a1.fileName = pfad("eins");
+    a2.fileName = pfad("zwei");
+    AUSGABE b2 = a2;
+    b2.fileName = pfad("zwei_allein");
+    ASSERT_EQ(ErzeugeTeX(&b2), 1);
+    int r1 = 0, r2 = 0;
+    std::thread th1([&] {
+        for (int k = 0; k < 20; ++k)
+            r1 += ErzeugeTeX(&a1);
+    });
+    std::thread th2([&] {
+        for (int k = 0; k < 20; ++k)
+            r2 += ErzeugeTeX(&a2);
+    });
+    th1.join();
+    th2.join();
+    EXPECT_EQ(r1 + r2, 40);
+    EXPECT_EQ(LiesText(pfad("eins.tex")), Beispiel);
+    EXPECT_EQ(LiesText(pfad("zwei.tex")), LiesText(pfad("zwei_allein.tex")));
+}
+
+} // namespace
+} // namespace klav::test

@@ -1,0 +1,134 @@
+// The score walk over several staffs and instruments: spacing, bar synchronisation,
+// voltas, bar types, attribute changes and the numbers shared by all staffs.
+#include "tex_stueck.h"
+
+#include <gtest/gtest.h>
+
+namespace klav::test {
+namespace {
+
+struct Stimme {
+    int system;
+    int sub;
+    std::vector<NOTE> noten;
+};
+
+struct Fall {
+    const char* name;
+    std::vector<Stimme> stimmen;
+    std::string erwartet;
+};
+
+std::string Z(const std::string& zahl, const std::string& noten) {
+    return "\n\\spacetextcount{}{" + zahl + "}" + noten + "\\enotes";
+}
+const std::string Offen = "\n\\zstoppiece\n\n";
+const std::string Schluss = "\n\\stoppiece\n\n";
+
+NOTE Versetzt(NOTE n, unsigned num, unsigned den) {
+    n.setOffsetNum(num);
+    n.setOffsetDen(den);
+    return n;
+}
+
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class TexSpalten : public Umgebung, public ::testing::WithParamInterface<Fall> {};
+
+TEST_P(TexSpalten, SchreibtDieSpalten) {
+    TexStueck t(ui);
+    int s = t.satz();
+    for (const Stimme& st : GetParam().stimmen)
+        t.stimme(s, "S", st.system, st.sub, Violin(st.noten));
+    EXPECT_EQ(t.spalten(s), GetParam().erwartet);
+}
+
+// A quarter c', a bar line of the type, and one more quarter after it.
+Fall Strichfall(const char* name, unsigned typ, const std::string& makro) {
+    return {name,
+            {{1, 1, {Ton(0, 7, 4), Strich(typ, 1, 4), Ton(0, 7, 4)}}},
+            Z("4", "\\qu{!c}") + makro + Z("3", "\\qu{!c}") + Offen};
+}
+
+// A quarter c' closed by a bar line of the type.
+Fall Endfall(const char* name, unsigned typ, const std::string& ende) {
+    return {name, {{1, 1, {Ton(0, 7, 4), Strich(typ, 1, 4)}}}, Z("3", "\\qu{!c}") + ende};
+}
+
+const NOTE E0 = Mit(Ton(2, 7, 4), 0, 0);
+const NOTE E1 = Ton(2, 7, 4, 1, 4);
+const NOTE E0b = Mit(Ton(2, 7, 4, 1, 4), 0, 0);
+const NOTE E2 = Mit(Ton(2, 7, 4, 1, 4), 0, 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, TexSpalten,
+    ::testing::Values(
+        Fall{"HalbeGegenZweiViertel",
+             {{1, 1, {Ton(0, 7, 2)}}, {1, 2, {Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}|\\hu{!c}") + Z("3", "\\qu{!c}|") + Offen},
+        Fall{"Volta1",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Strich(1, 1, 4), Strich(7, 0, 1), Ton(0, 7, 4), Strich(1, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setvolta1\\changecontext" + Z("3", "\\qu{!c}") + Schluss},
+        Fall{"Volta2",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Strich(5, 1, 4), Strich(8, 0, 1), Ton(0, 7, 4), Strich(1, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setvolta2\\rightrepeat" + Z("3", "\\qu{!c}") + Schluss},
+        Strichfall("Gestrichelt", 0, "\\changecontext"),
+        Strichfall("Doppelstrich", 2, "\\setdoublebar\\changecontext"),
+        Strichfall("Schlussstrich", 3, "\\setdoubleBAR\\changecontext"),
+        Strichfall("WiederholungAnfang", 4, "\\leftrepeat"),
+        Strichfall("WiederholungEnde", 5, "\\rightrepeat"),
+        Strichfall("WiederholungBeides", 6, "\\leftrightrepeat"), Strichfall("Hilfslinie", 9, ""),
+        Endfall("EndeEinfach", 1, Schluss),
+        Endfall("EndeWiederholung", 5, "\\setrightrepeat" + Schluss),
+        Endfall("EndeDoppel", 2, "\\setdoublebar" + Schluss),
+        Endfall("EndeSchluss", 3, "\\setdoubleBAR" + Schluss),
+        Endfall("EndeAnfang", 4, "\\leftrepeat" + Offen),
+        Endfall("EndeBeides", 6, "\\leftrightrepeat" + Offen),
+        Fall{"TonartImTakt",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Versetzt(NeueTonart(-2), 1, 4), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setsign1{-2}\\changesignature" + Z("4", "\\qu{!c}") +
+                 Z("3", "\\qu{!c}") + Offen},
+        Fall{"TonartNachTaktstrich",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Strich(1, 1, 4), NeueTonart(-2), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\changecontext\\setsign1{-2}\\changesignature" +
+                 Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
+        Fall{"SchluesselWechsel",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Versetzt(NeuerSchluessel(6), 1, 4), Ton(0, 6, 4),
+                Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setclef1{{6}{0}{0}{0}}\\changeclefs" + Z("4", "\\qu{!J}") +
+                 Z("3", "\\ql{!c}") + Offen},
+        Fall{"TaktWechselImZweitenSystem",
+             {{1, 1, {Ton(0, 7, 4), Versetzt(NeuerTakt(3, 8), 1, 4), Ton(0, 7, 4)}},
+              {1, 2, {Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}|\\qu{!c}") + Z("3", "\\qu{!c}|\\qu{!c}") +
+                 "\\setmeter1{{}{\\meterfrac{3}{8}}{}{}}" + Offen},
+        Fall{"UngleicheTaktstriche",
+             {{1, 1, {Ton(0, 7, 4), Strich(1, 1, 4), Ton(0, 7, 4), Strich(1, 1, 4)}},
+              {2, 1, {Ton(0, 7, 2), Ton(0, 7, 2, 1, 2)}}},
+             Z("4", "\\hu{!c}&\\qu{!c}") + Z("4", "&") + Z("3", "\\hu{!c}&") + Z("3", "&\\qu{!c}") +
+                 Offen},
+        Fall{"BoegenInZweiSystemen",
+             {{1, 1, {E0, E1, E2}}, {1, 2, {E0, E0b, E2}}},
+             Z("4", "\\islurd0{!e}\\qu{!e}|\\islurd1{!e}\\qu{!e}") + Z("4", "\\qu{!e}|\\qu{!e}") +
+                 Z("3", "\\tslur0{!e}\\qu{!e}|\\tslur1{!e}\\qu{!e}") + Offen},
+        Fall{"BalkenInZweiSystemen",
+             {{1, 1, {Ton(4, 7, 8), Ton(4, 7, 8, 1, 8), Ton(4, 7, 4, 1, 8)}},
+              {1, 2, {Ton(4, 7, 8), Ton(4, 7, 8, 1, 8), Ton(4, 7, 4, 1, 8)}}},
+             Z("3", "\\Ibu0{!g}{!g}2\\qb0{!g}|\\Ibu1{!g}{!g}2\\qb1{!g}") +
+                 Z("3", "\\tbu0\\qb0{!g}|\\tbu1\\qb1{!g}") + Z("3", "\\qu{!g}|\\qu{!g}") + Offen}),
+    [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace klav::test

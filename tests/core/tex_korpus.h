@@ -1,0 +1,322 @@
+// A corpus of small pieces that together use every mark the generator writes.
+#pragma once
+
+#include "tex_stueck.h"
+
+namespace klav::test {
+
+// Builds a voice in time order: offsets from the previous onset, a bar line of type 1
+// whenever a 4/4 bar is full.
+class Folge {
+  public:
+    explicit Folge(std::vector<NOTE> anfang = Violin({})) : v(std::move(anfang)) {}
+
+    // The bar line of a full bar comes before the next note, after the marks and
+    // lyrics of the last one.
+    Folge& n(NOTE x, unsigned ticks) {
+        if (taktLaenge && imTakt_ >= taktLaenge) strich(1);
+        setze(x, abstand_);
+        v.push_back(x);
+        abstand_ = ticks;
+        imTakt_ += ticks;
+        return *this;
+    }
+    // An entry at the same moment as the previous one (chord member, lyrics).
+    Folge& zu(NOTE x) {
+        setze(x, 0);
+        v.push_back(x);
+        return *this;
+    }
+    // An attribute entry at the current moment.
+    Folge& attribut(NOTE x) {
+        setze(x, abstand_);
+        v.push_back(x);
+        abstand_ = 0;
+        return *this;
+    }
+    Folge& strich(unsigned typ) {
+        NOTE b = Strich(typ, 0, 1);
+        setze(b, abstand_);
+        v.push_back(b);
+        abstand_ = 0;
+        imTakt_ = 0;
+        return *this;
+    }
+    int takte() const {
+        int n = 0;
+        for (const NOTE& x : v)
+            n += x.kind() == ArtTaktstrich;
+        return n;
+    }
+    // Whole-bar rests until the voice has as many bar lines as another.
+    Folge& bisTakte(int anzahl) {
+        while (takte() < anzahl) {
+            n(NeuePause(1), 384);
+            fuelle();
+        }
+        return *this;
+    }
+    // Fills the bar with quarter rests.
+    // Fills the bar with quarter rests and closes it.
+    Folge& fuelle() {
+        while (taktLaenge && imTakt_ % taktLaenge != 0)
+            n(NeuePause(4), 96);
+        if (taktLaenge && imTakt_ >= taktLaenge) strich(1);
+        return *this;
+    }
+
+    std::vector<NOTE> v;
+    unsigned taktLaenge = 384; // 0: bar lines only where strich is called
+
+  private:
+    static void setze(NOTE& x, unsigned ticks) {
+        x.setOffsetNum(ticks);
+        x.setOffsetDen(ticks ? 384 : 1);
+    }
+    unsigned abstand_ = 0;
+    unsigned imTakt_ = 0;
+};
+
+inline NOTE V(unsigned step, unsigned octave, unsigned dauer, int vorzeichen = 0) {
+    return Ton(step, octave, dauer, 0, 1, vorzeichen);
+}
+
+// Every ornament code once, stems up in system 1 and down in system 2.
+inline void KorpusOrnamente(TexStueck& t) {
+    t.dok.piece.setTitle("Ornamente");
+    int s = t.satz("Alle Verzierungen");
+    Folge oben, unten;
+    for (unsigned code = 1; code <= 35; ++code) {
+        oben.n(Mit(V(4, 7, 4), code), 96);
+        unten.n(Mit(V(2, 7, 4), code), 96);
+    }
+    oben.fuelle();
+    unten.fuelle();
+    t.stimme(s, "Auf", 1, 1, oben.v, 1);
+    t.stimme(s, "Ab", 2, 1, unten.v, 2);
+}
+
+// Every dynamic mark, and hairpins of every length class in both kinds.
+inline void KorpusDynamik(TexStueck& t) {
+    t.dok.piece.setTitle("Dynamik");
+    int s = t.satz("Lautstaerken");
+    Folge f;
+    for (unsigned code : {0u, 1u, 2u, 3u, 7u, 8u, 9u, 10u})
+        f.n(Mit(V(0, 7, 4), 0, KeinBogen, code), 96);
+    for (unsigned art : {6u, 4u})
+        for (int laenge : {1, 2, 3, 4, 6}) {
+            for (int k = 0; k < laenge; ++k)
+                f.n(Mit(V(4, 7, 4), 0, KeinBogen, art), 96);
+            f.n(V(4, 7, 4), 96);
+        }
+    f.fuelle();
+    t.stimme(s, "Dynamik", 1, 1, f.v);
+}
+
+// Slurs in both stem directions, beams of every level ended by rests and chords,
+// chords with seconds, dotted and double-dotted notes and rests.
+inline void KorpusBoegenBalken(TexStueck& t) {
+    t.dok.piece.setTitle("Boegen und Balken");
+    int s = t.satz("Boegen");
+    Folge f;
+    f.n(Mit(V(2, 7, 4), 0, 0), 96).n(V(4, 7, 4), 96).n(Mit(V(0, 8, 4), 0, 2), 96).n(V(0, 8, 4), 96);
+    f.n(Mit(V(1, 8, 4), 0, 0), 96).n(V(2, 8, 4), 96).n(Mit(V(4, 7, 4), 0, 2), 96).n(V(2, 7, 4), 96);
+    for (unsigned d : {8u, 16u, 32u, 64u}) {
+        const unsigned ticks = 384 / d;
+        for (int k = 0; k < 3; ++k)
+            f.n(V(static_cast<unsigned>(k + 3), 7, d), ticks);
+        f.n(NeuePause(d), ticks);
+        f.n(V(4, 7, d), ticks).n(V(5, 7, d), ticks).zu(V(0, 8, d));
+        f.fuelle();
+    }
+    f.n(V(3, 7, 2), 192).zu(V(4, 7, 2)).zu(V(6, 7, 2));
+    f.n(V(0, 8, 2), 192).zu(V(1, 8, 2)).zu(V(2, 8, 2));
+    f.n(Punktiert(V(4, 7, 4)), 144)
+        .n(V(4, 7, 8), 48)
+        .n(Punktiert(V(4, 7, 4), 2), 168)
+        .n(V(4, 7, 16), 24);
+    f.n(Punktiert(NeuePause(2)), 288).n(NeuePause(4), 96);
+    f.n(Punktiert(NeuePause(4), 2), 168)
+        .n(NeuePause(16), 24)
+        .n(Punktiert(V(1, 8, 2)), 288)
+        .n(V(1, 8, 4), 96);
+    t.stimme(s, "Oben", 1, 1, f.v);
+    Folge g(Violin({}, 6));
+    g.n(V(4, 5, 2), 192).zu(V(5, 5, 2));
+    g.n(V(0, 6, 2), 192).zu(V(1, 6, 2));
+    g.n(Mit(V(4, 5, 4), 0, 0), 96).n(V(0, 6, 4), 96).n(Mit(V(4, 6, 4), 0, 2), 96).n(V(4, 6, 4), 96);
+    g.n(V(4, 5, 8), 48).n(V(5, 5, 8), 48).n(V(6, 5, 8), 48).n(V(0, 6, 8), 48).n(V(4, 5, 2), 192);
+    g.fuelle();
+    g.bisTakte(f.takte());
+    t.stimme(s, "Unten", 1, 2, g.v);
+}
+
+// Triplet runs of several lengths and values; lyrics in the three places and alignments.
+inline void KorpusTriolenText(TexStueck& t) {
+    t.dok.piece.setTitle("Triolen und Text");
+    int s = t.satz("Lied");
+    SATZ* satz = t.dok.HoleSatz(s);
+    satz->noteText = "Ky- ri- e e- lei- son Chri- ste e- lei- son Ky- ri- e";
+    satz->verseText = "Erste Zeile\nzweite Zeile\n\nDritte Zeile\nvierte Zeile";
+    Folge f;
+    for (int k = 0; k < 3; ++k)
+        f.n(V(static_cast<unsigned>(k), 7, 12), 32);
+    for (int k = 0; k < 6; ++k)
+        f.n(V(static_cast<unsigned>(k), 7, 12), 32);
+    f.n(V(4, 7, 4), 96);
+    for (int k = 0; k < 3; ++k)
+        f.n(V(static_cast<unsigned>(k + 2), 7, 6), 64);
+    for (int k = 0; k < 6; ++k)
+        f.n(V(static_cast<unsigned>(k), 8, 24), 16);
+    f.n(V(4, 7, 4), 96);
+    for (int k = 0; k < 5; ++k)
+        f.n(V(static_cast<unsigned>(k), 7, 12), 32);
+    f.n(NeuePause(12), 32);
+    f.n(V(0, 7, 3), 128).n(V(2, 7, 3), 128).n(V(4, 7, 3), 128);
+    f.fuelle();
+    unsigned wort = 1;
+    for (unsigned ort = 0; ort < 3; ++ort)
+        for (unsigned align = 0; align < 3; ++align)
+            f.n(V(static_cast<unsigned>(4 + align % 2), 7, 4), 96).zu(Wort(wort++, 1, ort, align));
+    f.n(V(4, 7, 4), 96).zu(Wort(wort, 2));
+    f.n(V(0, 8, 2), 192).zu(Wort(200, 1));
+    f.fuelle();
+    t.stimme(s, "Sopran", 1, 1, f.v);
+}
+
+// Clef, key, meter and tempo changes in the piece, every bar type and both voltas.
+inline void KorpusWechsel(TexStueck& t) {
+    t.dok.piece.setTitle("Wechsel");
+    LAYOUT l = LAYOUT::Standard();
+    l.setPrintTempo(1);
+    t.dok.piece.setLayout(l);
+    int s = t.satz("Wechsel");
+    Folge f({NeuerSchluessel(0), NeueTonart(1), NeuesTempo(100, 4), NeuerTakt(4, 4)});
+    f.taktLaenge = 0;
+    auto takt = [&f](unsigned step, unsigned octave, unsigned typ, int vz = 0) {
+        for (int k = 0; k < 4; ++k)
+            f.n(V(step, octave, 4, vz), 96);
+        f.strich(typ);
+    };
+    takt(3, 7, 1);
+    takt(3, 7, 0, 1);
+    f.attribut(NeuerSchluessel(6));
+    takt(0, 6, 2);
+    f.attribut(NeueTonart(-3));
+    takt(6, 5, 3, -1);
+    f.attribut(NeuerSchluessel(3));
+    f.attribut(NeuerTakt(3, 4));
+    for (int k = 0; k < 3; ++k)
+        f.n(V(0, 7, 4), 96);
+    f.strich(4);
+    f.attribut(NeuesTempo(60, 2));
+    f.attribut(NeuerSchluessel(0));
+    f.attribut(NeuerTakt(2, 2));
+    takt(4, 7, 1);
+    f.strich(7);
+    takt(5, 7, 5);
+    f.strich(8);
+    f.attribut(NeuerTakt(254, 254));
+    takt(6, 7, 6);
+    f.attribut(NeuesTempo(132, 8));
+    f.attribut(NeuerTakt(255, 255));
+    f.attribut(NeueTonart(0));
+    for (int k = 0; k < 2; ++k)
+        f.n(V(0, 8, 4), 96);
+    f.strich(9);
+    for (int k = 0; k < 2; ++k)
+        f.n(V(1, 8, 4), 96);
+    f.strich(5);
+    t.stimme(s, "Wechsel", 1, 1, f.v);
+}
+
+// Three instruments with two, one and three staffs and three sizes.
+inline void KorpusInstrumente(TexStueck& t) {
+    t.dok.piece.setTitle("Instrumente");
+    SYSTEME sy = SYSTEME::Standard();
+    sy.setMusicSize(24);
+    sy.setSizePercent(1, 80);
+    sy.setSizePercent(2, 60);
+    t.dok.piece.setSystems(sy);
+    int s = t.satz("Ensemble");
+    struct Platz {
+        const char* name;
+        int system, sub;
+        unsigned clef;
+    };
+    const Platz plaetze[] = {{"Klavier rechts", 1, 1, 0}, {"Klavier links", 1, 2, 6},
+                             {"Floete", 2, 1, 0},         {"Violine", 3, 1, 0},
+                             {"Bratsche", 3, 2, 3},       {"Cello", 3, 3, 6}};
+    int nr = 0;
+    for (const Platz& p : plaetze) {
+        Folge f(Violin({}, p.clef));
+        const unsigned octave = p.clef == 6 ? 6 : p.clef == 3 ? 7 : 8;
+        for (int takt = 0; takt < 3; ++takt) {
+            for (int k = 0; k < 4; ++k)
+                f.n(V(static_cast<unsigned>((k + nr) % 7), octave - (k % 2), 8), 48);
+            f.n(V(static_cast<unsigned>(nr % 7), octave - 1, 4), 96);
+            f.n(V(static_cast<unsigned>((nr + 2) % 7), octave - 1, 4), 96);
+        }
+        t.stimme(s, p.name, p.system, p.sub, f.v);
+        ++nr;
+    }
+}
+
+// A song for voice and piano over two pages: lyrics, slurs, beams, chords, accidentals.
+inline void KorpusLied(TexStueck& t) {
+    t.dok.piece.setTitle("Abendlied");
+    t.dok.piece.setComposer("Klavaro-Beispiel");
+    int s = t.satz("Ruhig");
+    SATZ* satz = t.dok.HoleSatz(s);
+    std::string text;
+    for (int k = 0; k < 12; ++k)
+        text += "Der Mond ist auf- ge- gan- gen, die gold- nen Stern- lein pran- gen ";
+    satz->noteText = text;
+    static const unsigned melodie[] = {4, 4, 5, 4, 0, 6, 5, 4, 2, 3, 4, 5, 4, 3, 2, 1};
+    Folge sopran({NeuerSchluessel(0), NeueTonart(-1), NeuesTempo(72, 4), NeuerTakt(4, 4)});
+    Folge klavier({NeuerSchluessel(0), NeueTonart(-1), NeuesTempo(72, 4), NeuerTakt(4, 4)});
+    Folge bass({NeuerSchluessel(6), NeueTonart(-1), NeuesTempo(72, 4), NeuerTakt(4, 4)});
+    unsigned wort = 1;
+    for (int takt = 0; takt < 16; ++takt) {
+        const unsigned a = melodie[takt % 16], b = melodie[(takt + 1) % 16];
+        const unsigned okt = a < 2 ? 8 : 7;
+        auto silbe = [&] { return Wort(wort++, 1, 0, 1); };
+        switch (takt % 4) {
+        case 0:
+            sopran.n(Mit(V(a, okt, 4), 0, 0), 96).zu(silbe());
+            sopran.n(V(b, 7, 4), 96).zu(silbe());
+            sopran.n(Mit(V(a, okt, 2), 0, 2), 192).zu(silbe());
+            break;
+        case 1:
+            sopran.n(Mit(V(a, okt, 8), 0, 0), 48).zu(silbe()).n(V(b, 7, 8), 48);
+            sopran.n(Mit(V(6, 7, 8, takt % 8 == 1 ? 0 : -1), 0, 2), 48).n(V(a, okt, 8), 48);
+            sopran.n(V(b, 7, 4), 96).zu(silbe()).n(NeuePause(4), 96);
+            break;
+        case 2:
+            sopran.n(Punktiert(Mit(V(a, okt, 4), 0, KeinBogen, 6)), 144).zu(silbe());
+            sopran.n(Mit(V(b, 7, 8), 0, KeinBogen, 6), 48)
+                .n(Mit(V(a, okt, 2), 11), 192)
+                .zu(silbe());
+            break;
+        default:
+            sopran.n(Mit(V(b, 7, 4), 0, KeinBogen, 2), 96).zu(silbe());
+            sopran.n(V(a, okt, 4), 96).zu(silbe()).n(V(4, 7, 2), 192).zu(silbe());
+            break;
+        }
+        klavier.n(V(a, 7, 2), 192).zu(V((a + 2) % 7, 7, 2)).zu(V((a + 4) % 7, 8, 2));
+        klavier.n(V(b, 7, 8), 48)
+            .n(V((b + 2) % 7, 7, 8), 48)
+            .n(V(b, 7, 8), 48)
+            .n(V(6, 7, 8, -1), 48);
+        bass.n(V((a + 3) % 7, 5, 4), 96).n(V((a + 3) % 7, 6, 4), 96);
+        bass.n(V((b + 3) % 7, 5, 2), 192).zu(V((b + 5) % 7, 5, 2));
+    }
+    sopran.fuelle();
+    klavier.fuelle();
+    bass.fuelle();
+    t.stimme(s, "Sopran", 1, 1, sopran.v);
+    t.stimme(s, "Klavier", 2, 1, klavier.v);
+    t.stimme(s, "", 2, 2, bass.v);
+}
+
+} // namespace klav::test
