@@ -1,8 +1,7 @@
-// The system clipboard of the editors, usable from a worker thread: every call is
-// carried to the GUI thread.
+// The system clipboard under the private format, usable from any thread.
 #pragma once
 
-#include "editors/qtzwischenablage.h"
+#include "editors/notenblock.h"
 
 namespace klav {
 
@@ -10,9 +9,6 @@ class SystemZwischenablage : public Zwischenablage {
   public:
     bool LegeAb(const std::vector<uint8_t>& bild) override;
     std::optional<std::vector<uint8_t>> Hole() const override;
-
-  private:
-    QtZwischenablage ablage_;
 };
 
 } // namespace klav
