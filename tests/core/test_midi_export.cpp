@@ -1,5 +1,6 @@
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
+#include "midi/rechneton.h"
 #include "midi_werkzeug.h"
 #include "testumgebung.h"
 #include "tools/bearbeit.h"
@@ -81,6 +82,17 @@ TEST_F(MidiExport, RechneDauer) {
     EXPECT_EQ(RechneDauer(punkt), 840);
     punkt.setDots(3);
     EXPECT_EQ(RechneDauer(punkt), 840);
+}
+
+TEST_F(MidiExport, RechneTon) {
+    const std::vector<std::pair<NOTE, short>> faelle = {
+        {NeueNote(ArtC, 0, 7, 4), 60},   {NeueNote(ArtH, -1, 6, 4), 58},
+        {NeueNote(ArtC, 1, 2, 4), 1},    {NeueNote(ArtH, 0, 1, 4), -1},
+        {NeueNote(ArtH, 1, 12, 4), 132}, {NeuePause(4), -1},
+        {NeuerSchluessel(0), -255},      {NeuesTempo(120, 4), -255},
+    };
+    for (const auto& [n, ton] : faelle)
+        EXPECT_EQ(RechneTon(n), ton) << n.wert();
 }
 
 TEST_F(MidiExport, BeispielByteFuerByte) {

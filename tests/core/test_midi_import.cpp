@@ -319,6 +319,21 @@ TEST_F(MidiImport, FehlerhafteDateien) {
     EXPECT_EQ(ui.ids(), std::vector<int>{502});
 }
 
+TEST_F(MidiImport, RiesigeZeitenBleibenBeschraenkt) {
+    // Division 1: one delta of 2^28 - 1 ticks is 67 million whole notes.
+    MIDIIMPORT nurGanze = MIDIIMPORT::Standard();
+    nurGanze.setAllowedPlain(1);
+    nurGanze.setAllowedDotted(0);
+    nurGanze.setAllowedTriplets(0);
+    const auto daten = RohSmf(
+        0, 1, {RohSpur().an(0, 0, 60).aus(0x0FFFFFFF, 0, 60).an(0x0FFFFFFF, 0, 62).aus(1, 0, 62)});
+    lade(daten, nurGanze);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(dok->HoleStimmenAnzahl(0), 1);
+    EXPECT_LE(dok->HoleNotenAnzahl(0, 0), 16 * daten.size() + 4096 + 8);
+    EXPECT_EQ(dok->HoleNoten(0, 0)->back().kind(), ArtD);
+}
+
 TEST_F(MidiImport, ZuVieleSpurenWerdenAusgelassen) {
     std::vector<RohSpur> spuren(260);
     for (auto& s : spuren)

@@ -22,6 +22,10 @@ std::string Z(const std::string& zahl, const std::string& noten, const std::stri
 const std::string Offen = "\n\\zstoppiece\n\n";
 const std::string Schluss = "\n\\stoppiece\n\n";
 
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class TexNoten : public Umgebung, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(TexNoten, SchreibtDieSpalten) {
@@ -178,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"BogenMitOrnament",
              {Mit(Ton(2, 7, 4), 7, 0), Mit(Ton(4, 7, 4, 1, 4), 0, 2)},
              Z("4", "\\lpz {!e}\\islurd0{!b}\\qu{!e}") + Z("3", "\\tslur0{!g}\\qu{!g}") + Offen},
+        Fall{"BogenAusserhalbNichtGeoeffnet",
+             {Mit(Ton(0, 10, 4), 7, 0), Mit(Ton(0, 10, 4, 1, 4), 0, 2)},
+             Z("4", "\\upz {!x}\\ql{!x}") + Z("3", "\\ql{!x}") + Offen},
         Fall{"Piano",
              {Mit(Ton(0, 7, 4), 0, KeinBogen, 2)},
              Z("3", "\\zcharnote {!L}{\\p}\\qu{!c}") + Offen},

@@ -78,6 +78,10 @@ struct SatzFall {
     std::vector<std::string> keineZeilen = {}; // lines that must not
 };
 
+void PrintTo(const SatzFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class TexSatz : public Umgebung, public ::testing::WithParamInterface<SatzFall> {};
 
 TEST_P(TexSatz, SchreibtDieEinrichtung) {
@@ -228,6 +232,37 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\\startpiece%\n%\n\\znotes&|\\Uptext{\\metron{\\hu}{90}}\\enotes\n",
                   "\n\\znotes&|\\enotes\n\\spacetextcount{}{3}&|\\qu{!c}\\enotes"}}),
     [](const ::testing::TestParamInfo<SatzFall>& i) { return std::string(i.param.name); });
+
+TEST_F(TexRahmen, LangerLiedtextGanz) {
+    TexStueck t(ui);
+    int s = t.satz();
+    const std::string lang(300, 'x');
+    t.dok.HoleSatz(s)->noteText = "a " + lang;
+    t.stimme(s, "A", 1, 1, Violin({Ton(0, 7, 4), Wort(1, 2)}));
+    EXPECT_EQ(t.spalten(s), "\n\\spacetextcount{\\spacetext{a " + lang + " }}{3}\\csong{a " + lang +
+                                "}\\qu{!c}\\enotes\n\\zstoppiece\n\n");
+}
+
+TEST_F(TexRahmen, VierundzwanzigSystemeInEinerSpalte) {
+    TexStueck t(ui);
+    int s = t.satz();
+    for (int sys = 1; sys <= 6; ++sys)
+        for (int sub = 1; sub <= 4; ++sub)
+            t.stimme(s, "S", sys, sub,
+                     Violin({Mit(Ton(0, 7, 4), 16), Ton(2, 7, 4), Ton(4, 7, 4), Ton(6, 7, 4)}));
+    const std::string text = t.spalten(s);
+    std::string staff = "\\zq{!i}\\zq{!g}\\zq{!e}\\zq{!c}\\TrilleX {!m}4\\qu{!i}";
+    std::string zeile = "\n\\spacetextcount{}{3}";
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 4; ++j)
+            zeile += staff + (j < 3 ? "|" : "");
+        zeile += i < 5 ? "&" : "";
+    }
+    EXPECT_GT(zeile.size(), 1040u);
+    EXPECT_EQ(text, zeile + "\\enotes\n\\zstoppiece\n\n");
+    const std::string ganz = t.satzText(s);
+    EXPECT_NE(ganz.find("\\setstaffs6{4}%\n\\instrumentnumber{6}%\n"), std::string::npos);
+}
 
 TEST_F(TexRahmen, StrophenText) {
     EXPECT_EQ(StrophenText("a\nb\n\nc"), "a\\\\\nb\n\nc");

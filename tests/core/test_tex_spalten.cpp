@@ -31,6 +31,10 @@ NOTE Versetzt(NOTE n, unsigned num, unsigned den) {
     return n;
 }
 
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class TexSpalten : public Umgebung, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(TexSpalten, SchreibtDieSpalten) {

@@ -112,6 +112,15 @@ TEST_F(TextEditorKern, ZiffernImNotenfeldSindDieOktave) {
     EXPECT_FALSE(ed->Tippe(TippFeld::Dauer, '4').leeren);
     EXPECT_FALSE(ed->Tippe(TippFeld::Note, '!').annehmen);
     EXPECT_EQ(ed->Tippe(TippFeld::Punkte, '#').feld, TippFeld::Note);
+    // Selecting an entry shows it in a fresh form: the next digit replaces its duration.
+    ed->LeereForm();
+    ed->form.noteNameText.clear();
+    Tippe("8c1\n");
+    ASSERT_EQ(Noten().size(), 5u);
+    ed->SonderTaste(TippFeld::Dauer);
+    ed->WaehleZeile(4);
+    EXPECT_EQ(ed->form.durationText, "8");
+    EXPECT_TRUE(ed->Tippe(TippFeld::Note, '.').leeren);
 }
 
 TEST_F(TextEditorKern, FehlerhafteEingabeAendertNichts) {
@@ -248,6 +257,10 @@ TEST_F(TextEditorKern, AusschneidenUndInLeereStimmeEinfuegen) {
     EXPECT_EQ(zeilen[0], Ab);
     EXPECT_EQ(zeilen[1].substr(0, 18), "1      0/1   c1   ");
     EXPECT_EQ(zeilen[3], Auf);
+    EXPECT_EQ(ed->current, 0);
+    EXPECT_EQ(ed->WaehleZeile(3), 2); // the end marker closing the list: the last entry
+    EXPECT_EQ(ed->current, 1);
+    EXPECT_EQ(ed->WaehleZeile(0), 1);
     EXPECT_EQ(ed->current, 0);
 
     // Cutting the whole voice leaves it empty, the form reset.

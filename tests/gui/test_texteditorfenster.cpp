@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -289,6 +291,56 @@ class TextEditorFensterTest : public QObject {
         QCOMPARE(f_->liste()->currentIndex().row(), 6);
         f_->reiter()->setCurrentIndex(2); // ends before 1/2: its last entry
         QCOMPARE(f_->editor().current, 3L);
+    }
+
+    void schluesselBehaeltOktavverschiebung() {
+        noten()[0] = NeuerSchluessel(4, -1);
+        f_->reiter()->setCurrentIndex(1);
+        f_->reiter()->setCurrentIndex(0);
+        waehle(0);
+        QVERIFY(f_->findChild<QAbstractButton*>("9004")->isChecked());
+        klick("veraendern");
+        QCOMPARE(noten()[0].clefOctave(), -1);
+        QCOMPARE(zeile(0), QString::fromUtf8("1      0/1   Schlüssel: Tenorschlüssel 8 "));
+    }
+
+    void liedtextFelderHaengenVoneinanderAb() {
+        dok_->HoleSatz(0)->noteText = "Hal le lu ja";
+        f_->close();
+        f_ = OeffneTextEditor(dok_.get(), 0, 0, &ui_);
+        waehle(3);
+        kind<QComboBox>("typ")->setCurrentIndex(TypLiedtext);
+        auto* erstes = kind<QComboBox>("erstesWort");
+        auto* letztes = kind<QComboBox>("letztesWort");
+        QCOMPARE(erstes->count(), 5);
+        QCOMPARE(erstes->itemText(1), QString("Hal"));
+        erstes->setCurrentIndex(2);
+        emit erstes->activated(2);
+        QCOMPARE(letztes->currentIndex(), 2);
+        letztes->setCurrentIndex(1);
+        emit letztes->activated(1);
+        QCOMPARE(erstes->currentIndex(), 1);
+        letztes->setCurrentIndex(3);
+        emit letztes->activated(3);
+        klick("anhaengen");
+        QCOMPARE(noten().size(), size_t(5));
+        QCOMPARE(noten()[4].firstWord(), 1u);
+        QCOMPARE(noten()[4].wordCount(), 3u);
+        QCOMPARE(zeile(4),
+                 QString("5      0/1   Text: Auf Note fixiert, Rechts, Unten, Hal ... lu"));
+
+        auto* platz = kind<QSpinBox>("platz");
+        auto* anker = kind<QSpinBox>("anker");
+        QRadioButton* links = nullptr;
+        for (QRadioButton* r : f_->findChildren<QRadioButton*>())
+            if (r->text() == "Links") links = r;
+        QVERIFY(links && links->isVisibleTo(f_));
+        platz->setValue(1);
+        QVERIFY(!links->isVisibleTo(f_)); // the alignment is only for lyrics below
+        anker->setValue(2);
+        QVERIFY(!platz->isEnabled() && !erstes->isEnabled() && !letztes->isEnabled());
+        anker->setValue(0);
+        QVERIFY(platz->isEnabled() && erstes->isEnabled());
     }
 
     void escapeSchliesstNichtUndSchliessenRaeumtAuf() {

@@ -3,6 +3,7 @@
 #include "ausgabe.h"
 #include "konsole.h"
 #include "midi_befehle.h"
+#include "satz.h"
 
 #include "common/speicher.h"
 #include "editors/stimmenliste.h"
@@ -16,13 +17,16 @@
 namespace {
 
 int benutzung() {
-    std::fprintf(stderr, "Aufruf: klavtool dump DATEI.KVD\n"
-                         "        klavtool convert EIN.KVD AUS.KVD\n"
-                         "        klavtool import-v1 HAUPT.KVD [-o AUS.KVD]\n"
-                         "        klavtool apply DATEI.KVD -o AUS.KVD WERKZEUG ...\n"
-                         "        klavtool list DATEI.KVD [SATZ [STIMME]]\n"
-                         "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
-                         "        klavtool import-midi EIN.mid [-o AUS.KVD]\n");
+    std::fprintf(stderr,
+                 "Aufruf: klavtool dump DATEI.KVD\n"
+                 "        klavtool convert EIN.KVD AUS.KVD\n"
+                 "        klavtool import-v1 HAUPT.KVD [-o AUS.KVD]\n"
+                 "        klavtool apply DATEI.KVD -o AUS.KVD WERKZEUG ...\n"
+                 "        klavtool list DATEI.KVD [SATZ [STIMME]]\n"
+                 "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
+                 "        klavtool import-midi EIN.mid [-o AUS.KVD]\n"
+                 "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
+                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n");
     return 2;
 }
 
@@ -102,5 +106,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "midi") == 0) return klav::MidiBefehl(konsole, argc, argv);
     if (std::strcmp(argv[1], "import-midi") == 0)
         return klav::ImportMidiBefehl(konsole, argc, argv);
+    if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
+    if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
     return benutzung();
 }

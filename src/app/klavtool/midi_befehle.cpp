@@ -51,7 +51,7 @@ int MidiBefehl(Konsole& konsole, int argc, char** argv) {
     KVD dok(&konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     if (!StimmeExistiert(&dok)) {
-        Melde(&konsole, 503, Symbol::Warnung, Knoepfe::Ok);
+        Melde(&konsole, 503, Symbol::Warnung, Knoepfe::Abbruch);
         return 1;
     }
     AUSGABE a;

@@ -32,6 +32,7 @@ TEXTEDITOR::TEXTEDITOR(KVD* document_, int movement_, int voice_, Oberflaeche* u
     : document(document_), movement(movement_), voice(voice_), ui_(ui), ablage_(ablage) {
     blockStart.fill(-1);
     blockEnd.fill(-1);
+    if (voice < 0 || voice >= static_cast<int>(blockStart.size())) voice = 0; // marks per voice
     const SATZ* satz = document ? document->HoleSatz(movement) : nullptr;
     words = WortListe(satz ? satz->noteText : std::nullopt);
 }
@@ -127,9 +128,11 @@ void TEXTEDITOR::LeereForm() {
     typed = false;
 }
 
+// ZeigeEintrag resets the form, and with it the typing router.
 void TEXTEDITOR::zeigeAktuellen() {
-    if (current >= 0 && current < Anzahl())
-        ZeigeEintrag(Noten()[static_cast<std::size_t>(current)], words, form);
+    if (current < 0 || current >= Anzahl()) return;
+    ZeigeEintrag(Noten()[static_cast<std::size_t>(current)], words, form);
+    typed = false;
 }
 
 void TEXTEDITOR::ZeigeStimme() {
@@ -185,6 +188,7 @@ void TEXTEDITOR::leereStimme() {
     if (!document) return;
     document->SetzeNoten(movement, voice, {});
     document->SetzeNotenAnzahl(movement, voice, 0);
+    blockStart[voice] = blockEnd[voice] = -1;
     LeereForm();
     current = 0;
 }

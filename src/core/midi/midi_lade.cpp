@@ -407,6 +407,7 @@ class MidiImport {
             n = NeueTonart(vorzeichen, k.wert2 == 1 ? 1 : 0);
             ersetzt = 1;
         }
+        if (k.zeit != 0 && budget_ <= 0) return;
         for (int c = 0; c < Kanaele; ++c) {
             if (k.zeit == 0) {
                 if (noten(c).size() > ersetzt) noten(c)[ersetzt] = n;
@@ -419,7 +420,7 @@ class MidiImport {
     // The offset of a new entry of voice c at time t, after splitting notes held
     // longer than a whole note; whole rests bridge gaps beyond 255 units.
     std::pair<unsigned, unsigned> RechneAbstand(int c, int64_t t) {
-        while (klingend_[c] > 0) {
+        while (klingend_[c] > 0 && budget_ > 0) {
             int laengste = -1;
             for (int k = 0; k < Tasten; ++k)
                 if (slots_[c][k].noteIndex &&

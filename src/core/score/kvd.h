@@ -83,6 +83,8 @@ class KVD {
 
     const std::string& fileName() const { return fileName_; }
     const std::string& texBase() const { return texBase_; }
+    // The generate dialog's file name field writes the base of the TeX file back.
+    void SetzeTexBase(const std::string& basis) { texBase_ = basis; }
     int32_t modified() const { return modified_; }
     Oberflaeche* clientWindow() const { return ui_; }
     DokumentBeobachter* beobachter() const { return beobachter_; }

@@ -5,6 +5,7 @@
 
 namespace klav {
 
+// Only for the GUI thread: a worker carries its record there first.
 class QtZwischenablage : public Zwischenablage {
   public:
     bool LegeAb(const std::vector<uint8_t>& bild) override;

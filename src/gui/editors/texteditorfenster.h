@@ -3,8 +3,8 @@
 #pragma once
 
 #include "editors/notation.h"
-#include "editors/qtzwischenablage.h"
 #include "editors/texteditor.h"
+#include "tools/systemablage.h"
 
 #include <QDialog>
 
@@ -76,7 +76,7 @@ class TextEditorFenster : public QDialog {
     KVD* dok_;
     int satz_;
     Oberflaeche* ui_;
-    QtZwischenablage ablage_;
+    SystemZwischenablage ablage_;
     TEXTEDITOR ed_;
     bool geschlossen_ = false;
     bool waehlend_ = false;

@@ -10,6 +10,11 @@ TextSpin::TextSpin(const QStringList& texte, QWidget* parent) : QSpinBox(parent)
     lineEdit()->setReadOnly(true);
 }
 
+void TextSpin::setzeText(const QString& t, int sonst) {
+    const int i = static_cast<int>(texte_.indexOf(t));
+    setValue(i >= 0 ? i : sonst);
+}
+
 QString TextSpin::textFromValue(int wert) const {
     return wert >= 0 && wert < texte_.size() ? texte_[wert] : QString();
 }

@@ -9,6 +9,9 @@ namespace klav {
 class TextSpin : public QSpinBox {
   public:
     TextSpin(const QStringList& texte, QWidget* parent = nullptr);
+    QString text() const { return textFromValue(value()); }
+    // Shows the given text, or the entry sonst when the list does not hold it.
+    void setzeText(const QString& t, int sonst);
 
   protected:
     QString textFromValue(int wert) const override;

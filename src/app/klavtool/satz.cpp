@@ -1,0 +1,83 @@
+#include "satz.h"
+
+#include "konsole.h"
+
+#include "score/kvd.h"
+#include "shell/inifile.h"
+#include "shell/verzeichnisse.h"
+#include "typeset/erzeugen.h"
+#include "typeset/erzeugenwahl.h"
+#include "typeset/texkette.h"
+
+#include <cstdio>
+#include <string>
+
+namespace klav {
+
+namespace {
+
+int Falsch() {
+    std::fprintf(stderr, "Aufruf: klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] "
+                         "[--append]\n        klavtool typeset DATEI.KVD [-o AUS.pdf]\n");
+    return 2;
+}
+
+} // namespace
+
+int KlavtoolTex(int argc, char** argv, Konsole& konsole) {
+    if (argc < 3) return Falsch();
+    std::string basis;
+    bool stimmen = false, einheitlich = false, anhaengen = false;
+    for (int i = 3; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-o" && i + 1 < argc)
+            basis = argv[++i];
+        else if (arg == "--parts")
+            stimmen = true;
+        else if (arg == "--uniform")
+            einheitlich = true;
+        else if (arg == "--append")
+            anhaengen = true;
+        else
+            return Falsch();
+    }
+    KVD dok(&konsole, argv[2]);
+    if (konsole.meldungen()) return 1;
+    AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
+    a.fileName = basis;
+    SetzeAnhaengeModus(a, anhaengen);
+    SetzeEinheitlicheGroesse(a, einheitlich);
+    if (stimmen) {
+        a.mode = 0;
+        EinzelstimmenErzeugen(&a);
+    } else if (ErzeugeTeX(&a) != 1) {
+        return 1;
+    }
+    return konsole.meldungen() ? 1 : 0;
+}
+
+int KlavtoolTypeset(int argc, char** argv, Konsole& konsole) {
+    if (argc < 3) return Falsch();
+    std::string pdf;
+    for (int i = 3; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-o" && i + 1 < argc)
+            pdf = argv[++i];
+        else
+            return Falsch();
+    }
+    KVD dok(&konsole, argv[2]);
+    if (konsole.meldungen()) return 1;
+    AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
+    if (ErzeugeTeX(&a) != 1) return 1;
+    VERZEICHNISSE v = VERZEICHNISSE::Standard();
+    HoleIniVerzeichnisse(&konsole, v);
+    TexKettenErgebnis e = SetzeTexDatei(dok.texBase(), pdf, v);
+    if (!e.erfolg) {
+        std::fprintf(stderr, "%s\n", e.fehler.c_str());
+        return 1;
+    }
+    return konsole.meldungen() ? 1 : 0;
+}
+
+} // namespace klav

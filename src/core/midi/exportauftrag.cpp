@@ -1,0 +1,47 @@
+#include "midi/exportauftrag.h"
+
+#include "shell/inifile.h"
+#include "shell/oberflaeche.h"
+#include "shell/verzeichnisse.h"
+#include "workspace/ausgabe.h"
+#include "workspace/pfad.h"
+
+#include <mutex>
+
+namespace klav {
+
+namespace {
+std::mutex sperre;
+std::string letzterName; // in memory only
+} // namespace
+
+int PruefeExportAuftrag(Oberflaeche* ui, const AUSGABE& a) {
+    if (!a.document || !StimmeExistiert(a.document)) {
+        Melde(ui, 503, Symbol::Warnung, Knoepfe::Abbruch);
+        return 0;
+    }
+    if (HoleErsteSatzNummer(&a) < 0) {
+        Melde(ui, 598, Symbol::Warnung, Knoepfe::Abbruch);
+        return 0;
+    }
+    return 1;
+}
+
+std::string HoleExportVorgabe(Oberflaeche* ui) {
+    {
+        std::lock_guard<std::mutex> l(sperre);
+        if (!letzterName.empty()) return letzterName;
+    }
+    VERZEICHNISSE v = VERZEICHNISSE::Standard();
+    HoleIniVerzeichnisse(ui, v);
+    std::string pfad = v.exchangeDir();
+    Verbinde_Pfad(pfad, "*.MID");
+    return pfad;
+}
+
+void MerkeExportName(const std::string& name) {
+    std::lock_guard<std::mutex> l(sperre);
+    letzterName = name;
+}
+
+} // namespace klav

@@ -1,0 +1,48 @@
+// The choices of the generate dialog "MusiXTeX Erzeugen" and how they reach the job.
+#pragma once
+
+#include "workspace/ausgabe.h"
+
+#include <string>
+
+namespace klav {
+
+class KVD;
+class Oberflaeche;
+
+namespace txt {
+constexpr int ErzeugenTitel = 16400;
+constexpr int PartiturAusgeben = 16401;
+constexpr int EinzelstimmenAusgeben = 16402;
+constexpr int GroesseEinheitlich = 16403;
+constexpr int AnDateiAnhaengen = 16404;
+constexpr int Dateiname = 16405;
+constexpr int KnopfErzeugen = 16406;
+constexpr int KnopfAbbruch = 16407;
+constexpr int KnopfHilfe = 16408;
+} // namespace txt
+
+struct ErzeugenWahl {
+    bool partitur = true;
+    bool einheitlich = false;
+    bool anhaengen = false;
+    std::string datei;
+    bool artWaehlbar = true;       // full score or single parts
+    bool anhaengenWaehlbar = true; // "An vorhandene Datei anhängen"
+    bool dateiWaehlbar = true;     // the file name field
+
+    // The remembered choices of the program run (the file name is not among them).
+    ErzeugenWahl gemerkt() const;
+};
+
+// The job of the full-score command: every voice of every movement, for the full score.
+AUSGABE ErzeugenAuftragGanzesStueck(KVD& dok, Oberflaeche* fenster);
+
+// The dialog's start: the remembered choices, bound by the job. A job that comes with
+// a mode forces the full score; one with a file name shows it fixed and never appends.
+ErzeugenWahl ErzeugenStart(const AUSGABE& a, const ErzeugenWahl& gemerkt);
+// "~Erzeugen": mode, append and uniform size into the job; a file name the user could
+// edit becomes the document's texBase.
+void ErzeugenUebernehmen(AUSGABE& a, const ErzeugenWahl& w);
+
+} // namespace klav

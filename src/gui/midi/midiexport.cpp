@@ -1,0 +1,73 @@
+#include "midi/midiexport.h"
+
+#include "midi/exportauftrag.h"
+#include "midi/guitext.h"
+#include "midi/midi_exp.h"
+#include "tools/bearbeitdialog.h"
+#include "workspace/pfad.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace klav {
+
+namespace {
+// The job and its run live until the progress dialog is gone.
+struct ExportLauf {
+    AUSGABE auftrag;
+    Bearbeiten lauf;
+};
+bool exportLaeuft = false;
+} // namespace
+
+bool Export(QWidget* owner, AUSGABE* a) {
+    QFileDialog dialog(owner, GuiText(606));
+    dialog.setObjectName(QStringLiteral("606"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(Text(13007)));
+    dialog.setNameFilter(QStringLiteral("*.MID *.mid *.Mid"));
+    const QFileInfo vorgabe(QString::fromStdString(HoleExportVorgabe(a->window)));
+    dialog.setDirectory(vorgabe.absolutePath());
+    if (!vorgabe.fileName().contains(QLatin1Char('*'))) dialog.selectFile(vorgabe.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const std::string name = dialog.selectedFiles().front().toStdString();
+    MerkeExportName(name);
+    a->fileName = name;
+    return true;
+}
+
+bool MidiExportBefehl(QWidget* owner, const AUSGABE& auftrag) {
+    if (exportLaeuft) {
+        QApplication::beep();
+        return false;
+    }
+    if (!PruefeExportAuftrag(auftrag.window, auftrag)) return false;
+    auto lauf = std::make_unique<ExportLauf>();
+    lauf->auftrag = auftrag;
+    if (!Export(owner, &lauf->auftrag)) return false;
+    lauf->lauf.data = &lauf->auftrag;
+    lauf->lauf.iconId = 403;
+    lauf->lauf.barWidth = 23;
+    lauf->lauf.worker = [](Bearbeiten& b) { return MidiExport2Thread(b); };
+    exportLaeuft = true;
+    ExportLauf* roh = lauf.release();
+    ZeigeBearbeitungsDialog(owner, roh->lauf, false);
+    auto* dialog = dynamic_cast<QObject*>(roh->lauf.dialogWindow);
+    if (!dialog) {
+        // No dialog came up: the run has ended already.
+        exportLaeuft = false;
+        delete roh;
+        return true;
+    }
+    QObject::connect(dialog, &QObject::destroyed, [roh] {
+        exportLaeuft = false;
+        delete roh;
+    });
+    return true;
+}
+
+} // namespace klav

@@ -1,0 +1,126 @@
+#include "typeset/erzeugendialog.h"
+
+#include "shell/texte.h"
+#include "tools/bearbeit.h"
+#include "typeset/erzeugen.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace klav {
+
+namespace {
+
+QString T(int id) {
+    return QString::fromUtf8(Text(id));
+}
+
+// "~" marks the mnemonic in the string table; Qt uses "&".
+QString Knopftext(int id) {
+    return T(id).replace(QLatin1Char('~'), QLatin1Char('&'));
+}
+
+QString u8(const std::string& s) {
+    return QString::fromUtf8(s.data(), int(s.size()));
+}
+
+} // namespace
+
+ErzeugenWahl& ErzeugenDialog::Gemerkt() {
+    static ErzeugenWahl gemerkt;
+    return gemerkt;
+}
+
+ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
+    : QDialog(eltern), auftrag_(auftrag), wahl_(ErzeugenStart(auftrag, Gemerkt())) {
+    setWindowTitle(T(txt::ErzeugenTitel));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* art = new QGroupBox(this);
+    auto* artLayout = new QVBoxLayout(art);
+    partitur_ = new QRadioButton(T(txt::PartiturAusgeben), art);
+    partitur_->setObjectName("partitur");
+    einzelstimmen_ = new QRadioButton(T(txt::EinzelstimmenAusgeben), art);
+    einzelstimmen_->setObjectName("einzelstimmen");
+    artLayout->addWidget(partitur_);
+    artLayout->addWidget(einzelstimmen_);
+    (wahl_.partitur ? partitur_ : einzelstimmen_)->setChecked(true);
+    partitur_->setEnabled(wahl_.artWaehlbar);
+    einzelstimmen_->setEnabled(wahl_.artWaehlbar);
+    layout->addWidget(art);
+
+    einheitlich_ = new QCheckBox(T(txt::GroesseEinheitlich), this);
+    einheitlich_->setObjectName("einheitlich");
+    einheitlich_->setChecked(wahl_.einheitlich);
+    anhaengen_ = new QCheckBox(T(txt::AnDateiAnhaengen), this);
+    anhaengen_->setObjectName("anhaengen");
+    anhaengen_->setChecked(wahl_.anhaengen);
+    anhaengen_->setEnabled(wahl_.anhaengenWaehlbar);
+    layout->addWidget(einheitlich_);
+    layout->addWidget(anhaengen_);
+
+    auto* zeile = new QHBoxLayout;
+    auto* beschriftung = new QLabel(T(txt::Dateiname), this);
+    datei_ = new QLineEdit(u8(wahl_.datei), this);
+    datei_->setObjectName("dateiname");
+    // The field holds a whole path: as much as texBase can keep.
+    datei_->setMaxLength(259);
+    datei_->setEnabled(wahl_.dateiWaehlbar);
+    beschriftung->setBuddy(datei_);
+    zeile->addWidget(beschriftung);
+    zeile->addWidget(datei_, 1);
+    layout->addLayout(zeile);
+
+    auto* knoepfe = new QDialogButtonBox(this);
+    auto* erzeugen =
+        knoepfe->addButton(Knopftext(txt::KnopfErzeugen), QDialogButtonBox::AcceptRole);
+    erzeugen->setObjectName("erzeugen");
+    erzeugen->setDefault(true);
+    auto* abbruch = knoepfe->addButton(Knopftext(txt::KnopfAbbruch), QDialogButtonBox::RejectRole);
+    abbruch->setObjectName("abbruch");
+    auto* hilfe = knoepfe->addButton(Knopftext(txt::KnopfHilfe), QDialogButtonBox::HelpRole);
+    hilfe->setObjectName("hilfe");
+    layout->addWidget(knoepfe);
+    connect(erzeugen, &QPushButton::clicked, this, &ErzeugenDialog::erzeugen);
+    connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    connect(hilfe, &QPushButton::clicked, this, &ErzeugenDialog::hilfeAngefordert);
+}
+
+void ErzeugenDialog::erzeugen() {
+    wahl_.partitur = partitur_->isChecked();
+    wahl_.einheitlich = einheitlich_->isChecked();
+    wahl_.anhaengen = anhaengen_->isChecked();
+    const QByteArray datei = datei_->text().toUtf8();
+    wahl_.datei.assign(datei.constData(), static_cast<std::size_t>(datei.size()));
+    ErzeugenUebernehmen(auftrag_, wahl_);
+    // A choice forced by the job is not remembered as the user's own.
+    ErzeugenWahl& gemerkt = Gemerkt();
+    if (wahl_.artWaehlbar) gemerkt.partitur = wahl_.partitur;
+    gemerkt.einheitlich = wahl_.einheitlich;
+    if (wahl_.anhaengenWaehlbar) gemerkt.anhaengen = wahl_.anhaengen;
+    accept();
+}
+
+bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, AUSGABE& auftrag) {
+    ErzeugenDialog dialog(auftrag, eltern);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Bearbeiten lauf;
+    lauf.worker = ErzeugenArbeiter;
+    lauf.data = &auftrag;
+    lauf.bearbeite(ui);
+    return true;
+}
+
+bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, KVD& dok, AUSGABE& auftrag) {
+    auftrag.document = &dok;
+    return MusiXTeXErzeugen(eltern, ui, auftrag);
+}
+
+} // namespace klav
