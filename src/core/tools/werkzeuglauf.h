@@ -13,7 +13,8 @@ class KVD;
 // marked modified, per marked movement its title shown, per marked voice a cancel
 // test (false at once when cancelled), the voice processed, then progress
 // (voices done x 100 / voices of the movement); progress 100 at the end and true.
-// False as well when the job names no document.
+// False as well when the job names no document. A document not yet marked modified
+// is marked from the worker thread: callers with windows mark it before the run.
 bool BearbeiteMarkierteStimmen(Bearbeiten& lauf,
                                const std::function<void(short, short, AUSGABE*)>& stimme);
 
