@@ -1,13 +1,42 @@
+#include "shell/befehle.h"
+#include "shell/fensterpos.h"
 #include "shell/hauptfenster.h"
+#include "shell/hilfe.h"
+#include "shell/inifile.h"
+#include "shell/produktinfo.h"
+#include "shell/qtoberflaeche.h"
 
 #include "common/speicher.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     klav::RichteSpeicherEin();
     QApplication app(argc, argv);
-    klav::Hauptfenster fenster;
-    fenster.show();
-    return app.exec();
+    app.setApplicationName(QStringLiteral("Klavaro"));
+    QTranslator qtTexte;
+    if (qtTexte.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexte);
+
+    {
+        klav::ProduktInfo info;
+        info.exec();
+    }
+
+    std::vector<std::string> argumente;
+    for (int i = 1; i < argc; ++i)
+        argumente.emplace_back(argv[i]);
+    int rc;
+    {
+        klav::Hauptfenster fenster(klav::DateiAusBefehlszeile(argumente));
+        fenster.show();
+        klav::HoleIniFenster(&fenster, klav::ini::PosHauptfenster, fenster.Ui());
+        rc = app.exec();
+        klav::CloseHilfe();
+    }
+    return rc == 0 ? 0 : rc;
 }

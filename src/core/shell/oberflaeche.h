@@ -53,6 +53,13 @@ class Oberflaeche {
     virtual bool FrageMIDIImport(MIDIIMPORT& /*einstellungen*/, DYNAMIK& /*dynamik*/) {
         return true;
     }
+    // The system file dialog: title string id, the initial file name (a directory
+    // followed by a filter such as "*.KVD"), save-as or open mode. The chosen full
+    // file name, or nothing when the dialog did not end with OK.
+    virtual std::optional<std::string> FrageDatei(int /*titelId*/, const std::string& /*vorgabe*/,
+                                                  bool /*sichern*/) {
+        return std::nullopt;
+    }
 };
 
 // Shows the message of textId (with "%s" replaced by einsetzen); with no interface

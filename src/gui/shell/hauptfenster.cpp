@@ -1,12 +1,207 @@
 #include "shell/hauptfenster.h"
 
+#include "playback/sequencer.h"
+#include "score/kvd.h"
+#include "shell/befehlsmenues.h"
+#include "shell/einstellungen.h"
+#include "shell/erstaufruf.h"
+#include "shell/fensterpos.h"
+#include "shell/hilfe.h"
+#include "shell/inifile.h"
+#include "shell/produktinfo.h"
+#include "shell/qtoberflaeche.h"
+#include "shell/qttext.h"
 #include "shell/texte.h"
+#include "workspace/arbeitsliste.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QTimer>
 
 namespace klav {
 
-Hauptfenster::Hauptfenster(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QString::fromUtf8("Klavaro - ") + QString::fromUtf8(Text(txt::Keinname)));
+namespace {
+constexpr int ZwischenablageFehlt = 629;
+constexpr int SequencerLaeuft = 1403;
+constexpr int PanelAllgemein = 4;
+constexpr int PanelTasten = 90;
+} // namespace
+
+Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
+    : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
+      menues_(new Befehlsmenues(this)), datei_(ui_, liste_) {
+    setObjectName(QStringLiteral("Klavaro"));
+    setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/100.png")));
+    setWindowTitle(QStringLiteral("Klavaro"));
     resize(640, 480);
+    ui_->beiRecallMenu = [this](const RECALL& r) {
+        std::vector<std::string> pfade;
+        for (int k = 0; k < r.gueltigeAnzahl(); ++k)
+            pfade.push_back(r.eintrag(k));
+        menues_->SetzeRecallEintraege(pfade);
+    };
+    ui_->beiSichernAls = [this](KVD& dok) { return datei_.SichernAls(dok); };
+    connect(ui_, &QtOberflaeche::TimerAbgelaufen, this, [this](int id) {
+        if (id == AutoSicherungsTimer && dok_) AutoSichern(*dok_, ui_);
+    });
+
+    handler_[Bereich::Datei] = [this](int id) { dateiBefehl(id); };
+    handler_[Bereich::Container] = [this](int id) { containerBefehl(id); };
+    handler_[Bereich::Optionen] = nullptr; // the options notebook connects here
+    handler_[Bereich::TeX] = nullptr;      // the TeX tool chain connects here
+    handler_[Bereich::Hilfe] = [this](int id) { hilfeBefehl(id); };
+    handler_[Bereich::Beenden] = [this](int) { close(); };
+    handler_[Bereich::Produktinfo] = [this](int) { zeigeProduktinfo(); };
+    handler_[Bereich::ExternImport] = [this](int id) { externImport(id); };
+
+    // 1. Help.
+    InitHilfe(this, ui_);
+
+    // 3. Menus with their cascades, the keys and the recent files.
+    menues_->BaueMenueleiste(menuBar());
+    menues_->BaueTasten(this);
+    for (int id : {cmd::PopupStueck, cmd::PopupEintrag}) {
+        QMenu* m = menues_->BauePopup(id);
+        popups_[id] = m;
+        connect(m, &QMenu::aboutToHide, liste_, &Arbeitsliste::LoescheQuellhervorhebung);
+    }
+    connect(menues_, &Befehlsmenues::Befehl, this, &Hauptfenster::Befehl);
+    RECALL recall;
+    if (HoleIniRecall(ui_, recall)) ui_->SetzeRecallMenu(recall);
+
+    // 4. The workspace list.
+    setCentralWidget(liste_);
+    uint32_t klein = 0;
+    HoleIniContainer(ui_, klein);
+    liste_->ZeigeKleineIcons(klein != 0);
+    connect(liste_, &Arbeitsliste::Befehl, this, &Hauptfenster::Befehl);
+    connect(liste_, &Arbeitsliste::PopupGewuenscht, this, &Hauptfenster::zeigePopup);
+    connect(liste_, &Arbeitsliste::DateiFallengelassen, this, &Hauptfenster::dateiFallengelassen);
+
+    // 5. The sequencer devices of the playback layer.
+    SequencerListe geraete = HoleSequencer();
+    menues_->SetzeSpieler(geraete.namen, geraete.standard);
+
+    // 6. The private clipboard format.
+    registriereZwischenablage();
+
+    // 7. The document.
+    dok_ = std::make_unique<KVD>(ui_, datei, Ladeart::KVD2, liste_);
+    liste_->SetzeDokument(dok_.get());
+
+    // 8. The first start opens the options notebook.
+    if (PruefeErstaufruf(ui_) == Erstaufruf::Ja) {
+        Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
+        QTimer::singleShot(0, this, [this] { Befehl(cmd::Optionen); });
+    }
+}
+
+Hauptfenster::~Hauptfenster() {
+    // The document goes while the list it reports to still exists.
+    liste_->SetzeDokument(nullptr);
+    dok_.reset();
+}
+
+void Hauptfenster::registriereZwischenablage() {
+    if (!QGuiApplication::clipboard())
+        Melde(ui_, ZwischenablageFehlt, Symbol::Information, Knoepfe::Ok);
+}
+
+QMenu* Hauptfenster::Popup(int menuId) const {
+    auto it = popups_.find(menuId);
+    return it == popups_.end() ? nullptr : it->second;
+}
+
+void Hauptfenster::SetzeHandler(Bereich bereich, Handler handler) {
+    handler_[bereich] = std::move(handler);
+}
+
+void Hauptfenster::Befehl(int id) {
+    Bereich b = BefehlsBereich(id);
+    emit BefehlVerteilt(id, static_cast<int>(b));
+    if (b == Bereich::Keiner) return;
+    auto it = handler_.find(b);
+    if (it != handler_.end() && it->second) it->second(id);
+}
+
+void Hauptfenster::dateiBefehl(int id) {
+    if (id == cmd::Sichern || id == cmd::SichernAls) {
+        liste_->UebernimmTitel();
+        datei_.Befehl(id, dok_);
+        return;
+    }
+    // The list must not reach a document that is being replaced.
+    liste_->UebernimmTitel();
+    liste_->SetzeDokument(nullptr);
+    datei_.Befehl(id, dok_);
+    liste_->SetzeDokument(dok_.get());
+}
+
+void Hauptfenster::containerBefehl(int id) {
+    if (dok_) ContainerBefehl(ui_, id, *dok_, *liste_, aktionen_);
+}
+
+void Hauptfenster::hilfeBefehl(int id) {
+    switch (id) {
+    case cmd::HilfeIndex:
+        return HilfeMsg(HilfeAnfrage::Index, 0);
+    case cmd::HilfeAllgemein:
+        return HilfeMsg(HilfeAnfrage::Panel, PanelAllgemein);
+    case cmd::HilfeHilfe:
+        return HilfeMsg(HilfeAnfrage::Panel, HilfeDatei::HilfeZurHilfe);
+    case cmd::HilfeTasten:
+        return HilfeMsg(HilfeAnfrage::Panel, PanelTasten);
+    default:
+        return;
+    }
+}
+
+void Hauptfenster::externImport(int /*id*/) {
+    if (dok_ && dok_->importSequencerSession) {
+        Melde(ui_, SequencerLaeuft, Symbol::Warnung, Knoepfe::Abbruch);
+        return;
+    }
+    // Starting the recording program belongs to the process layer of the tool chain.
+}
+
+void Hauptfenster::zeigeProduktinfo() {
+    ProduktInfo box(this);
+    box.exec();
+}
+
+void Hauptfenster::zeigePopup(int menuId, const QPoint& global) {
+    if (QMenu* m = Popup(menuId)) m->popup(global);
+}
+
+void Hauptfenster::dateiFallengelassen(const QString& pfad) {
+    std::string datei = StdString(pfad);
+    liste_->SetzeDokument(nullptr);
+    datei_.Ersetze(dok_, datei, LadeartFuerDatei(datei));
+    liste_->SetzeDokument(dok_.get());
+}
+
+void Hauptfenster::closeEvent(QCloseEvent* e) {
+    liste_->UebernimmTitel();
+    if (dok_ && dok_->modified()) {
+        switch (Melde(ui_, txt::NichtGesichert, Symbol::Frage, Knoepfe::JaNeinAbbruch)) {
+        case Antwort::Abbruch:
+            e->ignore();
+            return;
+        case Antwort::Ja:
+            SpeichereDokument(*dok_, ui_);
+            break;
+        default:
+            break;
+        }
+    }
+    SchreibeIniFenster(this, ini::PosHauptfenster, ui_);
+    SchreibeIniContainer(ui_, liste_->kleineIcons() ? 1 : 0);
+    // Destroying the document records it in the recent files.
+    liste_->SetzeDokument(nullptr);
+    dok_.reset();
+    e->accept();
 }
 
 } // namespace klav

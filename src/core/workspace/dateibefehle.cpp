@@ -1,0 +1,153 @@
+#include "workspace/dateibefehle.h"
+
+#include "shell/befehle.h"
+#include "shell/einstellungen.h"
+#include "shell/inifile.h"
+#include "shell/texte.h"
+#include "shell/verzeichnisse.h"
+#include "workspace/pfad.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace klav {
+
+namespace {
+
+struct DialogTyp {
+    int titel;
+    const char* filter;
+    int verzeichnis;
+    Ladeart art;
+};
+
+constexpr DialogTyp dialogTypen[DateiBefehle::Typen] = {
+    {518, "*.KVD", VERZEICHNISSE::Dokumente, Ladeart::KVD2},
+    {519, "*.KVD", VERZEICHNISSE::Austausch, Ladeart::KVD1},
+    {520, "*.MID", VERZEICHNISSE::Austausch, Ladeart::MIDI},
+};
+
+constexpr int SichernAlsTitel = 521;
+
+VERZEICHNISSE verzeichnisse(Oberflaeche* ui) {
+    VERZEICHNISSE v = VERZEICHNISSE::Standard();
+    HoleIniVerzeichnisse(ui, v);
+    return v;
+}
+
+} // namespace
+
+int DateiTyp(int befehl) {
+    if (befehl == cmd::ImportKlav1) return 1;
+    if (befehl == cmd::ImportMidi) return 2;
+    return 0;
+}
+
+Ladeart LadeartFuerDatei(const std::string& pfad) {
+    std::string rest = pfad, ext;
+    Trenne_Extension(rest, &ext);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == "MID" ? Ladeart::MIDI : Ladeart::KVD2;
+}
+
+void DateiBefehle::Befehl(int id, std::unique_ptr<KVD>& dok) {
+    switch (id) {
+    case cmd::Neu:
+        if (FrageUngesichert(dok.get())) NeueDatei(dok);
+        break;
+    case cmd::Laden:
+    case cmd::ImportKlav1:
+    case cmd::ImportMidi:
+        if (FrageUngesichert(dok.get())) LadeDatei(dok, id);
+        break;
+    case cmd::Sichern:
+        if (dok) SpeichereDokument(*dok, ui_);
+        break;
+    case cmd::SichernAls:
+        if (dok && SichernAls(*dok) == 0)
+            Melde(ui_, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
+        break;
+    case cmd::ImportAufnahme:
+        if (FrageUngesichert(dok.get())) importiereAufnahme(dok);
+        break;
+    default:
+        if (id >= cmd::Recall1 && id <= cmd::Recall5 && FrageUngesichert(dok.get()))
+            oeffneRecall(dok, id - cmd::Recall1);
+        break;
+    }
+}
+
+bool DateiBefehle::FrageUngesichert(KVD* dok) {
+    if (!dok || !dok->modified()) return true;
+    switch (Melde(ui_, txt::NichtGesichert, Symbol::Frage, Knoepfe::JaNeinAbbruch)) {
+    case Antwort::Abbruch:
+        return false;
+    case Antwort::Ja:
+        // The command goes on also when the save failed or its dialog was cancelled.
+        SpeichereDokument(*dok, ui_);
+        return true;
+    default:
+        return true;
+    }
+}
+
+int DateiBefehle::NeueDatei(std::unique_ptr<KVD>& dok) {
+    dok.reset();
+    dok = std::make_unique<KVD>(ui_, std::string(), Ladeart::KVD2, beobachter_);
+    return 1;
+}
+
+int DateiBefehle::LadeDatei(std::unique_ptr<KVD>& dok, int id) {
+    const int typ = DateiTyp(id);
+    const DialogTyp& d = dialogTypen[typ];
+    VERZEICHNISSE v = verzeichnisse(ui_);
+    std::string& pfad = gemerkt_[typ];
+    if (pfad.empty()) {
+        ErzeugeStandardVerzeichnis(v, d.verzeichnis);
+        pfad = v.pfad(d.verzeichnis);
+    } else {
+        Trenne_Pfad(pfad, nullptr);
+    }
+    Verbinde_Pfad(pfad, d.filter);
+    auto gewaehlt = ui_ ? ui_->FrageDatei(d.titel, pfad, false) : std::nullopt;
+    if (!gewaehlt) return 1;
+    pfad = *gewaehlt;
+    Ersetze(dok, *gewaehlt, d.art);
+    return dok ? 1 : 0;
+}
+
+int DateiBefehle::SichernAls(KVD& dok) {
+    if (sicherung_.empty()) {
+        VERZEICHNISSE v = verzeichnisse(ui_);
+        ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Dokumente);
+        sicherung_ = v.documentDir();
+        Verbinde_Pfad(sicherung_, "*.KVD");
+    }
+    auto gewaehlt = ui_ ? ui_->FrageDatei(SichernAlsTitel, sicherung_, true) : std::nullopt;
+    if (!gewaehlt) return 1;
+    sicherung_ = *gewaehlt;
+    return dok.SichernAls(ui_, *gewaehlt);
+}
+
+void DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {
+    dok.reset();
+    dok = std::make_unique<KVD>(ui_, datei, art, beobachter_);
+}
+
+void DateiBefehle::importiereAufnahme(std::unique_ptr<KVD>& dok) {
+    std::string datei = verzeichnisse(ui_).tempDir();
+    Verbinde_Pfad(datei, "kv-play.mid");
+    Ersetze(dok, datei, Ladeart::MIDI);
+    std::remove(datei.c_str());
+}
+
+void DateiBefehle::oeffneRecall(std::unique_ptr<KVD>& dok, int k) {
+    // Read before the document goes: destroying it moves its own name to the top.
+    RECALL liste;
+    HoleIniRecall(ui_, liste);
+    if (k >= liste.gueltigeAnzahl()) return;
+    Ersetze(dok, liste.eintrag(k), Ladeart::KVD2);
+}
+
+} // namespace klav

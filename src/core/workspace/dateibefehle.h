@@ -1,0 +1,55 @@
+// The file commands of the main window: new, open, save, save as, the imports, the
+// recorded file and the recent entries, with the prompt for unsaved changes and the
+// paths the file dialogs remember for the program run.
+#pragma once
+
+#include "score/kvd.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace klav {
+
+class DokumentBeobachter;
+
+// The open-dialog type of a command: 116 -> 1, 117 -> 2, every other -> 0.
+int DateiTyp(int befehl);
+// The loader of a dropped file: MIDI import for the extension "MID" in any case.
+Ladeart LadeartFuerDatei(const std::string& pfad);
+
+class DateiBefehle {
+  public:
+    static constexpr int Typen = 3;
+
+    DateiBefehle(Oberflaeche* ui, DokumentBeobachter* beobachter)
+        : ui_(ui), beobachter_(beobachter) {}
+
+    // Commands 111..119 and 124..128; other ids do nothing. The document may be replaced.
+    void Befehl(int id, std::unique_ptr<KVD>& dok);
+
+    // Offers to save unsaved changes (557); false when the user cancelled.
+    bool FrageUngesichert(KVD* dok);
+    // Destroys the document and creates an empty one.
+    int NeueDatei(std::unique_ptr<KVD>& dok);
+    // The open dialog of the command's type; on OK the chosen file replaces the document.
+    int LadeDatei(std::unique_ptr<KVD>& dok, int id);
+    // The save-as dialog: 1 when cancelled or saved, 0 when the save failed.
+    int SichernAls(KVD& dok);
+    // Destroys the document (without asking) and creates one from a file.
+    void Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art);
+
+    const std::string& gemerkterPfad(int typ) const { return gemerkt_[typ]; }
+    const std::string& gemerkterSicherungsPfad() const { return sicherung_; }
+
+  private:
+    void importiereAufnahme(std::unique_ptr<KVD>& dok);
+    void oeffneRecall(std::unique_ptr<KVD>& dok, int k);
+
+    Oberflaeche* ui_;
+    DokumentBeobachter* beobachter_;
+    std::array<std::string, Typen> gemerkt_;
+    std::string sicherung_;
+};
+
+} // namespace klav

@@ -1,0 +1,169 @@
+#include "shell/hilfe.h"
+
+#include "shell/inifile.h"
+#include "shell/oberflaeche.h"
+#include "shell/qttext.h"
+#include "shell/texte.h"
+#include "shell/verzeichnisse.h"
+#include "workspace/pfad.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace klav {
+
+namespace {
+
+constexpr int HilfeLaden = 608;
+constexpr int HilfeTitel = 607;
+
+QPointer<HilfeFenster> instanz;
+
+// A panel as HTML: paragraphs at empty lines, "- " lines as list items, and the
+// related panels as links.
+QString alsHtml(const HilfeDatei& datei, const HilfePanel& p) {
+    QString html =
+        QStringLiteral("<h2>") + QtString(p.titel).toHtmlEscaped() + QStringLiteral("</h2>");
+    bool liste = false;
+    QString absatz;
+    auto schliesseAbsatz = [&] {
+        if (!absatz.isEmpty()) html += QStringLiteral("<p>") + absatz + QStringLiteral("</p>");
+        absatz.clear();
+    };
+    for (const QString& zeile : QtString(p.text).split(QLatin1Char('\n'))) {
+        QString z = zeile.trimmed();
+        if (z.startsWith(QLatin1String("- "))) {
+            schliesseAbsatz();
+            if (!liste) html += QStringLiteral("<ul>");
+            liste = true;
+            html += QStringLiteral("<li>") + z.mid(2).toHtmlEscaped() + QStringLiteral("</li>");
+            continue;
+        }
+        if (liste) html += QStringLiteral("</ul>");
+        liste = false;
+        if (z.isEmpty()) {
+            schliesseAbsatz();
+        } else {
+            if (!absatz.isEmpty()) absatz += QLatin1Char(' ');
+            absatz += z.toHtmlEscaped();
+        }
+    }
+    if (liste) html += QStringLiteral("</ul>");
+    schliesseAbsatz();
+    QString siehe;
+    for (int nr : p.siehe)
+        if (const HilfePanel* q = datei.Panel(nr))
+            siehe += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>")
+                         .arg(nr)
+                         .arg(QtString(q->titel).toHtmlEscaped());
+    if (!siehe.isEmpty())
+        html += QStringLiteral("<p><b>Siehe auch:</b></p><ul>") + siehe + QStringLiteral("</ul>");
+    return html;
+}
+
+} // namespace
+
+HilfeFenster::HilfeFenster(HilfeDatei datei, QWidget* parent)
+    : QWidget(parent, Qt::Window), datei_(std::move(datei)) {
+    setObjectName(QStringLiteral("Hilfe"));
+    setWindowTitle(QtString(Text(HilfeTitel)));
+    auto* layout = new QVBoxLayout(this);
+    auto* teiler = new QSplitter(this);
+    index_ = new QListWidget(teiler);
+    index_->setObjectName(QStringLiteral("Index"));
+    for (const HilfePanel* p : datei_.Index()) {
+        auto* item = new QListWidgetItem(QtString(p->titel), index_);
+        item->setData(Qt::UserRole, p->nummer);
+    }
+    text_ = new QTextBrowser(teiler);
+    text_->setOpenLinks(false);
+    teiler->addWidget(index_);
+    teiler->addWidget(text_);
+    teiler->setStretchFactor(1, 3);
+    layout->addWidget(teiler);
+    auto* knoepfe = new QHBoxLayout;
+    auto* inhalt = new QPushButton(QText(6071), this);
+    auto* hilfeHilfe = new QPushButton(QText(6072), this);
+    auto* schliessen = new QPushButton(QText(6073), this);
+    knoepfe->addWidget(inhalt);
+    knoepfe->addWidget(hilfeHilfe);
+    knoepfe->addStretch();
+    knoepfe->addWidget(schliessen);
+    layout->addLayout(knoepfe);
+    connect(inhalt, &QPushButton::clicked, this, &HilfeFenster::ZeigeIndex);
+    connect(hilfeHilfe, &QPushButton::clicked, this,
+            [this] { ZeigePanel(HilfeDatei::HilfeZurHilfe); });
+    connect(schliessen, &QPushButton::clicked, this, &QWidget::close);
+    connect(index_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* i) { ZeigePanel(i->data(Qt::UserRole).toInt()); });
+    connect(index_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* i) { ZeigePanel(i->data(Qt::UserRole).toInt()); });
+    connect(text_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.scheme() == QLatin1String("panel")) ZeigePanel(url.path().toInt());
+    });
+    resize(720, 480);
+}
+
+void HilfeFenster::ZeigePanel(int nummer) {
+    const HilfePanel* p = datei_.Panel(nummer);
+    if (!p) return ZeigeIndex();
+    panel_ = nummer;
+    text_->setHtml(alsHtml(datei_, *p));
+    for (int i = 0; i < index_->count(); ++i)
+        if (index_->item(i)->data(Qt::UserRole).toInt() == nummer) index_->setCurrentRow(i);
+    show();
+    raise();
+    activateWindow();
+}
+
+void HilfeFenster::ZeigeIndex() {
+    panel_ = -1;
+    QString html =
+        QStringLiteral("<h2>") + QText(6071).remove(QLatin1Char('&')) + QStringLiteral("</h2><ul>");
+    for (const HilfePanel* p : datei_.Index())
+        html += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>")
+                    .arg(p->nummer)
+                    .arg(QtString(p->titel).toHtmlEscaped());
+    text_->setHtml(html + QStringLiteral("</ul>"));
+    show();
+    raise();
+    activateWindow();
+}
+
+void InitHilfe(QWidget* fenster, Oberflaeche* ui) {
+    CloseHilfe();
+    VERZEICHNISSE v = VERZEICHNISSE::Standard();
+    HoleIniVerzeichnisse(ui, v);
+    std::string pfad = v.programDir();
+    Verbinde_Pfad(pfad, HilfeDatei::DateiName);
+    auto datei = HilfeDatei::Lies(pfad);
+    if (!datei) {
+        Melde(ui, HilfeLaden, Symbol::Information, Knoepfe::Ok);
+        return;
+    }
+    instanz = new HilfeFenster(std::move(*datei), fenster);
+}
+
+void HilfeMsg(HilfeAnfrage anfrage, int panel) {
+    if (!instanz) return;
+    if (anfrage == HilfeAnfrage::Index)
+        instanz->ZeigeIndex();
+    else
+        instanz->ZeigePanel(panel);
+}
+
+void CloseHilfe() {
+    delete instanz.data();
+    instanz = nullptr;
+}
+
+HilfeFenster* HilfeInstanz() {
+    return instanz.data();
+}
+
+} // namespace klav

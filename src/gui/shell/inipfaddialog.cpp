@@ -1,0 +1,47 @@
+#include "shell/inipfaddialog.h"
+
+#include "shell/hilfe.h"
+#include "shell/qttext.h"
+#include "shell/texte.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace klav {
+
+namespace {
+constexpr int HilfePanelIniPfad = 18;
+}
+
+IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("4000"));
+    setWindowTitle(QtString(Text(4000)));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QText(4001), this);
+    feld_ = new QLineEdit(vorgabe, this);
+    feld_->setObjectName(QStringLiteral("4001"));
+    feld_->setMaxLength(259);
+    feld_->setMinimumWidth(360);
+    label->setBuddy(feld_);
+    layout->addWidget(label);
+    layout->addWidget(feld_);
+    auto* knoepfe = new QDialogButtonBox(this);
+    auto* ok = knoepfe->addButton(QText(4002), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto* hilfe = knoepfe->addButton(QText(4003), QDialogButtonBox::HelpRole);
+    hilfe->setObjectName(QStringLiteral("32"));
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(hilfe, &QPushButton::clicked, this,
+            [] { HilfeMsg(HilfeAnfrage::Panel, HilfePanelIniPfad); });
+    layout->addWidget(knoepfe);
+}
+
+QString IniPfadDialog::pfad() const {
+    return feld_->text();
+}
+
+} // namespace klav

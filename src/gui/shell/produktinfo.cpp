@@ -1,0 +1,61 @@
+#include "shell/produktinfo.h"
+
+#include "shell/qttext.h"
+#include "shell/texte.h"
+
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace klav {
+
+ProduktInfo::ProduktInfo(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("50"));
+    setWindowTitle(QtString(Text(50)));
+    auto* layout = new QVBoxLayout(this);
+    auto* bild = new QLabel(this);
+    bild->setPixmap(QPixmap(QStringLiteral(":/klavaro/icons/100.png")));
+    bild->setAlignment(Qt::AlignCenter);
+    auto* name = new QLabel(QtString(Text(51)), this);
+    QFont gross = name->font();
+    gross.setPointSize(gross.pointSize() * 2);
+    gross.setBold(true);
+    name->setFont(gross);
+    name->setAlignment(Qt::AlignCenter);
+    auto* zeile = new QLabel(QtString(Text(54)), this);
+    zeile->setAlignment(Qt::AlignCenter);
+    version_ = new QLabel(QtString(Text(52)), this);
+    version_->setObjectName(QStringLiteral("52"));
+    version_->setAlignment(Qt::AlignCenter);
+    datum_ = new QLabel(QtString(Text(53)), this);
+    datum_->setObjectName(QStringLiteral("53"));
+    datum_->setAlignment(Qt::AlignCenter);
+    datum_->hide();
+    layout->addWidget(bild);
+    layout->addWidget(name);
+    layout->addWidget(zeile);
+    layout->addWidget(version_);
+    layout->addWidget(datum_);
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    knoepfe->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(knoepfe);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool ProduktInfo::zeigtDatum() const {
+    return !datum_->isHidden();
+}
+
+void ProduktInfo::keyPressEvent(QKeyEvent* e) {
+    if (e->text() == QLatin1String("D")) {
+        version_->hide();
+        datum_->show();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace klav

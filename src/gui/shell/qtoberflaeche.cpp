@@ -1,0 +1,177 @@
+#include "shell/qtoberflaeche.h"
+
+#include "shell/befehle.h"
+#include "shell/inipfaddialog.h"
+#include "shell/qttext.h"
+#include "shell/texte.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace klav {
+
+namespace {
+
+QMessageBox::Icon icon(Symbol s) {
+    switch (s) {
+    case Symbol::Information:
+        return QMessageBox::Information;
+    case Symbol::Warnung:
+        return QMessageBox::Warning;
+    case Symbol::Fehler:
+        return QMessageBox::Critical;
+    case Symbol::Frage:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons knoepfe(Knoepfe k) {
+    switch (k) {
+    case Knoepfe::Ok:
+        return QMessageBox::Ok;
+    case Knoepfe::Abbruch:
+        return QMessageBox::Cancel;
+    case Knoepfe::OkAbbruch:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Knoepfe::JaNein:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Knoepfe::JaNeinAbbruch:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Antwort antwort(int knopf) {
+    switch (knopf) {
+    case QMessageBox::Ok:
+        return Antwort::Ok;
+    case QMessageBox::Yes:
+        return Antwort::Ja;
+    case QMessageBox::No:
+        return Antwort::Nein;
+    default:
+        return Antwort::Abbruch;
+    }
+}
+
+// The file name filter of the dialog: the pattern in any letter case.
+QStringList filterListe(const QString& muster) {
+    QString beschreibung = muster.endsWith(QLatin1String(".MID"), Qt::CaseInsensitive)
+                               ? QtString(Text(14011))
+                               : QtString(Text(14010));
+    return {beschreibung + QStringLiteral(" (") +
+                QtString(FilterOhneGrossKlein(StdString(muster))) + QLatin1Char(')'),
+            QtString(Text(14012)) + QStringLiteral(" (*)")};
+}
+
+} // namespace
+
+QtOberflaeche::QtOberflaeche(QWidget* besitzer) : QObject(besitzer), besitzer_(besitzer) {}
+
+Antwort QtOberflaeche::Nachricht(int textId, const std::string& text, Symbol symbol, Knoepfe k) {
+    return imGuiThread([&] {
+        QMessageBox box(icon(symbol), QStringLiteral("Klavaro"), QtString(text), knoepfe(k),
+                        besitzer_ ? besitzer_->window() : nullptr);
+        box.setObjectName(QString::number(textId));
+        if (k == Knoepfe::JaNeinAbbruch || k == Knoepfe::JaNein)
+            box.setDefaultButton(QMessageBox::Yes);
+        return antwort(box.exec());
+    });
+}
+
+void QtOberflaeche::Wartezeiger(bool an) {
+    imGuiThread([&] {
+        if (an)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+void QtOberflaeche::StarteTimer(int id, unsigned long ms) {
+    imGuiThread([&] {
+        QTimer*& t = timer_[id];
+        if (!t) {
+            t = new QTimer(this);
+            connect(t, &QTimer::timeout, this, [this, id] { emit TimerAbgelaufen(id); });
+        }
+        t->start(static_cast<int>(ms > 0x7fffffffUL ? 0x7fffffffUL : ms));
+    });
+}
+
+void QtOberflaeche::StoppeTimer(int id) {
+    imGuiThread([&] {
+        auto it = timer_.find(id);
+        if (it != timer_.end()) it->second->stop();
+    });
+}
+
+bool QtOberflaeche::TimerLaeuft(int id) const {
+    auto it = timer_.find(id);
+    return it != timer_.end() && it->second->isActive();
+}
+
+int QtOberflaeche::TimerPeriode(int id) const {
+    auto it = timer_.find(id);
+    return it == timer_.end() ? 0 : it->second->interval();
+}
+
+void QtOberflaeche::SetzeFensterTitel(const std::string& titel) {
+    imGuiThread([&] {
+        if (besitzer_) besitzer_->window()->setWindowTitle(QtString(titel));
+    });
+}
+
+std::optional<std::string> QtOberflaeche::FrageIniPfad(const std::string& vorgabe) {
+    return imGuiThread([&]() -> std::optional<std::string> {
+        IniPfadDialog dlg(QtString(vorgabe), besitzer_ ? besitzer_->window() : nullptr);
+        dlg.exec();
+        return StdString(dlg.pfad());
+    });
+}
+
+void QtOberflaeche::SetzeRecallMenu(const RECALL& liste) {
+    imGuiThread([&] {
+        if (beiRecallMenu) beiRecallMenu(liste);
+    });
+}
+
+int QtOberflaeche::SichernAlsDialog(KVD& dok) {
+    return imGuiThread([&] { return beiSichernAls ? beiSichernAls(dok) : 0; });
+}
+
+void QtOberflaeche::SchliesseFenster(Fenster fenster, bool /*mitOk*/) {
+    imGuiThread([&] {
+        if (auto* w = static_cast<QWidget*>(fenster)) w->close();
+    });
+}
+
+std::optional<std::string> QtOberflaeche::FrageDatei(int titelId, const std::string& vorgabe,
+                                                     bool sichern) {
+    return imGuiThread([&]() -> std::optional<std::string> {
+        QFileInfo info(QtString(vorgabe));
+        QString name = info.fileName();
+        bool muster = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+        QFileDialog dlg(besitzer_ ? besitzer_->window() : nullptr, QtString(Text(titelId)));
+        dlg.setObjectName(QString::number(titelId));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setAcceptMode(sichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(sichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+        QString filter = muster ? name : QStringLiteral("*.") + info.suffix();
+        if (filter == QLatin1String("*.")) filter = QStringLiteral("*.KVD");
+        dlg.setNameFilters(filterListe(filter));
+        if (sichern) dlg.setDefaultSuffix(QStringLiteral("KVD"));
+        dlg.setDirectory(info.absolutePath());
+        if (!muster) dlg.selectFile(info.absoluteFilePath());
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return StdString(dlg.selectedFiles().front());
+    });
+}
+
+} // namespace klav

@@ -1,0 +1,65 @@
+// The core's user interface on Qt: message boxes, timers, the title, the file and
+// profile dialogs. Calls from worker threads are carried to the GUI thread and
+// wait for it there.
+#pragma once
+
+#include "shell/oberflaeche.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QTimer;
+
+namespace klav {
+
+class QtOberflaeche : public QObject, public Oberflaeche {
+    Q_OBJECT
+  public:
+    explicit QtOberflaeche(QWidget* besitzer);
+
+    Antwort Nachricht(int textId, const std::string& text, Symbol symbol, Knoepfe knoepfe) override;
+    void Wartezeiger(bool an) override;
+    void StarteTimer(int id, unsigned long millisekunden) override;
+    void StoppeTimer(int id) override;
+    void SetzeFensterTitel(const std::string& titel) override;
+    std::optional<std::string> FrageIniPfad(const std::string& vorgabe) override;
+    void SetzeRecallMenu(const RECALL& liste) override;
+    int SichernAlsDialog(KVD& dok) override;
+    void SchliesseFenster(Fenster fenster, bool mitOk) override;
+    std::optional<std::string> FrageDatei(int titelId, const std::string& vorgabe,
+                                          bool sichern) override;
+
+    bool TimerLaeuft(int id) const;
+    int TimerPeriode(int id) const;
+    QWidget* besitzer() const { return besitzer_; }
+
+    // What the main window does for these requests.
+    std::function<void(const RECALL&)> beiRecallMenu;
+    std::function<int(KVD&)> beiSichernAls;
+
+  signals:
+    void TimerAbgelaufen(int id);
+
+  private:
+    template <class F> auto imGuiThread(F&& f) -> decltype(f()) {
+        if (QThread::currentThread() == thread()) return f();
+        if constexpr (std::is_void_v<decltype(f())>) {
+            QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::BlockingQueuedConnection);
+        } else {
+            decltype(f()) ergebnis{};
+            QMetaObject::invokeMethod(
+                this, [&] { ergebnis = f(); }, Qt::BlockingQueuedConnection);
+            return ergebnis;
+        }
+    }
+
+    QPointer<QWidget> besitzer_;
+    std::map<int, QTimer*> timer_;
+};
+
+} // namespace klav

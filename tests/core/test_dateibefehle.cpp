@@ -1,0 +1,212 @@
+#include "score/kvd.h"
+#include "shell/einstellungen.h"
+#include "shell/inifile.h"
+#include "shell/verzeichnisse.h"
+#include "testumgebung.h"
+#include "workspace/dateibefehle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace klav {
+namespace {
+
+// The recorder with a file dialog: scripted answers, and what each dialog proposed.
+class MitDateiDialog : public test::Aufzeichner {
+  public:
+    std::optional<std::string> FrageDatei(int titelId, const std::string& vorgabe,
+                                          bool sichern) override {
+        dialoge.push_back({titelId, vorgabe, sichern});
+        if (dateien.empty()) return std::nullopt;
+        auto d = dateien.front();
+        dateien.pop_front();
+        return d;
+    }
+    int SichernAlsDialog(KVD& dok) override { return befehle ? befehle->SichernAls(dok) : 0; }
+
+    struct Dialog {
+        int titel;
+        std::string vorgabe;
+        bool sichern;
+    };
+    std::vector<Dialog> dialoge;
+    std::deque<std::optional<std::string>> dateien;
+    DateiBefehle* befehle = nullptr;
+};
+
+class Dateibefehle : public test::Umgebung {
+  protected:
+    void SetUp() override {
+        test::Umgebung::SetUp();
+        d.befehle = &befehle;
+        dok = std::make_unique<KVD>(&d);
+    }
+    // A saved document with n movements.
+    std::string stueck(const std::string& name, int n) {
+        std::string p = pfad(name);
+        KVD k(nullptr);
+        for (int s = 0; s < n; ++s)
+            k.NeuerSatz(nullptr, s);
+        EXPECT_EQ(k.SichernAls(nullptr, p), 1);
+        return p;
+    }
+    std::string dokumente() const { return profilVerzeichnis() + "/KVD2"; }
+
+    MitDateiDialog d;
+    DateiBefehle befehle{&d, nullptr};
+    std::unique_ptr<KVD> dok;
+};
+
+TEST_F(Dateibefehle, TypUndLadeart) {
+    EXPECT_EQ(DateiTyp(112), 0);
+    EXPECT_EQ(DateiTyp(116), 1);
+    EXPECT_EQ(DateiTyp(117), 2);
+    EXPECT_EQ(DateiTyp(124), 0);
+    EXPECT_EQ(LadeartFuerDatei("/a/b.MID"), Ladeart::MIDI);
+    EXPECT_EQ(LadeartFuerDatei("/a/b.mid"), Ladeart::MIDI);
+    EXPECT_EQ(LadeartFuerDatei("/a/b.Mid"), Ladeart::MIDI);
+    EXPECT_EQ(LadeartFuerDatei("/a.mid/b.KVD"), Ladeart::KVD2);
+    EXPECT_EQ(LadeartFuerDatei("/a/b"), Ladeart::KVD2);
+}
+
+TEST_F(Dateibefehle, NeinUndAbbruchDesDateidialogsLassenDasDokument) {
+    dok->NeuerSatz(&d, 0);
+    KVD* alt = dok.get();
+    d.antworten = {Antwort::Nein};
+    befehle.Befehl(112, dok);
+    EXPECT_EQ(dok.get(), alt);
+    EXPECT_TRUE(dok->modified());
+    EXPECT_EQ(d.ids(), std::vector<int>{557});
+    ASSERT_EQ(d.dialoge.size(), 1u);
+    EXPECT_EQ(d.dialoge[0].titel, 518);
+    EXPECT_EQ(d.dialoge[0].vorgabe, dokumente() + "/*.KVD");
+    EXPECT_TRUE(std::filesystem::is_directory(dokumente()));
+    EXPECT_EQ(befehle.gemerkterPfad(0), dokumente() + "/*.KVD");
+}
+
+TEST_F(Dateibefehle, AbbruchDerFrageBeendetDenBefehl) {
+    dok->NeuerSatz(&d, 0);
+    KVD* alt = dok.get();
+    for (int id : {111, 112, 116, 117, 119, 124}) {
+        d.antworten = {Antwort::Abbruch};
+        befehle.Befehl(id, dok);
+        EXPECT_EQ(dok.get(), alt) << id;
+    }
+    EXPECT_TRUE(d.dialoge.empty());
+    EXPECT_TRUE(dok->modified());
+}
+
+TEST_F(Dateibefehle, JaOhneNamenUndAbgebrochenesSichernAlsGehtWeiter) {
+    std::string datei = stueck("zwei.KVD", 2);
+    dok->NeuerSatz(&d, 0);
+    d.antworten = {Antwort::Ja};
+    d.dateien = {std::nullopt, datei}; // save-as cancelled, then the open dialog
+    befehle.Befehl(112, dok);
+    ASSERT_EQ(d.dialoge.size(), 2u);
+    EXPECT_EQ(d.dialoge[0].titel, 521);
+    EXPECT_TRUE(d.dialoge[0].sichern);
+    EXPECT_EQ(d.dialoge[1].titel, 518);
+    EXPECT_EQ(dok->fileName(), datei);
+    EXPECT_EQ(dok->HoleSatzAnzahl(), 2);
+    EXPECT_EQ(d.ids(), std::vector<int>{557}); // a cancelled dialog reports nothing
+}
+
+TEST_F(Dateibefehle, FehlgeschlagenesSichernMeldet558UndGehtWeiter) {
+    dok->NeuerSatz(&d, 0);
+    d.antworten = {Antwort::Ja};
+    d.dateien = {pfad("fehlt/nicht/da.KVD")};
+    befehle.Befehl(111, dok);
+    EXPECT_EQ(d.ids(), (std::vector<int>{557, 558}));
+    EXPECT_FALSE(dok->modified());
+    EXPECT_EQ(dok->HoleSatzAnzahl(), 0);
+}
+
+TEST_F(Dateibefehle, GemerktePfadeJeTyp) {
+    std::filesystem::create_directories(pfad("woanders"));
+    std::string datei = stueck("woanders/s.kvd", 1);
+    d.dateien = {datei, std::nullopt, std::nullopt, std::nullopt};
+    befehle.Befehl(112, dok);
+    EXPECT_EQ(befehle.gemerkterPfad(0), datei);
+    befehle.Befehl(112, dok);
+    befehle.Befehl(116, dok);
+    befehle.Befehl(117, dok);
+    ASSERT_EQ(d.dialoge.size(), 4u);
+    EXPECT_EQ(d.dialoge[1].vorgabe, pfad("woanders/*.KVD"));
+    EXPECT_EQ(d.dialoge[2].titel, 519);
+    EXPECT_EQ(d.dialoge[2].vorgabe, profilVerzeichnis() + "/IMPEXP/*.KVD");
+    EXPECT_EQ(d.dialoge[3].titel, 520);
+    EXPECT_EQ(d.dialoge[3].vorgabe, profilVerzeichnis() + "/IMPEXP/*.MID");
+}
+
+TEST_F(Dateibefehle, SichernAlsSchlaegtDenLetztenNamenVor) {
+    std::string ziel = pfad("neu.KVD");
+    d.dateien = {ziel, std::nullopt};
+    befehle.Befehl(114, dok);
+    befehle.Befehl(114, dok);
+    ASSERT_EQ(d.dialoge.size(), 2u);
+    EXPECT_EQ(d.dialoge[0].titel, 521);
+    EXPECT_EQ(d.dialoge[0].vorgabe, dokumente() + "/*.KVD");
+    EXPECT_EQ(d.dialoge[1].vorgabe, ziel);
+    EXPECT_EQ(dok->fileName(), ziel);
+    EXPECT_TRUE(std::filesystem::exists(ziel));
+    EXPECT_EQ(d.titel, "Klavaro - " + ziel);
+}
+
+TEST_F(Dateibefehle, SichernOhneNamenUndAbbruchBleibtVeraendert) {
+    dok->NeuerSatz(&d, 0);
+    befehle.Befehl(113, dok);
+    ASSERT_EQ(d.dialoge.size(), 1u);
+    EXPECT_TRUE(dok->modified());
+    EXPECT_TRUE(d.meldungen.empty());
+    // A failed save as reports 558.
+    d.dateien = {pfad("fehlt/da.KVD")};
+    befehle.Befehl(114, dok);
+    EXPECT_EQ(d.ids(), std::vector<int>{558});
+}
+
+TEST_F(Dateibefehle, RecallOeffnetDenGezeigtenEintrag) {
+    std::string a = stueck("a.KVD", 1), b = stueck("b.KVD", 2), c = stueck("c.KVD", 3);
+    RECALL r;
+    HoleIniRecall(&d, r);
+    ASSERT_EQ(r.count(), 3);
+    ASSERT_EQ(r.eintrag(1), b);
+    befehle.Befehl(125, dok);
+    EXPECT_EQ(dok->fileName(), b);
+    EXPECT_EQ(dok->HoleSatzAnzahl(), 2);
+    // The entry shown in place 3 is opened, though closing b moves b to the top.
+    befehle.Befehl(126, dok);
+    EXPECT_EQ(dok->fileName(), a);
+    HoleIniRecall(&d, r);
+    EXPECT_EQ(r.eintrag(0), b);
+    EXPECT_EQ(r.eintrag(1), c);
+    EXPECT_EQ(r.eintrag(2), a);
+    befehle.Befehl(128, dok); // an entry the list does not have
+    EXPECT_EQ(dok->fileName(), a);
+    // A vanished file is reported and leaves an empty document.
+    std::filesystem::remove(c);
+    befehle.Befehl(125, dok);
+    EXPECT_EQ(d.ids(), std::vector<int>{502});
+    EXPECT_EQ(dok->StandardDateiName(), 1);
+}
+
+TEST_F(Dateibefehle, AufnahmeWirdImportiertUndGeloescht) {
+    std::string temp = profilVerzeichnis() + "/TEMP";
+    std::filesystem::create_directories(temp);
+    test::SchreibeDatei(temp + "/kv-play.mid", {'M', 'T', 'h', 'd'});
+    befehle.Befehl(119, dok);
+    EXPECT_FALSE(std::filesystem::exists(temp + "/kv-play.mid"));
+    ASSERT_TRUE(dok);
+}
+
+TEST_F(Dateibefehle, UnbekannteIdsTunNichts) {
+    KVD* alt = dok.get();
+    for (int id : {110, 115, 118, 120, 123, 129, 0})
+        befehle.Befehl(id, dok);
+    EXPECT_EQ(dok.get(), alt);
+    EXPECT_TRUE(d.meldungen.empty());
+    EXPECT_TRUE(d.dialoge.empty());
+}
+
+} // namespace
+} // namespace klav

@@ -1,0 +1,74 @@
+#include "shell/hilfedatei.h"
+#include "testumgebung.h"
+
+#include <gtest/gtest.h>
+
+namespace klav {
+namespace {
+
+std::optional<HilfeDatei> zerlege(const std::string& s) {
+    return HilfeDatei::Zerlege(s.data(), s.size());
+}
+
+TEST(Hilfedatei, PanelsSieheUndIndex) {
+    auto d = zerlege("KLAVARO-HILFE 1\n# Kommentar\n.panel 90 Tasten\n\nStrg+N: Neu\r\n\n"
+                     "- F3\n.siehe 4 0\n.panel 4  Allgemeine Hilfe \nText\n.panel 0 Hilfe\nX\n");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Anzahl(), 3u);
+    const HilfePanel* t = d->Panel(90);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->titel, "Tasten");
+    EXPECT_EQ(t->text, "Strg+N: Neu\n\n- F3");
+    EXPECT_EQ(t->siehe, (std::vector<int>{4, 0}));
+    EXPECT_EQ(d->Panel(4)->titel, "Allgemeine Hilfe");
+    EXPECT_EQ(d->Panel(5), nullptr);
+    auto index = d->Index();
+    ASSERT_EQ(index.size(), 2u); // the help on help is not in the index
+    EXPECT_EQ(index[0]->nummer, 4);
+    EXPECT_EQ(index[1]->nummer, 90);
+}
+
+TEST(Hilfedatei, BeschaedigteDateienWerdenAbgewiesen) {
+    const char* faelle[] = {
+        "",
+        "KLAVARO-HILFE 2\n.panel 1 a\n",
+        "KLAVARO-HILFE 1\n",
+        "KLAVARO-HILFE 1\nText vor dem Panel\n.panel 1 a\n",
+        "KLAVARO-HILFE 1\n.panel x a\n",
+        "KLAVARO-HILFE 1\n.panel 1\n",
+        "KLAVARO-HILFE 1\n.panel 65536 a\n",
+        "KLAVARO-HILFE 1\n.panel 1 a\n.panel 1 b\n",
+        "KLAVARO-HILFE 1\n.panel 1 a\n.siehe 1x\n",
+        "KLAVARO-HILFE 1\n.panelx 1 a\n",
+    };
+    for (const char* f : faelle)
+        EXPECT_FALSE(zerlege(f)) << f;
+}
+
+TEST(Hilfedatei, AltcodierterTextWirdUtf8) {
+    std::string s = "KLAVARO-HILFE 1\n.panel 1 Gr\x94\xe1"
+                    "e\n";
+    auto d = zerlege(s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Panel(1)->titel, "Größe");
+}
+
+class HilfedateiLesen : public test::Umgebung {};
+
+TEST_F(HilfedateiLesen, FehlendeUndMitgelieferteDatei) {
+    EXPECT_FALSE(HilfeDatei::Lies(pfad("fehlt.hlp")));
+    auto d = HilfeDatei::Lies(std::string(KLAV_QUELLEN_DIR) + "/resources/klav.hlp");
+    ASSERT_TRUE(d);
+    for (int nr : {0, 4, 10, 11, 12, 13, 18, 26, 50, 90}) {
+        ASSERT_TRUE(d->Panel(nr)) << nr;
+        EXPECT_FALSE(d->Panel(nr)->text.empty()) << nr;
+        for (int s : d->Panel(nr)->siehe)
+            EXPECT_TRUE(d->Panel(s)) << nr << " -> " << s;
+    }
+    std::vector<uint8_t> gross(HilfeDatei::MaxGroesse + 1, 'a');
+    test::SchreibeDatei(pfad("gross.hlp"), gross);
+    EXPECT_FALSE(HilfeDatei::Lies(pfad("gross.hlp")));
+}
+
+} // namespace
+} // namespace klav

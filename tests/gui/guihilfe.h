@@ -1,0 +1,118 @@
+// Helpers of the GUI tests: a private home and configuration directory with a
+// recorded profile, and an answerer for the modal dialogs the program opens.
+#pragma once
+
+#include "shell/inifile.h"
+#include "shell/oberflaeche.h"
+#include "shell/verzeichnisse.h"
+#include "typeset/programme.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace klav::test {
+
+// A profile dialog that answers with a fixed directory.
+class FesterIniPfad : public Oberflaeche {
+  public:
+    explicit FesterIniPfad(std::string p) : pfad_(std::move(p)) {}
+    Antwort Nachricht(int, const std::string&, Symbol, Knoepfe) override { return Antwort::Ok; }
+    std::optional<std::string> FrageIniPfad(const std::string&) override { return pfad_; }
+
+  private:
+    std::string pfad_;
+};
+
+// HOME and XDG_CONFIG_HOME in a temporary directory. With profil, the profile
+// directory is recorded and the first-start records exist, so no dialog opens.
+class GuiUmgebung {
+  public:
+    explicit GuiUmgebung(bool profil = true) {
+        heim = dir.path() + QStringLiteral("/home");
+        QDir().mkpath(heim);
+        QDir().mkpath(dir.path() + QStringLiteral("/config"));
+        qputenv("HOME", heim.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
+        if (!profil) return;
+        QDir().mkpath(heim + QStringLiteral("/Klavaro"));
+        FesterIniPfad ui((heim + QStringLiteral("/Klavaro")).toStdString());
+        IniPfadDlg(&ui, nullptr);
+        SchreibeIniMusicTeX(&ui, MUSICTEX::Standard(VERZEICHNISSE::Standard().texFilesDir()));
+        SchreibeIniRTMidi(&ui, PROG_PAR::StandardRTMidi());
+    }
+    QString pfad(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+    QString dokumente() const { return heim + QStringLiteral("/Klavaro/KVD2"); }
+
+    QTemporaryDir dir;
+    QString heim;
+};
+
+// Answers the modal dialogs as they open, in order. Every dialog seen is recorded
+// by its object name (the string or dialog id); one that nobody expected is
+// cancelled so a test never hangs.
+class Antworter : public QObject {
+  public:
+    using Handler = std::function<void(QWidget*)>;
+
+    Antworter() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { pruefe(); });
+        timer_.start();
+    }
+    void dann(Handler h) { handler_.push_back(std::move(h)); }
+    // A message box answered with a button.
+    void knopf(QMessageBox::StandardButton k) {
+        dann([k](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                if (QAbstractButton* b = box->button(k)) return b->click();
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        });
+    }
+    // A file dialog answered with a file, or cancelled for "".
+    void datei(const QString& pfad, QString* verzeichnis = nullptr, QStringList* filter = nullptr) {
+        dann([=](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (!d) return;
+            if (verzeichnis) *verzeichnis = d->directory().absolutePath();
+            if (filter) *filter = d->nameFilters();
+            if (pfad.isEmpty()) return d->reject();
+            d->selectFile(pfad);
+            static_cast<QDialog*>(d)->accept();
+        });
+    }
+    bool fertig() const { return handler_.empty(); }
+
+    QStringList gesehen;
+    QStringList unerwartet;
+
+  private:
+    void pruefe() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == letzter_) return;
+        letzter_ = w;
+        gesehen << w->objectName();
+        if (handler_.empty()) {
+            unerwartet << w->objectName();
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            return;
+        }
+        Handler h = std::move(handler_.front());
+        handler_.pop_front();
+        h(w);
+    }
+
+    QTimer timer_;
+    std::deque<Handler> handler_;
+    QPointer<QWidget> letzter_;
+};
+
+} // namespace klav::test
