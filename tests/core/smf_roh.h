@@ -12,20 +12,24 @@ namespace klav::test {
 struct RohSpur {
     std::vector<uint8_t> b;
     // Delta time as a variable-length quantity, then the bytes as given.
-    RohSpur& ev(uint32_t delta, std::initializer_list<int> bytes) {
+    void varLen(uint32_t v) {
         uint8_t tmp[5];
         int n = 0;
-        tmp[n++] = delta & 0x7F;
-        while (delta >>= 7)
-            tmp[n++] = static_cast<uint8_t>(0x80 | (delta & 0x7F));
+        tmp[n++] = v & 0x7F;
+        while (v >>= 7)
+            tmp[n++] = static_cast<uint8_t>(0x80 | (v & 0x7F));
         while (n)
             b.push_back(tmp[--n]);
+    }
+    RohSpur& ev(uint32_t delta, std::initializer_list<int> bytes) {
+        varLen(delta);
         for (int x : bytes)
             b.push_back(static_cast<uint8_t>(x));
         return *this;
     }
     RohSpur& text(uint32_t delta, int typ, const std::string& t) {
-        ev(delta, {0xFF, typ, static_cast<int>(t.size())});
+        ev(delta, {0xFF, typ});
+        varLen(static_cast<uint32_t>(t.size()));
         b.insert(b.end(), t.begin(), t.end());
         return *this;
     }

@@ -97,11 +97,12 @@ TEST_F(Dateibefehle, AbbruchDerFrageBeendetDenBefehl) {
     EXPECT_TRUE(dok->modified());
 }
 
-TEST_F(Dateibefehle, JaOhneNamenUndAbgebrochenesSichernAlsGehtWeiter) {
+TEST_F(Dateibefehle, JaSichertErstUndGehtDannWeiter) {
     std::string datei = stueck("zwei.KVD", 2);
+    std::string ziel = pfad("erst.KVD");
     dok->NeuerSatz(&d, 0);
     d.antworten = {Antwort::Ja};
-    d.dateien = {std::nullopt, datei}; // save-as cancelled, then the open dialog
+    d.dateien = {ziel, datei}; // save as, then the open dialog
     befehle.Befehl(112, dok);
     ASSERT_EQ(d.dialoge.size(), 2u);
     EXPECT_EQ(d.dialoge[0].titel, 521);
@@ -109,17 +110,20 @@ TEST_F(Dateibefehle, JaOhneNamenUndAbgebrochenesSichernAlsGehtWeiter) {
     EXPECT_EQ(d.dialoge[1].titel, 518);
     EXPECT_EQ(dok->fileName(), datei);
     EXPECT_EQ(dok->HoleSatzAnzahl(), 2);
-    EXPECT_EQ(d.ids(), std::vector<int>{557}); // a cancelled dialog reports nothing
+    EXPECT_EQ(KVD(nullptr, ziel).HoleSatzAnzahl(), 1);
 }
 
-TEST_F(Dateibefehle, FehlgeschlagenesSichernMeldet558UndGehtWeiter) {
+TEST_F(Dateibefehle, JaOhneSichernBehaeltDasDokument) {
     dok->NeuerSatz(&d, 0);
-    d.antworten = {Antwort::Ja};
-    d.dateien = {pfad("fehlt/nicht/da.KVD")};
-    befehle.Befehl(111, dok);
-    EXPECT_EQ(d.ids(), (std::vector<int>{557, 558}));
-    EXPECT_FALSE(dok->modified());
-    EXPECT_EQ(dok->HoleSatzAnzahl(), 0);
+    KVD* alt = dok.get();
+    d.antworten = {Antwort::Ja, Antwort::Ja};
+    d.dateien = {std::nullopt, pfad("fehlt/nicht/da.KVD")};
+    befehle.Befehl(112, dok); // save-as cancelled
+    befehle.Befehl(111, dok); // the save fails
+    EXPECT_EQ(dok.get(), alt);
+    EXPECT_TRUE(dok->modified());
+    EXPECT_EQ(d.dialoge.size(), 2u); // no open dialog followed
+    EXPECT_EQ(d.ids(), (std::vector<int>{557, 557, 558}));
 }
 
 TEST_F(Dateibefehle, GemerktePfadeJeTyp) {

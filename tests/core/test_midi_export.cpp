@@ -165,6 +165,31 @@ TEST_F(MidiExport, TranspositionPausenUndBereich) {
               (std::vector<std::string>{"960, Control_c, 0, 123, 0", "960, Control_c, 3, 123, 0"}));
 }
 
+TEST_F(MidiExport, KanalEinrichtungFuerAlleKanaele) {
+    int s = satz({{viertel(ArtC, 0, 1)}});
+    SATZ* sz = dok->HoleSatz(s);
+    KANAL_EINST k = sz->channels();
+    k.setEnabled(5, 0, 1);
+    k.setCoarseValue(5, 0, 70);
+    k.setFineValue(5, 0, 3);
+    k.setEnabled(9, 7, 1); // Pan, 10 and 42
+    k.setCoarseValue(9, 7, 20);
+    k.setFineValue(9, 7, 1);
+    k.setProgram(9, 40);
+    sz->setChannels(k);
+    sz->setUsePieceChannels(0); // the movement's own settings count
+    ASSERT_EQ(MidiExportAuswahl(&a, auswahl, nullptr), 1);
+    std::string csv = MidiCsv(a.fileName);
+    EXPECT_EQ(CsvEreignisse(csv, {"Pitch_bend_c"}),
+              std::vector<std::string>{"0, Pitch_bend_c, 5, 8963"});
+    EXPECT_EQ(CsvEreignisse(csv, {"Control_c"}),
+              (std::vector<std::string>{"0, Control_c, 9, 10, 20", "0, Control_c, 9, 42, 1",
+                                        "480, Control_c, 0, 123, 0"}));
+    auto programme = CsvEreignisse(csv, {"Program_c"});
+    ASSERT_EQ(programme.size(), 16u);
+    EXPECT_EQ(programme[9], "0, Program_c, 9, 40");
+}
+
 TEST_F(MidiExport, TaktartenUndTempo) {
     satz({{NeuerTakt(TaktC, TaktC), NeuerTakt(TaktAllaBreve, TaktAllaBreve), NeuesTempo(0, 4),
            NeuesTempo(60, 2), viertel(ArtC, 0, 1)}});

@@ -49,6 +49,34 @@ class MidiImport : public test::Umgebung {
     std::unique_ptr<KVD> dok;
 };
 
+TEST_F(MidiImport, EinstellungenUndIhreFelder) {
+    const MIDIIMPORT m = MIDIIMPORT::Standard();
+    EXPECT_EQ(m.takeDynamics(), 1);
+    EXPECT_EQ(m.takeKey(), 1);
+    EXPECT_EQ(m.keyAccidentalsDefault(), 0);
+    EXPECT_EQ(m.keyModeDefault(), 0);
+    EXPECT_EQ(m.takeMeter(), 1);
+    EXPECT_EQ(m.meterNumDefault(), 4);
+    EXPECT_EQ(m.meterDenDefault(), 4);
+    EXPECT_EQ(m.takeTempo(), 1);
+    EXPECT_EQ(m.tempoUnitDefault(), 4);
+    EXPECT_EQ(m.tempoBpmDefault(), 120);
+    EXPECT_EQ(m.allowedPlain(), 0x1F);
+    EXPECT_EQ(m.allowedTriplets(), 0x0C);
+    EXPECT_EQ(m.allowedDotted(), 0x0E);
+    EXPECT_EQ(m.allowedDoubleDotted(), 0);
+    EXPECT_EQ(m.positionGrid(), 16);
+    EXPECT_EQ(m.tripletGrid(), 12);
+    MIDIIMPORT n;
+    n.setKeyAccidentalsDefault(-3);
+    n.setTempoBpmDefault(0x1234);
+    n.setTripletGrid(96);
+    EXPECT_EQ(n.daten()[8], 0xFD);
+    EXPECT_EQ(n.daten()[21], 0x34);
+    EXPECT_EQ(n.daten()[22], 0x12);
+    EXPECT_EQ(n.daten()[28], 96);
+}
+
 TEST_F(MidiImport, EinKanalWirdEineStimmeMitGMNamen) {
     lade(RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)}));
     ASSERT_EQ(dok->HoleSatzAnzahl(), 1);
@@ -86,6 +114,14 @@ TEST_F(MidiImport, PositionenAufDemRaster) {
     EXPECT_EQ(n[1].substr(0, 4), "1/16");
     EXPECT_EQ(n[2].substr(0, 4), "1/12");
     EXPECT_EQ(n[3].substr(0, 4), "0/16");
+
+    // A damaged setting falls back to the default grids instead of dividing by zero.
+    MIDIIMPORT kaputt = MIDIIMPORT::Standard();
+    kaputt.setPositionGrid(0);
+    kaputt.setTripletGrid(5);
+    lade(RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(0, 0, 60).an(120, 0, 62).aus(0, 0, 62)}),
+         kaputt);
+    EXPECT_EQ(noten()[1].substr(0, 4), "1/16");
 }
 
 TEST_F(MidiImport, NotenwerteUndReste) {
@@ -224,6 +260,7 @@ TEST_F(MidiImport, Typ1MitDirigentenspurUndLaufstatus) {
     EXPECT_EQ(dok->HoleSatz(0)->title(), "Satz");
     ASSERT_EQ(dok->HoleStimmenAnzahl(0), 2);
     EXPECT_EQ(dok->HoleStimme(0, 0)->name(), "Flöte");
+    EXPECT_EQ(dok->HoleStimme(0, 1)->name(), "Cello"); // from the program change
     EXPECT_EQ(dok->HoleStimme(0, 0)->midiChannel(), 1);
     EXPECT_EQ(dok->HoleStimme(0, 1)->name(), "Cello");
     EXPECT_EQ(dok->HoleStimme(0, 1)->midiChannel(), 2);
@@ -233,6 +270,19 @@ TEST_F(MidiImport, Typ1MitDirigentenspurUndLaufstatus) {
     // The tempo change at 960 comes after the event at that moment that read it.
     EXPECT_EQ(noten(0, 1), (std::vector<std::string>{"0/1 k0 a0 o6 d2.0 dyn8",
                                                      "1/2 k1 a0 o6 d4.0 dyn5", "0/1 art12"}));
+}
+
+TEST_F(MidiImport, LangeTexteWerdenAnZeichengrenzenGekuerzt) {
+    std::string lang(126, 'x');
+    lang += "äöü";
+    lade(RohSmf(0, 480, {RohSpur().text(0, 3, lang).an(0, 0, 60).aus(480, 0, 60)}));
+    EXPECT_EQ(dok->HoleSatz(0)->title(), std::string(126, 'x'));
+    std::string name(130, 'n');
+    dok = std::make_unique<KVD>(&ui);
+    const auto daten = RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)});
+    dok->LadeMIDIDaten(&ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
+                       name);
+    EXPECT_EQ(dok->piece.title(), std::string(127, 'n'));
 }
 
 TEST_F(MidiImport, Typ2GibtEinenSatzJeSpur) {
@@ -402,6 +452,41 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
     for (const NOTE& b : *d.HoleNoten(0, 1))
         if (b.istTon()) bass.push_back(Eintrag(b).substr(Eintrag(b).find(' ') + 1, 13));
     EXPECT_EQ(bass, (std::vector<std::string>{"k3 a0 o6 d2.1", "k0 a0 o7 d2.1", "k3 a0 o6 d2.1"}));
+}
+
+TEST_F(MidiImport, LaufstatusVonCsvmidi) {
+    // csvmidi writes with running status, with -x without: both read the same.
+    std::ofstream(pfad("lied.abc")) << "X:1\nT:Lied\nM:6/8\nL:1/8\nK:D\nV:1\nd2e fga | b3 a3 |]\n"
+                                       "V:2\nD3 A,3 | D6 |]\n";
+    const std::string a = "'" + pfad("lied.abc") + "'", m = "'" + pfad("lied.mid") + "'",
+                      c = "'" + pfad("lied.csv") + "'";
+    ASSERT_EQ(std::system(("abc2midi " + a + " -o " + m + " > /dev/null 2>&1").c_str()), 0);
+    // Note-offs as note-ons of velocity 0, so one status serves a whole run.
+    ASSERT_EQ(std::system(("midicsv " + m +
+                           " | sed -E 's/Note_off_c, ([0-9]+), ([0-9]+), "
+                           "[0-9]+/Note_on_c, \\1, \\2, 0/' > " +
+                           c)
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system(("csvmidi " + c + " '" + pfad("rs.mid") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("csvmidi -x " + c + " '" + pfad("x.mid") + "'").c_str()), 0);
+    ASSERT_LT(test::LiesDatei(pfad("rs.mid")).size(), test::LiesDatei(pfad("x.mid")).size());
+    std::vector<std::vector<std::string>> gelesen;
+    for (const char* datei : {"rs.mid", "x.mid"}) {
+        lade(test::LiesDatei(pfad(datei)));
+        EXPECT_TRUE(ui.meldungen.empty()) << datei;
+        ASSERT_EQ(dok->HoleStimmenAnzahl(0), 2) << datei;
+        gelesen.push_back(noten(0, 0));
+        auto bass = noten(0, 1);
+        gelesen.back().insert(gelesen.back().end(), bass.begin(), bass.end());
+    }
+    EXPECT_EQ(gelesen[0], gelesen[1]);
+    EXPECT_EQ(gelesen[0].size(), 10u);
+    EXPECT_EQ((*dok->HoleNoten(0, 0))[1].keyAccidentals(), 2);
+    EXPECT_EQ((*dok->HoleNoten(0, 0))[3].meterNum(), 6u);
+    EXPECT_EQ((*dok->HoleNoten(0, 0))[3].meterDen(), 8u);
+    // f sharp in D major: spelled fis.
+    EXPECT_NE(gelesen[0][2].find("k3 a1 o8"), std::string::npos) << gelesen[0][2];
 }
 
 TEST_F(MidiImport, ExportUndImportGebenDieNotenZurueck) {

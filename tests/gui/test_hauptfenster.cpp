@@ -84,11 +84,21 @@ class HauptfensterTest : public QObject {
   private slots:
     void init() { CloseHilfe(); }
 
-    void titelZeigtKeinname() {
+    void titelUndIcons() {
         GuiUmgebung umgebung;
         Hauptfenster f;
         f.show();
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+        QVERIFY(!f.windowIcon().isNull());
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        QListWidget* l = f.Liste()->liste();
+        QVERIFY(!l->item(0)->icon().isNull());
+        QImage zu = l->item(0)->icon().pixmap(32).toImage();
+        QVERIFY(zu != l->item(1)->icon().pixmap(32).toImage());
+        f.Dokument()->SetzeSatzOffen(0, true);
+        QVERIFY(l->item(0)->icon().pixmap(32).toImage() != zu);
     }
 
     void jedeIdErreichtIhrenHandler() {
@@ -266,6 +276,20 @@ class HauptfensterTest : public QObject {
             HoleIniRecall(nullptr, r);
             QCOMPARE(QString::fromStdString(r.eintrag(0)), datei);
         }
+    }
+
+    void schliessenMitJaOhneSichernBleibtOffen() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        Antworter antworter;
+        antworter.knopf(QMessageBox::Yes);
+        antworter.datei(QString()); // the save-as dialog is cancelled
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+        QVERIFY(f.Dokument()->modified());
+        QCOMPARE(antworter.gesehen, (QStringList{"557", "521"}));
     }
 
     void ersetzenFragtVorher() {
@@ -488,6 +512,28 @@ class HauptfensterTest : public QObject {
         QCOMPARE(geoeffnet, std::vector<int>{cmd::TastLiedEditor});
     }
 
+    void eingabeUndDoppelklickOeffnenDenGraphikeditor() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        std::vector<int> geoeffnet;
+        f.Aktionen().editor = [&](int id, const ArbeitsListe::Eintrag& e) {
+            geoeffnet.push_back(id * 10 + e.istStimme);
+        };
+        QListWidget* l = f.Liste()->liste();
+        l->setCurrentRow(1);
+        QTest::keyClick(l, Qt::Key_Return);
+        QPoint satz = l->visualItemRect(l->item(0)).center();
+        QTest::mouseClick(l->viewport(), Qt::RightButton, {}, satz);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, satz);
+        f.Popup(cmd::PopupEintrag)->hide();
+        QCOMPARE(geoeffnet, (std::vector<int>{10111, 10110}));
+    }
+
     void kleineIconsWerdenGespeichert() {
         GuiUmgebung umgebung;
         {
@@ -632,6 +678,47 @@ class HauptfensterTest : public QObject {
         f.Befehl(cmd::HilfeTasten);
         f.Befehl(cmd::HilfeIndex);
         QCOMPARE(antworter.gesehen, QStringList{"608"});
+    }
+
+    void autoSicherungFragtUndSichert() {
+        GuiUmgebung umgebung;
+        QString datei = umgebung.pfad(QStringLiteral("auto.KVD"));
+        schreibeStueck(datei, "Satz");
+        Hauptfenster f(datei.toStdString());
+        f.Befehl(cmd::NeuerSatz);
+        Antworter antworter;
+        antworter.knopf(QMessageBox::No);
+        emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
+        QVERIFY(f.Dokument()->modified());
+        QVERIFY(f.Ui()->TimerLaeuft(AutoSicherungsTimer)); // asked again one period later
+        antworter.knopf(QMessageBox::Yes);
+        emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
+        QVERIFY(!f.Dokument()->modified());
+        QVERIFY(!f.Ui()->TimerLaeuft(AutoSicherungsTimer));
+        QCOMPARE(KVD(nullptr, datei.toStdString()).HoleSatzAnzahl(), uint8_t(2));
+        QCOMPARE(antworter.gesehen, (QStringList{"557", "557"}));
+    }
+
+    void dialogPositionenMitZustand() {
+        GuiUmgebung umgebung;
+        QDialog a;
+        a.show();
+        a.setGeometry(30, 40, 300, 200);
+        QTest::qWait(10);
+        QVERIFY(SchreibeIniDlg(&a, ini::PosNotebook, nullptr));
+        QDialog b;
+        QVERIFY(HoleIniDlg(&b, ini::PosNotebook, nullptr));
+        QCOMPARE(b.geometry(), QRect(30, 40, 300, 200));
+        QVERIFY(b.isVisible());
+        a.showMaximized();
+        QTRY_VERIFY(a.isMaximized());
+        QVERIFY(SchreibeIniDlg(&a, ini::PosNotebook, nullptr));
+        QDialog c;
+        QVERIFY(HoleIniDlg(&c, ini::PosNotebook, nullptr));
+        QVERIFY(c.windowState() & Qt::WindowMaximized);
+        QDialog ohne;
+        QVERIFY(!HoleIniDlg(&ohne, ini::PosToolbar, nullptr));
+        QVERIFY(!ohne.isVisible());
     }
 
     void aenderungStartetAutoSicherung() {

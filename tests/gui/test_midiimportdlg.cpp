@@ -6,6 +6,7 @@
 #include "midi/midiimportdlg.h"
 #include "midi/notenwerteraster.h"
 #include "score/kvd.h"
+#include "shell/einstellungen.h"
 #include "shell/inifile.h"
 
 #include <QCheckBox>
@@ -111,6 +112,9 @@ class TestMidiImportDlg : public QObject {
         QCOMPARE(m.tripletGrid(), uint8_t(0));
         QCOMPARE(d.level(3), uint8_t(70));
         QCOMPARE(d.crescendoStep(), int8_t(4));
+        FENSTERPOS pos;
+        QVERIFY(HoleIniPosition(nullptr, ini::PosMidiImport, pos));
+        QVERIFY(pos.cx() > 0 && pos.cy() > 0);
     }
 
     void abbruchSpeichertAuchUndStandardGilt() {

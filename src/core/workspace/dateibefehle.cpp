@@ -84,9 +84,10 @@ bool DateiBefehle::FrageUngesichert(KVD* dok) {
     case Antwort::Abbruch:
         return false;
     case Antwort::Ja:
-        // The command goes on also when the save failed or its dialog was cancelled.
+        // Changes the user wanted kept are never dropped: when the save failed (558)
+        // or its dialog was cancelled, the command stops and the document stays.
         SpeichereDokument(*dok, ui_);
-        return true;
+        return !dok->modified();
     default:
         return true;
     }

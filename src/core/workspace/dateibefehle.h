@@ -28,7 +28,8 @@ class DateiBefehle {
     // Commands 111..119 and 124..128; other ids do nothing. The document may be replaced.
     void Befehl(int id, std::unique_ptr<KVD>& dok);
 
-    // Offers to save unsaved changes (557); false when the user cancelled.
+    // Offers to save unsaved changes (557); false when the user cancelled, or when
+    // the changes were to be saved and are not.
     bool FrageUngesichert(KVD* dok);
     // Destroys the document and creates an empty one.
     int NeueDatei(std::unique_ptr<KVD>& dok);

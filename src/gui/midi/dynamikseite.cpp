@@ -28,12 +28,15 @@ DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent) : QWidget(parent), 
     for (int i = 0; i < 8; ++i) {
         stufen_[i] = neuerRegler(2002 + i, 127, Qt::Vertical);
         stufen_[i]->setTickInterval(16);
-        stufen->addWidget(new QLabel(GuiText(2002 + i)), 0, i, Qt::AlignHCenter);
-        stufen->addWidget(stufen_[i], 1, i, Qt::AlignHCenter);
+        stufen->addWidget(new QLabel(GuiText(2002 + i)), 0, 1 + i, Qt::AlignHCenter);
+        stufen->addWidget(stufen_[i], 1, 1 + i, Qt::AlignHCenter);
     }
-    // Scale texts of the fff slider.
-    stufen->addWidget(new QLabel(QStringLiteral("127")), 2, 0, Qt::AlignHCenter);
-    stufen->addWidget(new QLabel(QStringLiteral("0")), 3, 0, Qt::AlignHCenter);
+    // Scale texts of the fff slider, beside its ends.
+    auto* skala = new QVBoxLayout;
+    skala->addWidget(new QLabel(QStringLiteral("127")));
+    skala->addStretch();
+    skala->addWidget(new QLabel(QStringLiteral("0")));
+    stufen->addLayout(skala, 1, 0);
     haupt->addLayout(stufen);
 
     auto* schritte = new QGridLayout;

@@ -30,6 +30,7 @@ bool Export(QWidget* owner, AUSGABE* a) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(Text(13007)));
     dialog.setNameFilter(QStringLiteral("*.MID *.mid *.Mid"));
+    dialog.setDefaultSuffix(QStringLiteral("mid"));
     const QFileInfo vorgabe(QString::fromStdString(HoleExportVorgabe(a->window)));
     dialog.setDirectory(vorgabe.absolutePath());
     if (!vorgabe.fileName().contains(QLatin1Char('*'))) dialog.selectFile(vorgabe.fileName());

@@ -21,12 +21,6 @@
 
 #include <memory>
 
-// Qt's resource registration for the static GUI library: referencing it keeps the
-// icons and pictures linked into every program, which otherwise drops them.
-static void ladeRessourcen() {
-    Q_INIT_RESOURCE(klav);
-}
-
 namespace klav {
 
 namespace {
@@ -331,7 +325,6 @@ bool EditorVerwaltung::eventFilter(QObject* o, QEvent* e) {
 }
 
 void BindeAn(Hauptfenster& h) {
-    ladeRessourcen();
     auto* editoren = new EditorVerwaltung(h);
     ContainerAktionen& a = h.Aktionen();
     a.editor = [editoren](int id, const ArbeitsListe::Eintrag& ziel) {

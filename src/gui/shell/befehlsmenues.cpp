@@ -30,8 +30,17 @@ bool KaskadenMenu::WaehleKopf(QAction* kopf) {
     return true;
 }
 
+void KaskadenMenu::mousePressEvent(QMouseEvent* e) {
+    gedrueckt_ = rect().contains(e->position().toPoint());
+    QMenu::mousePressEvent(e);
+}
+
 void KaskadenMenu::mouseReleaseEvent(QMouseEvent* e) {
-    if (WaehleKopf(actionAt(e->position().toPoint()))) return;
+    // Only a click inside the menu chooses: the release of the button that opened a
+    // pop-up menu lands on its first item and must not send anything.
+    bool klick = gedrueckt_;
+    gedrueckt_ = false;
+    if (klick && WaehleKopf(actionAt(e->position().toPoint()))) return;
     QMenu::mouseReleaseEvent(e);
 }
 

@@ -23,8 +23,12 @@ class KaskadenMenu : public QMenu {
     bool WaehleKopf(QAction* kopf);
 
   protected:
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    bool gedrueckt_ = false;
 };
 
 class Befehlsmenues : public QObject {

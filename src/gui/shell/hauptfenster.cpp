@@ -12,6 +12,7 @@
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 #include "shell/qttext.h"
+#include "shell/ressourcen.h"
 #include "shell/texte.h"
 #include "workspace/arbeitsliste.h"
 
@@ -33,6 +34,7 @@ constexpr int PanelTasten = 90;
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
       menues_(new Befehlsmenues(this)), datei_(ui_, liste_) {
+    LadeRessourcen();
     setObjectName(QStringLiteral("Klavaro"));
     setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/100.png")));
     setWindowTitle(QStringLiteral("Klavaro"));
@@ -194,7 +196,12 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         case Antwort::Ja:
+            // Unsaved changes the user wanted kept keep the program open.
             SpeichereDokument(*dok_, ui_);
+            if (dok_->modified()) {
+                e->ignore();
+                return;
+            }
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 #include "shell/produktinfo.h"
 
 #include "shell/qttext.h"
+#include "shell/ressourcen.h"
 #include "shell/texte.h"
 
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 namespace klav {
 
 ProduktInfo::ProduktInfo(QWidget* parent) : QDialog(parent) {
+    LadeRessourcen();
     setObjectName(QStringLiteral("50"));
     setWindowTitle(QtString(Text(50)));
     auto* layout = new QVBoxLayout(this);

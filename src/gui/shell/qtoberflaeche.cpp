@@ -180,6 +180,7 @@ std::optional<std::string> QtOberflaeche::FrageDatei(int titelId, const std::str
         QFileDialog dlg(besitzer_ ? besitzer_->window() : nullptr, QtString(Text(titelId)));
         dlg.setObjectName(QString::number(titelId));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setOption(QFileDialog::HideNameFilterDetails);
         dlg.setAcceptMode(sichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(sichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dlg.setLabelText(QFileDialog::Accept, QStringLiteral("OK"));

@@ -1,11 +1,12 @@
 #include "tools/pausendialog.h"
 
-#include "midi/klangeinstellungen.h"
+#include "midi/guitext.h"
+#include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
 #include "shell/inifile.h"
 #include "tools/fensteroberflaeche.h"
+#include "tools/pausen.h"
 #include "tools/werkzeugbefehle.h"
-#include "workspace/ausgabe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,55 +16,54 @@
 namespace klav {
 
 namespace {
-constexpr int HilfePanel = 12251;
 
-QPushButton* knopf(QWidget* eltern, const char* text, int id) {
-    auto* k = new QPushButton(QString::fromUtf8(text), eltern);
-    k->setObjectName(QString::number(id));
-    k->setProperty("klavId", id);
-    return k;
+// The grid is the one of the MIDI import; over rests its heading names rests.
+void NenneRasterPausen(QWidget* raster) {
+    for (auto* l : raster->findChildren<QLabel*>())
+        if (l->text() == GuiText(13101)) l->setText(QString::fromUtf8("Zulässige Pausen:"));
 }
+
 } // namespace
 
-PausenDialog::PausenDialog(const ZulaessigePausen& vorgabe, QWidget* owner)
-    : QDialog(owner), raster_(new NotenwerteRaster(this)) {
-    setObjectName(QStringLiteral("12251"));
-    setWindowTitle(QString::fromUtf8("Pausen ausrechnen"));
-    setModal(true);
-    raster_->setzeWerte(vorgabe.plain, vorgabe.triplets, vorgabe.dotted, vorgabe.doubleDotted);
-    auto* haupt = new QVBoxLayout(this);
-    haupt->addWidget(new QLabel(QString::fromUtf8("Zulässige Pausen:"), this));
-    haupt->addWidget(raster_);
+PausenDialog::PausenDialog(QWidget* owner, const MIDIIMPORT& pausen) : QDialog(owner) {
+    MitId(this, 12251);
+    setWindowTitle(QStringLiteral("Pausen ausrechnen"));
+    auto* layout = new QVBoxLayout(this);
+    raster_ = new NotenwerteRaster(this);
+    NenneRasterPausen(raster_);
+    ZulaessigePausen z = HoleZulaessigePausen(pausen);
+    raster_->setzeWerte(z.plain, z.triplets, z.dotted, z.doubleDotted);
+    layout->addWidget(raster_);
     auto* knoepfe = new QHBoxLayout;
-    QPushButton* ok = knopf(this, "&Ok", 1);
+    auto* ok = MitId(new QPushButton(QStringLiteral("&Ok"), this), 1);
     ok->setDefault(true);
-    QPushButton* abbruch = knopf(this, "&Abbruch", 2);
-    QPushButton* hilfe = knopf(this, "&Hilfe", 3);
-    for (QPushButton* k : {ok, abbruch, hilfe})
-        knoepfe->addWidget(k);
-    haupt->addLayout(knoepfe);
+    auto* abbruch = MitId(new QPushButton(QStringLiteral("&Abbruch"), this), 2);
+    auto* hilfe = MitId(new QPushButton(QStringLiteral("&Hilfe"), this), 3);
+    hilfe->setEnabled(false); // the help window comes with the shell
+    knoepfe->addWidget(ok);
+    knoepfe->addWidget(abbruch);
+    knoepfe->addWidget(hilfe);
+    layout->addLayout(knoepfe);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(hilfe, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(HilfePanel); });
-}
-
-ZulaessigePausen PausenDialog::werte() const {
-    ZulaessigePausen z;
-    z.plain = raster_->plain();
-    z.triplets = raster_->triplets();
-    z.dotted = raster_->dotted();
-    z.doubleDotted = raster_->doubleDotted();
-    return z;
 }
 
 bool PausenBefehl(QWidget* owner, AUSGABE& job) {
     FensterOberflaeche ui(owner);
     if (!WerkzeugBereit(&job, &ui)) return false;
-    MIDIIMPORT gespeichert = MIDIIMPORT::Standard();
-    HoleIniPausen(job.window, gespeichert);
-    PausenDialog dialog(HoleZulaessigePausen(gespeichert), owner);
+    MIDIIMPORT pausen = MIDIIMPORT::Standard();
+    HoleIniPausen(&ui, pausen);
+    PausenDialog dialog(owner, pausen);
     if (dialog.exec() != QDialog::Accepted) return false;
-    return PausenAusrechnen(&job, &ui, dialog.werte());
+    const auto* r = dialog.raster();
+    return PausenAusrechnen(
+        &job, &ui, ZulaessigePausen{r->plain(), r->triplets(), r->dotted(), r->doubleDotted()});
+}
+
+ImportSeite* ErstellePausenSeite(MIDIIMPORT& pausen, QWidget* parent) {
+    auto* seite = new NotenSeite(pausen, parent);
+    NenneRasterPausen(seite->raster());
+    return MitId(static_cast<ImportSeite*>(seite), 12250);
 }
 
 } // namespace klav

@@ -3,9 +3,11 @@
 #include "score/kvd.h"
 #include "shell/befehle.h"
 #include "shell/qttext.h"
+#include "shell/ressourcen.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -59,6 +61,15 @@ bool ListenAnsicht::annehmbar(const QMimeData* daten, const QPoint& pos, QString
     return true;
 }
 
+void ListenAnsicht::keyPressEvent(QKeyEvent* e) {
+    bool eingabe = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (eingabe && state() != EditingState && currentItem()) {
+        emit EingabeAuf(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
 void ListenAnsicht::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData() && e->mimeData()->hasUrls())
         e->acceptProposedAction();
@@ -86,10 +97,11 @@ void ListenAnsicht::dropEvent(QDropEvent* e) {
     emit DateiFallengelassen(pfad);
 }
 
-Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent)
-    : QWidget(parent), ui_(ui), satzZu_(QStringLiteral(":/klavaro/icons/407.png")),
-      satzOffen_(QStringLiteral(":/klavaro/icons/408.png")),
-      stimme_(QStringLiteral(":/klavaro/icons/409.png")) {
+Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent) : QWidget(parent), ui_(ui) {
+    LadeRessourcen();
+    satzZu_ = QIcon(QStringLiteral(":/klavaro/icons/407.png"));
+    satzOffen_ = QIcon(QStringLiteral(":/klavaro/icons/408.png"));
+    stimme_ = QIcon(QStringLiteral(":/klavaro/icons/409.png"));
     setObjectName(QStringLiteral("101"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,10 +137,9 @@ Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent)
     layout->addWidget(liste_);
 
     connect(titel_, &QLineEdit::editingFinished, this, &Arbeitsliste::titelBearbeitet);
-    connect(liste_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        kontext_ = liste_->row(item);
-        emit Befehl(cmd::GraphikEditor);
-    });
+    // Not itemActivated: some desktops activate on any single click, even the right one.
+    connect(liste_, &QListWidget::itemDoubleClicked, this, &Arbeitsliste::eingabe);
+    connect(liste_, &ListenAnsicht::EingabeAuf, this, &Arbeitsliste::eingabe);
     connect(liste_, &QWidget::customContextMenuRequested, this, &Arbeitsliste::zeigeKontextMenu);
     connect(liste_, &ListenAnsicht::DateiFallengelassen, this, &Arbeitsliste::DateiFallengelassen);
 }
@@ -141,10 +152,13 @@ QListWidgetItem* Arbeitsliste::neuerEintrag(int typ, const QString& name) {
 }
 
 void Arbeitsliste::SetzeDokument(KVD* dok) {
+    // Without a document the list is empty and ignores the notices of a document
+    // being built or destroyed; the new one is shown whole.
     dok_ = dok;
-    if (!dok) return;
     liste_->clear();
     kontext_ = -1;
+    indexGueltig_ = false;
+    if (!dok) return titel_->clear();
     for (int s = 0; s < dok->HoleSatzAnzahl(); ++s) {
         liste_->addItem(neuerEintrag(TypSatz, QtString(dok->HoleSatz(s)->title())));
         for (int v = 0; v < dok->HoleStimmenAnzahl(s); ++v)
@@ -153,15 +167,36 @@ void Arbeitsliste::SetzeDokument(KVD* dok) {
     TitelGeaendert(dok->piece.title());
 }
 
-int Arbeitsliste::Zeile(int s, int v) const {
+const std::vector<ArbeitsListe::Eintrag>& Arbeitsliste::index() const {
+    if (indexGueltig_) return index_;
+    index_.clear();
+    index_.reserve(static_cast<std::size_t>(liste_->count()));
     int satz = -1, satzZeile = -1;
     for (int i = 0; i < liste_->count(); ++i) {
+        Eintrag e{};
         if (liste_->item(i)->data(TypRolle).toInt() == TypSatz) {
-            if (satz == s) break; // past the movement: voice v is not there
             ++satz;
             satzZeile = i;
+        } else {
+            e.istStimme = true;
+            e.stimme = static_cast<uint8_t>(i - satzZeile - 1);
+        }
+        e.satz = static_cast<uint8_t>(satz < 0 ? 0 : satz);
+        index_.push_back(e);
+    }
+    indexGueltig_ = true;
+    return index_;
+}
+
+int Arbeitsliste::Zeile(int s, int v) const {
+    const auto& idx = index();
+    int satz = -1;
+    for (int i = 0; i < static_cast<int>(idx.size()); ++i) {
+        if (!idx[i].istStimme) {
+            ++satz;
+            if (satz > s) break;
             if (satz == s && v < 0) return i;
-        } else if (satz == s && i - satzZeile - 1 == v) {
+        } else if (satz == s && idx[i].stimme == v) {
             return i;
         }
     }
@@ -173,17 +208,9 @@ int Arbeitsliste::Anzahl() const {
 }
 
 ArbeitsListe::Eintrag Arbeitsliste::Hole(int i) const {
-    Eintrag e{};
-    int satz = -1, satzZeile = -1;
-    for (int k = 0; k <= i && k < liste_->count(); ++k)
-        if (liste_->item(k)->data(TypRolle).toInt() == TypSatz) {
-            ++satz;
-            satzZeile = k;
-        }
-    if (i < 0 || i >= liste_->count() || satz < 0) return e;
-    e.istStimme = i != satzZeile;
-    e.satz = static_cast<uint8_t>(satz);
-    e.stimme = static_cast<uint8_t>(e.istStimme ? i - satzZeile - 1 : 0);
+    const auto& idx = index();
+    if (i < 0 || i >= static_cast<int>(idx.size())) return Eintrag{};
+    Eintrag e = idx[i];
     e.ausgewaehlt = liste_->item(i)->isSelected();
     return e;
 }
@@ -203,26 +230,31 @@ void Arbeitsliste::ZeigeKleineIcons(bool klein) {
 }
 
 void Arbeitsliste::SatzEingefuegt(uint8_t s) {
+    if (!dok_) return;
     int zeile = Zeile(s, -1);
     if (zeile < 0) zeile = liste_->count();
     liste_->insertItem(zeile, neuerEintrag(TypSatz, QString()));
+    indexGueltig_ = false;
     if (kontext_ >= zeile) ++kontext_;
     liste_->setCurrentRow(zeile, QItemSelectionModel::ClearAndSelect);
 }
 
 void Arbeitsliste::StimmeEingefuegt(uint8_t s, uint8_t v) {
+    if (!dok_) return;
     int satzZeile = Zeile(s, -1);
     if (satzZeile < 0) return;
     int zeile = satzZeile + 1 + v;
     if (zeile > liste_->count()) zeile = liste_->count();
     liste_->insertItem(zeile, neuerEintrag(TypStimme, QString()));
+    indexGueltig_ = false;
     if (kontext_ >= zeile) ++kontext_;
     liste_->setCurrentRow(zeile, QItemSelectionModel::ClearAndSelect);
 }
 
 void Arbeitsliste::entferneZeile(int zeile) {
-    if (zeile < 0 || zeile >= liste_->count()) return;
+    if (!dok_ || zeile < 0 || zeile >= liste_->count()) return;
     delete liste_->takeItem(zeile);
+    indexGueltig_ = false;
     if (kontext_ == zeile)
         kontext_ = -1;
     else if (kontext_ > zeile)
@@ -231,10 +263,12 @@ void Arbeitsliste::entferneZeile(int zeile) {
 
 void Arbeitsliste::SatzEntfernt(uint8_t s) {
     // Its voices went first, each with its own notice.
+    if (!dok_) return;
     entferneZeile(Zeile(s, -1));
 }
 
 void Arbeitsliste::StimmeEntfernt(uint8_t s, uint8_t v) {
+    if (!dok_) return;
     entferneZeile(Zeile(s, v));
 }
 
@@ -257,6 +291,7 @@ void Arbeitsliste::SatzOffen(uint8_t s, bool offen) {
 }
 
 void Arbeitsliste::TitelGeaendert(const std::string& titel) {
+    if (!dok_) return;
     titel_->setText(QtString(titel));
 }
 
@@ -294,6 +329,11 @@ void Arbeitsliste::zeigeKontextMenu(const QPoint& pos) {
     }
     emit PopupGewuenscht(item ? cmd::PopupEintrag : cmd::PopupStueck,
                          liste_->viewport()->mapToGlobal(pos));
+}
+
+void Arbeitsliste::eingabe(QListWidgetItem* item) {
+    kontext_ = liste_->row(item);
+    emit Befehl(cmd::GraphikEditor);
 }
 
 void Arbeitsliste::LoescheQuellhervorhebung() {

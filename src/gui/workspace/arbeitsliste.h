@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QWidget>
 
+#include <vector>
+
 class QLineEdit;
 
 namespace klav {
@@ -23,8 +25,11 @@ class ListenAnsicht : public QListWidget {
 
   signals:
     void DateiFallengelassen(const QString& pfad);
+    // Enter on a record.
+    void EingabeAuf(QListWidgetItem* item);
 
   protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -86,9 +91,15 @@ class Arbeitsliste : public QWidget, public DokumentBeobachter, public Container
     void entferneZeile(int zeile);
     void zeigeKontextMenu(const QPoint& pos);
     void titelBearbeitet();
+    void eingabe(QListWidgetItem* item);
+
+    // Movement and voice of every row, rebuilt after a structural change.
+    const std::vector<Eintrag>& index() const;
 
     Oberflaeche* ui_;
     KVD* dok_ = nullptr;
+    mutable std::vector<Eintrag> index_;
+    mutable bool indexGueltig_ = false;
     QLineEdit* titel_;
     ListenAnsicht* liste_;
     QIcon satzZu_, satzOffen_, stimme_;
