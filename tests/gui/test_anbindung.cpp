@@ -323,6 +323,19 @@ class AnbindungTest : public QObject {
         QTRY_VERIFY(!lied);
         KVD gesichert(nullptr, schreibeStueckPfad(umgebung), Ladeart::KVD2);
         QCOMPARE(gesichert.HoleSatz(1)->verseText.value_or(""), std::string("Strophe"));
+
+        // Closing the main window asks as well while only the lyrics editor has the change.
+        Hauptfenster g(schreibeStueckPfad(umgebung));
+        g.show();
+        g.Liste()->SetzeKontext(0, -1);
+        g.Befehl(cmd::LiedEditor);
+        liedEditor(g)->seite(0)->textfeld()->setPlainText(QStringLiteral("anders"));
+        dialoge.box(QMessageBox::Cancel);
+        QVERIFY(!g.close());
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(dialoge.gesehen, (QStringList{"557", "557"}));
+        QVERIFY(g.isVisible());
+        QVERIFY(dialoge.unerwartet.isEmpty());
     }
 
     void einfuegenUndLoeschenFolgtDemEditor() {
@@ -544,9 +557,22 @@ class AnbindungTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         Dialoge dialoge;
         dialoge.datei(datei);
-        dialoge.annehmen(); // the import notebook
+        int panel = -2;
+        dialoge.dann([&panel](QWidget* w) {
+            // The import notebook; its page's help reaches the help window.
+            auto* d = qobject_cast<QDialog*>(w);
+            HilfeInstanz()->ZeigeIndex();
+            for (auto* k : d->findChildren<QPushButton*>())
+                if (k->property("klavId").toInt() == 32 && k->isVisible()) {
+                    k->click();
+                    break;
+                }
+            panel = HilfeInstanz()->aktuellesPanel();
+            d->accept();
+        });
         f.Befehl(cmd::ImportMidi);
         QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(panel, 0);
         QCOMPARE(dialoge.gesehen, (QStringList{"520", "13000"}));
         QVERIFY(f.Dokument()->HoleSatzAnzahl() >= 1);
         QVERIFY(HatStimme(*f.Dokument()));

@@ -16,7 +16,9 @@
 #include "workspace/arbeitsliste.h"
 #include "workspace/containerbefehle.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMetaMethod>
 #include <QTabBar>
 
 #include <memory>
@@ -194,8 +196,8 @@ void EditorVerwaltung::oeffneText(int s, int v) {
     // Owned by the desktop: the editor is a window of its own beside the main window.
     TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui());
     if (f)
-        connect(f, &TextEditorFenster::hilfeAngefordert, this,
-                [](int panel) { HilfeMsg(HilfeAnfrage::Panel, panel); });
+        connect(f, &TextEditorFenster::hilfeAngefordert, this, &EditorVerwaltung::Hilfe,
+                Qt::UniqueConnection);
 }
 
 void EditorVerwaltung::oeffneLied(int s) {
@@ -203,8 +205,8 @@ void EditorVerwaltung::oeffneLied(int s) {
     LiedtextEditor* f = OeffneLiedtextEditor(dok, s, fenster_.Ui());
     if (!f) return;
     liedSatz_ = s;
-    connect(f, &LiedtextEditor::hilfeAngefordert, this,
-            [](int panel) { HilfeMsg(HilfeAnfrage::Panel, panel); });
+    connect(f, &LiedtextEditor::hilfeAngefordert, this, &EditorVerwaltung::Hilfe,
+            Qt::UniqueConnection);
 }
 
 void EditorVerwaltung::OeffneWieder(Art art, int s, int v) {
@@ -319,8 +321,24 @@ void EditorVerwaltung::UebernimmLiedtexte() {
     if (noten || strophen) dok->SetzeVeraendert();
 }
 
+void EditorVerwaltung::Hilfe(int panel) {
+    HilfeMsg(HilfeAnfrage::Panel, panel);
+}
+
 bool EditorVerwaltung::eventFilter(QObject* o, QEvent* e) {
-    if (o == &fenster_ && e->type() == QEvent::Close) UebernimmLiedtexte();
+    if (o == &fenster_ && e->type() == QEvent::Close) {
+        UebernimmLiedtexte();
+    } else if (e->type() == QEvent::Show && o->isWidgetType()) {
+        // The dialogs the commands create themselves (distribution, MIDI import, rests)
+        // reach the help window through their help signal.
+        const QMetaObject* m = o->metaObject();
+        const int signal = m->indexOfSignal("hilfeAngefordert(int)");
+        if (signal >= 0) {
+            const QMetaObject* eigen = metaObject();
+            connect(o, m->method(signal), this, eigen->method(eigen->indexOfSlot("Hilfe(int)")),
+                    Qt::UniqueConnection);
+        }
+    }
     return QObject::eventFilter(o, e);
 }
 
@@ -338,7 +356,7 @@ void BindeAn(Hauptfenster& h) {
     QObject::connect(&h, &Hauptfenster::BefehlVerteilt, editoren, [editoren](int, int bereich) {
         if (bereich == static_cast<int>(Bereich::Datei)) editoren->UebernimmLiedtexte();
     });
-    h.installEventFilter(editoren);
+    qApp->installEventFilter(editoren);
 }
 
 } // namespace klav

@@ -40,6 +40,10 @@ class EditorVerwaltung : public QObject {
     // about unsaved changes see them.
     void UebernimmLiedtexte();
 
+  public slots:
+    // A help request of an editor or dialog: its panel in the help window.
+    void Hilfe(int panel);
+
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
