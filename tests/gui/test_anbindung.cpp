@@ -29,7 +29,10 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace klav;
 using klav::test::GuiUmgebung;
@@ -387,6 +390,38 @@ class AnbindungTest : public QObject {
         QVERIFY(!satzOffen(f, 0));
         QCOMPARE(dialoge.gesehen, (QStringList{"1401", "1402", "1402", "1401"}));
         QVERIFY(dialoge.unerwartet.isEmpty());
+    }
+
+    void fortschrittModalUndNichtModal() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        std::atomic<int> laeufe{0};
+        std::atomic<bool> weiter{false};
+        Bearbeiten modal;
+        modal.worker = [&](Bearbeiten& b) {
+            b.Fortschritt(100);
+            ++laeufe;
+            return true;
+        };
+        QVERIFY(modal.bearbeite(f.Ui()));
+        QCOMPARE(laeufe.load(), 1);
+        // The modeless form returns while its worker still runs.
+        Bearbeiten frei;
+        frei.worker = [&](Bearbeiten&) {
+            while (!weiter)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++laeufe;
+            return true;
+        };
+        frei.starte(f.Ui());
+        QPointer<BearbeitDialog> dialog = dynamic_cast<BearbeitDialog*>(frei.dialogWindow);
+        const bool offen = dialog && dialog->isVisible() && !dialog->isModal();
+        const int waehrend = laeufe.load();
+        weiter = true;
+        QVERIFY(offen);
+        QCOMPARE(waehrend, 1);
+        QTRY_COMPARE(laeufe.load(), 2);
+        QTRY_VERIFY(!dialog);
     }
 
     void werkzeuge_data() {
