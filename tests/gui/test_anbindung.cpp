@@ -504,6 +504,9 @@ class AnbindungTest : public QObject {
         f.Liste()->SetzeKontext(0, -1);
         f.Befehl(cmd::Pausen);
         QTRY_VERIFY(dialoge.fertig());
+        dialoge.box(QMessageBox::Cancel);
+        f.Befehl(cmd::TexErzeugen);
+        QTRY_VERIFY(dialoge.fertig());
         f.Dokument()->NeueStimme(nullptr, 0, 0);
         f.Liste()->SetzeKontext(-1, -1);
         for (int id : {1022, 1025, 1040}) {
@@ -511,7 +514,7 @@ class AnbindungTest : public QObject {
             f.Befehl(id);
             QTRY_VERIFY(dialoge.fertig());
         }
-        QCOMPARE(dialoge.gesehen, (QStringList{"503", "598", "598", "598"}));
+        QCOMPARE(dialoge.gesehen, (QStringList{"503", "503", "598", "598", "598"}));
         QVERIFY(dialoge.unerwartet.isEmpty());
     }
 

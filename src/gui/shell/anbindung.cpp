@@ -45,6 +45,16 @@ QDialog* dialogVon(Fenster f) {
     return qobject_cast<QDialog*>(static_cast<QWidget*>(f));
 }
 
+TextEditorFenster* textFenster(const KVD* dok) {
+    return dok ? qobject_cast<TextEditorFenster*>(static_cast<QWidget*>(dok->textEditorWindow))
+               : nullptr;
+}
+
+LiedtextEditor* liedFenster(const KVD* dok) {
+    return dok ? qobject_cast<LiedtextEditor*>(static_cast<QWidget*>(dok->lyricsEditorWindow))
+               : nullptr;
+}
+
 bool kontext(const ArbeitsListe& liste, ArbeitsListe::Eintrag& e) {
     int k = liste.Kontext();
     if (k < 0 || k >= liste.Anzahl()) return false;
@@ -139,6 +149,8 @@ void erzeuge(Hauptfenster& h, int id) {
     if (!dok) return;
     std::unique_ptr<AUSGABE> job;
     if (id == cmd::TexErzeugen) {
+        // A piece without voices has nothing to set, as for the other whole-piece jobs.
+        if (!HatStimme(*dok)) return warne(h.Ui(), KeineStimme);
         job = std::make_unique<AUSGABE>(ErzeugenAuftragGanzesStueck(*dok, h.Ui()));
     } else if (id == AuswahlErzeugen) {
         job = auswahlAuftrag(h);
@@ -155,32 +167,19 @@ EditorVerwaltung::EditorVerwaltung(Hauptfenster& fenster) : QObject(&fenster), f
 
 EditorVerwaltung::Art EditorVerwaltung::offen() const {
     KVD* dok = fenster_.Dokument();
-    if (!dok) return Art::Keiner;
-    if (dok->textEditorWindow) return Art::Text;
-    if (dok->lyricsEditorWindow) return Art::Lied;
+    if (textFenster(dok)) return Art::Text;
+    if (liedFenster(dok)) return Art::Lied;
     return Art::Keiner;
 }
 
 int EditorVerwaltung::satz() const {
-    switch (offen()) {
-    case Art::Text:
-        return static_cast<TextEditorFenster*>(
-                   static_cast<QWidget*>(fenster_.Dokument()->textEditorWindow))
-            ->editor()
-            .movement;
-    case Art::Lied:
-        return liedSatz_;
-    default:
-        return -1;
-    }
+    if (TextEditorFenster* f = textFenster(fenster_.Dokument())) return f->editor().movement;
+    return liedFenster(fenster_.Dokument()) ? liedSatz_ : -1;
 }
 
 int EditorVerwaltung::stimme() const {
-    if (offen() != Art::Text) return 0;
-    return static_cast<TextEditorFenster*>(
-               static_cast<QWidget*>(fenster_.Dokument()->textEditorWindow))
-        ->editor()
-        .voice;
+    TextEditorFenster* f = textFenster(fenster_.Dokument());
+    return f ? f->editor().voice : 0;
 }
 
 void EditorVerwaltung::Schliesse() {
@@ -221,9 +220,8 @@ void EditorVerwaltung::OeffneWieder(Art art, int s, int v) {
 }
 
 void EditorVerwaltung::ZeigeStimme(int v) {
-    KVD* dok = fenster_.Dokument();
-    if (offen() != Art::Text) return; // the lyrics editor shows no voice
-    auto* f = static_cast<TextEditorFenster*>(static_cast<QWidget*>(dok->textEditorWindow));
+    TextEditorFenster* f = textFenster(fenster_.Dokument());
+    if (!f) return; // the lyrics editor shows no voice
     const int s = f->editor().movement;
     if (v >= 0 && v < f->reiter()->count() && v != f->reiter()->currentIndex()) {
         f->reiter()->setCurrentIndex(v);
@@ -314,8 +312,8 @@ void EditorVerwaltung::ContainerBefehl(int id) {
 
 void EditorVerwaltung::UebernimmLiedtexte() {
     KVD* dok = fenster_.Dokument();
-    if (offen() != Art::Lied) return;
-    auto* e = static_cast<LiedtextEditor*>(static_cast<QWidget*>(dok->lyricsEditorWindow));
+    LiedtextEditor* e = liedFenster(dok);
+    if (!e) return;
     const bool noten = e->seite(0)->Uebernimm();
     const bool strophen = e->seite(1)->Uebernimm();
     if (noten || strophen) dok->SetzeVeraendert();
