@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -161,17 +160,6 @@ void waehleNur(Hauptfenster& f, int s, int v) {
     QListWidget* l = f.Liste()->liste();
     l->clearSelection();
     l->item(f.Liste()->Zeile(s, v))->setSelected(true);
-}
-
-// The text editor's list shows the voice's entries as they are now.
-bool zeigtAktuell(TextEditorFenster* e) {
-    QAbstractItemModel* m = e->liste()->model();
-    if (m->rowCount() != e->editor().ListenZeilenAnzahl()) return false;
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (m->data(m->index(r, 0)).toString() !=
-            QString::fromStdString(e->editor().ListenZeile(r)))
-            return false;
-    return true;
 }
 
 QString midicsv(const QString& datei) {
@@ -392,6 +380,31 @@ class AnbindungTest : public QObject {
         QVERIFY(dialoge.unerwartet.isEmpty());
     }
 
+    void einstellungenZeigenDieStimmeNeu() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        int aufrufe = 0;
+        f.Aktionen().einstellungen = [&](const ArbeitsListe::Eintrag& e) {
+            ++aufrufe;
+            f.Dokument()->HoleNoten(e.satz, 0)->push_back(NeuerTaktstrich(0));
+        };
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::TextEditor);
+        // Compared by address: the new window is made while the old one still exists.
+        TextEditorFenster* alt = textEditor(f);
+        f.Liste()->SetzeKontext(0, 1);
+        f.Befehl(cmd::Einstellungen);
+        QCOMPARE(aufrufe, 1);
+        QVERIFY(textEditor(f) && textEditor(f) != alt);
+        QCOMPARE(textEditor(f)->editor().voice, 0);
+        // Settings of another movement leave the editor alone.
+        QPointer<TextEditorFenster> vorher = textEditor(f);
+        f.Liste()->SetzeKontext(1, -1);
+        f.Befehl(cmd::Einstellungen);
+        QCOMPARE(aufrufe, 2);
+        QCOMPARE(textEditor(f), vorher.data());
+    }
+
     void fortschrittModalUndNichtModal() {
         GuiUmgebung umgebung;
         Hauptfenster f;
@@ -477,7 +490,8 @@ class AnbindungTest : public QObject {
         const std::string andere = bytes(*dok.HoleNoten(0, 1));
         f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::TextEditor);
-        QVERIFY(zeigtAktuell(textEditor(f)));
+        // Compared by address: the new window is made while the old one still exists.
+        TextEditorFenster* alt = textEditor(f);
 
         Dialoge dialoge;
         if (w.dialog) dialoge.dann(w.dialog);
@@ -488,10 +502,10 @@ class AnbindungTest : public QObject {
         QVERIFY(bytes(*dok.HoleNoten(0, 0)) != vorher);
         QCOMPARE(bytes(*dok.HoleNoten(0, 1)), andere);
         QVERIFY(dok.modified());
-        // The open editor shows the changed voice.
-        QVERIFY(textEditor(f));
+        // The open editor shows the changed voice anew: it was opened again on it.
+        QVERIFY(textEditor(f) && textEditor(f) != alt);
+        QCOMPARE(textEditor(f)->editor().movement, 0);
         QCOMPARE(textEditor(f)->editor().voice, 0);
-        QVERIFY(zeigtAktuell(textEditor(f)));
         QVERIFY(satzOffen(f, 0));
     }
 

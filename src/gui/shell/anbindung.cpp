@@ -288,8 +288,9 @@ void EditorVerwaltung::ContainerBefehl(int id) {
     klav::ContainerBefehl(fenster_.Ui(), id, *dok, liste, fenster_.Aktionen());
 
     if (!verschoben) {
-        if (id == cmd::Einstellungen && art != Art::Keiner && offen() == art && hatKontext &&
-            ctx.satz == s)
+        // The settings may have changed what the editor shows (once a dialog is connected).
+        if (id == cmd::Einstellungen && fenster_.Aktionen().einstellungen && art != Art::Keiner &&
+            offen() == art && hatKontext && ctx.satz == s)
             ZeigeStimme(v);
         return;
     }
