@@ -10,6 +10,7 @@
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/system.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -623,6 +624,15 @@ class HauptfensterTest : public QObject {
         f.SetzeHandler(Bereich::Optionen, [&](int id) { optionen.push_back(id); });
         QTRY_COMPARE(optionen, std::vector<int>{cmd::Optionen});
         QVERIFY(QFile::exists(umgebung.heim + QStringLiteral("/Klavaro/KLAV.INI")));
+    }
+
+    void bibliothekspfadNachDemStart() {
+        GuiUmgebung umgebung;
+        VERZEICHNISSE v = VERZEICHNISSE::Standard();
+        v.setPfad(VERZEICHNISSE::Bibliothek, "/opt/klavaro/lib");
+        SchreibeIniVerzeichnisse(nullptr, v);
+        Hauptfenster f;
+        QCOMPARE(QString::fromStdString(HoleDllVerzeichnis()), QStringLiteral("/opt/klavaro/lib"));
     }
 
     void produktinfoZeigtMitDDasDatum() {
