@@ -390,6 +390,15 @@ class HauptfensterTest : public QObject {
         QTRY_VERIFY(antworter.fertig());
         QCOMPARE(vorschlag, QStringList{ziel});
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + ziel);
+
+        // An existing file is asked about once, by the document (500).
+        antworter.datei(datei);
+        antworter.knopf(QMessageBox::No);
+        f.Befehl(cmd::SichernAls);
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(antworter.gesehen.mid(antworter.gesehen.size() - 2), (QStringList{"521", "500"}));
+        QVERIFY(antworter.unerwartet.isEmpty());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + ziel);
     }
 
     void zuletztBenutzteDateienRuecken() {
