@@ -163,13 +163,26 @@ TEST(Taktstriche, GeneratedVoicesComeBackAfterDeletion) {
 
 namespace {
 
+TEST(Taktstriche, LongOffsetsDoNotGrowWhileTheirBarsAreCut) {
+    // 295 whole notes after a 160/72 meter: the rest of the offset after each bar line
+    // must shrink, even where bounding the fraction rounds.
+    std::vector<NOTE> v{NeuerSchluessel(1), NeuerTakt(160, 72), NeueNote(ArtC, 0, 7, 4),
+                        NeueNote(ArtC, 0, 7, 4, 295, 1)};
+    TaktStimme(v);
+    EXPECT_LT(v.size(), 200u);
+    long gesamt = 0;
+    for (const auto& n : v)
+        gesamt += OffsetTicks(n);
+    EXPECT_LE(gesamt, 295 * 384);
+}
+
 TEST(Taktstriche, ADamagedMeterCannotGrowTheVoiceWithoutBound) {
     std::vector<NOTE> v{NeuerSchluessel(1), NeuerTakt(1, 253)};
     for (int k = 0; k < 100; ++k)
         v.push_back(NeueNote(ArtC, 0, 7, 4, 511, 1));
     TaktStimme(v);
     EXPECT_LE(v.size(), MaxTaktEintraege + 100);
-    EXPECT_EQ(v.back(), NeueNote(ArtC, 0, 7, 4, 511, 1));
+    EXPECT_EQ(v.back().kind(), unsigned(ArtC));
     TaktLoeschen(v);
     EXPECT_LE(v.size(), 102u);
 }

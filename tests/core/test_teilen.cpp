@@ -1,6 +1,7 @@
 #include "tools/teilen.h"
 
 #include "editors/notenblock.h"
+#include "midi/rechneton.h"
 #include "score/kvd.h"
 #include "testumgebung.h"
 #include "tools/brueche.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 using namespace klav;
@@ -122,6 +124,54 @@ TEST_F(TeilenJob, StoppedBeforeItSplitsNothing) {
     EXPECT_FALSE(ablage.bild);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 11u);
     EXPECT_EQ(ui.ids(), std::vector<int>{599});
+}
+
+} // namespace
+
+namespace {
+
+// Onset of every entry in ticks, with its bytes apart from the offset.
+std::vector<std::pair<long, uint64_t>> Einsaetze(const std::vector<NOTE>& v) {
+    std::vector<std::pair<long, uint64_t>> r;
+    long zeit = 0;
+    for (const auto& n : v) {
+        zeit += OffsetTicks(n);
+        r.push_back({zeit, n.wert() >> 18});
+    }
+    return r;
+}
+
+TEST(Teilen, GeneratedVoicesKeepEveryOnset) {
+    std::mt19937 zufall(5);
+    for (int runde = 0; runde < 300; ++runde) {
+        std::vector<NOTE> v;
+        int laenge = std::uniform_int_distribution<int>(0, 40)(zufall);
+        for (int k = 0; k < laenge; ++k) {
+            int wahl = std::uniform_int_distribution<int>(0, 9)(zufall);
+            NOTE n = wahl == 0 ? NeuerTaktstrich(1)
+                     : wahl == 1
+                         ? NeuePause(4)
+                         : NeueNote(std::uniform_int_distribution<unsigned>(0, 6)(zufall), 0,
+                                    std::uniform_int_distribution<unsigned>(0, 15)(zufall), 8);
+            SetzeOffset(n, TickBruch(24 * std::uniform_int_distribution<long>(0, 16)(zufall)));
+            v.push_back(n);
+        }
+        const int grenze = std::uniform_int_distribution<int>(0, 191)(zufall);
+        const bool hoehere = runde % 2;
+        auto bleibt = v;
+        auto raus = TeileStimme(bleibt, grenze, hoehere);
+        std::vector<std::pair<long, uint64_t>> erwartetBleibt, erwartetRaus;
+        auto alle = Einsaetze(v);
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            const bool ton = v[k].istNoteOderPause();
+            const int p = RechneTon(v[k]) + 24;
+            const bool geht = ton && (hoehere ? p > grenze : p < grenze);
+            if (!geht) erwartetBleibt.push_back(alle[k]);
+            if (geht || !ton) erwartetRaus.push_back(alle[k]);
+        }
+        ASSERT_EQ(Einsaetze(bleibt), erwartetBleibt);
+        ASSERT_EQ(Einsaetze(raus), erwartetRaus);
+    }
 }
 
 } // namespace

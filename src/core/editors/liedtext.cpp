@@ -212,6 +212,9 @@ bool VerteileLiedtext(std::unique_ptr<AUSGABE> job, TEXTAUSGABE& kept, Oberflaec
     lauf.barWidth = 23;
     lauf.worker = LiedtextVerteilen;
     lauf.data = &kept;
+    // Marked here on the caller's thread: the worker's own mark then changes nothing
+    // and reaches neither the list nor the timer from the worker thread.
+    if (kept.job->document) kept.job->document->SetzeVeraendert();
     bool fertig = lauf.bearbeite(ui);
     kept.job = nullptr;
     return fertig;

@@ -30,7 +30,7 @@ Bruch TickBruch(long t) {
     long num = d * t / TicksProGanze;
     if (num <= static_cast<long>(FeldGrenze))
         return {static_cast<unsigned>(num), static_cast<unsigned>(d)};
-    long ganze = (t + TicksProGanze / 2) / TicksProGanze;
+    long ganze = t / TicksProGanze; // never later than the true time
     if (ganze > static_cast<long>(FeldGrenze)) ganze = FeldGrenze;
     return {static_cast<unsigned>(ganze), 1};
 }

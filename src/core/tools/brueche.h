@@ -19,7 +19,7 @@ void SetzeOffset(NOTE& note, Bruch b);
 
 // t ticks as (d * t / 384) / d, d the first of 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96,
 // 128 with d * t divisible by 384, else 192. Negative t gives 0/1; a value beyond the
-// offset field is given in whole notes, cut at the field's limit.
+// offset field is given in whole notes (rounded down), cut at the field's limit.
 Bruch TickBruch(long t);
 
 // Sounding length of a note or rest: 384 / duration, 3/2 of it with one dot, 7/4 with

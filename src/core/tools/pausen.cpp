@@ -12,8 +12,6 @@
 namespace klav {
 
 namespace {
-constexpr std::size_t OffsetPlain = 23, OffsetTriplets = 24, OffsetDotted = 25,
-                      OffsetDoubleDotted = 26;
 constexpr unsigned Werte[7] = {1, 2, 4, 8, 16, 32, 64};
 
 bool Erlaubt(uint8_t maske, int i) {
@@ -22,16 +20,14 @@ bool Erlaubt(uint8_t maske, int i) {
 } // namespace
 
 ZulaessigePausen HoleZulaessigePausen(const MIDIIMPORT& r) {
-    const uint8_t* b = r.daten();
-    return {b[OffsetPlain], b[OffsetTriplets], b[OffsetDotted], b[OffsetDoubleDotted]};
+    return {r.allowedPlain(), r.allowedTriplets(), r.allowedDotted(), r.allowedDoubleDotted()};
 }
 
 void SetzeZulaessigePausen(MIDIIMPORT& r, const ZulaessigePausen& z) {
-    uint8_t* b = r.daten();
-    b[OffsetPlain] = z.plain;
-    b[OffsetTriplets] = z.triplets;
-    b[OffsetDotted] = z.dotted;
-    b[OffsetDoubleDotted] = z.doubleDotted;
+    r.setAllowedPlain(z.plain);
+    r.setAllowedTriplets(z.triplets);
+    r.setAllowedDotted(z.dotted);
+    r.setAllowedDoubleDotted(z.doubleDotted);
 }
 
 namespace {

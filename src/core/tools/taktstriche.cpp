@@ -29,7 +29,12 @@ NOTE Strich(const NOTE& vorlage, unsigned typ, Bruch offset) {
 
 Bruch Ticks384(long t) {
     if (t <= 0) return {0, 1};
-    return Summe({0, 384}, {static_cast<unsigned>(t), 384});
+    Bruch b = Summe({0, 384}, {static_cast<unsigned>(t), 384});
+    // Bounding a time of many bars can round it up (a third becomes a whole); the
+    // entry's rest would then grow with every bar line put before it.
+    if (static_cast<long>(b.num) * TicksProGanze / static_cast<long>(b.den) > t)
+        return TickBruch(t);
+    return b;
 }
 
 // Common time, alla breve and a damaged meter with a 0 count as 4/4.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "score/note.h"
-#include "tools/transponieren.h"
+#include "tools/werkzeuglauf.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "score/kvd.h"
 #include "tools/bearbeit.h"
 #include "tools/brueche.h"
-#include "tools/transponieren.h"
+#include "tools/werkzeuglauf.h"
 #include "workspace/ausgabe.h"
 
 #include <cctype>

@@ -103,18 +103,6 @@ bool TransponiereStimme(std::vector<NOTE>& noten, int halbtoene, bool tonartAend
     return true;
 }
 
-} // namespace klav
-
-namespace klav {
-
-bool JobLaeuft(const AUSGABE* job) {
-    return job && __atomic_load_n(&job->window, __ATOMIC_ACQUIRE) != nullptr;
-}
-
-void StoppeJob(AUSGABE* job) {
-    if (job) __atomic_store_n(&job->window, static_cast<Oberflaeche*>(nullptr), __ATOMIC_RELEASE);
-}
-
 namespace {
 
 void MeldeWennGestoppt(AUSGABE* job, Oberflaeche* ui) {
@@ -124,6 +112,7 @@ void MeldeWennGestoppt(AUSGABE* job, Oberflaeche* ui) {
 } // namespace
 
 void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
+    if (!job) return;
     FuerMarkierteStimmen(job, [&](short s, short v) {
         if (auto* noten = job->document->HoleNoten(s, v))
             OktaveStimme(*noten, job->parameter, [job] { return JobLaeuft(job); });
@@ -133,6 +122,7 @@ void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
 }
 
 void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
+    if (!job) return;
     FuerMarkierteStimmen(job, [&](short s, short v) {
         if (auto* noten = job->document->HoleNoten(s, v))
             TransponiereStimme(*noten, job->parameter, job->mode != 0,

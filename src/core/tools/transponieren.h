@@ -2,17 +2,13 @@
 #pragma once
 
 #include "score/note.h"
+#include "tools/werkzeuglauf.h"
 
-#include <functional>
 #include <vector>
 
 namespace klav {
 
-struct AUSGABE;
 class Oberflaeche;
-
-// Tested before each entry; false stops the walk (the job's window was cleared).
-using Weiter = std::function<bool()>;
 
 struct Intervall {
     int stufen;     // letter steps moved
@@ -37,9 +33,5 @@ bool TransponiereStimme(std::vector<NOTE>& noten, int halbtoene, bool tonartAend
 using NachStimme = std::function<void(short, short)>;
 void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme = {});
 void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme = {});
-
-// The job's window as the dialog-owned workers share it with their dialog.
-bool JobLaeuft(const AUSGABE* job);
-void StoppeJob(AUSGABE* job);
 
 } // namespace klav

@@ -16,6 +16,9 @@ constexpr int NichtsAusgewaehlt = 598;
 bool Lauf(AUSGABE* job, Oberflaeche* ui, bool (*worker)(Bearbeiten&)) {
     // The bar-line walk runs while the job's window is set: the requesting window.
     if (!job->window) job->window = ui;
+    // Marked here, on the caller's thread: the mark reaches the workspace list and the
+    // auto-save timer, which the worker thread must not touch.
+    job->document->SetzeVeraendert();
     Bearbeiten lauf;
     lauf.iconId = 402;
     lauf.worker = worker;

@@ -2,7 +2,6 @@
 
 #include "score/kvd.h"
 #include "tools/bearbeit.h"
-#include "tools/transponieren.h"
 #include "workspace/ausgabe.h"
 
 namespace klav {
@@ -30,6 +29,14 @@ bool BearbeiteMarkierteStimmen(Bearbeiten& lauf,
     }
     lauf.Fortschritt(100);
     return true;
+}
+
+bool JobLaeuft(const AUSGABE* job) {
+    return job && __atomic_load_n(&job->window, __ATOMIC_ACQUIRE) != nullptr;
+}
+
+void StoppeJob(AUSGABE* job) {
+    if (job) __atomic_store_n(&job->window, static_cast<Oberflaeche*>(nullptr), __ATOMIC_RELEASE);
 }
 
 void FuerMarkierteStimmen(AUSGABE* job, const std::function<void(short, short)>& stimme) {

@@ -1,0 +1,69 @@
+#include "tools/pausendialog.h"
+
+#include "midi/guitext.h"
+#include "midi/midiimportseiten.h"
+#include "midi/notenwerteraster.h"
+#include "shell/inifile.h"
+#include "tools/fensteroberflaeche.h"
+#include "tools/pausen.h"
+#include "tools/werkzeugbefehle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace klav {
+
+namespace {
+
+// The grid is the one of the MIDI import; over rests its heading names rests.
+void NenneRasterPausen(QWidget* raster) {
+    for (auto* l : raster->findChildren<QLabel*>())
+        if (l->text() == GuiText(13101)) l->setText(QString::fromUtf8("Zulässige Pausen:"));
+}
+
+} // namespace
+
+PausenDialog::PausenDialog(QWidget* owner, const MIDIIMPORT& pausen) : QDialog(owner) {
+    MitId(this, 12251);
+    setWindowTitle(QStringLiteral("Pausen ausrechnen"));
+    auto* layout = new QVBoxLayout(this);
+    raster_ = new NotenwerteRaster(this);
+    NenneRasterPausen(raster_);
+    ZulaessigePausen z = HoleZulaessigePausen(pausen);
+    raster_->setzeWerte(z.plain, z.triplets, z.dotted, z.doubleDotted);
+    layout->addWidget(raster_);
+    auto* knoepfe = new QHBoxLayout;
+    auto* ok = MitId(new QPushButton(QStringLiteral("&Ok"), this), 1);
+    ok->setDefault(true);
+    auto* abbruch = MitId(new QPushButton(QStringLiteral("&Abbruch"), this), 2);
+    auto* hilfe = MitId(new QPushButton(QStringLiteral("&Hilfe"), this), 3);
+    hilfe->setEnabled(false); // the help window comes with the shell
+    knoepfe->addWidget(ok);
+    knoepfe->addWidget(abbruch);
+    knoepfe->addWidget(hilfe);
+    layout->addLayout(knoepfe);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool PausenBefehl(QWidget* owner, AUSGABE& job) {
+    FensterOberflaeche ui(owner);
+    if (!WerkzeugBereit(&job, &ui)) return false;
+    MIDIIMPORT pausen = MIDIIMPORT::Standard();
+    HoleIniPausen(&ui, pausen);
+    PausenDialog dialog(owner, pausen);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const auto* r = dialog.raster();
+    return PausenAusrechnen(
+        &job, &ui, ZulaessigePausen{r->plain(), r->triplets(), r->dotted(), r->doubleDotted()});
+}
+
+ImportSeite* ErstellePausenSeite(MIDIIMPORT& pausen, QWidget* parent) {
+    auto* seite = new NotenSeite(pausen, parent);
+    NenneRasterPausen(seite->raster());
+    return MitId(static_cast<ImportSeite*>(seite), 12250);
+}
+
+} // namespace klav
