@@ -55,7 +55,10 @@ class Containerbefehle : public test::Umgebung {
         };
         a.einstellungen = [this](const ArbeitsListe::Eintrag&) { laeufe.push_back(1014); };
         for (auto* f : {&a.werkzeug, &a.midiExport, &a.internerSpieler, &a.externerSpieler})
-            *f = [this](int id) { laeufe.push_back(id); };
+            *f = [this](int id, Auftrag job) {
+                laeufe.push_back(id);
+                auftraege.push_back(std::move(job));
+            };
     }
     void befehl(int id) { ContainerBefehl(&ui, id, dok, liste, a); }
 
@@ -63,6 +66,7 @@ class Containerbefehle : public test::Umgebung {
     Liste liste{&dok};
     ContainerAktionen a;
     std::vector<int> laeufe;
+    std::vector<Auftrag> auftraege;
     ArbeitsListe::Eintrag ziel{};
 };
 
@@ -148,6 +152,33 @@ TEST_F(Containerbefehle, AuftraegePruefenStimmenUndAuswahl) {
     for (int id : {1024, 1033, 1700, 1035})
         befehl(id);
     EXPECT_EQ(laeufe, (std::vector<int>{121, 122, 700, 701, 136, 1024, 1033, 1700, 1035}));
+    ASSERT_EQ(auftraege.size(), 9u);
+    const std::string temp = profilVerzeichnis() + "/TEMP/";
+    struct Erwartet {
+        uint8_t mode, device;
+        std::string datei;
+        bool alles;
+    };
+    const Erwartet erwartet[] = {{0, 0, "", true},
+                                 {2, 0, "", true},
+                                 {255, 0, temp + "kv", true},
+                                 {255, 1, temp + "kv", true},
+                                 {0, 0, temp + "kv-play.mid", true},
+                                 {0, 0, "", false},
+                                 {2, 0, "", false},
+                                 {255, 0, temp + "kv", false},
+                                 {0, 0, temp + "kv-play.mid", false}};
+    for (std::size_t i = 0; i < auftraege.size(); ++i) {
+        const AUSGABE& job = *auftraege[i];
+        EXPECT_EQ(job.document, &dok) << i;
+        EXPECT_EQ(job.window, &ui) << i;
+        EXPECT_EQ(job.mode, erwartet[i].mode) << i;
+        EXPECT_EQ(job.device, erwartet[i].device) << i;
+        EXPECT_EQ(job.fileName, erwartet[i].datei) << i;
+        // The context record is the voice: only it is marked for the selection.
+        EXPECT_EQ(job.marks[0][0], 1) << i;
+        EXPECT_EQ(job.marks[3][7], erwartet[i].alles ? 1 : 0) << i;
+    }
     int sitzung = 1;
     dok.externalSequencerSession = &sitzung;
     ui.meldungen.clear();

@@ -627,7 +627,7 @@ class AnbindungTest : public QObject {
         QCOMPARE(panel, 0);
         QCOMPARE(dialoge.gesehen, (QStringList{"520", "13000"}));
         QVERIFY(f.Dokument()->HoleSatzAnzahl() >= 1);
-        QVERIFY(HatStimme(*f.Dokument()));
+        QVERIFY(StimmeExistiert(f.Dokument()));
         int toene = 0;
         for (const NOTE& n : *f.Dokument()->HoleNoten(0, 0))
             toene += n.kind() <= 6;
@@ -649,14 +649,14 @@ class AnbindungTest : public QObject {
         QApplication::sendEvent(l->viewport(), &e);
         QTRY_VERIFY(dialoge.fertig());
         QCOMPARE(dialoge.gesehen.back(), QStringLiteral("13000"));
-        QVERIFY(HatStimme(*f.Dokument()));
+        QVERIFY(StimmeExistiert(f.Dokument()));
 
         // "~Abbruch" in the notebook: nothing is imported.
         dialoge.datei(datei);
         dialoge.dann([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         f.Befehl(cmd::ImportMidi);
         QTRY_VERIFY(dialoge.fertig());
-        QVERIFY(!HatStimme(*f.Dokument()));
+        QVERIFY(!StimmeExistiert(f.Dokument()));
         QVERIFY(dialoge.unerwartet.isEmpty());
     }
 

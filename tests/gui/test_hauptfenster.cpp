@@ -9,7 +9,9 @@
 #include "shell/hilfe.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
+#include "shell/qttext.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/system.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +164,19 @@ class HauptfensterTest : public QObject {
         QVERIFY(f.Menues()->Aktion(111)->shortcut().isEmpty());
         QCOMPARE(f.Menues()->Aktion(111, Befehlsmenues::Tasten)->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+N")));
+    }
+
+    void mnemonikUndPfade() {
+        QCOMPARE(QtMnemonik("S~tückeinstellungen..."), QStringLiteral("S&tückeinstellungen..."));
+        QCOMPARE(QtMnemonik("~1 /a&b/~c.KVD", true), QStringLiteral("&1 /a&&b/~c.KVD"));
+        GuiUmgebung umgebung;
+        QString datei = umgebung.pfad(QStringLiteral("Bach & Söhne.KVD"));
+        schreibeStueck(datei, "S");
+        {
+            Hauptfenster f(datei.toStdString());
+            f.Befehl(cmd::Neu);
+            QCOMPARE(recallTexte(f), QStringList{"&1 " + umgebung.pfad("Bach && Söhne.KVD")});
+        }
     }
 
     void tastenSendenIhreIds_data() {
@@ -374,6 +389,15 @@ class HauptfensterTest : public QObject {
         f.Befehl(cmd::SichernAls);
         QTRY_VERIFY(antworter.fertig());
         QCOMPARE(vorschlag, QStringList{ziel});
+        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + ziel);
+
+        // An existing file is asked about once, by the document (500).
+        antworter.datei(datei);
+        antworter.knopf(QMessageBox::No);
+        f.Befehl(cmd::SichernAls);
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(antworter.gesehen.mid(antworter.gesehen.size() - 2), (QStringList{"521", "500"}));
+        QVERIFY(antworter.unerwartet.isEmpty());
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + ziel);
     }
 
@@ -623,6 +647,15 @@ class HauptfensterTest : public QObject {
         f.SetzeHandler(Bereich::Optionen, [&](int id) { optionen.push_back(id); });
         QTRY_COMPARE(optionen, std::vector<int>{cmd::Optionen});
         QVERIFY(QFile::exists(umgebung.heim + QStringLiteral("/Klavaro/KLAV.INI")));
+    }
+
+    void bibliothekspfadNachDemStart() {
+        GuiUmgebung umgebung;
+        VERZEICHNISSE v = VERZEICHNISSE::Standard();
+        v.setPfad(VERZEICHNISSE::Bibliothek, "/opt/klavaro/lib");
+        SchreibeIniVerzeichnisse(nullptr, v);
+        Hauptfenster f;
+        QCOMPARE(QString::fromStdString(HoleDllVerzeichnis()), QStringLiteral("/opt/klavaro/lib"));
     }
 
     void produktinfoZeigtMitDDasDatum() {

@@ -38,5 +38,5 @@ int main(int argc, char** argv) {
         rc = app.exec();
         klav::CloseHilfe();
     }
-    return rc == 0 ? 0 : rc;
+    return rc;
 }

@@ -2,7 +2,10 @@
 
 #include "score/kvd.h"
 #include "shell/befehle.h"
+#include "shell/inifile.h"
 #include "shell/oberflaeche.h"
+#include "shell/verzeichnisse.h"
+#include "workspace/pfad.h"
 
 namespace klav {
 
@@ -82,29 +85,47 @@ void loesche(Oberflaeche* ui, KVD& dok, const ArbeitsListe& liste) {
         dok.LoescheSatz(ui, ctx.satz);
 }
 
-// The checks of a job over the whole piece (ganz) or the selection.
-bool pruefeAuftrag(Oberflaeche* ui, const KVD& dok, const ArbeitsListe& liste, bool ganz) {
-    if (!HatStimme(dok)) {
-        warne(ui, KeineStimme);
-        return false;
-    }
-    if (!ganz && liste.Kontext() < 0) {
-        warne(ui, NichtsAusgewaehlt);
-        return false;
-    }
-    return true;
-}
-
-void starte(const std::function<void(int)>& f, int id) {
-    if (f) f(id);
+// The checks of a job over the whole piece (ganz) or the selection, then the job.
+void starteAuftrag(Oberflaeche* ui, int id, KVD& dok, const ArbeitsListe& liste, bool ganz,
+                   const std::function<void(int, Auftrag)>& aktion) {
+    if (!StimmeExistiert(&dok)) return warne(ui, KeineStimme);
+    Auftrag job = BaueAuftrag(ui, id, dok, liste, ganz);
+    if (!job) return warne(ui, NichtsAusgewaehlt);
+    if (aktion) aktion(id, std::move(job));
 }
 
 } // namespace
 
-bool HatStimme(const KVD& dok) {
-    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
-        if (dok.HoleStimmenAnzahl(s) > 0) return true;
-    return false;
+Auftrag BaueAuftrag(Oberflaeche* ui, int id, KVD& dok, const ArbeitsListe& liste, bool ganz) {
+    auto job = std::make_unique<AUSGABE>();
+    job->document = &dok;
+    job->window = ui;
+    if (ganz) {
+        for (auto& zeile : job->marks)
+            zeile.fill(1);
+    } else if (!FrageMarkierungen(liste, job.get())) {
+        return nullptr;
+    }
+    auto tempDatei = [ui](const char* name) {
+        VERZEICHNISSE v = VERZEICHNISSE::Standard();
+        HoleIniVerzeichnisse(ui, v);
+        std::string p = v.tempDir();
+        Verbinde_Pfad(p, name);
+        return p;
+    };
+    if (id == cmd::ExportTyp2 || id == cmd::ExportAuswahlTyp2) job->mode = 2;
+    if (id >= cmd::InternSpieler && id <= cmd::InternSpielerEnde) {
+        job->fileName = tempDatei("kv");
+        job->mode = 255;
+        job->device = static_cast<uint8_t>(id - cmd::InternSpieler);
+    } else if (id >= cmd::InternSpielerAuswahl && id <= cmd::InternSpielerAuswahlEnde) {
+        job->fileName = tempDatei("kv");
+        job->mode = 255;
+        job->device = static_cast<uint8_t>(id - cmd::InternSpielerAuswahl);
+    } else if (id == cmd::ExternSpieler || id == cmd::ExternSpielerAuswahl) {
+        job->fileName = tempDatei("kv-play.mid");
+    }
+    return job;
 }
 
 void ContainerBefehl(Oberflaeche* ui, int id, KVD& dok, ContainerFenster& liste,
@@ -132,18 +153,15 @@ void ContainerBefehl(Oberflaeche* ui, int id, KVD& dok, ContainerFenster& liste,
         return loesche(ui, dok, liste);
     case cmd::ExportTyp0:
     case cmd::ExportTyp2:
-        if (pruefeAuftrag(ui, dok, liste, true)) starte(a.midiExport, id);
-        return;
+        return starteAuftrag(ui, id, dok, liste, true, a.midiExport);
     case cmd::ExportAuswahlTyp0:
     case cmd::ExportAuswahlTyp2:
-        if (pruefeAuftrag(ui, dok, liste, false)) starte(a.midiExport, id);
-        return;
+        return starteAuftrag(ui, id, dok, liste, false, a.midiExport);
     case cmd::ExternSpieler:
     case cmd::ExternSpielerAuswahl:
-        if (!HatStimme(dok)) return warne(ui, KeineStimme);
+        if (!StimmeExistiert(&dok)) return warne(ui, KeineStimme);
         if (dok.externalSequencerSession) return warne(ui, SequencerLaeuft);
-        if (pruefeAuftrag(ui, dok, liste, id == cmd::ExternSpieler)) starte(a.externerSpieler, id);
-        return;
+        return starteAuftrag(ui, id, dok, liste, id == cmd::ExternSpieler, a.externerSpieler);
     case cmd::GrosseIcons:
     case cmd::KleineIcons:
         liste.ZeigeKleineIcons(id == cmd::KleineIcons);
@@ -151,13 +169,12 @@ void ContainerBefehl(Oberflaeche* ui, int id, KVD& dok, ContainerFenster& liste,
     default:
         break;
     }
-    if (id >= cmd::Oktave && id <= cmd::Pausen) {
-        if (pruefeAuftrag(ui, dok, liste, false)) starte(a.werkzeug, id);
-    } else if (id >= cmd::InternSpieler && id <= cmd::InternSpielerEnde) {
-        if (pruefeAuftrag(ui, dok, liste, true)) starte(a.internerSpieler, id);
-    } else if (id >= cmd::InternSpielerAuswahl && id <= cmd::InternSpielerAuswahlEnde) {
-        if (pruefeAuftrag(ui, dok, liste, false)) starte(a.internerSpieler, id);
-    }
+    if (id >= cmd::Oktave && id <= cmd::Pausen)
+        starteAuftrag(ui, id, dok, liste, false, a.werkzeug);
+    else if (id >= cmd::InternSpieler && id <= cmd::InternSpielerEnde)
+        starteAuftrag(ui, id, dok, liste, true, a.internerSpieler);
+    else if (id >= cmd::InternSpielerAuswahl && id <= cmd::InternSpielerAuswahlEnde)
+        starteAuftrag(ui, id, dok, liste, false, a.internerSpieler);
 }
 
 bool NameZulaessig(Oberflaeche* ui, const std::string& text) {

@@ -5,6 +5,7 @@
 #include "workspace/ausgabe.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace klav {
@@ -21,24 +22,29 @@ class ContainerFenster : public ArbeitsListe {
     virtual void ZeigeKleineIcons(bool klein) = 0;
 };
 
+// A job handed over to the one who runs it.
+using Auftrag = std::unique_ptr<AUSGABE>;
+
 // What runs once a command's checks have passed. An empty function does nothing: the
 // editors, settings dialogs, tools, exports and players connect here.
 struct ContainerAktionen {
     std::function<void(int id, const ArbeitsListe::Eintrag& ziel)> editor;
     std::function<void(const ArbeitsListe::Eintrag& ziel)> einstellungen;
     std::function<void()> stueckEinstellungen;
-    std::function<void(int id)> werkzeug;
-    std::function<void(int id)> midiExport;
-    std::function<void(int id)> internerSpieler;
-    std::function<void(int id)> externerSpieler;
+    std::function<void(int id, Auftrag job)> werkzeug;
+    std::function<void(int id, Auftrag job)> midiExport;
+    std::function<void(int id, Auftrag job)> internerSpieler;
+    std::function<void(int id, Auftrag job)> externerSpieler;
 };
+
+// The job of a tool, export or player command: document, window, the marks of the
+// whole piece (ganz) or of the selection, and the command's file name, mode and
+// device. Null when nothing is selected.
+Auftrag BaueAuftrag(Oberflaeche* ui, int id, KVD& dok, const ArbeitsListe& liste, bool ganz);
 
 // ClientWndProcContainer: the workspace commands of the routing table.
 void ContainerBefehl(Oberflaeche* ui, int id, KVD& dok, ContainerFenster& liste,
                      const ContainerAktionen& aktionen);
-
-// Whether some movement has a voice.
-bool HatStimme(const KVD& dok);
 
 // A record's new name from direct editing: more than 127 bytes is refused with 597.
 bool NameZulaessig(Oberflaeche* ui, const std::string& text);

@@ -62,37 +62,19 @@ bool kontext(const ArbeitsListe& liste, ArbeitsListe::Eintrag& e) {
     return true;
 }
 
-std::unique_ptr<AUSGABE> neuerAuftrag(Hauptfenster& h) {
-    auto a = std::make_unique<AUSGABE>();
-    a->document = h.Dokument();
-    a->window = h.Ui();
-    return a;
-}
-
 // A job over the selection: 503 without any voice, 598 with nothing selected.
-std::unique_ptr<AUSGABE> auswahlAuftrag(Hauptfenster& h) {
+Auftrag auswahlAuftrag(Hauptfenster& h, int id) {
     KVD* dok = h.Dokument();
-    if (!dok || !HatStimme(*dok)) {
+    if (!StimmeExistiert(dok)) {
         warne(h.Ui(), KeineStimme);
         return nullptr;
     }
-    auto a = neuerAuftrag(h);
-    if (!FrageMarkierungen(*h.Liste(), a.get()) || HoleErsteSatzNummer(a.get()) < 0) {
-        warne(h.Ui(), NichtsAusgewaehlt);
-        return nullptr;
-    }
+    Auftrag a = BaueAuftrag(h.Ui(), id, *dok, *h.Liste(), false);
+    if (!a) warne(h.Ui(), NichtsAusgewaehlt);
     return a;
 }
 
-void markiereAlles(AUSGABE& a) {
-    const KVD& dok = *a.document;
-    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
-        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
-            a.marks[s][v] = 1;
-}
-
-void starteWerkzeug(Hauptfenster& h, EditorVerwaltung& editoren, int id) {
-    std::unique_ptr<AUSGABE> job = auswahlAuftrag(h);
+void starteWerkzeug(Hauptfenster& h, EditorVerwaltung& editoren, int id, Auftrag job) {
     if (!job) return;
     switch (id) {
     case cmd::Oktave:
@@ -129,31 +111,16 @@ void starteWerkzeug(Hauptfenster& h, EditorVerwaltung& editoren, int id) {
     editoren.NachWerkzeug(*job);
 }
 
-void starteMidiExport(Hauptfenster& h, int id) {
-    KVD* dok = h.Dokument();
-    if (!dok) return;
-    std::unique_ptr<AUSGABE> job;
-    if (id == cmd::ExportTyp0 || id == cmd::ExportTyp2) {
-        job = neuerAuftrag(h);
-        markiereAlles(*job);
-    } else {
-        job = auswahlAuftrag(h);
-        if (!job) return;
-    }
-    job->mode = (id == cmd::ExportTyp2 || id == cmd::ExportAuswahlTyp2) ? 2 : 0;
-    MidiExportBefehl(&h, *job);
-}
-
 void erzeuge(Hauptfenster& h, int id) {
     KVD* dok = h.Dokument();
     if (!dok) return;
-    std::unique_ptr<AUSGABE> job;
+    Auftrag job;
     if (id == cmd::TexErzeugen) {
         // A piece without voices has nothing to set, as for the other whole-piece jobs.
-        if (!HatStimme(*dok)) return warne(h.Ui(), KeineStimme);
+        if (!StimmeExistiert(dok)) return warne(h.Ui(), KeineStimme);
         job = std::make_unique<AUSGABE>(ErzeugenAuftragGanzesStueck(*dok, h.Ui()));
     } else if (id == AuswahlErzeugen) {
-        job = auswahlAuftrag(h);
+        job = auswahlAuftrag(h, id);
         if (!job) return;
     } else {
         return; // the other commands of the TeX tool chain connect with it
@@ -347,8 +314,13 @@ void BindeAn(Hauptfenster& h) {
     a.editor = [editoren](int id, const ArbeitsListe::Eintrag& ziel) {
         editoren->Oeffne(id, ziel.satz, ziel.stimme, ziel.istStimme);
     };
-    a.werkzeug = [&h, editoren](int id) { starteWerkzeug(h, *editoren, id); };
-    a.midiExport = [&h](int id) { starteMidiExport(h, id); };
+    a.werkzeug = [&h, editoren](int id, Auftrag job) {
+        starteWerkzeug(h, *editoren, id, std::move(job));
+    };
+    // The export keeps its own copy of the job while it runs beside the window.
+    a.midiExport = [&h](int, Auftrag job) {
+        if (job) MidiExportBefehl(&h, *job);
+    };
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
     h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
     // Before a file command saves or replaces the document.

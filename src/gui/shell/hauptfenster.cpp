@@ -15,6 +15,7 @@
 #include "shell/ressourcen.h"
 #include "shell/texte.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/system.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -98,9 +99,16 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     BindeAn(*this);
 
     // 8. The first start opens the options notebook.
-    if (PruefeErstaufruf(ui_) == Erstaufruf::Ja) {
+    switch (PruefeErstaufruf(ui_)) {
+    case Erstaufruf::Ja:
         Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
         QTimer::singleShot(0, this, [this] { Befehl(cmd::Optionen); });
+        break;
+    case Erstaufruf::Nein:
+        SetzeDllVerzeichnis(ui_);
+        break;
+    case Erstaufruf::KeinProfil:
+        break;
     }
 }
 

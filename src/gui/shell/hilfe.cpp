@@ -85,6 +85,7 @@ HilfeFenster::HilfeFenster(HilfeDatei datei, QWidget* parent)
     teiler->addWidget(index_);
     teiler->addWidget(text_);
     teiler->setStretchFactor(1, 3);
+    teiler->setSizes({200, 520});
     layout->addWidget(teiler);
     auto* knoepfe = new QHBoxLayout;
     auto* inhalt = new QPushButton(QText(6071), this);

@@ -187,7 +187,11 @@ std::optional<std::string> QtOberflaeche::FrageDatei(int titelId, const std::str
         QString filter = muster ? name : QStringLiteral("*.") + info.suffix();
         if (filter == QLatin1String("*.")) filter = QStringLiteral("*.KVD");
         dlg.setNameFilters(filterListe(filter));
-        if (sichern) dlg.setDefaultSuffix(QStringLiteral("KVD"));
+        if (sichern) {
+            dlg.setDefaultSuffix(QStringLiteral("KVD"));
+            // The document asks itself (500) before it overwrites a file.
+            dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        }
         dlg.setDirectory(info.absolutePath());
         if (!muster) dlg.selectFile(info.absoluteFilePath());
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
