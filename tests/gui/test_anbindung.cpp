@@ -691,6 +691,10 @@ class AnbindungTest : public QObject {
         dialoge.dann([&](QWidget* w) {
             auto* d = qobject_cast<ErzeugenDialog*>(w);
             QVERIFY(d);
+            // Its help button shows the help index.
+            HilfeInstanz()->ZeigePanel(4);
+            d->findChild<QPushButton*>("hilfe")->click();
+            QCOMPARE(HilfeInstanz()->aktuellesPanel(), -1);
             auto* name = d->findChild<QLineEdit*>("dateiname");
             if (name->isEnabled()) name->setText(basis);
             d->findChild<QPushButton*>("erzeugen")->click();

@@ -291,18 +291,25 @@ void EditorVerwaltung::Hilfe(int panel) {
     HilfeMsg(HilfeAnfrage::Panel, panel);
 }
 
+void EditorVerwaltung::HilfeIndex() {
+    HilfeMsg(HilfeAnfrage::Index, 0);
+}
+
 bool EditorVerwaltung::eventFilter(QObject* o, QEvent* e) {
     if (o == &fenster_ && e->type() == QEvent::Close) {
         UebernimmLiedtexte();
-    } else if (e->type() == QEvent::Show && o->isWidgetType()) {
-        // The dialogs the commands create themselves (distribution, MIDI import, rests)
-        // reach the help window through their help signal.
+    } else if (e->type() == QEvent::Show && o->isWidgetType() &&
+               static_cast<QWidget*>(o)->isWindow()) {
+        // The dialogs the commands create themselves (distribution, MIDI import, generate)
+        // reach the help window through their help signal; their pages pass theirs on.
         const QMetaObject* m = o->metaObject();
-        const int signal = m->indexOfSignal("hilfeAngefordert(int)");
-        if (signal >= 0) {
-            const QMetaObject* eigen = metaObject();
-            connect(o, m->method(signal), this, eigen->method(eigen->indexOfSlot("Hilfe(int)")),
-                    Qt::UniqueConnection);
+        const QMetaObject* eigen = metaObject();
+        for (auto [signal, slot] : {std::pair{"hilfeAngefordert(int)", "Hilfe(int)"},
+                                    std::pair{"hilfeAngefordert()", "HilfeIndex()"}}) {
+            const int index = m->indexOfSignal(signal);
+            if (index >= 0)
+                connect(o, m->method(index), this, eigen->method(eigen->indexOfSlot(slot)),
+                        Qt::UniqueConnection);
         }
     }
     return QObject::eventFilter(o, e);

@@ -43,6 +43,8 @@ class EditorVerwaltung : public QObject {
   public slots:
     // A help request of an editor or dialog: its panel in the help window.
     void Hilfe(int panel);
+    // A help request without a panel (the generate dialog): the help index.
+    void HilfeIndex();
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
