@@ -7,7 +7,6 @@
 namespace klav {
 
 class Hauptfenster;
-class KVD;
 struct AUSGABE;
 
 // The open editor: its kind and target. Only one of the editors is open at a time.
@@ -47,6 +46,8 @@ class EditorVerwaltung : public QObject {
     void HilfeIndex();
 
   protected:
+    // The main window's close (lyrics taken over first) and every window being shown
+    // (its help signal connected).
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
