@@ -2,24 +2,15 @@
 
 #include "common/bytes.h"
 
+#include "testumgebung.h"
+
 #include <gtest/gtest.h>
 
 namespace klav {
 
 namespace {
 
-// A clipboard held in memory, as a second program would see it: just the bytes.
-class Ablage : public Zwischenablage {
-  public:
-    bool LegeAb(const std::vector<uint8_t>& bild) override {
-        if (verweigert) return false;
-        inhalt = bild;
-        return true;
-    }
-    std::optional<std::vector<uint8_t>> Hole() const override { return inhalt; }
-    std::optional<std::vector<uint8_t>> inhalt;
-    bool verweigert = false;
-};
+using Ablage = test::SpeicherAblage;
 
 std::vector<NOTE> Beispiel() {
     return {NeueNote(ArtC, 0, 7, 4), NeuePause(8, 1, 4), NeuerTakt(3, 4)};

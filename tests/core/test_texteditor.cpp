@@ -9,17 +9,7 @@
 namespace klav {
 namespace {
 
-class Ablage : public Zwischenablage {
-  public:
-    bool LegeAb(const std::vector<uint8_t>& bild) override {
-        if (verweigert) return false;
-        inhalt = bild;
-        return true;
-    }
-    std::optional<std::vector<uint8_t>> Hole() const override { return inhalt; }
-    std::optional<std::vector<uint8_t>> inhalt;
-    bool verweigert = false;
-};
+using Ablage = test::SpeicherAblage;
 
 class TextEditorKern : public test::Umgebung {
   protected:

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "guihilfe.h"
+
 using namespace klav;
 
 namespace {
@@ -39,18 +41,13 @@ std::vector<NOTE> Stimme() {
 
 class PausenDialogTest : public QObject {
     Q_OBJECT
-    QTemporaryDir heim;
+    test::GuiUmgebung umgebung;
     Profil profil;
     std::unique_ptr<KVD> dok;
     AUSGABE job;
 
   private slots:
-    void initTestCase() {
-        qputenv("HOME", heim.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (heim.path() + "/config").toUtf8());
-        QDir(heim.path()).mkpath("Klavaro");
-        profil.pfad = (heim.path() + "/Klavaro").toStdString();
-    }
+    void initTestCase() { profil.pfad = (umgebung.heim + "/Klavaro").toStdString(); }
 
     void init() {
         dok = std::make_unique<KVD>(&profil);

@@ -2,6 +2,7 @@
 // interface that records what the core would show the user.
 #pragma once
 
+#include "editors/notenblock.h"
 #include "shell/oberflaeche.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,19 @@ class Aufzeichner : public Oberflaeche {
     std::vector<std::string> recallMenu;
     std::optional<std::string> sichernAlsPfad; // the name the save-as dialog gives
     std::vector<std::pair<Fenster, bool>> geschlossen;
+};
+
+// A clipboard held in memory, as a second program would see it: just the bytes.
+class SpeicherAblage : public Zwischenablage {
+  public:
+    bool LegeAb(const std::vector<uint8_t>& bild) override {
+        if (verweigert) return false;
+        inhalt = bild;
+        return true;
+    }
+    std::optional<std::vector<uint8_t>> Hole() const override { return inhalt; }
+    std::optional<std::vector<uint8_t>> inhalt;
+    bool verweigert = false;
 };
 
 // Gives each test its own HOME and XDG_CONFIG_HOME, with the profile directory
