@@ -31,15 +31,7 @@ std::string Zeige(const std::vector<NOTE>& v) {
     return o.str();
 }
 
-class Ablage : public Zwischenablage {
-  public:
-    bool LegeAb(const std::vector<uint8_t>& b) override {
-        bild = b;
-        return true;
-    }
-    std::optional<std::vector<uint8_t>> Hole() const override { return bild; }
-    std::optional<std::vector<uint8_t>> bild;
-};
+using Ablage = SpeicherZwischenablage;
 
 TEST(Teilen, PitchNamesOfTheDialog) {
     const std::pair<int, const char*> namen[] = {
@@ -104,7 +96,7 @@ class TeilenJob : public test::Umgebung {
 TEST_F(TeilenJob, MovesToTheClipboard) {
     Ablage ablage;
     TeilenThread(&job, &ui, &ablage);
-    ASSERT_TRUE(ablage.bild);
+    ASSERT_TRUE(ablage.inhalt);
     auto block = LeseNotenBlock(&ablage);
     EXPECT_EQ(Zeige(block), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n2.7@0/1 n4.8@1/2 k11@1/4 ");
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 9u);
@@ -121,7 +113,7 @@ TEST_F(TeilenJob, StoppedBeforeItSplitsNothing) {
     Ablage ablage;
     StoppeJob(&job);
     TeilenThread(&job, &ui, &ablage);
-    EXPECT_FALSE(ablage.bild);
+    EXPECT_FALSE(ablage.inhalt);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 11u);
     EXPECT_EQ(ui.ids(), std::vector<int>{599});
 }

@@ -47,18 +47,7 @@ class Aufzeichner : public Oberflaeche {
     std::vector<std::pair<Fenster, bool>> geschlossen;
 };
 
-// A clipboard held in memory, as a second program would see it: just the bytes.
-class SpeicherAblage : public Zwischenablage {
-  public:
-    bool LegeAb(const std::vector<uint8_t>& bild) override {
-        if (verweigert) return false;
-        inhalt = bild;
-        return true;
-    }
-    std::optional<std::vector<uint8_t>> Hole() const override { return inhalt; }
-    std::optional<std::vector<uint8_t>> inhalt;
-    bool verweigert = false;
-};
+using SpeicherAblage = SpeicherZwischenablage;
 
 // Gives each test its own HOME and XDG_CONFIG_HOME, with the profile directory
 // recorded, so no dialog is needed.

@@ -59,15 +59,7 @@ class OhneFenster : public Oberflaeche {
     Konsole& konsole_;
 };
 
-class Ablage : public Zwischenablage {
-  public:
-    bool LegeAb(const std::vector<uint8_t>& b) override {
-        bild = b;
-        return true;
-    }
-    std::optional<std::vector<uint8_t>> Hole() const override { return bild; }
-    std::optional<std::vector<uint8_t>> bild;
-};
+using Ablage = SpeicherZwischenablage;
 
 int SichereTeil(Konsole& konsole, const std::vector<NOTE>& noten, const std::string& datei) {
     KVD teil(&konsole);

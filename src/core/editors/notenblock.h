@@ -42,6 +42,19 @@ class Zwischenablage {
     virtual std::optional<std::vector<uint8_t>> Hole() const = 0;
 };
 
+// A clipboard in memory: for programs without a window system, and for tests.
+class SpeicherZwischenablage : public Zwischenablage {
+  public:
+    bool LegeAb(const std::vector<uint8_t>& bild) override {
+        if (verweigert) return false;
+        inhalt = bild;
+        return true;
+    }
+    std::optional<std::vector<uint8_t>> Hole() const override { return inhalt; }
+    std::optional<std::vector<uint8_t>> inhalt;
+    bool verweigert = false; // a clipboard that refuses every record
+};
+
 // Puts the entries on the clipboard; false (clipboard unchanged) when there is no
 // clipboard or it refused the record.
 bool SchreibeNotenBlock(Zwischenablage* ablage, const NOTE* noten, std::size_t anzahl);

@@ -3,6 +3,7 @@
 #include "midi/midiimportdlg.h"
 #include "shell/befehle.h"
 #include "shell/inipfaddialog.h"
+#include "shell/meldungsbox.h"
 #include "shell/qttext.h"
 #include "shell/texte.h"
 #include "tools/bearbeitdialog.h"
@@ -18,50 +19,6 @@ namespace klav {
 
 namespace {
 
-QMessageBox::Icon icon(Symbol s) {
-    switch (s) {
-    case Symbol::Information:
-        return QMessageBox::Information;
-    case Symbol::Warnung:
-        return QMessageBox::Warning;
-    case Symbol::Fehler:
-        return QMessageBox::Critical;
-    case Symbol::Frage:
-        return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QMessageBox::StandardButtons knoepfe(Knoepfe k) {
-    switch (k) {
-    case Knoepfe::Ok:
-        return QMessageBox::Ok;
-    case Knoepfe::Abbruch:
-        return QMessageBox::Cancel;
-    case Knoepfe::OkAbbruch:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case Knoepfe::JaNein:
-        return QMessageBox::Yes | QMessageBox::No;
-    case Knoepfe::JaNeinAbbruch:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
-}
-
-Antwort antwort(int knopf) {
-    switch (knopf) {
-    case QMessageBox::Ok:
-        return Antwort::Ok;
-    case QMessageBox::Yes:
-        return Antwort::Ja;
-    case QMessageBox::No:
-        return Antwort::Nein;
-    default:
-        return Antwort::Abbruch;
-    }
-}
-
-// The file name filter of the dialog: the pattern in any letter case.
 QStringList filterListe(const QString& muster) {
     QString beschreibung = muster.endsWith(QLatin1String(".MID"), Qt::CaseInsensitive)
                                ? QtString(Text(14011))
@@ -77,12 +34,7 @@ QtOberflaeche::QtOberflaeche(QWidget* besitzer) : QObject(besitzer), besitzer_(b
 
 Antwort QtOberflaeche::Nachricht(int textId, const std::string& text, Symbol symbol, Knoepfe k) {
     return imGuiThread([&] {
-        QMessageBox box(icon(symbol), QStringLiteral("Klavaro"), QtString(text), knoepfe(k),
-                        besitzer_ ? besitzer_->window() : nullptr);
-        box.setObjectName(QString::number(textId));
-        if (k == Knoepfe::JaNeinAbbruch || k == Knoepfe::JaNein)
-            box.setDefaultButton(QMessageBox::Yes);
-        return antwort(box.exec());
+        return ZeigeMeldung(besitzer_ ? besitzer_->window() : nullptr, textId, text, symbol, k);
     });
 }
 

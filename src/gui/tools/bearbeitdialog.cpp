@@ -27,55 +27,6 @@ QLabel* wertFeld(QWidget* eltern, int id) {
 
 } // namespace
 
-Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol symbol,
-                     Knoepfe knoepfe) {
-    QMessageBox::Icon icon = QMessageBox::Information;
-    switch (symbol) {
-    case Symbol::Information:
-        icon = QMessageBox::Information;
-        break;
-    case Symbol::Warnung:
-        icon = QMessageBox::Warning;
-        break;
-    case Symbol::Fehler:
-        icon = QMessageBox::Critical;
-        break;
-    case Symbol::Frage:
-        icon = QMessageBox::Question;
-        break;
-    }
-    QMessageBox::StandardButtons knoepfeQt = QMessageBox::Ok;
-    switch (knoepfe) {
-    case Knoepfe::Ok:
-        knoepfeQt = QMessageBox::Ok;
-        break;
-    case Knoepfe::Abbruch:
-        knoepfeQt = QMessageBox::Cancel;
-        break;
-    case Knoepfe::OkAbbruch:
-        knoepfeQt = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
-    case Knoepfe::JaNein:
-        knoepfeQt = QMessageBox::Yes | QMessageBox::No;
-        break;
-    case Knoepfe::JaNeinAbbruch:
-        knoepfeQt = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        break;
-    }
-    QMessageBox box(icon, QStringLiteral("Klavaro"), u8(text), knoepfeQt, owner);
-    box.setProperty("klavTextId", textId);
-    switch (box.exec()) {
-    case QMessageBox::Ok:
-        return Antwort::Ok;
-    case QMessageBox::Yes:
-        return Antwort::Ja;
-    case QMessageBox::No:
-        return Antwort::Nein;
-    default:
-        return Antwort::Abbruch;
-    }
-}
-
 BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf) : QDialog(owner), lauf_(lauf) {
     setObjectName(QString::number(lauf.dialogId));
     setProperty("klavId", static_cast<int>(lauf.dialogId));

@@ -3,6 +3,7 @@
 // thread and waits there.
 #pragma once
 
+#include "shell/meldungsbox.h"
 #include "tools/bearbeit.h"
 
 #include <QDialog>
@@ -23,10 +24,6 @@ constexpr int Satz = 343;
 constexpr int Fortschritt = 65534;
 constexpr int Abbruch = 2;
 } // namespace bearbeitdlg
-
-// A message box of the core (caption "Klavaro"), owned by owner; runs on the GUI thread.
-Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol symbol,
-                     Knoepfe knoepfe);
 
 class BearbeitDialog : public QDialog, public BearbeitenDialog {
     Q_OBJECT

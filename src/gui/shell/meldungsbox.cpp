@@ -1,0 +1,64 @@
+#include "shell/meldungsbox.h"
+
+#include <QMessageBox>
+
+namespace klav {
+
+namespace {
+
+QMessageBox::Icon icon(Symbol s) {
+    switch (s) {
+    case Symbol::Information:
+        return QMessageBox::Information;
+    case Symbol::Warnung:
+        return QMessageBox::Warning;
+    case Symbol::Fehler:
+        return QMessageBox::Critical;
+    case Symbol::Frage:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons knoepfe(Knoepfe k) {
+    switch (k) {
+    case Knoepfe::Ok:
+        return QMessageBox::Ok;
+    case Knoepfe::Abbruch:
+        return QMessageBox::Cancel;
+    case Knoepfe::OkAbbruch:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Knoepfe::JaNein:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Knoepfe::JaNeinAbbruch:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Antwort antwort(int knopf) {
+    switch (knopf) {
+    case QMessageBox::Ok:
+        return Antwort::Ok;
+    case QMessageBox::Yes:
+        return Antwort::Ja;
+    case QMessageBox::No:
+        return Antwort::Nein;
+    default:
+        return Antwort::Abbruch;
+    }
+}
+
+} // namespace
+
+Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol symbol,
+                     Knoepfe k) {
+    QMessageBox box(icon(symbol), QStringLiteral("Klavaro"), QString::fromStdString(text),
+                    knoepfe(k), owner);
+    box.setObjectName(QString::number(textId));
+    box.setProperty("klavTextId", textId);
+    if (k == Knoepfe::JaNeinAbbruch || k == Knoepfe::JaNein) box.setDefaultButton(QMessageBox::Yes);
+    return antwort(box.exec());
+}
+
+} // namespace klav
