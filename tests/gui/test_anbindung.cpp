@@ -599,6 +599,22 @@ class AnbindungTest : public QObject {
         QVERIFY(csv.contains(QStringLiteral("Note_on_c")));
     }
 
+    // The export reads the score on its own thread: a new document waits for it.
+    void neuesDokumentWartetAufDenExport() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        const QString ziel = umgebung.pfad(QStringLiteral("laufend.mid"));
+        Dialoge dialoge;
+        dialoge.datei(ziel);
+        f.Liste()->SetzeKontext(1, 0);
+        f.Befehl(121);
+        QTRY_VERIFY(dialoge.fertig());
+        f.Befehl(111);
+        QVERIFY(!exportLaeuft());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+        QVERIFY(midicsv(ziel).contains(QStringLiteral("End_of_file")));
+    }
+
     void midiImportUndAblegen() {
         GuiUmgebung umgebung;
         const QString datei = umgebung.pfad(QStringLiteral("klein.MID"));

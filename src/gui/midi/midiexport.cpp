@@ -71,4 +71,9 @@ bool MidiExportBefehl(QWidget* owner, const AUSGABE& auftrag) {
     return true;
 }
 
+void WarteAufMidiExport() {
+    while (exportLaeuft)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 } // namespace klav

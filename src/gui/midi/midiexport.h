@@ -18,4 +18,8 @@ bool Export(QWidget* owner, AUSGABE* a);
 // False when nothing was started.
 bool MidiExportBefehl(QWidget* owner, const AUSGABE& auftrag);
 
+// Returns once no export runs any more, keeping the windows responsive meanwhile:
+// the export reads the score, so its document must not go before it has ended.
+void WarteAufMidiExport();
+
 } // namespace klav

@@ -1,5 +1,6 @@
 #include "shell/hauptfenster.h"
 
+#include "midi/midiexport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
 #include "shell/anbindung.h"
@@ -114,6 +115,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
 
 Hauptfenster::~Hauptfenster() {
     // The document goes while the list it reports to still exists.
+    WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
     dok_.reset();
 }
@@ -146,8 +148,10 @@ void Hauptfenster::dateiBefehl(int id) {
         datei_.Befehl(id, dok_);
         return;
     }
-    // The list must not reach a document that is being replaced.
+    // The list must not reach a document that is being replaced, nor may an export
+    // still be reading it.
     liste_->UebernimmTitel();
+    WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
     datei_.Befehl(id, dok_);
     liste_->SetzeDokument(dok_.get());
@@ -191,6 +195,7 @@ void Hauptfenster::zeigePopup(int menuId, const QPoint& global) {
 
 void Hauptfenster::dateiFallengelassen(const QString& pfad) {
     std::string datei = StdString(pfad);
+    WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
     datei_.Ersetze(dok_, datei, LadeartFuerDatei(datei));
     liste_->SetzeDokument(dok_.get());
@@ -218,6 +223,7 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
     SchreibeIniFenster(this, ini::PosHauptfenster, ui_);
     SchreibeIniContainer(ui_, liste_->kleineIcons() ? 1 : 0);
     // Destroying the document records it in the recent files.
+    WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
     dok_.reset();
     e->accept();
