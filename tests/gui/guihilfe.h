@@ -93,6 +93,8 @@ class Antworter : public QObject {
 
     QStringList gesehen;
     QStringList unerwartet;
+    // Dialogs (by object name) that end by themselves, such as the progress dialog.
+    QStringList uebergehen;
 
   private:
     void pruefe() {
@@ -100,6 +102,7 @@ class Antworter : public QObject {
         if (!w || w == letzter_) return;
         letzter_ = w;
         gesehen << w->objectName();
+        if (uebergehen.contains(w->objectName())) return;
         if (handler_.empty()) {
             unerwartet << w->objectName();
             if (auto* d = qobject_cast<QDialog*>(w)) d->reject();

@@ -39,16 +39,10 @@ using klav::test::GuiUmgebung;
 namespace {
 
 // Answers the modal dialogs in order; the progress dialog 340 is left to its worker.
-// An unexpected dialog is cancelled so that a test never hangs.
-class Dialoge : public QObject {
+class Dialoge : public klav::test::Antworter {
   public:
-    using Handler = std::function<void(QWidget*)>;
-    Dialoge() {
-        connect(&timer_, &QTimer::timeout, this, [this] { pruefe(); });
-        timer_.start(5);
-    }
-    void dann(Handler h) { handler_.push_back(std::move(h)); }
-    // The button with a dialog id (klavId) or a message box button.
+    Dialoge() { uebergehen << QStringLiteral("340"); }
+    // The button with a dialog id (klavId).
     void knopf(int id) {
         dann([id](QWidget* w) {
             for (auto* k : w->findChildren<QPushButton*>())
@@ -56,45 +50,10 @@ class Dialoge : public QObject {
             QFAIL("Knopf fehlt");
         });
     }
-    void box(QMessageBox::StandardButton k) {
-        dann([k](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(k)->click(); });
-    }
-    void datei(const QString& pfad) {
-        dann([pfad](QWidget* w) {
-            auto* d = qobject_cast<QFileDialog*>(w);
-            QVERIFY(d);
-            d->selectFile(pfad);
-            static_cast<QDialog*>(d)->accept();
-        });
-    }
+    void box(QMessageBox::StandardButton k) { Antworter::knopf(k); }
     void annehmen() {
         dann([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
     }
-    bool fertig() const { return handler_.empty(); }
-
-    QStringList gesehen;
-    QStringList unerwartet;
-
-  private:
-    void pruefe() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == letzter_) return;
-        letzter_ = w;
-        gesehen << w->objectName();
-        if (w->objectName() == QLatin1String("340")) return;
-        if (handler_.empty()) {
-            unerwartet << w->objectName();
-            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-            return;
-        }
-        Handler h = std::move(handler_.front());
-        handler_.pop_front();
-        h(w);
-    }
-
-    QTimer timer_;
-    std::deque<Handler> handler_;
-    QPointer<QWidget> letzter_;
 };
 
 std::vector<NOTE> achtViertel() {
