@@ -18,6 +18,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace klav::test {
 
@@ -30,6 +32,19 @@ class FesterIniPfad : public Oberflaeche {
 
   private:
     std::string pfad_;
+};
+
+// An interface that notes the message ids and answers Cancel; the profile dialog
+// answers with profil.
+class Meldungen : public Oberflaeche {
+  public:
+    Antwort Nachricht(int id, const std::string&, Symbol, Knoepfe) override {
+        ids.push_back(id);
+        return Antwort::Abbruch;
+    }
+    std::optional<std::string> FrageIniPfad(const std::string&) override { return profil; }
+    std::vector<int> ids;
+    std::string profil;
 };
 
 // HOME and XDG_CONFIG_HOME in a temporary directory. With profil, the profile

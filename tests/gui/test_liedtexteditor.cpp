@@ -15,18 +15,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "guihilfe.h"
+
 using namespace klav;
 
 namespace {
 
 // Runs a worker as the progress dialog would, counting the runs.
-class Aufzeichner : public Oberflaeche {
+class Aufzeichner : public test::Meldungen {
   public:
-    Antwort Nachricht(int id, const std::string&, Symbol, Knoepfe) override {
-        ids.push_back(id);
-        return Antwort::Abbruch;
-    }
-    std::optional<std::string> FrageIniPfad(const std::string&) override { return profil; }
     bool ZeigeBearbeitung(Bearbeiten& lauf, bool modal) override {
         ++laeufe;
         dialogId = lauf.dialogId;
@@ -35,8 +32,6 @@ class Aufzeichner : public Oberflaeche {
         Bearbeiten::starter(&lauf);
         return !lauf.abgebrochen();
     }
-    std::vector<int> ids;
-    std::string profil;
     int laeufe = 0;
     uint32_t dialogId = 0, iconId = 0;
     bool modalGelaufen = false;

@@ -20,20 +20,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "guihilfe.h"
+
 using namespace klav;
 
 namespace {
 
-class Aufzeichner : public Oberflaeche {
-  public:
-    Antwort Nachricht(int id, const std::string&, Symbol, Knoepfe) override {
-        ids.push_back(id);
-        return Antwort::Abbruch;
-    }
-    std::optional<std::string> FrageIniPfad(const std::string&) override { return profil; }
-    std::vector<int> ids;
-    std::string profil;
-};
+using Aufzeichner = test::Meldungen;
 
 } // namespace
 
