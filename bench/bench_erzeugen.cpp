@@ -1,7 +1,7 @@
 // The MusiXTeX generator on a piece of 24 voices x 5 000 entries, and its share of the
 // whole chain (generator, latex, musixflx, latex) on a piece TeX can set in one go.
+#include "common/verzeichnisse.h"
 #include "score/kvd.h"
-#include "shell/verzeichnisse.h"
 #include "typeset/erzeugen.h"
 #include "workspace/ausgabe.h"
 

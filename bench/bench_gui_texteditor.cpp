@@ -2,8 +2,8 @@
 // editor window, list redraw included (offscreen).
 #include "editors/texteditorfenster.h"
 
+#include "common/inifile.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The MIDI import on arbitrary bytes: it must end with a message, never read or
 // allocate beyond the data, and never crash.
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 #include "score/kvd.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "testumgebung.h"
 
-#include "tools/bearbeit.h"
+#include "common/bearbeit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "common/texte.h"
 #include "shell/befehle.h"
-#include "shell/texte.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workspace/brueche.h"
+#include "common/brueche.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "common/einstellungen.h"
+#include "common/inifile.h"
+#include "common/verzeichnisse.h"
 #include "score/kvd.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
 #include "testumgebung.h"
 #include "workspace/dateibefehle.h"
 

@@ -1,6 +1,6 @@
+#include "common/inifile.h"
+#include "common/verzeichnisse.h"
 #include "shell/erstaufruf.h"
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
 #include "testumgebung.h"
 #include "typeset/programme.h"
 

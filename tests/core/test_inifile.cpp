@@ -1,12 +1,12 @@
+#include "common/einstellungen.h"
+#include "common/inifile.h"
+#include "common/verzeichnisse.h"
 #include "editors/graphikeinstellungen.h"
-#include "midi/klangeinstellungen.h"
 #include "playback/abspieleinstellungen.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
+#include "score/klangeinstellungen.h"
+#include "score/satzeinstellungen.h"
 #include "testumgebung.h"
 #include "typeset/programme.h"
-#include "typeset/satzeinstellungen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "common/einstellungen.h"
+#include "common/inifile.h"
 #include "score/beobachter.h"
 #include "score/kvd.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>

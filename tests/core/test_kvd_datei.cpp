@@ -1,7 +1,7 @@
+#include "common/einstellungen.h"
+#include "common/inifile.h"
 #include "score/kvd.h"
 #include "score/quelle.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
 

@@ -1,9 +1,9 @@
 // Import of first-version documents from main and note files written here
 // byte by byte from the old layout.
+#include "common/texte.h"
 #include "score/beobachter.h"
 #include "score/kvd.h"
 #include "score/quelle.h"
-#include "shell/texte.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>

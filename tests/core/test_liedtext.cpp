@@ -1,10 +1,10 @@
 #include "editors/liedtext.h"
 
+#include "common/bearbeit.h"
 #include "editors/eingabe.h"
 #include "editors/woerter.h"
 #include "score/kvd.h"
 #include "testumgebung.h"
-#include "tools/bearbeit.h"
 #include "workspace/ausgabe.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
+#include "common/bearbeit.h"
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
 #include "midi_werkzeug.h"
 #include "testumgebung.h"
-#include "tools/bearbeit.h"
 #include "workspace/ausgabe.h"
 
 #include <gtest/gtest.h>

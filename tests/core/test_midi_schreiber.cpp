@@ -1,8 +1,8 @@
+#include "common/inifile.h"
+#include "common/verzeichnisse.h"
 #include "midi/kanaltest.h"
 #include "midi/mididat.h"
 #include "midi_werkzeug.h"
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>

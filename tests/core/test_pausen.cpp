@@ -1,6 +1,6 @@
 #include "tools/pausen.h"
 
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 #include "tools/brueche.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "workspace/pfad.h"
+#include "common/pfad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // LAYOUT and SYSTEME are file formats: every field at its offset, little-endian,
 // and the default images byte for byte.
-#include "typeset/satzeinstellungen.h"
+#include "score/satzeinstellungen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
+#include "common/inifile.h"
+#include "common/system.h"
+#include "common/verzeichnisse.h"
 #include "testumgebung.h"
-#include "workspace/system.h"
 
 #include <gtest/gtest.h>
 

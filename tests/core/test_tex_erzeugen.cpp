@@ -2,9 +2,9 @@
 // "erzeugen.tmp", the failure message, single parts and the worker of the dialog.
 #include "tex_stueck.h"
 
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
-#include "tools/bearbeit.h"
+#include "common/bearbeit.h"
+#include "common/inifile.h"
+#include "common/verzeichnisse.h"
 
 #include <gtest/gtest.h>
 

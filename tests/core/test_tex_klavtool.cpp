@@ -2,7 +2,7 @@
 // the real TeX Live chain.
 #include "tex_stueck.h"
 
-#include "shell/verzeichnisse.h"
+#include "common/verzeichnisse.h"
 #include "typeset/texkette.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tools/transponieren.h"
 
-#include "shell/texte.h"
+#include "common/texte.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "common/bearbeit.h"
 #include "score/kvd.h"
 #include "testumgebung.h"
-#include "tools/bearbeit.h"
 #include "tools/pausen.h"
 #include "tools/taktstriche.h"
 #include "tools/transponieren.h"

@@ -2,7 +2,7 @@
 // directory, each started with an argument vector and the package directory on TEXINPUTS.
 #pragma once
 
-#include "shell/verzeichnisse.h"
+#include "common/verzeichnisse.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // recorded profile, and an answerer for the modal dialogs the program opens.
 #pragma once
 
-#include "shell/inifile.h"
-#include "shell/oberflaeche.h"
-#include "shell/verzeichnisse.h"
+#include "common/inifile.h"
+#include "common/oberflaeche.h"
+#include "common/verzeichnisse.h"
 #include "typeset/programme.h"
 
 #include <QApplication>

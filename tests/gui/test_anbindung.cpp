@@ -2,12 +2,12 @@
 // export and import, the first-version import and the generator, on real documents.
 #include "guihilfe.h"
 
+#include "common/einstellungen.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
 #include "shell/befehle.h"
 #include "shell/befehlsmenues.h"
-#include "shell/einstellungen.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/qtoberflaeche.h"

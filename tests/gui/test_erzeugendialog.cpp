@@ -2,8 +2,8 @@
 // stores, the choices remembered between runs, and the command writing the file.
 #include "typeset/erzeugendialog.h"
 
+#include "common/oberflaeche.h"
 #include "score/kvd.h"
-#include "shell/oberflaeche.h"
 #include "typeset/erzeugen.h"
 
 #include <QCheckBox>

@@ -1,9 +1,10 @@
 #include "guihilfe.h"
 
+#include "common/einstellungen.h"
+#include "common/system.h"
 #include "score/kvd.h"
 #include "shell/befehle.h"
 #include "shell/befehlsmenues.h"
-#include "shell/einstellungen.h"
 #include "shell/fensterpos.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
@@ -11,7 +12,6 @@
 #include "shell/qtoberflaeche.h"
 #include "shell/qttext.h"
 #include "workspace/arbeitsliste.h"
-#include "workspace/system.h"
 
 #include <QLabel>
 #include <QLineEdit>

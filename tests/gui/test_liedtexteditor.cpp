@@ -2,9 +2,9 @@
 #include "editors/liedtexteditor.h"
 #include "editors/texterdialog.h"
 
+#include "common/bearbeit.h"
+#include "common/inifile.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
-#include "tools/bearbeit.h"
 #include "workspace/ausgabe.h"
 
 #include <QCheckBox>

@@ -1,4 +1,6 @@
 // The MIDI import notebook and the export file dialog, driven as a user drives them.
+#include "common/einstellungen.h"
+#include "common/inifile.h"
 #include "midi/dynamikseite.h"
 #include "midi/exportauftrag.h"
 #include "midi/midi_exp.h"
@@ -6,8 +8,6 @@
 #include "midi/midiimportdlg.h"
 #include "midi/notenwerteraster.h"
 #include "score/kvd.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "midi/klangeinstellungen.h"
+#include "common/inifile.h"
 #include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
+#include "score/klangeinstellungen.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
 #include "tools/pausendialog.h"
 #include "workspace/ausgabe.h"
 

@@ -1,9 +1,9 @@
 #include "editors/texteditorfenster.h"
 
+#include "common/einstellungen.h"
+#include "common/inifile.h"
 #include "editors/notenblock.h"
 #include "score/kvd.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
 
 #include <QAction>
 #include <QClipboard>

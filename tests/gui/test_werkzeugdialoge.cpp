@@ -1,6 +1,6 @@
+#include "common/bearbeit.h"
 #include "editors/notenblock.h"
 #include "score/kvd.h"
-#include "tools/bearbeit.h"
 #include "tools/bearbeitdialog.h"
 #include "tools/fensteroberflaeche.h"
 #include "tools/systemablage.h"

@@ -1,9 +1,9 @@
 #include "testumgebung.h"
 
+#include "common/einstellungen.h"
+#include "common/inifile.h"
+#include "common/verzeichnisse.h"
 #include "score/kvd.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // interface that records what the core would show the user.
 #pragma once
 
+#include "common/oberflaeche.h"
 #include "editors/notenblock.h"
-#include "shell/oberflaeche.h"
 
 #include <gtest/gtest.h>
 

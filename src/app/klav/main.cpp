@@ -1,8 +1,8 @@
+#include "common/inifile.h"
 #include "shell/befehle.h"
 #include "shell/fensterpos.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
-#include "shell/inifile.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 

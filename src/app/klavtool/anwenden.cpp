@@ -2,12 +2,12 @@
 
 #include "konsole.h"
 
+#include "common/bearbeit.h"
+#include "common/inifile.h"
+#include "common/texte.h"
 #include "editors/notenblock.h"
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
-#include "shell/texte.h"
-#include "tools/bearbeit.h"
 #include "tools/pausen.h"
 #include "tools/teilen.h"
 #include "tools/transponieren.h"

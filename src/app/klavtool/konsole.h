@@ -1,7 +1,7 @@
 // The user interface of the command-line tool: messages go to standard error.
 #pragma once
 
-#include "shell/oberflaeche.h"
+#include "common/oberflaeche.h"
 
 namespace klav {
 

@@ -6,9 +6,9 @@
 #include "satz.h"
 
 #include "common/speicher.h"
+#include "common/texte.h"
 #include "editors/stimmenliste.h"
 #include "score/kvd.h"
-#include "shell/texte.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 
 #include "konsole.h"
 
+#include "common/pfad.h"
+#include "common/texte.h"
 #include "midi/midi_exp.h"
 #include "score/kvd.h"
-#include "shell/texte.h"
 #include "workspace/ausgabe.h"
-#include "workspace/pfad.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include "konsole.h"
 
+#include "common/inifile.h"
+#include "common/verzeichnisse.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
 #include "typeset/erzeugen.h"
 #include "typeset/erzeugenwahl.h"
 #include "typeset/texkette.h"

@@ -1,10 +1,10 @@
 #include "editors/eingabe.h"
 
+#include "common/oberflaeche.h"
+#include "common/pfad.h"
+#include "common/texte.h"
 #include "editors/notation.h"
-#include "shell/oberflaeche.h"
-#include "shell/texte.h"
 #include "workspace/notenname.h"
-#include "workspace/pfad.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
 #include "editors/liedtext.h"
 
+#include "common/bearbeit.h"
+#include "common/brueche.h"
 #include "editors/woerter.h"
 #include "score/kvd.h"
-#include "tools/bearbeit.h"
 #include "workspace/ausgabe.h"
-#include "workspace/brueche.h"
 
 #include <numeric>
 

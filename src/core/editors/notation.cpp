@@ -1,6 +1,6 @@
 #include "editors/notation.h"
 
-#include "shell/texte.h"
+#include "common/texte.h"
 
 #include <cctype>
 

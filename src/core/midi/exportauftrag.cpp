@@ -1,10 +1,10 @@
 #include "midi/exportauftrag.h"
 
-#include "shell/inifile.h"
-#include "shell/oberflaeche.h"
-#include "shell/verzeichnisse.h"
+#include "common/inifile.h"
+#include "common/oberflaeche.h"
+#include "common/pfad.h"
+#include "common/verzeichnisse.h"
 #include "workspace/ausgabe.h"
-#include "workspace/pfad.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
 // The controller set-up of one channel as the export and the channel test send it.
 #pragma once
 
-#include "midi/klangeinstellungen.h"
 #include "midi/mididat.h"
+#include "score/klangeinstellungen.h"
 
 namespace klav {
 

@@ -1,11 +1,11 @@
 #include "midi/kanaltest.h"
 
+#include "common/inifile.h"
+#include "common/oberflaeche.h"
+#include "common/pfad.h"
+#include "common/verzeichnisse.h"
 #include "midi/kanalsetup.h"
 #include "midi/mididat.h"
-#include "shell/inifile.h"
-#include "shell/oberflaeche.h"
-#include "shell/verzeichnisse.h"
-#include "workspace/pfad.h"
 
 namespace klav {
 

@@ -1,7 +1,7 @@
 // The test file of the instrument page: the channel's set-up and a C major scale.
 #pragma once
 
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 
 #include <string>
 

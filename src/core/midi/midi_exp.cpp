@@ -1,12 +1,12 @@
 #include "midi/midi_exp.h"
 
+#include "common/bearbeit.h"
+#include "common/oberflaeche.h"
 #include "midi/kanalsetup.h"
-#include "midi/klangeinstellungen.h"
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
+#include "score/klangeinstellungen.h"
 #include "score/kvd.h"
-#include "shell/oberflaeche.h"
-#include "tools/bearbeit.h"
 #include "workspace/ausgabe.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "midi/midi_exp.h"
 
+#include "common/bearbeit.h"
 #include "score/kvd.h"
-#include "tools/bearbeit.h"
 #include "workspace/ausgabe.h"
 
 #include <pthread.h>

@@ -1,14 +1,14 @@
 // KVD::Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
 // count and length of the file is checked against the bytes really present.
+#include "common/inifile.h"
+#include "common/pfad.h"
+#include "common/texte.h"
 #include "midi/gmnamen.h"
-#include "midi/klangeinstellungen.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
 #include "score/beobachter.h"
+#include "score/klangeinstellungen.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
-#include "shell/texte.h"
-#include "workspace/pfad.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 #include "score/kvd.h"
 
+#include "common/einstellungen.h"
+#include "common/inifile.h"
+#include "common/pfad.h"
+#include "common/texte.h"
+#include "common/verzeichnisse.h"
 #include "playback/sequencer.h"
 #include "score/beobachter.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
-#include "shell/texte.h"
-#include "shell/verzeichnisse.h"
-#include "workspace/pfad.h"
 
 #include <algorithm>
 

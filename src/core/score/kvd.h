@@ -1,8 +1,8 @@
 // KVD: the document object, one open piece.
 #pragma once
 
+#include "common/oberflaeche.h"
 #include "score/stueck.h"
-#include "shell/oberflaeche.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,11 +1,11 @@
 // The current document format "KVD020": loading, saving, automatic saving.
+#include "common/einstellungen.h"
+#include "common/inifile.h"
+#include "common/pfad.h"
+#include "common/texte.h"
 #include "score/beobachter.h"
 #include "score/kvd.h"
 #include "score/quelle.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
-#include "shell/texte.h"
-#include "workspace/pfad.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,12 +1,12 @@
 // Import of first-version documents: a main file "KVD010"/"KVD011" with the
 // piece and its movements, and one note file of 8-byte records per voice.
+#include "common/brueche.h"
+#include "common/pfad.h"
+#include "common/texte.h"
 #include "common/utf8.h"
 #include "score/beobachter.h"
 #include "score/kvd.h"
 #include "score/quelle.h"
-#include "shell/texte.h"
-#include "workspace/brueche.h"
-#include "workspace/pfad.h"
 
 #include <algorithm>
 #include <cctype>

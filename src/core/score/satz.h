@@ -2,9 +2,9 @@
 #pragma once
 
 #include "common/bytes.h"
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
+#include "score/satzeinstellungen.h"
 #include "score/stimme.h"
-#include "typeset/satzeinstellungen.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/bytes.h"
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 #include "score/note.h"
 
 #include <string>

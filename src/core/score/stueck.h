@@ -2,9 +2,9 @@
 #pragma once
 
 #include "common/bytes.h"
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 #include "score/satz.h"
-#include "typeset/satzeinstellungen.h"
+#include "score/satzeinstellungen.h"
 
 #include <string>
 #include <vector>

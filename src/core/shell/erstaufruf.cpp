@@ -1,6 +1,6 @@
 #include "shell/erstaufruf.h"
 
-#include "shell/inifile.h"
+#include "common/inifile.h"
 
 namespace klav {
 

@@ -1,7 +1,7 @@
 #include "tools/abstaende.h"
 
+#include "common/bearbeit.h"
 #include "score/kvd.h"
-#include "tools/bearbeit.h"
 #include "tools/brueche.h"
 #include "tools/werkzeuglauf.h"
 #include "workspace/ausgabe.h"

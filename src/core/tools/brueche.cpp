@@ -1,6 +1,6 @@
 #include "tools/brueche.h"
 
-#include "workspace/brueche.h"
+#include "common/brueche.h"
 
 namespace klav {
 

@@ -1,8 +1,8 @@
 #include "tools/pausen.h"
 
-#include "midi/klangeinstellungen.h"
+#include "common/bearbeit.h"
+#include "score/klangeinstellungen.h"
 #include "score/kvd.h"
-#include "tools/bearbeit.h"
 #include "tools/brueche.h"
 #include "tools/werkzeuglauf.h"
 #include "workspace/ausgabe.h"

@@ -1,9 +1,9 @@
 #include "tools/teilen.h"
 
+#include "common/bearbeit.h"
 #include "editors/notenblock.h"
 #include "midi/rechneton.h"
 #include "score/kvd.h"
-#include "tools/bearbeit.h"
 #include "tools/brueche.h"
 #include "tools/werkzeuglauf.h"
 #include "workspace/ausgabe.h"

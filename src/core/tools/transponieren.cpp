@@ -1,7 +1,7 @@
 #include "tools/transponieren.h"
 
+#include "common/bearbeit.h"
 #include "score/kvd.h"
-#include "tools/bearbeit.h"
 #include "tools/werkzeuglauf.h"
 #include "workspace/ausgabe.h"
 

@@ -1,8 +1,8 @@
 #include "tools/werkzeugbefehle.h"
 
+#include "common/bearbeit.h"
 #include "score/kvd.h"
 #include "tools/abstaende.h"
-#include "tools/bearbeit.h"
 #include "tools/pausen.h"
 #include "tools/taktstriche.h"
 #include "workspace/ausgabe.h"

@@ -1,7 +1,7 @@
 #include "tools/werkzeuglauf.h"
 
+#include "common/bearbeit.h"
 #include "score/kvd.h"
-#include "tools/bearbeit.h"
 #include "workspace/ausgabe.h"
 
 namespace klav {

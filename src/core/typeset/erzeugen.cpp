@@ -1,12 +1,12 @@
 #include "typeset/erzeugen.h"
 
+#include "common/bearbeit.h"
+#include "common/inifile.h"
+#include "common/pfad.h"
+#include "common/texte.h"
+#include "common/verzeichnisse.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
-#include "shell/texte.h"
-#include "shell/verzeichnisse.h"
-#include "tools/bearbeit.h"
 #include "typeset/texdokument.h"
-#include "workspace/pfad.h"
 
 #include <cstdio>
 #include <fstream>

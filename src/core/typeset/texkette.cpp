@@ -1,7 +1,7 @@
 #include "typeset/texkette.h"
 
-#include "shell/verzeichnisse.h"
-#include "workspace/pfad.h"
+#include "common/pfad.h"
+#include "common/verzeichnisse.h"
 
 #include <cerrno>
 #include <cstdlib>

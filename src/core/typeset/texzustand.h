@@ -3,7 +3,7 @@
 #pragma once
 
 #include "score/note.h"
-#include "typeset/satzeinstellungen.h"
+#include "score/satzeinstellungen.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "workspace/containerbefehle.h"
 
+#include "common/inifile.h"
+#include "common/oberflaeche.h"
+#include "common/pfad.h"
+#include "common/verzeichnisse.h"
 #include "score/kvd.h"
 #include "shell/befehle.h"
-#include "shell/inifile.h"
-#include "shell/oberflaeche.h"
-#include "shell/verzeichnisse.h"
-#include "workspace/pfad.h"
 
 namespace klav {
 

@@ -1,11 +1,11 @@
 #include "workspace/dateibefehle.h"
 
+#include "common/einstellungen.h"
+#include "common/inifile.h"
+#include "common/pfad.h"
+#include "common/texte.h"
+#include "common/verzeichnisse.h"
 #include "shell/befehle.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
-#include "shell/texte.h"
-#include "shell/verzeichnisse.h"
-#include "workspace/pfad.h"
 
 #include <cctype>
 #include <cstdio>

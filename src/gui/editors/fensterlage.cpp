@@ -1,7 +1,7 @@
 #include "editors/fensterlage.h"
 
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
+#include "common/einstellungen.h"
+#include "common/inifile.h"
 
 #include <QWidget>
 

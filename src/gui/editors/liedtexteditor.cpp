@@ -1,10 +1,10 @@
 #include "editors/liedtexteditor.h"
 
+#include "common/inifile.h"
+#include "common/texte.h"
 #include "editors/fensterlage.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
-#include "shell/texte.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "editors/texteditorfenster.h"
 
+#include "common/inifile.h"
+#include "common/texte.h"
 #include "editors/fensterlage.h"
 #include "editors/notation.h"
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"
 #include "score/kvd.h"
-#include "shell/inifile.h"
-#include "shell/texte.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // decrescendo steps. It edits its record only when it is stored.
 #pragma once
 
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // Texts of the string table for widgets: "~" marks the mnemonic, as "&" in Qt.
 #pragma once
 
-#include "shell/texte.h"
+#include "common/texte.h"
 
 #include <QString>
 

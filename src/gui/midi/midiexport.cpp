@@ -1,10 +1,10 @@
 #include "midi/midiexport.h"
 
+#include "common/pfad.h"
 #include "midi/exportauftrag.h"
 #include "midi/guitext.h"
 #include "midi/midi_exp.h"
 #include "tools/bearbeitdialog.h"
-#include "workspace/pfad.h"
 
 #include <QApplication>
 #include <QFileDialog>

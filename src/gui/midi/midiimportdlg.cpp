@@ -1,10 +1,10 @@
 #include "midi/midiimportdlg.h"
 
+#include "common/einstellungen.h"
+#include "common/inifile.h"
 #include "midi/dynamikseite.h"
 #include "midi/guitext.h"
 #include "midi/midiimportseiten.h"
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // "~MIDI-Import", "~Noten", "~Positionen" and the dynamics page.
 #pragma once
 
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // and "~Positionen" (13150). Each edits a MIDIIMPORT and stores it on speichere().
 #pragma once
 
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 
 #include <QSpinBox>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "shell/befehlsmenues.h"
 
+#include "common/texte.h"
 #include "shell/qttext.h"
-#include "shell/texte.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>

@@ -1,7 +1,7 @@
 #include "shell/fensterpos.h"
 
-#include "shell/einstellungen.h"
-#include "shell/inifile.h"
+#include "common/einstellungen.h"
+#include "common/inifile.h"
 
 #include <QGuiApplication>
 #include <QScreen>

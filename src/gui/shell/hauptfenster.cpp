@@ -1,22 +1,22 @@
 #include "shell/hauptfenster.h"
 
+#include "common/einstellungen.h"
+#include "common/inifile.h"
+#include "common/system.h"
+#include "common/texte.h"
 #include "midi/midiexport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
 #include "shell/anbindung.h"
 #include "shell/befehlsmenues.h"
-#include "shell/einstellungen.h"
 #include "shell/erstaufruf.h"
 #include "shell/fensterpos.h"
 #include "shell/hilfe.h"
-#include "shell/inifile.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 #include "shell/qttext.h"
 #include "shell/ressourcen.h"
-#include "shell/texte.h"
 #include "workspace/arbeitsliste.h"
-#include "workspace/system.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "shell/hilfe.h"
 
-#include "shell/inifile.h"
-#include "shell/oberflaeche.h"
+#include "common/inifile.h"
+#include "common/oberflaeche.h"
+#include "common/pfad.h"
+#include "common/texte.h"
+#include "common/verzeichnisse.h"
 #include "shell/qttext.h"
-#include "shell/texte.h"
-#include "shell/verzeichnisse.h"
-#include "workspace/pfad.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #include "shell/inipfaddialog.h"
 
+#include "common/texte.h"
 #include "shell/hilfe.h"
 #include "shell/qttext.h"
-#include "shell/texte.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The message box of a string id, as every window of the program shows it.
 #pragma once
 
-#include "shell/oberflaeche.h"
+#include "common/oberflaeche.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "shell/produktinfo.h"
 
+#include "common/texte.h"
 #include "shell/qttext.h"
 #include "shell/ressourcen.h"
-#include "shell/texte.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "shell/qtoberflaeche.h"
 
+#include "common/texte.h"
 #include "midi/midiimportdlg.h"
 #include "shell/befehle.h"
 #include "shell/inipfaddialog.h"
 #include "shell/meldungsbox.h"
 #include "shell/qttext.h"
-#include "shell/texte.h"
 #include "tools/bearbeitdialog.h"
 
 #include <QApplication>

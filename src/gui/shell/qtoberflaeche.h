@@ -3,7 +3,7 @@
 // wait for it there.
 #pragma once
 
-#include "shell/oberflaeche.h"
+#include "common/oberflaeche.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "shell/qttext.h"
 
-#include "shell/texte.h"
+#include "common/texte.h"
 
 namespace klav {
 

@@ -3,8 +3,8 @@
 // thread and waits there.
 #pragma once
 
+#include "common/bearbeit.h"
 #include "shell/meldungsbox.h"
-#include "tools/bearbeit.h"
 
 #include <QDialog>
 

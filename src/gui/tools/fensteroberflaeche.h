@@ -3,7 +3,7 @@
 // thread and wait there for the answer.
 #pragma once
 
-#include "shell/oberflaeche.h"
+#include "common/oberflaeche.h"
 
 #include <functional>
 

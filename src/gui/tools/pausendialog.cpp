@@ -1,9 +1,9 @@
 #include "tools/pausendialog.h"
 
+#include "common/inifile.h"
 #include "midi/guitext.h"
 #include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
-#include "shell/inifile.h"
 #include "tools/fensteroberflaeche.h"
 #include "tools/pausen.h"
 #include "tools/werkzeugbefehle.h"

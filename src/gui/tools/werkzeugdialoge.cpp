@@ -1,6 +1,6 @@
 #include "tools/werkzeugdialoge.h"
 
-#include "shell/texte.h"
+#include "common/texte.h"
 #include "tools/systemablage.h"
 #include "tools/teilen.h"
 #include "tools/transponieren.h"

@@ -1,7 +1,7 @@
 #include "typeset/erzeugendialog.h"
 
-#include "shell/texte.h"
-#include "tools/bearbeit.h"
+#include "common/bearbeit.h"
+#include "common/texte.h"
 #include "typeset/erzeugen.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "workspace/sichernseite.h"
 
+#include "common/texte.h"
 #include "shell/hilfe.h"
 #include "shell/qttext.h"
-#include "shell/texte.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // Page 14000 of the options notebook: the save options (the SICHERN record).
 #pragma once
 
-#include "shell/einstellungen.h"
+#include "common/einstellungen.h"
 
 #include <QWidget>
 

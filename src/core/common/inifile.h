@@ -3,7 +3,7 @@
 // profile opens and closes the file around itself.
 #pragma once
 
-#include "shell/profildatei.h"
+#include "common/profildatei.h"
 
 #include <memory>
 #include <string>

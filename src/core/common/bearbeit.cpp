@@ -1,4 +1,4 @@
-#include "tools/bearbeit.h"
+#include "common/bearbeit.h"
 
 namespace klav {
 

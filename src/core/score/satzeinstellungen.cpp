@@ -1,4 +1,4 @@
-#include "typeset/satzeinstellungen.h"
+#include "score/satzeinstellungen.h"
 
 namespace klav {
 

@@ -1,6 +1,6 @@
-#include "midi/klangeinstellungen.h"
+#include "score/klangeinstellungen.h"
 
-#include "shell/texte.h"
+#include "common/texte.h"
 
 namespace klav {
 

@@ -1,4 +1,4 @@
-#include "shell/texte.h"
+#include "common/texte.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "shell/oberflaeche.h"
+#include "common/oberflaeche.h"
 
-#include "shell/texte.h"
+#include "common/texte.h"
 
 namespace klav {
 

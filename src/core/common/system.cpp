@@ -1,7 +1,7 @@
-#include "workspace/system.h"
+#include "common/system.h"
 
-#include "shell/inifile.h"
-#include "shell/verzeichnisse.h"
+#include "common/inifile.h"
+#include "common/verzeichnisse.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "shell/verzeichnisse.h"
+#include "common/verzeichnisse.h"
 
 #include <cerrno>
 #include <climits>

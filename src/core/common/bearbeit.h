@@ -2,7 +2,7 @@
 // "Bearbeitung läuft" (340) shows the piece, the movement and the progress.
 #pragma once
 
-#include "shell/oberflaeche.h"
+#include "common/oberflaeche.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shell/profildatei.h"
+#include "common/profildatei.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>

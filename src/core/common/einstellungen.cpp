@@ -1,6 +1,6 @@
-#include "shell/einstellungen.h"
+#include "common/einstellungen.h"
 
-#include "shell/texte.h"
+#include "common/texte.h"
 
 namespace klav {
 

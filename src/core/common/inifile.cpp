@@ -1,15 +1,15 @@
-#include "shell/inifile.h"
+#include "common/inifile.h"
 
+#include "common/einstellungen.h"
+#include "common/oberflaeche.h"
+#include "common/texte.h"
 #include "common/utf8.h"
+#include "common/verzeichnisse.h"
 #include "editors/graphikeinstellungen.h"
-#include "midi/klangeinstellungen.h"
 #include "playback/abspieleinstellungen.h"
-#include "shell/einstellungen.h"
-#include "shell/oberflaeche.h"
-#include "shell/texte.h"
-#include "shell/verzeichnisse.h"
+#include "score/klangeinstellungen.h"
+#include "score/satzeinstellungen.h"
 #include "typeset/programme.h"
-#include "typeset/satzeinstellungen.h"
 
 #include <cstdio>
 #include <cstdlib>
