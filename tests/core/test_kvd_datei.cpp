@@ -251,6 +251,19 @@ TEST_F(DateiFormat, FehlschlagBeimSchreibenBehaeltAlteDatei) {
     EXPECT_EQ(dateien, 1) << "the temporary file was left behind";
 }
 
+// No temporary file can be made (the directory is gone): the write error is shown
+// once, like every other failed write, before the save command's own message.
+TEST_F(DateiFormat, OhneTemporaereDateiMeldet510) {
+    KVD dok(&ui);
+    dok.NeuerSatz(&ui, 0);
+    ui.antworten.push_back(Antwort::Ja);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("weg/stueck.kvd")), 0);
+    ui.meldungen.clear();
+    EXPECT_EQ(SpeichereDokument(dok, &ui), 0);
+    EXPECT_EQ(ui.ids(), (std::vector<int>{510, 558}));
+    EXPECT_EQ(dok.modified(), 1);
+}
+
 TEST_F(DateiFormat, AutomatischesSichern) {
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);

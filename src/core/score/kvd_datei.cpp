@@ -240,11 +240,15 @@ int KVD::Sichern() {
     std::vector<char> pfad(vorlage.begin(), vorlage.end());
     pfad.push_back('\0');
     int fd = ::mkstemp(pfad.data());
-    if (fd < 0) return 0;
+    if (fd < 0) {
+        Melde(ui_, txt::SchreibFehler, Symbol::Fehler, Knoepfe::Ok);
+        return 0;
+    }
     std::FILE* f = ::fdopen(fd, "wb");
     if (!f) {
         ::close(fd);
         ::unlink(pfad.data());
+        Melde(ui_, txt::SchreibFehler, Symbol::Fehler, Knoepfe::Ok);
         return 0;
     }
     std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
