@@ -39,7 +39,7 @@ void BM_Export64x20000(benchmark::State& state) {
     const std::string aus = Verzeichnis() + "/export.mid";
     klav::KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
-    klav::ExportSatz es{0, {}};
+    klav::AuswahlSatz es{0, {}};
     for (int v = 0; v < 64; ++v) {
         dok.NeueStimme(&ui, 0, v);
         dok.HoleStimme(0, v)->setMidiChannel(static_cast<uint8_t>(v % 16));

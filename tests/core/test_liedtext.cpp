@@ -6,6 +6,7 @@
 #include "score/kvd.h"
 #include "testumgebung.h"
 #include "workspace/ausgabe.h"
+#include "workspace/schnappschuss.h"
 
 #include <gtest/gtest.h>
 
@@ -197,16 +198,18 @@ TEST_F(Liedtext, ArbeiterGehtDieMarkiertenStimmenDurch) {
     Protokoll protokoll;
     Bearbeiten lauf;
     protokoll.lauf = &lauf;
-    lauf.data = &parameter;
     lauf.dialogWindow = &protokoll;
-    EXPECT_TRUE(LiedtextVerteilen(lauf));
+    AufSchnappschuss(job, [&](Schnappschuss& bild) {
+        EXPECT_TRUE(LiedtextVerteilen(lauf, bild, parameter));
+        // The worker works on the copy; the document changes only when it is written back.
+        EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 6u);
+    });
     EXPECT_EQ(protokoll.fortschritt, (std::vector<int>{0, 66, 100}));
     ASSERT_FALSE(protokoll.texte.empty());
     EXPECT_EQ(protokoll.texte.back(), "Messe||Kyrie");
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 8u);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 6u);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 2), 8u);
-    EXPECT_NE(dok->modified(), 0);
 
     // A cancel is honoured before the next voice; the handled ones keep their lyrics.
     dok->HoleSatz(0)->noteText = "Ky-";
@@ -214,9 +217,9 @@ TEST_F(Liedtext, ArbeiterGehtDieMarkiertenStimmenDurch) {
     Bearbeiten abgebrochen;
     zweites.lauf = &abgebrochen;
     zweites.abbrechenNach = 1;
-    abgebrochen.data = &parameter;
     abgebrochen.dialogWindow = &zweites;
-    EXPECT_FALSE(LiedtextVerteilen(abgebrochen));
+    AufSchnappschuss(job,
+                     [&](Schnappschuss& bild) { EXPECT_FALSE(LiedtextVerteilen(abgebrochen, bild, parameter)); });
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 7u);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 2), 8u);
 }
@@ -268,6 +271,7 @@ TEST_F(Texter, OkLaeuftDenArbeiterUndGibtDenAuftragFrei) {
     EXPECT_EQ(kept.job, nullptr);
     EXPECT_EQ(kept.deleteAuto, 1);
     EXPECT_EQ(kept.toneStep, 1);
+    EXPECT_NE(dok.modified(), 0);
     ASSERT_EQ(dok.HoleNotenAnzahl(0, 0), 6u);
     EXPECT_EQ(dok.HoleNoten(0, 0)->back().kind(), unsigned{ArtLiedtext});
 }

@@ -47,7 +47,7 @@ class MidiExport : public test::Umgebung {
         int s = dok->HoleSatzAnzahl();
         dok->NeuerSatz(&ui, s);
         dok->HoleSatz(s)->setTitle(titel);
-        ExportSatz es{s, {}};
+        AuswahlSatz es{s, {}};
         for (std::size_t v = 0; v < stimmen.size(); ++v) {
             dok->NeueStimme(&ui, s, static_cast<int>(v));
             auto* noten = dok->HoleNoten(s, static_cast<int>(v));
@@ -64,7 +64,7 @@ class MidiExport : public test::Umgebung {
 
     std::unique_ptr<KVD> dok;
     AUSGABE a;
-    std::vector<ExportSatz> auswahl;
+    Auswahl auswahl;
 };
 
 TEST_F(MidiExport, RechneDauer) {
@@ -290,9 +290,8 @@ TEST_F(MidiExport, MarkierungenUndArbeiter) {
     a.marks[2][0] = 1;
     DialogProtokoll protokoll;
     Bearbeiten b;
-    b.data = &a;
     b.dialogWindow = &protokoll;
-    ASSERT_TRUE(MidiExport2Thread(b));
+    ASSERT_TRUE(MidiExport2Thread(b, NimmMidiAuftrag(a)));
     EXPECT_EQ(protokoll.texte,
               (std::vector<std::string>{"Werk|Ich|", "Werk|Ich|Eins", "Werk|Ich|Drei"}));
     EXPECT_EQ(protokoll.fortschritt.back(), 100);

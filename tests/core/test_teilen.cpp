@@ -7,6 +7,7 @@
 #include "tools/brueche.h"
 #include "tools/transponieren.h"
 #include "workspace/ausgabe.h"
+#include "workspace/schnappschuss.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,15 @@ class TeilenJob : public test::Umgebung {
     AUSGABE job;
 };
 
+void Teile(AUSGABE& job, Oberflaeche* ui, Zwischenablage* ablage, const Weiter& weiter = {}) {
+    AufSchnappschuss(job, [&](Schnappschuss& bild) {
+        TeilenThread(bild, job.parameter, job.mode != 0, weiter, ui, ablage);
+    });
+}
+
 TEST_F(TeilenJob, MovesToTheClipboard) {
     Ablage ablage;
-    TeilenThread(&job, &ui, &ablage);
+    Teile(job, &ui, &ablage);
     ASSERT_TRUE(ablage.inhalt);
     auto block = LeseNotenBlock(&ablage);
     EXPECT_EQ(Zeige(block), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n2.7@0/1 n4.8@1/2 k11@1/4 ");
@@ -105,14 +112,13 @@ TEST_F(TeilenJob, MovesToTheClipboard) {
 }
 
 TEST_F(TeilenJob, WithoutClipboardTheVoiceIsStillSplit) {
-    TeilenThread(&job, &ui, nullptr);
+    Teile(job, &ui, nullptr);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 9u);
 }
 
 TEST_F(TeilenJob, StoppedBeforeItSplitsNothing) {
     Ablage ablage;
-    StoppeJob(&job);
-    TeilenThread(&job, &ui, &ablage);
+    Teile(job, &ui, &ablage, [] { return false; });
     EXPECT_FALSE(ablage.inhalt);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 11u);
     EXPECT_EQ(ui.ids(), std::vector<int>{599});

@@ -181,9 +181,8 @@ TEST_F(TexErzeugen, ArbeiterSchreibtPartiturUndMeldetFortschritt) {
     AUSGABE a = t.ganzesStueck(ui, 1);
     Protokoll p;
     Bearbeiten b;
-    b.data = &a;
     b.dialogWindow = &p;
-    EXPECT_TRUE(ErzeugenArbeiter(b));
+    EXPECT_TRUE(ErzeugenArbeiter(b, NimmTexAuftrag(a)));
     EXPECT_EQ(LiesText(t.dok.texBase() + ".tex"), Beispiel);
     EXPECT_EQ(p.texte, (std::vector<std::string>{"Test|X|", "Test|X|", "Test|X|Satz"}));
     EXPECT_EQ(p.prozente, std::vector<int>{100});
@@ -196,9 +195,8 @@ TEST_F(TexErzeugen, ArbeiterEinzelstimmenUndFehlschlagMeldetTrotzdemEnde) {
     a.fileName = pfad("fehlt/x");
     Protokoll p;
     Bearbeiten b;
-    b.data = &a;
     b.dialogWindow = &p;
-    EXPECT_TRUE(ErzeugenArbeiter(b));
+    EXPECT_TRUE(ErzeugenArbeiter(b, NimmTexAuftrag(a)));
     EXPECT_EQ(ui.anzahl(511), 3) << "every part reports the file itself";
     EXPECT_EQ(p.prozente, std::vector<int>{100});
 }

@@ -6,6 +6,7 @@
 #include "tools/transponieren.h"
 #include "tools/werkzeugbefehle.h"
 #include "workspace/ausgabe.h"
+#include "workspace/schnappschuss.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +71,13 @@ class Dialog : public BearbeitenDialog {
 TEST_F(WerkzeugJob, BarLinesOverTheMarkedVoicesWithProgress) {
     job.marks[0][0] = job.marks[0][2] = job.marks[1][1] = 1;
     Bearbeiten lauf;
-    lauf.data = &job;
-    lauf.worker = TaktThread;
+    Schnappschuss bild(job);
+    lauf.worker = [&bild](Bearbeiten& b) { return TaktThread(b, bild); };
     Dialog dialog(lauf, &ui, -1);
     EXPECT_TRUE(lauf.bearbeite(nullptr));
+    // The worker changed the copy only.
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 12u);
+    bild.SchreibeZurueck(*dok);
     EXPECT_EQ(dialog.fortschritt, (std::vector<int>{33, 100, 66, 100}));
     EXPECT_EQ(dialog.texte,
               (std::vector<std::string>{"Suite||", "Suite||Satz 1", "Suite||Satz 2"}));
@@ -81,17 +85,17 @@ TEST_F(WerkzeugJob, BarLinesOverTheMarkedVoicesWithProgress) {
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 12u);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 2), 15u);
     EXPECT_EQ(dok->HoleNotenAnzahl(1, 1), 15u);
-    EXPECT_TRUE(dok->modified());
     EXPECT_TRUE(ui.meldungen.empty());
 }
 
 TEST_F(WerkzeugJob, CancelLeavesTheVoicesDoneSoFar) {
     job.marks[0][0] = job.marks[0][1] = job.marks[0][2] = 1;
     Bearbeiten lauf;
-    lauf.data = &job;
-    lauf.worker = TaktThread;
+    Schnappschuss bild(job);
+    lauf.worker = [&bild](Bearbeiten& b) { return TaktThread(b, bild); };
     Dialog dialog(lauf, &ui, 33);
     EXPECT_FALSE(lauf.bearbeite(nullptr));
+    bild.SchreibeZurueck(*dok);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 15u);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 12u);
     EXPECT_EQ(ui.ids(), std::vector<int>{599});
@@ -101,6 +105,7 @@ TEST_F(WerkzeugJob, DeleteAfterComputeGivesBackTheVoices) {
     job.marks[1][0] = job.marks[1][1] = job.marks[1][2] = 1;
     EXPECT_TRUE(TaktstricheAusrechnen(&job, nullptr));
     EXPECT_EQ(dok->HoleNotenAnzahl(1, 2), 15u);
+    EXPECT_TRUE(dok->modified());
     EXPECT_TRUE(TaktstricheLoeschen(&job, nullptr));
     for (int v = 0; v < 3; ++v)
         EXPECT_EQ(*dok->HoleNoten(1, v), AchtViertel());
@@ -150,23 +155,26 @@ TEST_F(WerkzeugJob, RefusedWithoutVoicesOrSelection) {
     EXPECT_EQ(ui.ids(), (std::vector<int>{598, 503}));
 }
 
-TEST_F(WerkzeugJob, OctaveAndTranspositionWhileTheWindowIsSet) {
+TEST_F(WerkzeugJob, OctaveAndTranspositionWhileNotStopped) {
     job.marks[0][0] = job.marks[1][2] = 1;
-    job.parameter = -2;
-    OktaveThread(&job, &ui);
+    const auto oktave = [&](int n) {
+        AufSchnappschuss(job, [&](Schnappschuss& bild) { OktaveThread(bild, n, {}, &ui); });
+    };
+    const auto transponiere = [&](int n, const Weiter& weiter) {
+        AufSchnappschuss(job,
+                         [&](Schnappschuss& bild) { TransponiereThread(bild, n, true, weiter, &ui); });
+    };
+    oktave(-2);
     EXPECT_EQ(dok->HoleNoten(0, 0)->at(4).octave(), 5u);
     EXPECT_EQ(dok->HoleNoten(0, 1)->at(4).octave(), 7u);
     EXPECT_EQ(dok->HoleNoten(1, 2)->at(11).octave(), 5u);
-    job.parameter = 2;
-    job.mode = 1;
-    TransponiereThread(&job, &ui);
+    transponiere(2, [] { return true; });
     EXPECT_EQ(dok->HoleNoten(1, 2)->at(4).kind(), unsigned(ArtF));
     EXPECT_EQ(dok->HoleNoten(1, 2)->at(4).accidental(), 1);
     EXPECT_EQ(dok->HoleNoten(1, 2)->at(1).keyAccidentals(), 4);
     EXPECT_TRUE(ui.meldungen.empty());
 
-    StoppeJob(&job);
-    TransponiereThread(&job, &ui);
+    transponiere(2, [] { return false; });
     EXPECT_EQ(dok->HoleNoten(1, 2)->at(4).kind(), unsigned(ArtF));
     EXPECT_EQ(ui.ids(), std::vector<int>{599});
 }

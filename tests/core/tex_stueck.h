@@ -85,7 +85,7 @@ class TexStueck {
         a.uniformSize = uniform;
         a.weitererSatz = weiter;
         L.aus.clear();
-        SchreibeSatz(L, dok, a);
+        SchreibeSatz(L, Schnappschuss(dok, {{a.satz, a.stimmen}}), a);
         return L.aus;
     }
     // Only the column lines and the end of the music of a movement.

@@ -558,8 +558,9 @@ class AnbindungTest : public QObject {
         QVERIFY(csv.contains(QStringLiteral("Note_on_c")));
     }
 
-    // The export reads the score on its own thread: a new document waits for it.
-    void neuesDokumentWartetAufDenExport() {
+    // The export works on its own copy of the score: a new document replaces the old
+    // one at once, and the export still writes the old score to its end.
+    void neuesDokumentNebenDemExport() {
         GuiUmgebung umgebung;
         Hauptfenster f(schreibeStueck(umgebung).toStdString());
         const QString ziel = umgebung.pfad(QStringLiteral("laufend.mid"));
@@ -569,9 +570,12 @@ class AnbindungTest : public QObject {
         f.Befehl(121);
         QTRY_VERIFY(dialoge.fertig());
         f.Befehl(111);
-        QVERIFY(!exportLaeuft());
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
-        QVERIFY(midicsv(ziel).contains(QStringLiteral("End_of_file")));
+        QVERIFY(!StimmeExistiert(f.Dokument()));
+        QTRY_VERIFY(!exportLaeuft());
+        const QString csv = midicsv(ziel);
+        QVERIFY(csv.contains(QStringLiteral("End_of_file")));
+        QVERIFY(csv.contains(QStringLiteral("Note_on_c")));
     }
 
     void midiImportUndAblegen() {

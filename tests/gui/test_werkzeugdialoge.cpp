@@ -114,7 +114,6 @@ class WerkzeugDialogeTest : public QObject {
         QCOMPARE(dok->HoleNoten(0, 2)->at(11).octave(), 5u);
         QVERIFY(dok->modified());
         QVERIFY(antworten.ids.isEmpty());
-        QVERIFY(!JobLaeuft(&job));
     }
 
     void nullOktavenIstAbbruch() {
@@ -167,8 +166,9 @@ class WerkzeugDialogeTest : public QObject {
         TransponierDialog dialog(nullptr, job);
         // After the first voice the user presses "~Abbruch"; the worker goes on to its
         // next test of the window only when the dialog has taken the cancel.
-        dialog.arbeit = [&](AUSGABE* a, Oberflaeche* ui) {
-            TransponiereThread(a, ui, [&](short, short v) {
+        dialog.arbeit = [&](Schnappschuss& bild, int32_t parameter, uint8_t mode,
+                            const Weiter& weiter, Oberflaeche* ui) {
+            TransponiereThread(bild, parameter, mode != 0, weiter, ui, [&](short, short v) {
                 if (v != 0) return;
                 QMetaObject::invokeMethod(
                     &dialog, [&] { knopf(&dialog, 2)->click(); }, Qt::BlockingQueuedConnection);
@@ -274,16 +274,17 @@ class WerkzeugDialogeTest : public QObject {
         };
         FensterOberflaeche ui(nullptr);
         job.window = &ui; // the requesting window, as the workspace sets it
-        Bearbeiten lauf;
-        lauf.data = &job;
-        lauf.worker = [](Bearbeiten& b) {
-            Weiterleitung w(b.dialogWindow);
-            b.dialogWindow = &w;
-            bool fertig = TaktThread(b);
-            b.dialogWindow = w.dialog;
-            return fertig;
-        };
-        QVERIFY(!ZeigeBearbeitungsDialog(nullptr, lauf, true));
+        AufSchnappschuss(job, [](Schnappschuss& bild) {
+            Bearbeiten lauf;
+            lauf.worker = [&bild](Bearbeiten& b) {
+                Weiterleitung w(b.dialogWindow);
+                b.dialogWindow = &w;
+                bool fertig = TaktThread(b, bild);
+                b.dialogWindow = w.dialog;
+                return fertig;
+            };
+            QVERIFY(!ZeigeBearbeitungsDialog(nullptr, lauf, true));
+        });
         QCOMPARE(antworten.ids, QList<int>{599});
         QCOMPARE(dok->HoleNotenAnzahl(0, 0), 15ul);
         QCOMPARE(*dok->HoleNoten(0, 1), Stimme());

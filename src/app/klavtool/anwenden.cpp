@@ -13,6 +13,7 @@
 #include "tools/transponieren.h"
 #include "tools/werkzeugbefehle.h"
 #include "workspace/ausgabe.h"
+#include "workspace/schnappschuss.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -138,14 +139,18 @@ int Anwenden(int argc, char** argv, Konsole& konsole) {
         job.parameter = werkzeug == "--split" ? teilTon : static_cast<int32_t>(wert);
         dok.SetzeVeraendert();
         if (werkzeug == "--octave") {
-            OktaveThread(&job, &ui);
+            AufSchnappschuss(job, [&](Schnappschuss& bild) {
+                OktaveThread(bild, job.parameter, {}, &ui);
+            });
         } else if (werkzeug == "--transpose") {
-            job.mode = ohneTonart ? 0 : 1;
-            TransponiereThread(&job, &ui);
+            AufSchnappschuss(job, [&](Schnappschuss& bild) {
+                TransponiereThread(bild, job.parameter, !ohneTonart, {}, &ui);
+            });
         } else {
-            job.mode = *hoehere ? 1 : 0;
             Ablage ablage;
-            TeilenThread(&job, &ui, &ablage);
+            AufSchnappschuss(job, [&](Schnappschuss& bild) {
+                TeilenThread(bild, job.parameter, *hoehere, {}, &ui, &ablage);
+            });
             if (!teilAus.empty() && SichereTeil(konsole, LeseNotenBlock(&ablage), teilAus) != 1)
                 fertig = false;
         }

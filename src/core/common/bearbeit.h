@@ -40,18 +40,20 @@ class BearbeitenDialog {
 struct Bearbeiten {
     uint32_t dialogId = 340;
     uint32_t iconId = 402; // 402 score tools and lyrics, 403 MIDI export and playback
-    // The operation; true means it ran to completion.
+    // The operation with what it works on captured; true means it ran to completion.
+    // What it captures is its own (a snapshot of the score, a file name), never a
+    // field the dialog's thread goes on changing.
     std::function<bool(Bearbeiten&)> worker;
-    void* data = nullptr; // as a rule an AUSGABE
     uint32_t barWidth = 23;
+    // Set by the dialog's thread, polled by the worker.
     std::atomic<int32_t> cancelled{0};
     BearbeitenDialog* dialogWindow = nullptr;
 
     // Modal: shows the dialog owned by ui and returns when it has ended; true when
     // nothing cancelled the run. Without ui the worker runs on the calling thread.
     bool bearbeite(Oberflaeche* ui);
-    // Modeless: shows the dialog and returns at once; the record (and data) must
-    // stay valid until the dialog has been dismissed. Without ui as bearbeite.
+    // Modeless: shows the dialog and returns at once; the record (and what its
+    // worker captured by reference) must stay valid until the dialog has been dismissed. Without ui as bearbeite.
     void starte(Oberflaeche* ui);
 
     // The worker thread's procedure (record: this Bearbeiten): runs the worker, raises

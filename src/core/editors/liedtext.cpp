@@ -5,6 +5,7 @@
 #include "editors/woerter.h"
 #include "score/kvd.h"
 #include "workspace/ausgabe.h"
+#include "workspace/schnappschuss.h"
 
 #include <numeric>
 
@@ -92,7 +93,13 @@ void Text(short s, short v, const TEXTAUSGABE* t, int n, const std::vector<std::
     KVD& dok = *t->job->document;
     std::vector<NOTE>* noten = dok.HoleNoten(s, v);
     if (!noten) return;
-    std::vector<NOTE> ein = t->deleteAuto ? ohneAuto(*noten) : *noten;
+    dok.SetzeNoten(s, v, VerteileText(*noten, *t, n, words));
+}
+
+std::vector<NOTE> VerteileText(const std::vector<NOTE>& noten, const TEXTAUSGABE& parameter,
+                               int n, const std::vector<std::string>& words) {
+    const TEXTAUSGABE* t = &parameter;
+    std::vector<NOTE> ein = t->deleteAuto ? ohneAuto(noten) : noten;
     const long toneStep = t->toneStep < 1 ? 1 : t->toneStep;
     const long beatStep = t->beatStep < 1 ? 1 : t->beatStep;
 
@@ -169,27 +176,23 @@ void Text(short s, short v, const TEXTAUSGABE* t, int n, const std::vector<std::
         ++w;
         if (platzierbar(w, n, words)) aus.push_back(autoLied(tonPlatz, tonAusrichtung, w));
     }
-    dok.SetzeNoten(s, v, std::move(aus));
+    return aus;
 }
 
-bool LiedtextVerteilen(Bearbeiten& b) {
-    auto* t = static_cast<TEXTAUSGABE*>(b.data);
-    if (!t || !t->job || !t->job->document) return false;
-    KVD& dok = *t->job->document;
-    AUSGABE* job = t->job;
-    b.SetzeTexte(dok.piece.title(), dok.piece.composer(), "");
-    dok.SetzeVeraendert();
-    for (short s = HoleErsteSatzNummer(job); s != -1; s = HoleNaechsteSatzNummer(job, s)) {
-        const SATZ* satz = dok.HoleSatz(s);
-        if (!satz) continue;
-        b.SetzeTexte(dok.piece.title(), dok.piece.composer(), satz->title());
-        std::vector<std::string> words = WortListe(satz->noteText);
-        int stimmen = dok.HoleStimmenAnzahl(s);
-        for (short v = HoleErsteStimmenNummer(job, s); v != -1;
-             v = HoleNaechsteStimmenNummer(job, s, v)) {
+bool LiedtextVerteilen(Bearbeiten& b, Schnappschuss& bild, const TEXTAUSGABE& t) {
+    const std::string titel = bild.piece().title();
+    const std::string komponist = bild.piece().composer();
+    b.SetzeTexte(titel, komponist, "");
+    for (BildSatz& bs : bild.saetze()) {
+        b.SetzeTexte(titel, komponist, bs.satz.title());
+        std::vector<std::string> words = WortListe(bs.satz.noteText);
+        const int stimmen = bs.stimmenAnzahl;
+        for (BildStimme& st : bs.stimmen) {
             if (b.abgebrochen()) return false;
-            Text(s, v, t, static_cast<int>(words.size()), words);
-            b.Fortschritt(stimmen > 0 ? v * 100 / stimmen : 100);
+            st.geaendert = true;
+            st.stimme.noten =
+                VerteileText(st.stimme.noten, t, static_cast<int>(words.size()), words);
+            b.Fortschritt(stimmen > 0 ? st.nummer * 100 / stimmen : 100);
         }
     }
     b.Fortschritt(100);
@@ -206,16 +209,26 @@ bool VerteileLiedtext(std::unique_ptr<AUSGABE> job, TEXTAUSGABE& kept, Oberflaec
     kept.deleteAuto = 1;
     if (kept.toneStep < 1) kept.toneStep = 1;
     if (kept.beatStep < 1) kept.beatStep = 1;
-    Bearbeiten lauf;
-    lauf.dialogId = 340;
-    lauf.iconId = 402;
-    lauf.barWidth = 23;
-    lauf.worker = LiedtextVerteilen;
-    lauf.data = &kept;
-    // Marked here on the caller's thread: the worker's own mark then changes nothing
-    // and reaches neither the list nor the timer from the worker thread.
-    if (kept.job->document) kept.job->document->SetzeVeraendert();
-    bool fertig = lauf.bearbeite(ui);
+    if (!kept.job->document) {
+        kept.job = nullptr;
+        return false;
+    }
+    // Marked here on the caller's thread, where the mark may reach the list and the timer.
+    kept.job->document->SetzeVeraendert();
+    // The worker distributes on a copy of the marked voices; the modal dialog keeps the
+    // user out of the document until they are written back.
+    const TEXTAUSGABE parameter = kept;
+    bool fertig = false;
+    AufSchnappschuss(*kept.job, [&](Schnappschuss& bild) {
+        Bearbeiten lauf;
+        lauf.dialogId = 340;
+        lauf.iconId = 402;
+        lauf.barWidth = 23;
+        lauf.worker = [&bild, &parameter](Bearbeiten& b) {
+            return LiedtextVerteilen(b, bild, parameter);
+        };
+        fertig = lauf.bearbeite(ui);
+    });
     kept.job = nullptr;
     return fertig;
 }

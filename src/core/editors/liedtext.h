@@ -11,7 +11,9 @@ namespace klav {
 
 struct AUSGABE;
 struct Bearbeiten;
+class NOTE;
 class Oberflaeche;
+class Schnappschuss;
 
 // Parameters of one distribution run.
 struct TEXTAUSGABE {
@@ -28,9 +30,14 @@ struct TEXTAUSGABE {
 // not marked modified.
 void Text(short s, short v, const TEXTAUSGABE* t, int n, const std::vector<std::string>& words);
 
-// The worker of the distribution: b.data is the TEXTAUSGABE. Walks the marked voices,
-// honours a cancel between voices; false when cancelled.
-bool LiedtextVerteilen(Bearbeiten& b);
+// The entries of a voice with its lyrics redistributed by the parameters of t (its
+// job is not used).
+std::vector<NOTE> VerteileText(const std::vector<NOTE>& noten, const TEXTAUSGABE& t, int n,
+                               const std::vector<std::string>& words);
+
+// The worker of the distribution over the voices of the snapshot; honours a cancel
+// between voices; false when cancelled.
+bool LiedtextVerteilen(Bearbeiten& b, Schnappschuss& bild, const TEXTAUSGABE& t);
 
 // The distribution dialog's kept record, one for the program run.
 TEXTAUSGABE& TexterEinstellungen();

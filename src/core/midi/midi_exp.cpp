@@ -6,8 +6,6 @@
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
 #include "score/klangeinstellungen.h"
-#include "score/kvd.h"
-#include "workspace/ausgabe.h"
 
 #include <algorithm>
 #include <array>
@@ -135,15 +133,15 @@ int klingendeTaste(const StimmenZustand& st, const NOTE& n) {
 
 class SatzPlaner {
   public:
-    SatzPlaner(MidiDatei& m, AUSGABE* a, Bearbeiten* lauf, std::vector<StimmenZustand>& stimmen)
-        : m_(m), a_(a), lauf_(lauf), st_(stimmen) {}
+    SatzPlaner(MidiDatei& m, Bearbeiten* lauf, std::vector<StimmenZustand>& stimmen)
+        : m_(m), lauf_(lauf), st_(stimmen) {}
 
-    // False when the job was withdrawn (no window, or cancelled) meanwhile.
+    // False when the run was cancelled meanwhile.
     bool plane() {
         for (StimmenZustand& s : st_)
             if (s.hatNoten()) s.dueIn = static_cast<int32_t>(abstandTicks(s.aktuell()));
         for (;;) {
-            if (!a_->window || (lauf_ && lauf_->abgebrochen())) return false;
+            if (lauf_ && lauf_->abgebrochen()) return false;
             loeseKlingende();
             for (std::size_t v = 0; v < st_.size(); ++v)
                 bearbeiteStimme(static_cast<int16_t>(v));
@@ -297,7 +295,6 @@ class SatzPlaner {
     }
 
     MidiDatei& m_;
-    AUSGABE* a_;
     Bearbeiten* lauf_;
     std::vector<StimmenZustand>& st_;
     std::array<SoundingNote, TabellenGroesse> tabelle_{};
@@ -305,12 +302,12 @@ class SatzPlaner {
     unsigned long delta_ = 0;
 };
 
-std::string dateiFuerSatz(const AUSGABE* a, int satz) {
-    if (a->mode != MidiJeSatz) return a->fileName;
+std::string dateiFuerSatz(const MidiAuftrag& a, int satz) {
+    if (a.mode != MidiJeSatz) return a.fileName;
     char endung[32];
     std::snprintf(endung, sizeof endung, "-%x-%x.mid", static_cast<unsigned>(satz),
-                  static_cast<unsigned>(a->device));
-    return a->fileName + endung;
+                  static_cast<unsigned>(a.device));
+    return a.fileName + endung;
 }
 
 void textEreignis(MidiDatei& m, char typ, const std::string& text) {
@@ -319,17 +316,18 @@ void textEreignis(MidiDatei& m, char typ, const std::string& text) {
 
 } // namespace
 
-int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbeiten* lauf) {
-    if (!a || !a->document || auswahl.empty() || !a->window) return 0;
-    KVD& dok = *a->document;
-    const uint16_t format = a->mode == MidiTyp2 ? 2 : 0;
+int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
+    const std::vector<BildSatz>& saetze = a.bild.saetze();
+    if (saetze.empty()) return 0;
+    const STUECK& stueck = a.bild.piece();
+    const uint16_t format = a.mode == MidiTyp2 ? 2 : 0;
 
     // Under the progress dialog its own window shows the messages.
     auto melde = [&](int id) {
         if (lauf)
-            lauf->Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+            lauf->Melde(a.ui, id, Symbol::Fehler, Knoepfe::Abbruch);
         else
-            Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+            Melde(a.ui, id, Symbol::Fehler, Knoepfe::Abbruch);
     };
     MidiDatei m;
     auto oeffne = [&](int satz) {
@@ -345,38 +343,37 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
         if (m.offen() && !Close_MidiDatei(m)) schreibFehler = true;
     };
 
-    if (!oeffne(auswahl.front().satz)) return 0;
+    if (!oeffne(saetze.front().nummer)) return 0;
     Write_Header_Chunk(m, format, 1, MidiDivision);
     Open_Track_Chunk(m);
     spurOffen = true;
-    textEreignis(m, 1, dok.piece.title());
-    textEreignis(m, 2, dok.piece.composer());
+    textEreignis(m, 1, stueck.title());
+    textEreignis(m, 2, stueck.composer());
 
-    for (std::size_t i = 0; i < auswahl.size(); ++i) {
-        if (!a->window || (lauf && lauf->abgebrochen())) {
+    for (std::size_t i = 0; i < saetze.size(); ++i) {
+        if (lauf && lauf->abgebrochen()) {
             schliesse();
             return 0;
         }
-        const ExportSatz& es = auswahl[i];
-        const SATZ* satz = dok.HoleSatz(es.satz);
+        const BildSatz& bs = saetze[i];
+        const SATZ* satz = &bs.satz;
         std::vector<StimmenZustand> stimmen;
-        for (int v : es.stimmen) {
-            const STIMME* st = dok.HoleStimme(es.satz, v);
-            if (!st || stimmen.size() >= 255) continue;
+        for (const BildStimme& bst : bs.stimmen) {
+            if (stimmen.size() >= 255) break;
             StimmenZustand z;
-            z.noten = &st->noten;
-            z.dynamics = dok.EffektiveDynamik(es.satz, v);
-            z.transpose = st->transpose();
-            z.midiChannel = st->midiChannel() & 0x0F;
+            z.noten = &bst.stimme.noten;
+            z.dynamics = bst.dynamik;
+            z.transpose = bst.stimme.transpose();
+            z.midiChannel = bst.stimme.midiChannel() & 0x0F;
             stimmen.push_back(z);
         }
-        if (!satz || stimmen.empty()) {
+        if (stimmen.empty()) {
             schliesse();
             return 0;
         }
-        if (a->mode == MidiJeSatz && i > 0) {
+        if (a.mode == MidiJeSatz && i > 0) {
             schliesse();
-            if (!oeffne(es.satz)) return 0;
+            if (!oeffne(bs.nummer)) return 0;
             Write_Header_Chunk(m, 0, 1, MidiDivision);
         }
         if (!spurOffen) {
@@ -384,32 +381,32 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
             spurOffen = true;
         }
         textEreignis(m, 3, satz->title());
-        if (lauf) lauf->SetzeTexte(dok.piece.title(), dok.piece.composer(), satz->title());
+        if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), satz->title());
 
-        const KANAL_EINST k = dok.EffektiveKanaele(es.satz);
+        const KANAL_EINST& k = bs.kanaele;
         for (int c = 0; c < 16; ++c) {
             SchreibeKanalRegler(m, k, c);
             Write_Program_Change(m, 0, static_cast<char>(c), static_cast<char>(k.program(c)));
         }
-        SatzPlaner planer(m, a, lauf, stimmen);
+        SatzPlaner planer(m, lauf, stimmen);
         if (!planer.plane()) {
             schliesse();
             return 0;
         }
         for (const StimmenZustand& z : stimmen)
             Write_All_Notes_Off(m, 0, static_cast<char>(z.midiChannel));
-        if (format == 2 || a->mode == MidiJeSatz) {
+        if (format == 2 || a.mode == MidiJeSatz) {
             Close_Track_Chunk(m);
             spurOffen = false;
         }
-        if (lauf) lauf->Fortschritt(static_cast<int>(100 * (i + 1) / auswahl.size()));
+        if (lauf) lauf->Fortschritt(static_cast<int>(100 * (i + 1) / saetze.size()));
     }
     schliesse();
     if (schreibFehler) {
         melde(TextMidiSchreibFehler);
         return 0;
     }
-    return a->window ? 1 : 0;
+    return 1;
 }
 
 } // namespace klav

@@ -2,14 +2,17 @@
 #pragma once
 
 #include "score/note.h"
+#include "workspace/schnappschuss.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace klav {
 
 struct AUSGABE;
 struct Bearbeiten;
+class Oberflaeche;
 
 constexpr unsigned long TicksProGanze = 1920;
 constexpr unsigned short MidiDivision = 480;
@@ -23,21 +26,30 @@ constexpr uint8_t MidiJeSatz = 0xFF;
 // shortening of Pizzicato (0.6), Portato (0.9) and Strong Pizzicato (0.4).
 long RechneDauer(const NOTE& note);
 
-// One movement of an export with its voices in selection order.
-struct ExportSatz {
-    int satz;
-    std::vector<int> stimmen;
+// An export as its worker runs it: the score as it was when the job was taken, and
+// where it goes.
+struct MidiAuftrag {
+    Schnappschuss bild;
+    std::string fileName; // the file, or for MidiJeSatz the stem of the names
+    uint8_t mode = MidiTyp0;
+    uint8_t device = 0;
+    Oberflaeche* ui = nullptr; // messages when no progress dialog shows them
 };
 
-// The export over an explicit selection; Midi_Export builds it from the marks.
-// lauf (may be null) receives the movement titles and is polled for cancelling.
-int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbeiten* lauf);
+// Takes the marked voices of the job, on the thread that owns its document.
+MidiAuftrag NimmMidiAuftrag(const AUSGABE& a);
 
-// Writes the file(s) of the job; true on success.
+// Writes the file(s) of the job; true on success. lauf (may be null) receives the
+// movement titles and is polled for cancelling.
+int MidiExportAuftrag(const MidiAuftrag& m, Bearbeiten* lauf);
+
+// The export of the job over an explicit selection, taken now; none without the job's
+// window.
+int MidiExportAuswahl(AUSGABE* a, const Auswahl& auswahl, Bearbeiten* lauf);
+// The same over the marked voices.
 int Midi_Export(AUSGABE* a, Bearbeiten* lauf = nullptr);
 
-// The worker of the export commands, the player and the external sequencer:
-// b.data is the AUSGABE.
-bool MidiExport2Thread(Bearbeiten& b);
+// The worker of the export commands, the player and the external sequencer.
+bool MidiExport2Thread(Bearbeiten& b, const MidiAuftrag& m);
 
 } // namespace klav

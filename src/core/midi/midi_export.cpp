@@ -1,7 +1,6 @@
 #include "midi/midi_exp.h"
 
 #include "common/bearbeit.h"
-#include "score/kvd.h"
 #include "workspace/ausgabe.h"
 
 #include <pthread.h>
@@ -9,26 +8,29 @@
 
 namespace klav {
 
-int Midi_Export(AUSGABE* a, Bearbeiten* lauf) {
-    if (!a || !a->document || !a->window) return 0;
-    std::vector<ExportSatz> auswahl;
-    for (short s = HoleErsteSatzNummer(a); s >= 0; s = HoleNaechsteSatzNummer(a, s)) {
-        ExportSatz es{s, {}};
-        for (short v = HoleErsteStimmenNummer(a, s); v >= 0; v = HoleNaechsteStimmenNummer(a, s, v))
-            es.stimmen.push_back(v);
-        auswahl.push_back(std::move(es));
-    }
-    return MidiExportAuswahl(a, auswahl, lauf);
+MidiAuftrag NimmMidiAuftrag(const AUSGABE& a) {
+    return a.document ? MidiAuftrag{Schnappschuss(a), a.fileName, a.mode, a.device, a.window}
+                      : MidiAuftrag{};
 }
 
-bool MidiExport2Thread(Bearbeiten& b) {
-    auto* a = static_cast<AUSGABE*>(b.data);
-    if (a && a->document)
-        b.SetzeTexte(a->document->piece.title(), a->document->piece.composer(), "");
+int MidiExportAuswahl(AUSGABE* a, const Auswahl& auswahl, Bearbeiten* lauf) {
+    if (!a || !a->document || !a->window) return 0;
+    MidiAuftrag m{Schnappschuss(*a->document, auswahl), a->fileName, a->mode, a->device,
+                  a->window};
+    return MidiExportAuftrag(m, lauf);
+}
+
+int Midi_Export(AUSGABE* a, Bearbeiten* lauf) {
+    if (!a || !a->document) return 0;
+    return MidiExportAuswahl(a, MarkierteAuswahl(*a), lauf);
+}
+
+bool MidiExport2Thread(Bearbeiten& b, const MidiAuftrag& m) {
+    b.SetzeTexte(m.bild.piece().title(), m.bild.piece().composer(), "");
     // The export runs at idle priority so the user can go on working meanwhile.
     sched_param param{};
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-    const bool ok = Midi_Export(a, &b) != 0;
+    const bool ok = MidiExportAuftrag(m, &b) != 0;
     b.Fortschritt(100);
     return ok;
 }

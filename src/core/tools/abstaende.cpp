@@ -1,10 +1,7 @@
 #include "tools/abstaende.h"
 
-#include "common/bearbeit.h"
-#include "score/kvd.h"
 #include "tools/brueche.h"
 #include "tools/werkzeuglauf.h"
-#include "workspace/ausgabe.h"
 
 namespace klav {
 
@@ -22,14 +19,9 @@ void NotenAbstaendeKorrigieren(std::vector<NOTE>& noten) {
     }
 }
 
-void NotenAbstaendeKorrigieren(short s, short v, AUSGABE* job) {
-    if (!job || !job->document) return;
-    if (auto* noten = job->document->HoleNoten(s, v)) NotenAbstaendeKorrigieren(*noten);
-}
-
-bool NotenAbstaendeKorrigierenThread(Bearbeiten& lauf) {
+bool NotenAbstaendeKorrigierenThread(Bearbeiten& lauf, Schnappschuss& bild) {
     return BearbeiteMarkierteStimmen(
-        lauf, [](short s, short v, AUSGABE* job) { NotenAbstaendeKorrigieren(s, v, job); });
+        lauf, bild, [](std::vector<NOTE>& noten) { NotenAbstaendeKorrigieren(noten); });
 }
 
 } // namespace klav

@@ -8,12 +8,11 @@
 
 namespace klav {
 
-struct AUSGABE;
 struct Bearbeiten;
+class Schnappschuss;
 
 void NotenAbstaendeKorrigieren(std::vector<NOTE>& noten);
-void NotenAbstaendeKorrigieren(short s, short v, AUSGABE* job);
-// The worker (data: an AUSGABE); command 1024 runs TaktThread after it.
-bool NotenAbstaendeKorrigierenThread(Bearbeiten& lauf);
+// The worker over the voices of the snapshot; command 1024 runs TaktThread after it.
+bool NotenAbstaendeKorrigierenThread(Bearbeiten& lauf, Schnappschuss& bild);
 
 } // namespace klav

@@ -117,11 +117,9 @@ ZulaessigePausen PausenAusParameter(int32_t parameter) {
             static_cast<uint8_t>(p >> 24)};
 }
 
-bool PausenThread(Bearbeiten& lauf) {
-    return BearbeiteMarkierteStimmen(lauf, [](short s, short v, AUSGABE* job) {
-        if (auto* noten = job->document->HoleNoten(s, v))
-            PausenStimme(*noten, PausenAusParameter(job->parameter));
-    });
+bool PausenThread(Bearbeiten& lauf, Schnappschuss& bild, const ZulaessigePausen& erlaubt) {
+    return BearbeiteMarkierteStimmen(lauf, bild,
+                                     [&erlaubt](std::vector<NOTE>& noten) { PausenStimme(noten, erlaubt); });
 }
 
 } // namespace klav

@@ -10,6 +10,7 @@ namespace klav {
 
 class MIDIIMPORT;
 struct Bearbeiten;
+class Schnappschuss;
 
 // The allowed-value fields of the "PAUSEN 2.5" record: bit i allows 1/2^i.
 struct ZulaessigePausen {
@@ -34,7 +35,7 @@ void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt);
 int32_t PausenParameter(const ZulaessigePausen& z);
 ZulaessigePausen PausenAusParameter(int32_t parameter);
 
-// The worker (data: an AUSGABE with the allowed values in parameter).
-bool PausenThread(Bearbeiten& lauf);
+// The worker over the voices of the snapshot with the values allowed for this run.
+bool PausenThread(Bearbeiten& lauf, Schnappschuss& bild, const ZulaessigePausen& erlaubt);
 
 } // namespace klav

@@ -1,9 +1,7 @@
 #include "tools/taktstriche.h"
 
-#include "score/kvd.h"
 #include "tools/brueche.h"
 #include "tools/werkzeuglauf.h"
-#include "workspace/ausgabe.h"
 
 namespace klav {
 
@@ -146,24 +144,13 @@ void TaktLoeschen(std::vector<NOTE>& noten) {
 
 namespace klav {
 
-void Takt(short s, short v, AUSGABE* job) {
-    if (!job || !job->document) return;
-    if (auto* noten = job->document->HoleNoten(s, v))
-        TaktStimme(*noten, [job] { return JobLaeuft(job); });
+bool TaktThread(Bearbeiten& lauf, Schnappschuss& bild) {
+    return BearbeiteMarkierteStimmen(lauf, bild, [](std::vector<NOTE>& noten) { TaktStimme(noten); });
 }
 
-void TaktLoeschen(short s, short v, AUSGABE* job) {
-    if (!job || !job->document) return;
-    if (auto* noten = job->document->HoleNoten(s, v)) TaktLoeschen(*noten);
-}
-
-bool TaktThread(Bearbeiten& lauf) {
-    return BearbeiteMarkierteStimmen(lauf, [](short s, short v, AUSGABE* job) { Takt(s, v, job); });
-}
-
-bool TaktLoeschenThread(Bearbeiten& lauf) {
-    return BearbeiteMarkierteStimmen(
-        lauf, [](short s, short v, AUSGABE* job) { TaktLoeschen(s, v, job); });
+bool TaktLoeschenThread(Bearbeiten& lauf, Schnappschuss& bild) {
+    return BearbeiteMarkierteStimmen(lauf, bild,
+                                     [](std::vector<NOTE>& noten) { TaktLoeschen(noten); });
 }
 
 } // namespace klav

@@ -9,8 +9,8 @@
 
 namespace klav {
 
-struct AUSGABE;
 struct Bearbeiten;
+class Schnappschuss;
 
 constexpr unsigned StrichAutomatisch = 0;
 constexpr unsigned StrichPunktiert = 9;
@@ -25,12 +25,8 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter = {});
 // Removes every automatic and dotted line; the entry after one takes over its offset.
 void TaktLoeschen(std::vector<NOTE>& noten);
 
-// Voice v of movement s of the job, while the job's window is set.
-void Takt(short s, short v, AUSGABE* job);
-void TaktLoeschen(short s, short v, AUSGABE* job);
-
-// Workers of Bearbeiten (data: an AUSGABE).
-bool TaktThread(Bearbeiten& lauf);
-bool TaktLoeschenThread(Bearbeiten& lauf);
+// Workers of Bearbeiten over the voices of the snapshot.
+bool TaktThread(Bearbeiten& lauf, Schnappschuss& bild);
+bool TaktLoeschenThread(Bearbeiten& lauf, Schnappschuss& bild);
 
 } // namespace klav

@@ -3,10 +3,8 @@
 #include "common/bearbeit.h"
 #include "editors/notenblock.h"
 #include "midi/rechneton.h"
-#include "score/kvd.h"
 #include "tools/brueche.h"
-#include "tools/werkzeuglauf.h"
-#include "workspace/ausgabe.h"
+#include "workspace/schnappschuss.h"
 
 #include <cctype>
 
@@ -76,17 +74,16 @@ std::vector<NOTE> TeileStimme(std::vector<NOTE>& noten, int grenze, bool hoehere
     return geht;
 }
 
-void TeilenThread(AUSGABE* job, Oberflaeche* ui, Zwischenablage* ablage) {
-    if (!job || !job->document) return;
-    if (!JobLaeuft(job)) {
-        Melde(ui, txt::BearbeitungAbgebrochen, Symbol::Warnung, Knoepfe::Abbruch);
+void TeilenThread(Schnappschuss& bild, int grenze, bool hoehere, const Weiter& weiter,
+                  Oberflaeche* ui, Zwischenablage* ablage) {
+    if (weiter && !weiter()) {
+        MeldeWennGestoppt(weiter, ui);
         return;
     }
-    short s = HoleErsteSatzNummer(job);
-    short v = s >= 0 ? HoleErsteStimmenNummer(job, s) : -1;
-    std::vector<NOTE>* noten = v >= 0 ? job->document->HoleNoten(s, v) : nullptr;
-    if (!noten) return;
-    std::vector<NOTE> geht = TeileStimme(*noten, job->parameter, job->mode != 0);
+    if (bild.saetze().empty() || bild.saetze().front().stimmen.empty()) return;
+    BildStimme& st = bild.saetze().front().stimmen.front();
+    st.geaendert = true;
+    std::vector<NOTE> geht = TeileStimme(st.stimme.noten, grenze, hoehere);
     if (ablage) SchreibeNotenBlock(ablage, geht.data(), geht.size());
 }
 

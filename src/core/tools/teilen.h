@@ -3,14 +3,15 @@
 #pragma once
 
 #include "score/note.h"
+#include "tools/werkzeuglauf.h"
 
 #include <string>
 #include <vector>
 
 namespace klav {
 
-struct AUSGABE;
 class Oberflaeche;
+class Schnappschuss;
 class Zwischenablage;
 
 constexpr int TeilenStart = 84; // c1
@@ -25,9 +26,10 @@ int TeilenTonIndex(const std::string& name);
 // returns them, with a copy of every entry that is neither, timed among themselves.
 std::vector<NOTE> TeileStimme(std::vector<NOTE>& noten, int grenze, bool hoehere);
 
-// The worker of dialog 12200: the first marked voice of the first marked movement at
-// parameter, mode 1 the higher notes; the moved entries go to the clipboard (none:
-// dropped). Nothing is split when the job's window is cleared; message 599 then.
-void TeilenThread(AUSGABE* job, Oberflaeche* ui, Zwischenablage* ablage);
+// The worker of dialog 12200: the first voice of the snapshot at grenze; the moved
+// entries go to the clipboard (none: dropped). Nothing is split when weiter no longer
+// holds; message 599 then.
+void TeilenThread(Schnappschuss& bild, int grenze, bool hoehere, const Weiter& weiter,
+                  Oberflaeche* ui, Zwischenablage* ablage);
 
 } // namespace klav

@@ -1,9 +1,7 @@
 #include "tools/transponieren.h"
 
 #include "common/bearbeit.h"
-#include "score/kvd.h"
 #include "tools/werkzeuglauf.h"
-#include "workspace/ausgabe.h"
 
 namespace klav {
 
@@ -103,33 +101,22 @@ bool TransponiereStimme(std::vector<NOTE>& noten, int halbtoene, bool tonartAend
     return true;
 }
 
-namespace {
-
-void MeldeWennGestoppt(AUSGABE* job, Oberflaeche* ui) {
-    if (!JobLaeuft(job)) Melde(ui, txt::BearbeitungAbgebrochen, Symbol::Warnung, Knoepfe::Abbruch);
-}
-
-} // namespace
-
-void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
-    if (!job) return;
-    FuerMarkierteStimmen(job, [&](short s, short v) {
-        if (auto* noten = job->document->HoleNoten(s, v))
-            OktaveStimme(*noten, job->parameter, [job] { return JobLaeuft(job); });
+void OktaveThread(Schnappschuss& bild, int oktaven, const Weiter& weiter, Oberflaeche* ui,
+                  const NachStimme& nachStimme) {
+    FuerMarkierteStimmen(bild, weiter, [&](short s, short v, std::vector<NOTE>& noten) {
+        OktaveStimme(noten, oktaven, weiter);
         if (nachStimme) nachStimme(s, v);
     });
-    MeldeWennGestoppt(job, ui);
+    MeldeWennGestoppt(weiter, ui);
 }
 
-void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme) {
-    if (!job) return;
-    FuerMarkierteStimmen(job, [&](short s, short v) {
-        if (auto* noten = job->document->HoleNoten(s, v))
-            TransponiereStimme(*noten, job->parameter, job->mode != 0,
-                               [job] { return JobLaeuft(job); });
+void TransponiereThread(Schnappschuss& bild, int halbtoene, bool tonartAendern,
+                        const Weiter& weiter, Oberflaeche* ui, const NachStimme& nachStimme) {
+    FuerMarkierteStimmen(bild, weiter, [&](short s, short v, std::vector<NOTE>& noten) {
+        TransponiereStimme(noten, halbtoene, tonartAendern, weiter);
         if (nachStimme) nachStimme(s, v);
     });
-    MeldeWennGestoppt(job, ui);
+    MeldeWennGestoppt(weiter, ui);
 }
 
 } // namespace klav

@@ -9,6 +9,7 @@
 namespace klav {
 
 class Oberflaeche;
+class Schnappschuss;
 
 struct Intervall {
     int stufen;     // letter steps moved
@@ -26,12 +27,13 @@ void OktaveStimme(std::vector<NOTE>& noten, int oktaven, const Weiter& weiter = 
 bool TransponiereStimme(std::vector<NOTE>& noten, int halbtoene, bool tonartAendern,
                         const Weiter& weiter = {});
 
-// The workers of the two dialogs: over the marked voices of the job while its window
-// is set, parameter the octaves or semitones, mode "Tonart ändern". When the window
-// was cleared they show message 599 through ui. nachStimme, when given, is told of
-// each voice done.
+// The workers of the two dialogs: over the voices of the snapshot while weiter holds
+// (tested before each entry, too). When it stopped them they show message 599
+// through ui. nachStimme, when given, is told of each voice done.
 using NachStimme = std::function<void(short, short)>;
-void OktaveThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme = {});
-void TransponiereThread(AUSGABE* job, Oberflaeche* ui, const NachStimme& nachStimme = {});
+void OktaveThread(Schnappschuss& bild, int oktaven, const Weiter& weiter, Oberflaeche* ui,
+                  const NachStimme& nachStimme = {});
+void TransponiereThread(Schnappschuss& bild, int halbtoene, bool tonartAendern,
+                        const Weiter& weiter, Oberflaeche* ui, const NachStimme& nachStimme = {});
 
 } // namespace klav

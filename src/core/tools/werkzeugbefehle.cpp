@@ -5,6 +5,7 @@
 #include "tools/abstaende.h"
 #include "tools/pausen.h"
 #include "tools/taktstriche.h"
+#include "tools/werkzeuglauf.h"
 #include "workspace/ausgabe.h"
 
 namespace klav {
@@ -13,17 +14,14 @@ namespace {
 constexpr int KeineStimme = 503;
 constexpr int NichtsAusgewaehlt = 598;
 
-bool Lauf(AUSGABE* job, Oberflaeche* ui, bool (*worker)(Bearbeiten&)) {
-    // The bar-line walk runs while the job's window is set: the requesting window.
-    if (!job->window) job->window = ui;
+using Arbeiter = std::function<bool(Bearbeiten&, Schnappschuss&)>;
+
+bool Lauf(AUSGABE* job, Oberflaeche* ui, const Arbeiter& worker) {
+    if (!job->window) job->window = ui; // the requesting window
     // Marked here, on the caller's thread: the mark reaches the workspace list and the
     // auto-save timer, which the worker thread must not touch.
     job->document->SetzeVeraendert();
-    Bearbeiten lauf;
-    lauf.iconId = 402;
-    lauf.worker = worker;
-    lauf.data = job;
-    return lauf.bearbeite(ui);
+    return BearbeiteAufSchnappschuss(*job, ui, worker);
 }
 } // namespace
 
@@ -55,7 +53,8 @@ bool NotenAbstaendeKorrigierenBefehl(AUSGABE* job, Oberflaeche* ui) {
 bool PausenAusrechnen(AUSGABE* job, Oberflaeche* ui, const ZulaessigePausen& erlaubt) {
     if (!WerkzeugBereit(job, ui)) return false;
     job->parameter = PausenParameter(erlaubt);
-    return Lauf(job, ui, PausenThread);
+    return Lauf(job, ui,
+                [erlaubt](Bearbeiten& b, Schnappschuss& bild) { return PausenThread(b, bild, erlaubt); });
 }
 
 } // namespace klav

@@ -3,49 +3,54 @@
 #include "common/bearbeit.h"
 #include "score/kvd.h"
 #include "workspace/ausgabe.h"
+#include "workspace/schnappschuss.h"
 
 namespace klav {
 
-bool BearbeiteMarkierteStimmen(Bearbeiten& lauf,
-                               const std::function<void(short, short, AUSGABE*)>& stimme) {
-    auto* job = static_cast<AUSGABE*>(lauf.data);
-    if (!job || !job->document) return false;
-    KVD& dok = *job->document;
-    const std::string titel = dok.piece.title();
-    const std::string komponist = dok.piece.composer();
+bool BearbeiteMarkierteStimmen(Bearbeiten& lauf, Schnappschuss& bild, const StimmenArbeit& stimme) {
+    const std::string titel = bild.piece().title();
+    const std::string komponist = bild.piece().composer();
     lauf.SetzeTexte(titel, komponist, {});
-    dok.SetzeVeraendert();
-    for (short s = HoleErsteSatzNummer(job); s >= 0; s = HoleNaechsteSatzNummer(job, s)) {
-        const SATZ* satz = dok.HoleSatz(s);
-        if (!satz) continue;
-        lauf.SetzeTexte(titel, komponist, satz->title());
-        const int anzahl = dok.HoleStimmenAnzahl(s);
-        for (short v = HoleErsteStimmenNummer(job, s); v >= 0;
-             v = HoleNaechsteStimmenNummer(job, s, v)) {
+    for (BildSatz& bs : bild.saetze()) {
+        lauf.SetzeTexte(titel, komponist, bs.satz.title());
+        for (BildStimme& st : bs.stimmen) {
             if (lauf.abgebrochen()) return false;
-            stimme(s, v, job);
-            if (anzahl > 0) lauf.Fortschritt((v + 1) * 100 / anzahl);
+            st.geaendert = true;
+            stimme(st.stimme.noten);
+            if (bs.stimmenAnzahl > 0) lauf.Fortschritt((st.nummer + 1) * 100 / bs.stimmenAnzahl);
         }
     }
     lauf.Fortschritt(100);
     return true;
 }
 
-bool JobLaeuft(const AUSGABE* job) {
-    return job && __atomic_load_n(&job->window, __ATOMIC_ACQUIRE) != nullptr;
+bool BearbeiteAufSchnappschuss(AUSGABE& job, Oberflaeche* ui,
+                               const std::function<bool(Bearbeiten&, Schnappschuss&)>& worker) {
+    bool fertig = false;
+    AufSchnappschuss(job, [&](Schnappschuss& bild) {
+        Bearbeiten lauf;
+        lauf.iconId = 402;
+        lauf.worker = [&bild, &worker](Bearbeiten& b) { return worker(b, bild); };
+        fertig = lauf.bearbeite(ui);
+    });
+    return fertig;
 }
 
-void StoppeJob(AUSGABE* job) {
-    if (job) __atomic_store_n(&job->window, static_cast<Oberflaeche*>(nullptr), __ATOMIC_RELEASE);
+void FuerMarkierteStimmen(Schnappschuss& bild, const Weiter& weiter,
+                          const std::function<void(short, short, std::vector<NOTE>&)>& stimme) {
+    const auto laeuft = [&] { return !weiter || weiter(); };
+    for (BildSatz& bs : bild.saetze()) {
+        if (!laeuft()) return;
+        for (BildStimme& st : bs.stimmen) {
+            if (!laeuft()) return;
+            st.geaendert = true;
+            stimme(static_cast<short>(bs.nummer), static_cast<short>(st.nummer), st.stimme.noten);
+        }
+    }
 }
 
-void FuerMarkierteStimmen(AUSGABE* job, const std::function<void(short, short)>& stimme) {
-    if (!job || !job->document) return;
-    for (short s = HoleErsteSatzNummer(job); s >= 0 && JobLaeuft(job);
-         s = HoleNaechsteSatzNummer(job, s))
-        for (short v = HoleErsteStimmenNummer(job, s); v >= 0 && JobLaeuft(job);
-             v = HoleNaechsteStimmenNummer(job, s, v))
-            stimme(s, v);
+void MeldeWennGestoppt(const Weiter& weiter, Oberflaeche* ui) {
+    if (weiter && !weiter()) Melde(ui, txt::BearbeitungAbgebrochen, Symbol::Warnung, Knoepfe::Abbruch);
 }
 
 } // namespace klav

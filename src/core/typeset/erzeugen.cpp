@@ -31,11 +31,11 @@ struct DateiZu {
 using Datei = std::unique_ptr<std::FILE, DateiZu>;
 
 // Messages of a run under the progress dialog go through the dialog.
-int Fehler(const AUSGABE* a, Bearbeiten* lauf, int id) {
+int Fehler(const TexAuftrag& t, Bearbeiten* lauf, int id) {
     if (lauf)
-        lauf->Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+        lauf->Melde(t.ui, id, Symbol::Fehler, Knoepfe::Abbruch);
     else
-        Melde(a->window, id, Symbol::Fehler, Knoepfe::Abbruch);
+        Melde(t.ui, id, Symbol::Fehler, Knoepfe::Abbruch);
     return 0;
 }
 
@@ -63,19 +63,18 @@ bool UebernimmAltenText(const std::string& kopie, std::FILE* aus) {
     return !ein.bad();
 }
 
-int Erzeuge(AUSGABE* a, Bearbeiten* lauf) {
-    KVD* dok = a->document;
-    if (!dok) return 0;
-    const std::string name = TexDateiName(*a);
-    VERZEICHNISSE v = VERZEICHNISSE::Standard();
-    HoleIniVerzeichnisse(a->window, v);
+// The movements of auswahl from the job's snapshot, appended to the file when anhaengen.
+int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuenscht,
+            Bearbeiten* lauf) {
+    const std::string& name = t.datei;
+    VERZEICHNISSE v = t.verzeichnisse;
     ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::TexDateien);
 
     auto L = std::make_unique<TexLauf>();
-    L->layout = dok->EffektivesLayout();
+    L->layout = t.bild.layout();
     Datei datei;
     bool anhaengen = false;
-    if (AnhaengeModus(*a)) {
+    if (anhaengenGewuenscht) {
         std::ifstream probe(name, std::ios::binary);
         anhaengen = static_cast<bool>(probe);
     }
@@ -84,38 +83,58 @@ int Erzeuge(AUSGABE* a, Bearbeiten* lauf) {
         std::string kopie = v.tempDir();
         kopie += "/erzeugen.tmp";
         // The old file is re-created only once its copy is complete.
-        if (!KopiereDatei(name, kopie)) return Fehler(a, lauf, txt::TexDateiOeffnen);
+        if (!KopiereDatei(name, kopie)) return Fehler(t, lauf, txt::TexDateiOeffnen);
         datei.reset(std::fopen(name.c_str(), "wb"));
-        if (!datei) return Fehler(a, lauf, txt::TexDateiOeffnen);
-        if (!UebernimmAltenText(kopie, datei.get())) return Fehler(a, lauf, txt::TexDateiOeffnen);
+        if (!datei) return Fehler(t, lauf, txt::TexDateiOeffnen);
+        if (!UebernimmAltenText(kopie, datei.get())) return Fehler(t, lauf, txt::TexDateiOeffnen);
         std::remove(kopie.c_str());
         L->aus += "\\pagebreak\n\n";
     } else {
         datei.reset(std::fopen(name.c_str(), "wb"));
-        if (!datei) return Fehler(a, lauf, txt::TexDateiOeffnen);
+        if (!datei) return Fehler(t, lauf, txt::TexDateiOeffnen);
         SchreibePraeambel(*L);
     }
     L->datei = datei.get();
 
-    const STUECK& stueck = dok->piece;
+    const STUECK& stueck = t.bild.piece();
     if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), "");
     SchreibeTitel(*L, stueck);
-    for (short s = HoleErsteSatzNummer(a); s != -1; s = HoleNaechsteSatzNummer(a, s)) {
+    for (std::size_t i = 0; i < auswahl.size(); ++i) {
+        const BildSatz* bs = t.bild.HoleSatz(auswahl[i].satz);
+        if (!bs) continue;
         SatzAuftrag auftrag;
-        auftrag.satz = s;
-        for (short st = HoleLetzteStimmenNummer(a, s); st != -1;
-             st = HoleVorigeStimmenNummer(a, s, st))
-            auftrag.stimmen.insert(auftrag.stimmen.begin(), st);
-        auftrag.uniformSize = EinheitlicheGroesse(*a);
-        auftrag.weitererSatz = NaechsterSatz(a, s) != 0;
-        if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), dok->HoleSatz(s)->title());
-        SchreibeSatz(*L, *dok, auftrag);
+        auftrag.satz = auswahl[i].satz;
+        auftrag.stimmen = auswahl[i].stimmen;
+        auftrag.uniformSize = t.einheitlich;
+        auftrag.weitererSatz = i + 1 < auswahl.size();
+        if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), bs->satz.title());
+        SchreibeSatz(*L, t.bild, auftrag);
     }
     L->aus += "\\end{document}\n";
     L->Spuele();
     bool fehler = L->schreibFehler || std::fflush(datei.get()) != 0 || std::ferror(datei.get());
     if (std::fclose(datei.release()) != 0) fehler = true;
-    return fehler ? Fehler(a, lauf, txt::TexDateiSchreiben) : 1;
+    return fehler ? Fehler(t, lauf, txt::TexDateiSchreiben) : 1;
+}
+
+// The most voices of a movement: the number of single parts.
+int StimmenZahl(const Schnappschuss& bild) {
+    int stimmen = 0;
+    for (const BildSatz& bs : bild.saetze())
+        stimmen = std::max(stimmen, static_cast<int>(bs.stimmenAnzahl));
+    return stimmen;
+}
+
+// The movements and voices of the snapshot as they were selected.
+Auswahl AuswahlVon(const Schnappschuss& bild) {
+    Auswahl auswahl;
+    for (const BildSatz& bs : bild.saetze()) {
+        AuswahlSatz as{bs.nummer, {}};
+        for (const BildStimme& st : bs.stimmen)
+            as.stimmen.push_back(st.nummer);
+        auswahl.push_back(std::move(as));
+    }
+    return auswahl;
 }
 
 } // namespace
@@ -143,38 +162,66 @@ std::string TexDateiName(const AUSGABE& a) {
     return basis + ".tex";
 }
 
-int ErzeugeTeX(AUSGABE* a, Bearbeiten* lauf) {
+namespace {
+TexAuftrag nimm(const AUSGABE& a, bool partitur) {
+    TexAuftrag t;
+    t.partitur = partitur;
+    t.anhaengen = AnhaengeModus(a);
+    t.einheitlich = EinheitlicheGroesse(a);
+    t.datei = TexDateiName(a);
+    t.ui = a.window;
+    HoleIniVerzeichnisse(a.window, t.verzeichnisse);
+    if (a.document)
+        t.bild = partitur ? Schnappschuss(a) : Schnappschuss(*a.document, GanzeAuswahl(*a.document));
+    return t;
+}
+} // namespace
+
+TexAuftrag NimmTexAuftrag(const AUSGABE& a) {
+    return nimm(a, a.mode != 0);
+}
+
+int ErzeugeTeX(const TexAuftrag& t, Bearbeiten* lauf) {
     std::lock_guard<std::mutex> sperre(Sperre());
-    return Erzeuge(a, lauf);
+    return Erzeuge(t, AuswahlVon(t.bild), t.anhaengen, lauf);
+}
+
+void EinzelstimmenErzeugen(const TexAuftrag& t, Bearbeiten* lauf) {
+    std::lock_guard<std::mutex> sperre(Sperre());
+    const int stimmen = StimmenZahl(t.bild);
+    // Part v: voice v of every movement that has one; the first part starts the file.
+    for (int v = 0; v < stimmen; ++v) {
+        Auswahl auswahl;
+        for (const BildSatz& bs : t.bild.saetze())
+            if (t.bild.HoleStimme(bs.nummer, v)) auswahl.push_back({bs.nummer, {v}});
+        Erzeuge(t, auswahl, v > 0, lauf);
+    }
+}
+
+int ErzeugeTeX(AUSGABE* a, Bearbeiten* lauf) {
+    if (!a || !a->document) return 0;
+    return ErzeugeTeX(nimm(*a, true), lauf);
 }
 
 void EinzelstimmenErzeugen(AUSGABE* a, Bearbeiten* lauf) {
-    std::lock_guard<std::mutex> sperre(Sperre());
-    KVD* dok = a->document;
-    if (!dok) return;
-    int stimmen = 0;
-    for (int s = 0; s < dok->HoleSatzAnzahl(); ++s)
-        stimmen = std::max(stimmen, static_cast<int>(dok->HoleStimmenAnzahl(s)));
-    SetzeAnhaengeModus(*a, false);
-    for (int v = 0; v < stimmen; ++v) {
-        for (auto& zeile : a->marks)
-            zeile.fill(0);
-        for (auto& zeile : a->marks)
-            zeile[static_cast<std::size_t>(v)] = 1;
-        Erzeuge(a, lauf);
-        SetzeAnhaengeModus(*a, true);
+    if (!a || !a->document) return;
+    const TexAuftrag t = nimm(*a, false);
+    EinzelstimmenErzeugen(t, lauf);
+    // The job is left as the last part's run had it: that voice marked, appending.
+    const int stimmen = StimmenZahl(t.bild);
+    for (auto& zeile : a->marks) {
+        zeile.fill(0);
+        if (stimmen > 0) zeile[static_cast<std::size_t>(stimmen - 1)] = 1;
     }
+    SetzeAnhaengeModus(*a, stimmen > 0);
 }
 
-bool ErzeugenArbeiter(Bearbeiten& b) {
-    auto* a = static_cast<AUSGABE*>(b.data);
-    if (a && a->document) {
-        b.SetzeTexte(a->document->piece.title(), a->document->piece.composer(), "");
-        if (a->mode)
-            ErzeugeTeX(a, &b);
-        else
-            EinzelstimmenErzeugen(a, &b);
-    }
+bool ErzeugenArbeiter(Bearbeiten& b, const TexAuftrag& t) {
+    b.SetzeTexte(t.bild.piece().title(), t.bild.piece().composer(), "");
+    if (t.partitur)
+        ErzeugeTeX(t, &b);
+    else
+        EinzelstimmenErzeugen(t, &b);
     b.Fortschritt(100);
     return true;
 }

@@ -1,7 +1,9 @@
 // The MusiXTeX generator: the selected movements and voices of a piece as one LaTeX file.
 #pragma once
 
+#include "common/verzeichnisse.h"
 #include "workspace/ausgabe.h"
+#include "workspace/schnappschuss.h"
 
 #include <string>
 
@@ -23,13 +25,31 @@ void SetzeEinheitlicheGroesse(AUSGABE& a, bool an);
 // The file the job writes: its fileName, else the document's texBase, with ".tex".
 std::string TexDateiName(const AUSGABE& a);
 
-// Writes the full score of the marked voices (appending when the job says so); the
+// A run of the generator as its worker sees it, taken on the document's thread: the
+// voices to set as they were then (for single parts every voice), the file and the
+// directories.
+struct TexAuftrag {
+    Schnappschuss bild;
+    std::string datei; // TexDateiName
+    bool partitur = true;
+    bool anhaengen = false;
+    bool einheitlich = false;
+    VERZEICHNISSE verzeichnisse = VERZEICHNISSE::Standard();
+    Oberflaeche* ui = nullptr; // messages when no progress dialog shows them
+};
+// The full score of the marked voices (mode nonzero) or single parts.
+TexAuftrag NimmTexAuftrag(const AUSGABE& a);
+
+// Writes the full score of the job's voices (appending when the job says so); the
 // progress fields of lauf follow the run. 1 when the file was written completely.
-int ErzeugeTeX(AUSGABE* a, Bearbeiten* lauf = nullptr);
+int ErzeugeTeX(const TexAuftrag& t, Bearbeiten* lauf = nullptr);
 // One part per voice number, all in the file of the full score.
+void EinzelstimmenErzeugen(const TexAuftrag& t, Bearbeiten* lauf = nullptr);
+// The same for a job taken now.
+int ErzeugeTeX(AUSGABE* a, Bearbeiten* lauf = nullptr);
 void EinzelstimmenErzeugen(AUSGABE* a, Bearbeiten* lauf = nullptr);
 
-// The worker of the generate dialog: full score (mode nonzero) or single parts.
-bool ErzeugenArbeiter(Bearbeiten& b);
+// The worker of the generate dialog: full score or single parts.
+bool ErzeugenArbeiter(Bearbeiten& b, const TexAuftrag& t);
 
 } // namespace klav

@@ -1,7 +1,7 @@
 #include "typeset/texdokument.h"
 
 #include "editors/woerter.h"
-#include "score/kvd.h"
+#include "workspace/schnappschuss.h"
 #include "typeset/texspalten.h"
 
 #include <charconv>
@@ -117,12 +117,17 @@ std::string StrophenText(const std::string& text) {
     return t;
 }
 
-void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
-    const SATZ* satz = dok.HoleSatz(a.satz);
-    if (!satz) return;
+void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
+    const BildSatz* bs = bild.HoleSatz(a.satz);
+    if (!bs) return;
+    const SATZ* satz = &bs->satz;
+    const auto stimme = [&](int v) -> const STIMME* {
+        const BildStimme* st = bild.HoleStimme(a.satz, v);
+        return st ? &st->stimme : nullptr;
+    };
     L.NeuerSatz();
     L.woerter = WortListe(satz->noteText);
-    L.systeme = dok.EffektiveSysteme(a.satz);
+    L.systeme = bs->systeme;
     const SYSTEME& sy = L.systeme;
     const LAYOUT& ly = L.layout;
 
@@ -152,7 +157,7 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
         for (int& zelle : zeile)
             zelle = -1;
     for (auto it = a.stimmen.rbegin(); it != a.stimmen.rend(); ++it) {
-        const STIMME* st = dok.HoleStimme(a.satz, *it);
+        const STIMME* st = stimme(*it);
         if (!st) continue;
         if (st->system() >= 1 && st->system() <= 6 && st->subSystem() >= 1 && st->subSystem() <= 4)
             raster[6 - st->system()][4 - st->subSystem()] = *it;
@@ -163,7 +168,7 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
         for (int c = 0; c < 4; ++c) {
             if (raster[r][c] < 0) continue;
             belegt = true;
-            const STIMME* st = dok.HoleStimme(a.satz, raster[r][c]);
+            const STIMME* st = stimme(raster[r][c]);
             TexStaff& staff = in.staff[in.staffCount];
             staff.stimme = raster[r][c];
             staff.noten = st->noten.data();
@@ -221,8 +226,8 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
             L.aus += "{" + Zahl(j < L.inst[i].staffCount ? L.clefType[i][j] : 0) + "}";
         L.aus += "}%\n";
     }
-    if (dok.piece.elemskipFixed())
-        L.aus += "\\elemskip=" + EineStelle(dok.piece.elemskip() / 100.0) + "mm%\n";
+    if (bild.piece().elemskipFixed())
+        L.aus += "\\elemskip=" + EineStelle(bild.piece().elemskip() / 100.0) + "mm%\n";
     L.aus += "\\startpiece%\n%";
     if (ly.printTempo()) SchreibeTempo(L);
 

@@ -9,7 +9,7 @@
 
 namespace klav {
 
-class KVD;
+class Schnappschuss;
 class STUECK;
 
 // The class options after the clean-up of the paper options and with the font size.
@@ -24,7 +24,7 @@ struct SatzAuftrag {
     bool weitererSatz = false; // another selected movement follows
 };
 // Everything of one movement, from "{\\parindent" to its verse text and page break.
-void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& auftrag);
+void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& auftrag);
 
 // Verse text with single line feeds as LaTeX line breaks and empty lines between stanzas.
 std::string StrophenText(const std::string& text);

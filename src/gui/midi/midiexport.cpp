@@ -7,6 +7,8 @@
 #include "tools/bearbeitdialog.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -15,12 +17,17 @@
 namespace klav {
 
 namespace {
-// The job and its run live until the progress dialog is gone.
+// The job and its run live until the progress dialog is gone; the job holds the
+// score as it was when the export started.
 struct ExportLauf {
-    AUSGABE auftrag;
+    MidiAuftrag auftrag;
     Bearbeiten lauf;
 };
-bool exportLaeuft = false;
+ExportLauf* laufend = nullptr;
+
+QDialog* dialogVon(ExportLauf* l) {
+    return l ? dynamic_cast<QDialog*>(l->lauf.dialogWindow) : nullptr;
+}
 } // namespace
 
 bool Export(QWidget* owner, AUSGABE* a) {
@@ -42,38 +49,52 @@ bool Export(QWidget* owner, AUSGABE* a) {
 }
 
 bool MidiExportBefehl(QWidget* owner, const AUSGABE& auftrag) {
-    if (exportLaeuft) {
+    if (laufend) {
         QApplication::beep();
         return false;
     }
     if (!PruefeExportAuftrag(auftrag.window, auftrag)) return false;
+    auto job = std::make_unique<AUSGABE>(auftrag);
+    if (!Export(owner, job.get())) return false;
     auto lauf = std::make_unique<ExportLauf>();
-    lauf->auftrag = auftrag;
-    if (!Export(owner, &lauf->auftrag)) return false;
-    lauf->lauf.data = &lauf->auftrag;
+    // Taken here on the GUI thread: whatever the user edits meanwhile, the worker
+    // writes the score of this moment.
+    lauf->auftrag = NimmMidiAuftrag(*job);
     lauf->lauf.iconId = 403;
     lauf->lauf.barWidth = 23;
-    lauf->lauf.worker = [](Bearbeiten& b) { return MidiExport2Thread(b); };
-    exportLaeuft = true;
+    const MidiAuftrag* m = &lauf->auftrag;
+    lauf->lauf.worker = [m](Bearbeiten& b) { return MidiExport2Thread(b, *m); };
     ExportLauf* roh = lauf.release();
     ZeigeBearbeitungsDialog(owner, roh->lauf, false);
-    auto* dialog = dynamic_cast<QObject*>(roh->lauf.dialogWindow);
+    QDialog* dialog = dialogVon(roh);
     if (!dialog) {
         // No dialog came up: the run has ended already.
-        exportLaeuft = false;
         delete roh;
         return true;
     }
+    laufend = roh;
     QObject::connect(dialog, &QObject::destroyed, [roh] {
-        exportLaeuft = false;
+        if (laufend == roh) laufend = nullptr;
         delete roh;
     });
     return true;
 }
 
+bool MidiExportLaeuft() {
+    return laufend != nullptr;
+}
+
 void WarteAufMidiExport() {
-    while (exportLaeuft)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QDialog* dialog = dialogVon(laufend);
+    if (!dialog) return;
+    // The dialog is shown until the worker has ended it.
+    if (dialog->isVisible()) {
+        QEventLoop schleife;
+        QObject::connect(dialog, &QDialog::finished, &schleife, &QEventLoop::quit);
+        schleife.exec();
+    }
+    // Joins the worker; the run goes with the dialog.
+    delete dialog;
 }
 
 } // namespace klav

@@ -13,13 +13,16 @@ namespace klav {
 bool Export(QWidget* owner, AUSGABE* a);
 
 // For a job whose document, window, marks and mode the caller has filled: checks
-// it (503, 598), asks for the file and starts the export; the user can go on
-// working meanwhile. While one export runs, the command starts no second one.
+// it (503, 598), asks for the file, takes the marked voices as they are now and
+// starts the export on them; the user can go on working meanwhile, and may even
+// replace the document. While one export runs, the command starts no second one.
 // False when nothing was started.
 bool MidiExportBefehl(QWidget* owner, const AUSGABE& auftrag);
+bool MidiExportLaeuft();
 
-// Returns once no export runs any more, keeping the windows responsive meanwhile:
-// the export reads the score, so its document must not go before it has ended.
+// Before the program ends: returns once the running export has written its file and
+// its worker has ended, the windows served meanwhile (the worker's messages wait for
+// them) by an event loop that ends with the progress dialog.
 void WarteAufMidiExport();
 
 } // namespace klav

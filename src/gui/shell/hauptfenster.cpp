@@ -148,10 +148,9 @@ void Hauptfenster::dateiBefehl(int id) {
         datei_.Befehl(id, dok_);
         return;
     }
-    // The list must not reach a document that is being replaced, nor may an export
-    // still be reading it.
+    // The list must not reach a document that is being replaced (a running export
+    // works on its own copy of the score).
     liste_->UebernimmTitel();
-    WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
     datei_.Befehl(id, dok_);
     liste_->SetzeDokument(dok_.get());
@@ -195,7 +194,6 @@ void Hauptfenster::zeigePopup(int menuId, const QPoint& global) {
 
 void Hauptfenster::dateiFallengelassen(const QString& pfad) {
     std::string datei = StdString(pfad);
-    WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
     datei_.Ersetze(dok_, datei, LadeartFuerDatei(datei));
     liste_->SetzeDokument(dok_.get());
@@ -222,7 +220,8 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
     }
     SchreibeIniFenster(this, ini::PosHauptfenster, ui_);
     SchreibeIniContainer(ui_, liste_->kleineIcons() ? 1 : 0);
-    // Destroying the document records it in the recent files.
+    // Destroying the document records it in the recent files. A running export
+    // finishes its file first.
     WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
     dok_.reset();

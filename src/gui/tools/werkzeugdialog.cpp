@@ -4,13 +4,10 @@
 #include "tools/transponieren.h"
 #include "workspace/ausgabe.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <chrono>
 
 namespace klav {
 
@@ -41,11 +38,17 @@ WerkzeugDialog::WerkzeugDialog(QWidget* owner, AUSGABE& job, const QString& tite
     layout->addLayout(knoepfe);
     connect(okKnopf_, &QPushButton::clicked, this, [this] { ok(); });
     connect(abbruch, &QPushButton::clicked, this, [this] { abbrechen(); });
-    job_.window = &ui_;
+    // The worker's "~Abbruch" for the dialog, which ends it if still open.
+    connect(
+        this, &WerkzeugDialog::workerBeendet, this,
+        [this] {
+            if (isVisible()) abbrechen();
+        },
+        Qt::QueuedConnection);
 }
 
 WerkzeugDialog::~WerkzeugDialog() {
-    StoppeJob(&job_);
+    stopp_.store(true);
     WarteAufWorker();
 }
 
@@ -56,22 +59,17 @@ void WerkzeugDialog::ok() {
         return;
     }
     job_.document->SetzeVeraendert();
+    bild_ = Schnappschuss(job_);
     gestartet_ = true;
-    worker_ = std::thread([this] {
-        arbeit(&job_, &ui_);
+    worker_ = std::thread([this, parameter = job_.parameter, mode = job_.mode] {
+        arbeit(bild_, parameter, mode, [this] { return !stopp_.load(); }, &ui_);
         fertig_.store(true);
-        // The worker's "~Abbruch" for the dialog, which ends it if still open.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible()) abbrechen();
-            },
-            Qt::QueuedConnection);
+        emit workerBeendet();
     });
 }
 
 void WerkzeugDialog::abbrechen() {
-    StoppeJob(&job_);
+    stopp_.store(true);
     QDialog::reject();
 }
 
@@ -81,12 +79,14 @@ void WerkzeugDialog::reject() {
 
 void WerkzeugDialog::WarteAufWorker() {
     if (!worker_.joinable()) return;
-    // The worker may still want a message box on this thread.
-    while (!fertig_.load()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // The worker may still want a message box or the clipboard on this thread.
+    if (!fertig_.load()) {
+        QEventLoop schleife;
+        connect(this, &WerkzeugDialog::workerBeendet, &schleife, &QEventLoop::quit);
+        if (!fertig_.load()) schleife.exec();
     }
     worker_.join();
+    bild_.SchreibeZurueck(*job_.document);
 }
 
 } // namespace klav

@@ -55,7 +55,8 @@ template <class Dialog, class... Rest> bool Befehl(QWidget* owner, AUSGABE& job,
 
 OktaveDialog::OktaveDialog(QWidget* owner, AUSGABE& job)
     : WerkzeugDialog(owner, job, u8("Oktave verändern"),
-                     [](AUSGABE* a, Oberflaeche* ui) { OktaveThread(a, ui); }) {
+                     [](Schnappschuss& bild, int32_t parameter, uint8_t, const Weiter& weiter,
+                        Oberflaeche* ui) { OktaveThread(bild, parameter, weiter, ui); }) {
     setObjectName("12760");
     auto* zeile = new QHBoxLayout;
     oktave = new QSpinBox(this);
@@ -77,7 +78,10 @@ bool OktaveDialog::Uebernehmen() {
 
 TransponierDialog::TransponierDialog(QWidget* owner, AUSGABE& job)
     : WerkzeugDialog(owner, job, u8("Transponieren"),
-                     [](AUSGABE* a, Oberflaeche* ui) { TransponiereThread(a, ui); }) {
+                     [](Schnappschuss& bild, int32_t parameter, uint8_t mode, const Weiter& weiter,
+                        Oberflaeche* ui) {
+                         TransponiereThread(bild, parameter, mode != 0, weiter, ui);
+                     }) {
     setObjectName("12800");
     inhalt()->addWidget(new QLabel(u8("Intervall:"), this));
     auto* zeile = new QHBoxLayout;
@@ -119,7 +123,10 @@ bool TransponierDialog::Uebernehmen() {
 
 TeilenDialog::TeilenDialog(QWidget* owner, AUSGABE& job, Zwischenablage* ablage)
     : WerkzeugDialog(owner, job, u8("Teilen einer Stimme"),
-                     [ablage](AUSGABE* a, Oberflaeche* ui) { TeilenThread(a, ui, ablage); }) {
+                     [ablage](Schnappschuss& bild, int32_t parameter, uint8_t mode,
+                              const Weiter& weiter, Oberflaeche* ui) {
+                         TeilenThread(bild, parameter, mode != 0, weiter, ui, ablage);
+                     }) {
     setObjectName("12200");
     auto* zeile = new QHBoxLayout;
     teilenAb = new TonSpinBox(this);

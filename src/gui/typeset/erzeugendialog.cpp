@@ -111,9 +111,10 @@ void ErzeugenDialog::erzeugen() {
 bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, AUSGABE& auftrag) {
     ErzeugenDialog dialog(auftrag, eltern);
     if (dialog.exec() != QDialog::Accepted) return false;
+    // The worker sets the score as it is now.
+    const TexAuftrag job = NimmTexAuftrag(auftrag);
     Bearbeiten lauf;
-    lauf.worker = ErzeugenArbeiter;
-    lauf.data = &auftrag;
+    lauf.worker = [&job](Bearbeiten& b) { return ErzeugenArbeiter(b, job); };
     lauf.bearbeite(ui);
     return true;
 }
