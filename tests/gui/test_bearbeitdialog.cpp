@@ -1,4 +1,5 @@
 #include "tools/bearbeitdialog.h"
+#include "tools/guithread.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -143,10 +144,8 @@ class BearbeitDialogTest : public QObject {
         Bearbeiten lauf;
         QStringList balken, texte;
         auto lies = [&](int id, QStringList& ziel) {
-            QMetaObject::invokeMethod(
-                qApp,
-                [&, id] { ziel << qobject_cast<QLabel*>(mitId(offenerDialog(), id))->text(); },
-                Qt::BlockingQueuedConnection);
+            AufGuiThread(
+                [&, id] { ziel << qobject_cast<QLabel*>(mitId(offenerDialog(), id))->text(); });
         };
         lauf.worker = [&](Bearbeiten& b) {
             b.SetzeTexte("Präludium", "Anonymus", "Satz 1");

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 using namespace klav;
@@ -22,13 +23,13 @@ class QtOberflaecheTest : public QObject {
             static_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
         });
         Antwort antwort = Antwort::Ok;
-        bool fertig = false;
+        std::atomic<bool> fertig{false};
         std::thread arbeiter([&] {
             antwort = Melde(&ui, 557, Symbol::Frage, Knoepfe::JaNeinAbbruch);
             ui.SetzeFensterTitel("Klavaro - aus dem Arbeiter");
-            fertig = true;
+            fertig.store(true);
         });
-        QTRY_VERIFY(fertig);
+        QTRY_VERIFY(fertig.load());
         arbeiter.join();
         QCOMPARE(antwort, Antwort::Nein);
         QCOMPARE(gesehenIn, QThread::currentThread());

@@ -170,8 +170,7 @@ class WerkzeugDialogeTest : public QObject {
                             const Weiter& weiter, Oberflaeche* ui) {
             TransponiereThread(bild, parameter, mode != 0, weiter, ui, [&](short, short v) {
                 if (v != 0) return;
-                QMetaObject::invokeMethod(
-                    &dialog, [&] { knopf(&dialog, 2)->click(); }, Qt::BlockingQueuedConnection);
+                AufGuiThread([&] { knopf(&dialog, 2)->click(); });
             });
         };
         QTimer::singleShot(20, [&] {
@@ -259,13 +258,10 @@ class WerkzeugDialogeTest : public QObject {
                 if (gedrueckt) return;
                 gedrueckt = true;
                 auto* d = dynamic_cast<BearbeitDialog*>(dialog);
-                QMetaObject::invokeMethod(
-                    d,
-                    [d] {
-                        for (auto* k : d->findChildren<QPushButton*>())
-                            if (k->property("klavId").toInt() == bearbeitdlg::Abbruch) k->click();
-                    },
-                    Qt::BlockingQueuedConnection);
+                AufGuiThread([d] {
+                    for (auto* k : d->findChildren<QPushButton*>())
+                        if (k->property("klavId").toInt() == bearbeitdlg::Abbruch) k->click();
+                });
             }
             void Befehl(int id) override { dialog->Befehl(id); }
             Oberflaeche* Meldungen() override { return dialog->Meldungen(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/oberflaeche.h"
+#include "tools/guithread.h"
 
 #include <QObject>
 #include <QPointer>
@@ -49,15 +50,7 @@ class QtOberflaeche : public QObject, public Oberflaeche {
 
   private:
     template <class F> auto imGuiThread(F&& f) -> decltype(f()) {
-        if (QThread::currentThread() == thread()) return f();
-        if constexpr (std::is_void_v<decltype(f())>) {
-            QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::BlockingQueuedConnection);
-        } else {
-            decltype(f()) ergebnis{};
-            QMetaObject::invokeMethod(
-                this, [&] { ergebnis = f(); }, Qt::BlockingQueuedConnection);
-            return ergebnis;
-        }
+        return AufGuiThreadMit(std::forward<F>(f));
     }
 
     QPointer<QWidget> besitzer_;

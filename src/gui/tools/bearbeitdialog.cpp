@@ -1,12 +1,13 @@
 #include "tools/bearbeitdialog.h"
 
+#include "tools/guithread.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace klav {
@@ -73,16 +74,9 @@ void BearbeitDialog::StarteWorker() {
     worker_ = std::thread(&Bearbeiten::starter, static_cast<void*>(&lauf_));
 }
 
-void BearbeitDialog::aufGuiThread(const std::function<void()>& f) {
-    if (QThread::currentThread() == thread())
-        f();
-    else
-        QMetaObject::invokeMethod(this, f, Qt::BlockingQueuedConnection);
-}
-
 void BearbeitDialog::SetzeTexte(const std::string& titel, const std::string& komponist,
                                 const std::string& satz) {
-    aufGuiThread([&] {
+    AufGuiThread([&] {
         titel_->setText(u8(titel));
         komponist_->setText(u8(komponist));
         satz_->setText(u8(satz));
@@ -90,11 +84,11 @@ void BearbeitDialog::SetzeTexte(const std::string& titel, const std::string& kom
 }
 
 void BearbeitDialog::Fortschritt(int prozent) {
-    aufGuiThread([&] { fortschritt_->setText(u8(FortschrittsText(prozent, lauf_.barWidth))); });
+    AufGuiThread([&] { fortschritt_->setText(u8(FortschrittsText(prozent, lauf_.barWidth))); });
 }
 
 void BearbeitDialog::Befehl(int id) {
-    aufGuiThread([&] {
+    AufGuiThread([&] {
         if (id == BefehlAbbruch) {
             abbrechen();
         } else if (id == BefehlEnde) {
@@ -107,7 +101,7 @@ void BearbeitDialog::Befehl(int id) {
 Antwort BearbeitDialog::DialogMeldungen::Nachricht(int textId, const std::string& text,
                                                    Symbol symbol, Knoepfe knoepfe) {
     Antwort antwort = Antwort::Abbruch;
-    dialog_.aufGuiThread([&] {
+    AufGuiThread([&] {
         ++dialog_.offeneMeldungen_;
         antwort = ZeigeMeldung(&dialog_, textId, text, symbol, knoepfe);
         --dialog_.offeneMeldungen_;

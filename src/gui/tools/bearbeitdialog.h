@@ -59,7 +59,6 @@ class BearbeitDialog : public QDialog, public BearbeitenDialog {
         BearbeitDialog& dialog_;
     };
 
-    void aufGuiThread(const std::function<void()>& f);
     void abbrechen();
     void beendeWennMoeglich();
 

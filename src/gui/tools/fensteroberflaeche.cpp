@@ -2,17 +2,7 @@
 
 #include "tools/bearbeitdialog.h"
 
-#include <QApplication>
-#include <QThread>
-
 namespace klav {
-
-void AufGuiThread(const std::function<void()>& f) {
-    if (QThread::currentThread() == qApp->thread())
-        f();
-    else
-        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
-}
 
 Antwort FensterOberflaeche::Nachricht(int textId, const std::string& text, Symbol symbol,
                                       Knoepfe knoepfe) {

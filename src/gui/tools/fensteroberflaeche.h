@@ -4,8 +4,7 @@
 #pragma once
 
 #include "common/oberflaeche.h"
-
-#include <functional>
+#include "tools/guithread.h"
 
 class QWidget;
 
@@ -20,8 +19,5 @@ class FensterOberflaeche : public Oberflaeche {
   private:
     QWidget* owner_;
 };
-
-// Runs f on the GUI thread and waits for it (directly when called there).
-void AufGuiThread(const std::function<void()>& f);
 
 } // namespace klav
