@@ -208,6 +208,42 @@ class TestMidiImportDlg : public QObject {
         QVERIFY(!MidiExportBefehl(nullptr, a));
     }
 
+    // The command copies the marked voices before it returns: the worker first waits
+    // for the GUI thread to show the piece's texts, and before that the voice is
+    // emptied and its movement deleted. The file is the score of the command.
+    void exportNimmtDieStimmenVorDerRueckkehr() {
+        Stumm ui;
+        KVD dok(&ui);
+        dok.NeuerSatz(&ui, 0);
+        dok.NeueStimme(&ui, 0, 0);
+        for (int k = 0; k < 200; ++k)
+            dok.HoleNoten(0, 0)->push_back(NeueNote(static_cast<unsigned>(k % 7), 0, 7, 4, 1, 4));
+        AUSGABE a;
+        a.document = &dok;
+        a.window = &ui;
+        a.marks[0][0] = 1;
+        AUSGABE vorher = a;
+        vorher.fileName = heim.filePath("vorher.mid").toStdString();
+        QVERIFY(Midi_Export(&vorher));
+
+        const QString ziel = heim.filePath("bild.mid");
+        wennOffen<QFileDialog>([ziel](QFileDialog* d) {
+            d->selectFile(ziel);
+            static_cast<QDialog*>(d)->accept();
+        });
+        QVERIFY(MidiExportBefehl(nullptr, a));
+        QVERIFY(MidiExportLaeuft());
+        dok.HoleNoten(0, 0)->clear();
+        QCOMPARE(dok.LoescheSatz(&ui, 0), 1);
+        // The wait before the program ends serves the worker until it is done.
+        WarteAufMidiExport();
+        QVERIFY(!MidiExportLaeuft());
+        QFile aus(ziel), erwartet(QString::fromStdString(vorher.fileName));
+        QVERIFY(aus.open(QIODevice::ReadOnly) && erwartet.open(QIODevice::ReadOnly));
+        QCOMPARE(aus.readAll(), erwartet.readAll());
+        QVERIFY(ui.ids.empty());
+    }
+
   private:
     static bool MidiExportLaeuftNicht() {
         for (auto* w : QApplication::topLevelWidgets())

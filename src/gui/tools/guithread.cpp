@@ -1,7 +1,6 @@
 #include "tools/guithread.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QThread>
 
 #include <condition_variable>
@@ -36,11 +35,15 @@ void arbeiteAb() {
     }
 }
 
-// Lives on the GUI thread; an event posted to it takes the work handed over. It is
-// made with the application, so no worker has to create it.
+// Lives on the GUI thread, made with the application so that no worker has to make
+// it; its signal, emitted by a worker, reaches the GUI thread through Qt's queue,
+// which allocates the queued call itself.
 class Wecker : public QObject {
-  protected:
-    void customEvent(QEvent*) override { arbeiteAb(); }
+    Q_OBJECT
+  public:
+    Wecker() { connect(this, &Wecker::wecke, this, &arbeiteAb, Qt::QueuedConnection); }
+  signals:
+    void wecke();
 };
 Wecker* wecker = nullptr;
 
@@ -63,9 +66,11 @@ void AufGuiThread(const std::function<void()>& f) {
         std::lock_guard<std::mutex> l(sperre);
         warteschlange.push_back(&arbeit);
     }
-    QCoreApplication::postEvent(wecker, new QEvent(QEvent::User));
+    emit wecker->wecke();
     std::unique_lock<std::mutex> l(sperre);
     erledigt.wait(l, [&] { return arbeit.fertig; });
 }
 
 } // namespace klav
+
+#include "guithread.moc"
