@@ -266,6 +266,8 @@ TEST_F(ProzessTest, BeendeEinenLangenLauf) {
 }
 
 TEST_F(ProzessTest, ZerstoerenLaesstNichtsZurueck) {
+    // A thread sanitizer starts a helper thread of its own with the first thread.
+    ASSERT_TRUE(FuehreAus(auftrag("/bin/true", {})).Erfolg());
     const std::size_t fds = eintraege("/proc/self/fd"), threads = eintraege("/proc/self/task");
     pid_t pid;
     {
