@@ -18,8 +18,6 @@ namespace klav {
 
 namespace {
 
-constexpr uint16_t Benutzerdefiniert = 255;
-
 std::string LiesDatei(const std::string& pfad) {
     std::ifstream f(pfad, std::ios::binary);
     std::stringstream s;
@@ -45,7 +43,7 @@ TexAufruf Aufruf(const MUSICTEX& m, int programm, const VERZEICHNISSE& v,
     const PROG_PAR texLive = MUSICTEX::Standard(v.texFilesDir()).programm(programm);
     TexAufruf a;
     std::string parameter = satz.programParameters();
-    if (satz.presetIndex() == Benutzerdefiniert && !satz.programPath().empty()) {
+    if (satz.presetIndex() == PROG_PAR::Benutzerdefiniert && !satz.programPath().empty()) {
         a.programm = satz.programPath();
     } else {
         a.programm = Dateiname(texLive.programPath());
