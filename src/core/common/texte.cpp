@@ -15,9 +15,23 @@ struct Eintrag {
 
 constexpr Eintrag eintraege[] = {
 #define KLAV_TEXT(id, text) {id, text},
+#define KLAV_BENANNT(id, name, text) {id, text},
 #include "texte.inc"
+#undef KLAV_BENANNT
 #undef KLAV_TEXT
 };
+
+constexpr bool jedeIdEinmal() {
+    for (const Eintrag& a : eintraege) {
+        int n = 0;
+        for (const Eintrag& b : eintraege)
+            if (b.id == a.id) ++n;
+        if (n != 1) return false;
+    }
+    return true;
+}
+// A line the table holds twice (a union merge keeps both sides) stops the build.
+static_assert(jedeIdEinmal(), "resources/texte.inc lists an id more than once");
 
 // The table file may list ids in any order; it is sorted once for the lookup.
 const std::vector<Eintrag>& tabelle() {

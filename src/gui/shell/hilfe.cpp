@@ -4,6 +4,7 @@
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "shell/qttext.h"
 
@@ -18,9 +19,6 @@
 namespace klav {
 
 namespace {
-
-constexpr int HilfeLaden = 608;
-constexpr int HilfeTitel = 607;
 
 QPointer<HilfeFenster> instanz;
 
@@ -71,7 +69,7 @@ QString alsHtml(const HilfeDatei& datei, const HilfePanel& p) {
 HilfeFenster::HilfeFenster(HilfeDatei datei, QWidget* parent)
     : QWidget(parent, Qt::Window), datei_(std::move(datei)) {
     setObjectName(QStringLiteral("Hilfe"));
-    setWindowTitle(QtString(Text(HilfeTitel)));
+    setWindowTitle(QtString(Text(txt::HilfeTitel)));
     auto* layout = new QVBoxLayout(this);
     auto* teiler = new QSplitter(this);
     index_ = new QListWidget(teiler);
@@ -144,7 +142,7 @@ void InitHilfe(QWidget* fenster, Oberflaeche* ui) {
     Verbinde_Pfad(pfad, HilfeDatei::DateiName);
     auto datei = HilfeDatei::Lies(pfad);
     if (!datei) {
-        Melde(ui, HilfeLaden, Symbol::Information, Knoepfe::Ok);
+        Melde(ui, txt::HilfeLaden, Symbol::Information, Knoepfe::Ok);
         return;
     }
     instanz = new HilfeFenster(std::move(*datei), fenster);
