@@ -64,15 +64,15 @@ std::string notenZeile(const NOTE& n) {
     std::snprintf(puffer, sizeof puffer, "%-4s 1/%2u%c%c", notenName(n).c_str(), n.duration(),
                   n.dots() >= 1 ? '.' : ' ', n.dots() >= 2 ? '.' : ' ');
     std::string z = puffer;
-    if (n.slur() != KeinBogen) z += std::string(Text(9419)) + BogenText(n.slur());
+    if (n.slur() != KeinBogen) z += std::string(Text(txt::Bindung)) + BogenText(n.slur());
     z += " " + DynamikText(n.dynamic());
     if (n.ornament() != 0) z += " " + VerzierungName(n.ornament());
-    if (n.markV()) z += Text(9421);
+    if (n.markV()) z += Text(txt::MarkeV);
     return z;
 }
 
 std::string schluesselZeile(const NOTE& n) {
-    std::string z = std::string(Text(9423)) + ": ";
+    std::string z = std::string(Text(txt::EintragSchluessel)) + ": ";
     if (n.clefOctave() == 2) z += "16 ";
     if (n.clefOctave() == 1) z += "8 ";
     z += SchluesselName(n.clefType()) + " ";
@@ -82,9 +82,10 @@ std::string schluesselZeile(const NOTE& n) {
 }
 
 std::string taktZeile(const NOTE& n) {
-    std::string z = std::string(Text(9425)) + ": ";
-    if (n.meterNum() == TaktAllaBreve || n.meterDen() == TaktAllaBreve) return z + Text(9454);
-    if (n.meterNum() == TaktC || n.meterDen() == TaktC) return z + Text(9460);
+    std::string z = std::string(Text(txt::EintragTakt)) + ": ";
+    if (n.meterNum() == TaktAllaBreve || n.meterDen() == TaktAllaBreve)
+        return z + Text(txt::AllaBreve);
+    if (n.meterNum() == TaktC || n.meterDen() == TaktC) return z + Text(txt::TaktC);
     return z + format("%3li/%-3li ", n.meterNum(), n.meterDen());
 }
 
@@ -200,14 +201,14 @@ std::string EintragZeile(const NOTE& e, unsigned long index,
     case ArtSchluessel:
         return z + schluesselZeile(e);
     case ArtTonart:
-        return z + Text(9424) + ": " + TonartText(e.keyAccidentals()) + " " + Text(9429) + ": " +
-               ModusName(e.keyMode());
+        return z + Text(txt::EintragVorzeichen) + ": " + TonartText(e.keyAccidentals()) + " " +
+               Text(txt::Modus) + ": " + ModusName(e.keyMode());
     case ArtTakt:
         return z + taktZeile(e);
     case ArtTaktstrich:
         return z + TaktstrichText(e.barType());
     case ArtTempo:
-        return z + Text(9427) + format(": 1/%li = %li", e.tempoUnit(), e.tempoBpm());
+        return z + Text(txt::EintragTempo) + format(": 1/%li = %li", e.tempoUnit(), e.tempoBpm());
     case ArtLiedtext:
         return z + liedZeile(e, words);
     case 14:

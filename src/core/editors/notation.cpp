@@ -71,11 +71,11 @@ std::string VerzierungName(unsigned wert) {
 }
 
 std::string SchluesselName(unsigned clefType) {
-    return ausTabelle(9434, 7, clefType);
+    return ausTabelle(txt::Violinschluessel, 7, clefType);
 }
 
 std::string ModusName(unsigned keyMode) {
-    return ausTabelle(620, 8, keyMode);
+    return ausTabelle(txt::ModusDur, 8, keyMode);
 }
 
 std::string TonartText(int keyAccidentals) {
@@ -85,20 +85,21 @@ std::string TonartText(int keyAccidentals) {
 }
 
 std::string EintragTypName(int entryType) {
-    return entryType < 0 ? ""
-                         : ausTabelle(9422, EintragTypAnzahl, static_cast<unsigned>(entryType));
+    return entryType < 0
+               ? ""
+               : ausTabelle(txt::EintragNote, EintragTypAnzahl, static_cast<unsigned>(entryType));
 }
 
 std::string LiedAnkerName(unsigned lyricAnchor) {
-    return ausTabelle(9491, 3, lyricAnchor);
+    return ausTabelle(txt::AufNoteFixiert, 3, lyricAnchor);
 }
 
 std::string LiedPlatzName(unsigned lyricPlace) {
-    return ausTabelle(9494, 3, lyricPlace);
+    return ausTabelle(txt::LageUnten, 3, lyricPlace);
 }
 
 std::string LiedAusrichtungName(unsigned lyricAlign) {
-    return ausTabelle(9497, 3, lyricAlign);
+    return ausTabelle(txt::AusrichtungLinks, 3, lyricAlign);
 }
 
 std::string TaktstrichText(unsigned barType) {

@@ -86,9 +86,9 @@ HilfeFenster::HilfeFenster(HilfeDatei datei, QWidget* parent)
     teiler->setSizes({200, 520});
     layout->addWidget(teiler);
     auto* knoepfe = new QHBoxLayout;
-    auto* inhalt = new QPushButton(QText(6071), this);
-    auto* hilfeHilfe = new QPushButton(QText(6072), this);
-    auto* schliessen = new QPushButton(QText(6073), this);
+    auto* inhalt = new QPushButton(QText(txt::HilfeIndexKnopf), this);
+    auto* hilfeHilfe = new QPushButton(QText(txt::HilfeHilfeKnopf), this);
+    auto* schliessen = new QPushButton(QText(txt::HilfeSchliessen), this);
     knoepfe->addWidget(inhalt);
     knoepfe->addWidget(hilfeHilfe);
     knoepfe->addStretch();
@@ -122,8 +122,8 @@ void HilfeFenster::ZeigePanel(int nummer) {
 
 void HilfeFenster::ZeigeIndex() {
     panel_ = -1;
-    QString html =
-        QStringLiteral("<h2>") + QText(6071).remove(QLatin1Char('&')) + QStringLiteral("</h2><ul>");
+    QString html = QStringLiteral("<h2>") + QText(txt::HilfeIndexKnopf).remove(QLatin1Char('&')) +
+                   QStringLiteral("</h2><ul>");
     for (const HilfePanel* p : datei_.Index())
         html += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>")
                     .arg(p->nummer)
