@@ -1,5 +1,7 @@
 #include "common/texte.h"
 
+#include "common/eindeutig.h"
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -21,17 +23,15 @@ constexpr Eintrag eintraege[] = {
 #undef KLAV_TEXT
 };
 
-constexpr bool jedeIdEinmal() {
-    for (const Eintrag& a : eintraege) {
-        int n = 0;
-        for (const Eintrag& b : eintraege)
-            if (b.id == a.id) ++n;
-        if (n != 1) return false;
-    }
-    return true;
-}
+constexpr int alleIds[] = {
+#define KLAV_TEXT(id, text) id,
+#define KLAV_BENANNT(id, name, text) id,
+#include "texte.inc"
+#undef KLAV_BENANNT
+#undef KLAV_TEXT
+};
 // A line the table holds twice (a union merge keeps both sides) stops the build.
-static_assert(jedeIdEinmal(), "resources/texte.inc lists an id more than once");
+static_assert(JedeIdEinmal(alleIds), "resources/texte.inc lists an id more than once");
 
 // The table file may list ids in any order; it is sorted once for the lookup.
 const std::vector<Eintrag>& tabelle() {
