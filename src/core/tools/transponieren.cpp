@@ -53,8 +53,8 @@ bool HoleIntervall(int halbtoene, Intervall& out) {
     if (halbtoene < 0) {
         out.stufen = -out.stufen;
         out.tonart = -out.tonart;
-        out.namensText =
-            txt::ReinePrim - (-halbtoene); // 576 "-übermäßige Prim" .. 565 "-reine Oktave"
+        // The downward names stand below it: 576 "-übermäßige Prim" .. 565 "-reine Oktave".
+        out.namensText = txt::ReinePrim + halbtoene;
     }
     return true;
 }
