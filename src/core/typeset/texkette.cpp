@@ -5,6 +5,7 @@
 #include "common/prozess.h"
 #include "common/system.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "typeset/programme.h"
 
@@ -96,8 +97,8 @@ Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
     Schritt s;
     s.gestartet = l.art != ProzessErgebnis::NichtGestartet;
     if (l.Erfolg()) return s;
-    // Text 508: the program could not be started.
-    s.fehler = Dateiname(aufruf.programm) + ": " + (s.gestartet ? Kurz(l.ausgabe) : Text(508));
+    s.fehler = Dateiname(aufruf.programm) + ": " +
+               (s.gestartet ? Kurz(l.ausgabe) : Text(txt::ProgrammNichtStartbar));
     return s;
 }
 
