@@ -2,6 +2,7 @@
 
 #include "common/bearbeit.h"
 #include "common/oberflaeche.h"
+#include "common/textids.h"
 #include "midi/kanalsetup.h"
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
@@ -16,7 +17,7 @@ namespace klav {
 long RechneDauer(const NOTE& note) {
     const unsigned wert = note.duration();
     if (wert == 0) return 0; // a damaged entry sounds for no time
-    long t = static_cast<long>(TicksProGanze / wert);
+    long t = MidiTicksProGanze / static_cast<long>(wert);
     switch (note.dots()) {
     case 0:
         break;
@@ -46,8 +47,7 @@ constexpr uint8_t BogenAnfang = 0;
 constexpr uint8_t BogenEnde = 2;
 
 long abstandTicks(const NOTE& n) {
-    const unsigned den = n.offsetDen();
-    return den ? static_cast<long>(n.offsetNum() * TicksProGanze / den) : 0;
+    return OffsetTicks(n, MidiTicksProGanze);
 }
 
 struct StimmenZustand {
@@ -332,7 +332,7 @@ int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
     MidiDatei m;
     auto oeffne = [&](int satz) {
         if (Open_MidiDatei(m, dateiFuerSatz(a, satz).c_str())) return true;
-        melde(524);
+        melde(txt::MidiDateiOeffnen);
         return false;
     };
     bool spurOffen = false;
@@ -344,7 +344,7 @@ int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
     };
 
     if (!oeffne(saetze.front().nummer)) return 0;
-    Write_Header_Chunk(m, format, 1, MidiDivision);
+    Write_Header_Chunk(m, format, 1, MidiTicksProViertel);
     Open_Track_Chunk(m);
     spurOffen = true;
     textEreignis(m, 1, stueck.title());
@@ -374,7 +374,7 @@ int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
         if (a.mode == MidiJeSatz && i > 0) {
             schliesse();
             if (!oeffne(bs.nummer)) return 0;
-            Write_Header_Chunk(m, 0, 1, MidiDivision);
+            Write_Header_Chunk(m, 0, 1, MidiTicksProViertel);
         }
         if (!spurOffen) {
             Open_Track_Chunk(m);
@@ -403,7 +403,7 @@ int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
     }
     schliesse();
     if (schreibFehler) {
-        melde(TextMidiSchreibFehler);
+        melde(txt::MidiSchreibFehler);
         return 0;
     }
     return 1;
