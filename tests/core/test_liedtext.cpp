@@ -218,8 +218,9 @@ TEST_F(Liedtext, ArbeiterGehtDieMarkiertenStimmenDurch) {
     zweites.lauf = &abgebrochen;
     zweites.abbrechenNach = 1;
     abgebrochen.dialogWindow = &zweites;
-    AufSchnappschuss(job,
-                     [&](Schnappschuss& bild) { EXPECT_FALSE(LiedtextVerteilen(abgebrochen, bild, parameter)); });
+    AufSchnappschuss(job, [&](Schnappschuss& bild) {
+        EXPECT_FALSE(LiedtextVerteilen(abgebrochen, bild, parameter));
+    });
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 7u);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 2), 8u);
 }

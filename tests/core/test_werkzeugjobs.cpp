@@ -161,8 +161,8 @@ TEST_F(WerkzeugJob, OctaveAndTranspositionWhileNotStopped) {
         AufSchnappschuss(job, [&](Schnappschuss& bild) { OktaveThread(bild, n, {}, &ui); });
     };
     const auto transponiere = [&](int n, const Weiter& weiter) {
-        AufSchnappschuss(job,
-                         [&](Schnappschuss& bild) { TransponiereThread(bild, n, true, weiter, &ui); });
+        AufSchnappschuss(
+            job, [&](Schnappschuss& bild) { TransponiereThread(bild, n, true, weiter, &ui); });
     };
     oktave(-2);
     EXPECT_EQ(dok->HoleNoten(0, 0)->at(4).octave(), 5u);

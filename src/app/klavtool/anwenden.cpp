@@ -139,9 +139,8 @@ int Anwenden(int argc, char** argv, Konsole& konsole) {
         job.parameter = werkzeug == "--split" ? teilTon : static_cast<int32_t>(wert);
         dok.SetzeVeraendert();
         if (werkzeug == "--octave") {
-            AufSchnappschuss(job, [&](Schnappschuss& bild) {
-                OktaveThread(bild, job.parameter, {}, &ui);
-            });
+            AufSchnappschuss(
+                job, [&](Schnappschuss& bild) { OktaveThread(bild, job.parameter, {}, &ui); });
         } else if (werkzeug == "--transpose") {
             AufSchnappschuss(job, [&](Schnappschuss& bild) {
                 TransponiereThread(bild, job.parameter, !ohneTonart, {}, &ui);

@@ -50,7 +50,8 @@ struct Bearbeiten {
     // nothing cancelled the run. Without ui the worker runs on the calling thread.
     bool bearbeite(Oberflaeche* ui);
     // Modeless: shows the dialog and returns at once; the record (and what its
-    // worker captured by reference) must stay valid until the dialog has been dismissed. Without ui as bearbeite.
+    // worker captured by reference) must stay valid until the dialog has been dismissed. Without ui
+    // as bearbeite.
     void starte(Oberflaeche* ui);
 
     // The worker thread's procedure (record: this Bearbeiten): runs the worker, raises

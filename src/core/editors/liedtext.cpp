@@ -96,8 +96,8 @@ void Text(short s, short v, const TEXTAUSGABE* t, int n, const std::vector<std::
     dok.SetzeNoten(s, v, VerteileText(*noten, *t, n, words));
 }
 
-std::vector<NOTE> VerteileText(const std::vector<NOTE>& noten, const TEXTAUSGABE& parameter,
-                               int n, const std::vector<std::string>& words) {
+std::vector<NOTE> VerteileText(const std::vector<NOTE>& noten, const TEXTAUSGABE& parameter, int n,
+                               const std::vector<std::string>& words) {
     const TEXTAUSGABE* t = &parameter;
     std::vector<NOTE> ein = t->deleteAuto ? ohneAuto(noten) : noten;
     const long toneStep = t->toneStep < 1 ? 1 : t->toneStep;

@@ -15,8 +15,7 @@ MidiAuftrag NimmMidiAuftrag(const AUSGABE& a) {
 
 int MidiExportAuswahl(AUSGABE* a, const Auswahl& auswahl, Bearbeiten* lauf) {
     if (!a || !a->document || !a->window) return 0;
-    MidiAuftrag m{Schnappschuss(*a->document, auswahl), a->fileName, a->mode, a->device,
-                  a->window};
+    MidiAuftrag m{Schnappschuss(*a->document, auswahl), a->fileName, a->mode, a->device, a->window};
     return MidiExportAuftrag(m, lauf);
 }
 

@@ -118,8 +118,8 @@ ZulaessigePausen PausenAusParameter(int32_t parameter) {
 }
 
 bool PausenThread(Bearbeiten& lauf, Schnappschuss& bild, const ZulaessigePausen& erlaubt) {
-    return BearbeiteMarkierteStimmen(lauf, bild,
-                                     [&erlaubt](std::vector<NOTE>& noten) { PausenStimme(noten, erlaubt); });
+    return BearbeiteMarkierteStimmen(
+        lauf, bild, [&erlaubt](std::vector<NOTE>& noten) { PausenStimme(noten, erlaubt); });
 }
 
 } // namespace klav

@@ -144,7 +144,8 @@ void TaktLoeschen(std::vector<NOTE>& noten) {
 namespace klav {
 
 bool TaktThread(Bearbeiten& lauf, Schnappschuss& bild) {
-    return BearbeiteMarkierteStimmen(lauf, bild, [](std::vector<NOTE>& noten) { TaktStimme(noten); });
+    return BearbeiteMarkierteStimmen(lauf, bild,
+                                     [](std::vector<NOTE>& noten) { TaktStimme(noten); });
 }
 
 bool TaktLoeschenThread(Bearbeiten& lauf, Schnappschuss& bild) {

@@ -52,8 +52,9 @@ bool NotenAbstaendeKorrigierenBefehl(AUSGABE* job, Oberflaeche* ui) {
 bool PausenAusrechnen(AUSGABE* job, Oberflaeche* ui, const ZulaessigePausen& erlaubt) {
     if (!WerkzeugBereit(job, ui)) return false;
     job->parameter = PausenParameter(erlaubt);
-    return Lauf(job, ui,
-                [erlaubt](Bearbeiten& b, Schnappschuss& bild) { return PausenThread(b, bild, erlaubt); });
+    return Lauf(job, ui, [erlaubt](Bearbeiten& b, Schnappschuss& bild) {
+        return PausenThread(b, bild, erlaubt);
+    });
 }
 
 } // namespace klav

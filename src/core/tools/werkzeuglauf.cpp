@@ -50,7 +50,8 @@ void FuerMarkierteStimmen(Schnappschuss& bild, const Weiter& weiter,
 }
 
 void MeldeWennGestoppt(const Weiter& weiter, Oberflaeche* ui) {
-    if (weiter && !weiter()) Melde(ui, txt::BearbeitungAbgebrochen, Symbol::Warnung, Knoepfe::Abbruch);
+    if (weiter && !weiter())
+        Melde(ui, txt::BearbeitungAbgebrochen, Symbol::Warnung, Knoepfe::Abbruch);
 }
 
 } // namespace klav

@@ -172,7 +172,8 @@ TexAuftrag nimm(const AUSGABE& a, bool partitur) {
     t.ui = a.window;
     HoleIniVerzeichnisse(a.window, t.verzeichnisse);
     if (a.document)
-        t.bild = partitur ? Schnappschuss(a) : Schnappschuss(*a.document, GanzeAuswahl(*a.document));
+        t.bild =
+            partitur ? Schnappschuss(a) : Schnappschuss(*a.document, GanzeAuswahl(*a.document));
     return t;
 }
 } // namespace

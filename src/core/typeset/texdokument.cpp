@@ -1,8 +1,8 @@
 #include "typeset/texdokument.h"
 
 #include "editors/woerter.h"
-#include "workspace/schnappschuss.h"
 #include "typeset/texspalten.h"
+#include "workspace/schnappschuss.h"
 
 #include <charconv>
 

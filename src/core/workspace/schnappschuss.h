@@ -29,8 +29,8 @@ Auswahl GanzeAuswahl(const KVD& dok);
 
 struct BildStimme {
     int nummer = 0;
-    STIMME stimme;    // the record with its entries
-    DYNAMIK dynamik;  // effective along voice -> movement -> piece -> default
+    STIMME stimme;   // the record with its entries
+    DYNAMIK dynamik; // effective along voice -> movement -> piece -> default
     bool geaendert = false;
 };
 

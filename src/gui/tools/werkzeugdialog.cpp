@@ -62,7 +62,8 @@ void WerkzeugDialog::ok() {
     bild_ = Schnappschuss(job_);
     gestartet_ = true;
     worker_ = std::thread([this, parameter = job_.parameter, mode = job_.mode] {
-        arbeit(bild_, parameter, mode, [this] { return !stopp_.load(); }, &ui_);
+        arbeit(
+            bild_, parameter, mode, [this] { return !stopp_.load(); }, &ui_);
         fertig_.store(true);
         emit workerBeendet();
     });

@@ -45,7 +45,6 @@ class WerkzeugDialog : public QDialog {
     void workerBeendet();
 
   public:
-
     // Escape and closing the window act as "~Abbruch".
     void reject() override;
 

@@ -77,11 +77,10 @@ bool OktaveDialog::Uebernehmen() {
 }
 
 TransponierDialog::TransponierDialog(QWidget* owner, AUSGABE& job)
-    : WerkzeugDialog(owner, job, u8("Transponieren"),
-                     [](Schnappschuss& bild, int32_t parameter, uint8_t mode, const Weiter& weiter,
-                        Oberflaeche* ui) {
-                         TransponiereThread(bild, parameter, mode != 0, weiter, ui);
-                     }) {
+    : WerkzeugDialog(
+          owner, job, u8("Transponieren"),
+          [](Schnappschuss& bild, int32_t parameter, uint8_t mode, const Weiter& weiter,
+             Oberflaeche* ui) { TransponiereThread(bild, parameter, mode != 0, weiter, ui); }) {
     setObjectName("12800");
     inhalt()->addWidget(new QLabel(u8("Intervall:"), this));
     auto* zeile = new QHBoxLayout;
