@@ -49,9 +49,9 @@ struct Bearbeiten {
     // Modal: shows the dialog owned by ui and returns when it has ended; true when
     // nothing cancelled the run. Without ui the worker runs on the calling thread.
     bool bearbeite(Oberflaeche* ui);
-    // Modeless: shows the dialog and returns at once; the record (and what its
-    // worker captured by reference) must stay valid until the dialog has been dismissed. Without ui
-    // as bearbeite.
+    // Modeless: shows the dialog and returns at once; the record (and what its worker
+    // captured by reference) must stay valid until the dialog has been dismissed.
+    // Without ui as bearbeite.
     void starte(Oberflaeche* ui);
 
     // The worker thread's procedure (record: this Bearbeiten): runs the worker, raises

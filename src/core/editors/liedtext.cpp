@@ -189,9 +189,7 @@ bool LiedtextVerteilen(Bearbeiten& b, Schnappschuss& bild, const TEXTAUSGABE& t)
         const int stimmen = bs.stimmenAnzahl;
         for (BildStimme& st : bs.stimmen) {
             if (b.abgebrochen()) return false;
-            st.geaendert = true;
-            st.stimme.noten =
-                VerteileText(st.stimme.noten, t, static_cast<int>(words.size()), words);
+            st.noten() = VerteileText(st.stimme.noten, t, static_cast<int>(words.size()), words);
             b.Fortschritt(stimmen > 0 ? st.nummer * 100 / stimmen : 100);
         }
     }

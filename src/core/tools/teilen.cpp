@@ -82,8 +82,7 @@ void TeilenThread(Schnappschuss& bild, int grenze, bool hoehere, const Weiter& w
     }
     if (bild.saetze().empty() || bild.saetze().front().stimmen.empty()) return;
     BildStimme& st = bild.saetze().front().stimmen.front();
-    st.geaendert = true;
-    std::vector<NOTE> geht = TeileStimme(st.stimme.noten, grenze, hoehere);
+    std::vector<NOTE> geht = TeileStimme(st.noten(), grenze, hoehere);
     if (ablage) SchreibeNotenBlock(ablage, geht.data(), geht.size());
 }
 

@@ -15,8 +15,7 @@ bool BearbeiteMarkierteStimmen(Bearbeiten& lauf, Schnappschuss& bild, const Stim
         lauf.SetzeTexte(titel, komponist, bs.satz.title());
         for (BildStimme& st : bs.stimmen) {
             if (lauf.abgebrochen()) return false;
-            st.geaendert = true;
-            stimme(st.stimme.noten);
+            stimme(st.noten());
             if (bs.stimmenAnzahl > 0) lauf.Fortschritt((st.nummer + 1) * 100 / bs.stimmenAnzahl);
         }
     }
@@ -43,8 +42,7 @@ void FuerMarkierteStimmen(Schnappschuss& bild, const Weiter& weiter,
         if (!laeuft()) return;
         for (BildStimme& st : bs.stimmen) {
             if (!laeuft()) return;
-            st.geaendert = true;
-            stimme(static_cast<short>(bs.nummer), static_cast<short>(st.nummer), st.stimme.noten);
+            stimme(static_cast<short>(bs.nummer), static_cast<short>(st.nummer), st.noten());
         }
     }
 }

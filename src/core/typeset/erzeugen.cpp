@@ -210,10 +210,11 @@ void EinzelstimmenErzeugen(AUSGABE* a, Bearbeiten* lauf) {
     EinzelstimmenErzeugen(t, lauf);
     // The job is left as the last part's run had it: that voice marked, appending.
     const int stimmen = StimmenZahl(t.bild);
-    for (auto& zeile : a->marks) {
-        zeile.fill(0);
-        if (stimmen > 0) zeile[static_cast<std::size_t>(stimmen - 1)] = 1;
-    }
+    if (stimmen > 0)
+        for (auto& zeile : a->marks) {
+            zeile.fill(0);
+            zeile[static_cast<std::size_t>(stimmen - 1)] = 1;
+        }
     SetzeAnhaengeModus(*a, stimmen > 0);
 }
 

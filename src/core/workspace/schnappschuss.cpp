@@ -72,9 +72,7 @@ const BildStimme* Schnappschuss::HoleStimme(int s, int v) const {
 
 std::vector<NOTE>* Schnappschuss::HoleNoten(int s, int v) {
     auto* st = const_cast<BildStimme*>(static_cast<const Schnappschuss*>(this)->HoleStimme(s, v));
-    if (!st) return nullptr;
-    st->geaendert = true;
-    return &st->stimme.noten;
+    return st ? &st->noten() : nullptr;
 }
 
 void Schnappschuss::SchreibeZurueck(KVD& dok) const {

@@ -32,6 +32,12 @@ struct BildStimme {
     STIMME stimme;   // the record with its entries
     DYNAMIK dynamik; // effective along voice -> movement -> piece -> default
     bool geaendert = false;
+
+    // The entries for a tool; the voice is then written back.
+    std::vector<NOTE>& noten() {
+        geaendert = true;
+        return stimme.noten;
+    }
 };
 
 struct BildSatz {
