@@ -6,6 +6,7 @@
 #include "common/prozess.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditorfenster.h"
+#include "midi/midiexport.h"
 #include "score/kvd.h"
 #include "shell/befehle.h"
 #include "shell/befehlsmenues.h"
@@ -569,14 +570,35 @@ class AnbindungTest : public QObject {
         dialoge.datei(ziel);
         f.Liste()->SetzeKontext(1, 0);
         f.Befehl(121);
-        QTRY_VERIFY(dialoge.fertig());
+        QVERIFY(dialoge.fertig());
+        // The worker still waits for the GUI thread to show its first texts.
         f.Befehl(111);
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
         QVERIFY(!StimmeExistiert(f.Dokument()));
+        QVERIFY(MidiExportLaeuft());
         QTRY_VERIFY(!exportLaeuft());
         const QString csv = midicsv(ziel);
         QVERIFY(csv.contains(QStringLiteral("End_of_file")));
         QVERIFY(csv.contains(QStringLiteral("Note_on_c")));
+    }
+
+    // Closing the program lets a running export finish its file first, waiting for the
+    // end of its progress dialog. Right after the command the worker still waits for the
+    // GUI thread to show its first texts.
+    void schliessenWartetAufDenExport() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        const QString ziel = umgebung.pfad(QStringLiteral("beim_schliessen.mid"));
+        Dialoge dialoge;
+        dialoge.datei(ziel);
+        f.Liste()->SetzeKontext(1, 0);
+        f.Befehl(121);
+        QVERIFY(dialoge.fertig());
+        QVERIFY(MidiExportLaeuft());
+        QVERIFY(f.close());
+        QVERIFY(!MidiExportLaeuft());
+        QVERIFY(!exportLaeuft());
+        QVERIFY(midicsv(ziel).contains(QStringLiteral("End_of_file")));
     }
 
     void midiImportUndAblegen() {
