@@ -2,6 +2,7 @@
 // byte splits the data into up to eight voices of 7-byte entries and a lyrics text.
 #include "score/kvd.h"
 #include "typeset/texdokument.h"
+#include "workspace/schnappschuss.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     klav::SatzAuftrag a;
     for (int v = 0; v < stimmen; ++v)
         a.stimmen.push_back(v);
-    klav::SchreibeSatz(L, dok, a);
+    klav::SchreibeSatz(L, klav::Schnappschuss(dok, {{a.satz, a.stimmen}}), a);
     return 0;
 }

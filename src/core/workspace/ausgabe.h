@@ -12,9 +12,11 @@ namespace klav {
 class KVD;
 class Oberflaeche;
 
+// Read on the document's thread only: a worker gets a snapshot of the voices and the
+// values it needs (workspace/schnappschuss.h), and its run's own cancel flag.
 struct AUSGABE {
     KVD* document = nullptr;
-    Oberflaeche* window = nullptr;
+    Oberflaeche* window = nullptr; // the requesting window, for messages
     std::string fileName;
     // marks[s][v] nonzero: voice v of movement s is selected.
     std::array<std::array<int32_t, 255>, 255> marks{};
