@@ -80,11 +80,13 @@ void WerkzeugDialog::reject() {
 
 void WerkzeugDialog::WarteAufWorker() {
     if (!worker_.joinable()) return;
-    // The worker may still want a message box or the clipboard on this thread.
+    // The worker may still want a message box or the clipboard on this thread. The
+    // user's input waits meanwhile (a message box takes it in its own modal loop), so
+    // nothing edits or replaces the document before the voices are written back.
     if (!fertig_.load()) {
         QEventLoop schleife;
         connect(this, &WerkzeugDialog::workerBeendet, &schleife, &QEventLoop::quit);
-        if (!fertig_.load()) schleife.exec();
+        if (!fertig_.load()) schleife.exec(QEventLoop::ExcludeUserInputEvents);
     }
     worker_.join();
     bild_.SchreibeZurueck(*job_.document);
