@@ -2,6 +2,7 @@
 // or two voices: the export must end, and never write more than the walk with
 // every repeat once per pass of its section allows.
 #include "common/oberflaeche.h"
+#include "common/textids.h"
 #include "midi/midi_exp.h"
 #include "midi/wiederholung.h"
 #include "score/kvd.h"
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
     if (stimmen == 2) es.stimmen.push_back(1);
     ui.letzte = 0;
     const int ergebnis = klav::MidiExportAuswahl(&a, {es}, nullptr);
-    if (ui.letzte == klav::TextWiederholungOhneEnde || ergebnis != 1) __builtin_trap();
+    if (ui.letzte == klav::txt::WiederholungOhneEnde || ergebnis != 1) __builtin_trap();
 
     uint64_t erlaubt = 0;
     for (int s = 0; s < stimmen; ++s)

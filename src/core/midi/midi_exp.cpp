@@ -371,7 +371,7 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
         if (!planer.plane()) {
             // A walk without end leaves no file that looks complete.
             if (planer.endlos()) {
-                melde(TextWiederholungOhneEnde);
+                melde(txt::WiederholungOhneEnde);
                 return 0;
             }
             schliesse();

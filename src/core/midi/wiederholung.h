@@ -16,9 +16,6 @@
 
 namespace klav {
 
-// "Die Wiederholungen ergeben kein Ende; der Export wurde abgebrochen."
-constexpr int TextWiederholungOhneEnde = 617;
-
 class Wiederholung {
   public:
     explicit Wiederholung(const std::vector<NOTE>& noten);
