@@ -22,9 +22,9 @@ bool istAbschnittsgrenze(unsigned typ) {
     return typ == WiederholungAnfang || istEnde(typ);
 }
 
-} // namespace
-
-uint32_t Abschnittsanfang(const std::vector<NOTE>& noten, uint32_t i) {
+// The section start before entry i: the last bar line of type 4, 5 or 6 before it,
+// else 0 (continuing at 0 goes on with entry 1, as the walk always has).
+uint32_t abschnittsanfang(const std::vector<NOTE>& noten, uint32_t i) {
     while (i > 0) {
         --i;
         if (istAbschnittsgrenze(taktTyp(noten[i]))) return i;
@@ -32,16 +32,20 @@ uint32_t Abschnittsanfang(const std::vector<NOTE>& noten, uint32_t i) {
     return 0;
 }
 
+} // namespace
+
 Wiederholung::Wiederholung(const std::vector<NOTE>& noten)
     : noten_(&noten), genommen_(noten.size(), false) {}
 
 uint32_t Wiederholung::zurueck(uint32_t i) {
     genommen_[i] = true;
     repeatReturn_ = i;
-    return Abschnittsanfang(*noten_, i);
+    return abschnittsanfang(*noten_, i);
 }
 
 uint32_t Wiederholung::taktstrich(uint32_t i, unsigned typ) {
+    // The voice may have grown since the walk began.
+    if (i >= genommen_.size()) genommen_.resize(i + 1, false);
     switch (typ) {
     case WiederholungEnde:
     case WiederholungEndeUndAnfang: {

@@ -33,10 +33,6 @@ class Wiederholung {
     bool inFirstEnding_ = false;
 };
 
-// The index of the section start before entry i: the last bar line of type 4, 5 or
-// 6 before it, else 0 (continuing at 0 goes on with entry 1, as the walk always has).
-uint32_t Abschnittsanfang(const std::vector<NOTE>& noten, uint32_t i);
-
 // Entries the walk processes when every repeat is played once per pass of its
 // section: the voice's entries plus, for each jump back, the entries it replays.
 // No walk of the voice processes more.
