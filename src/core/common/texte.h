@@ -16,6 +16,7 @@ std::vector<int> DoppelteTextIds();
 // Ids the core refers to by name.
 namespace txt {
 constexpr int DateiExistiert = 500;
+constexpr int DateiEntstanden = 501;
 constexpr int NichtGefunden = 502;
 constexpr int MaxSaetze = 504;
 constexpr int MaxStimmen = 505;
