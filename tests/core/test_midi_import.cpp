@@ -1,8 +1,10 @@
 #include "common/inifile.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "midi/midi_exp.h"
 #include "midi/midi_imp.h"
 #include "midi_werkzeug.h"
+#include "programmlauf.h"
 #include "score/beobachter.h"
 #include "smf_roh.h"
 #include "testumgebung.h"
@@ -10,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <regex>
 
 namespace klav {
 namespace {
@@ -32,6 +34,13 @@ std::string Eintrag(const NOTE& n) {
 
 class MidiImport : public test::Umgebung {
   protected:
+    // lied.mid written by abc2midi from an ABC text.
+    bool ausAbc(const std::string& abc) {
+        std::ofstream(pfad("lied.abc")) << abc;
+        return test::Programm("abc2midi", {pfad("lied.abc"), "-o", pfad("lied.mid")},
+                              AusgabeArt::Verwerfen)
+            .Erfolg();
+    }
     void lade(const std::vector<uint8_t>& daten, MIDIIMPORT m = MIDIIMPORT::Standard(),
               DYNAMIK d = DYNAMIK::Standard()) {
         dok = std::make_unique<KVD>(&ui);
@@ -357,7 +366,7 @@ TEST_F(MidiImport, FehlerhafteDateien) {
     for (std::size_t n = 0; n < gut.size(); ++n) {
         ui.meldungen.clear();
         lade(std::vector<uint8_t>(gut.begin(), gut.begin() + static_cast<long>(n)));
-        const int erwartet = n < spurKopf ? 609 : TextMidiUnvollstaendig;
+        const int erwartet = n < spurKopf ? 609 : txt::MidiUnvollstaendig;
         EXPECT_EQ(ui.ids(), std::vector<int>{erwartet}) << n;
     }
     // A length beyond the file ends the track with what was there, and says so.
@@ -365,7 +374,7 @@ TEST_F(MidiImport, FehlerhafteDateien) {
     lang[18] = 0x7F;
     ui.meldungen.clear();
     lade(lang);
-    ASSERT_EQ(ui.ids(), std::vector<int>{TextMidiUnvollstaendig});
+    ASSERT_EQ(ui.ids(), std::vector<int>{txt::MidiUnvollstaendig});
     EXPECT_EQ(ui.meldungen[0].text,
               "Die MIDI-Datei ist unvollständig; der vollständige Teil wurde geladen.");
     EXPECT_EQ(noten(), std::vector<std::string>{"0/1 k0 a0 o7 d4.0 dyn7"});
@@ -389,7 +398,7 @@ TEST_F(MidiImport, InSpurAbgeschnitteneDateiLaedtDenVollstaendigenTeil) {
     ASSERT_LT(schnitt, ganz.size());
     test::SchreibeDatei(pfad("kurz.mid"), {ganz.begin(), ganz.begin() + schnitt});
     KVD d(&ui, pfad("kurz.mid"), Ladeart::MIDI);
-    EXPECT_EQ(ui.ids(), std::vector<int>{TextMidiUnvollstaendig});
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiUnvollstaendig});
     EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Warnung);
     ASSERT_EQ(d.HoleSatzAnzahl(), 1);
     ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
@@ -419,7 +428,7 @@ TEST_F(MidiImport, ZuVieleSpurenWerdenAusgelassen) {
         s.an(0, 0, 60).aus(96, 0, 60);
     lade(RohSmf(2, 96, spuren));
     EXPECT_EQ(dok->HoleSatzAnzahl(), 255);
-    EXPECT_EQ(ui.ids(), std::vector<int>{TextMidiZuGross});
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiZuGross});
 
     std::vector<RohSpur> viele(20);
     for (auto& s : viele)
@@ -428,7 +437,7 @@ TEST_F(MidiImport, ZuVieleSpurenWerdenAusgelassen) {
     ui.meldungen.clear();
     lade(RohSmf(1, 96, viele));
     EXPECT_EQ(dok->HoleStimmenAnzahl(0), 255);
-    EXPECT_EQ(ui.ids(), std::vector<int>{TextMidiZuGross});
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiZuGross});
 }
 
 TEST_F(MidiImport, DialogAbbruchAendertNichts) {
@@ -448,12 +457,8 @@ TEST_F(MidiImport, DialogAbbruchAendertNichts) {
 }
 
 TEST_F(MidiImport, DateiVonAbc2midi) {
-    std::ofstream(pfad("lied.abc"))
-        << "X:1\nT:Lied\nM:3/4\nL:1/4\nQ:1/4=100\nK:F\n"
-           "V:1\nF G A | B2 c | z A/2B/2 c |]\nV:2\nF,3 | C3 | F,3 |]\n";
-    std::string befehl =
-        "abc2midi '" + pfad("lied.abc") + "' -o '" + pfad("lied.mid") + "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    ASSERT_TRUE(ausAbc("X:1\nT:Lied\nM:3/4\nL:1/4\nQ:1/4=100\nK:F\n"
+                       "V:1\nF G A | B2 c | z A/2B/2 c |]\nV:2\nF,3 | C3 | F,3 |]\n"));
     test::MidiCsv(pfad("lied.mid"));
     KVD d(&ui, pfad("lied.mid"), Ladeart::MIDI);
     EXPECT_TRUE(ui.meldungen.empty());
@@ -485,20 +490,14 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
 
 TEST_F(MidiImport, LaufstatusVonCsvmidi) {
     // csvmidi writes with running status, with -x without: both read the same.
-    std::ofstream(pfad("lied.abc")) << "X:1\nT:Lied\nM:6/8\nL:1/8\nK:D\nV:1\nd2e fga | b3 a3 |]\n"
-                                       "V:2\nD3 A,3 | D6 |]\n";
-    const std::string a = "'" + pfad("lied.abc") + "'", m = "'" + pfad("lied.mid") + "'",
-                      c = "'" + pfad("lied.csv") + "'";
-    ASSERT_EQ(std::system(("abc2midi " + a + " -o " + m + " > /dev/null 2>&1").c_str()), 0);
+    ASSERT_TRUE(ausAbc("X:1\nT:Lied\nM:6/8\nL:1/8\nK:D\nV:1\nd2e fga | b3 a3 |]\n"
+                       "V:2\nD3 A,3 | D6 |]\n"));
     // Note-offs as note-ons of velocity 0, so one status serves a whole run.
-    ASSERT_EQ(std::system(("midicsv " + m +
-                           " | sed -E 's/Note_off_c, ([0-9]+), ([0-9]+), "
-                           "[0-9]+/Note_on_c, \\1, \\2, 0/' > " +
-                           c)
-                              .c_str()),
-              0);
-    ASSERT_EQ(std::system(("csvmidi " + c + " '" + pfad("rs.mid") + "'").c_str()), 0);
-    ASSERT_EQ(std::system(("csvmidi -x " + c + " '" + pfad("x.mid") + "'").c_str()), 0);
+    std::ofstream(pfad("lied.csv")) << std::regex_replace(
+        test::MidiCsv(pfad("lied.mid")), std::regex("Note_off_c, ([0-9]+), ([0-9]+), [0-9]+"),
+        "Note_on_c, $1, $2, 0");
+    ASSERT_TRUE(test::Programm("csvmidi", {pfad("lied.csv"), pfad("rs.mid")}).Erfolg());
+    ASSERT_TRUE(test::Programm("csvmidi", {"-x", pfad("lied.csv"), pfad("x.mid")}).Erfolg());
     ASSERT_LT(test::LiesDatei(pfad("rs.mid")).size(), test::LiesDatei(pfad("x.mid")).size());
     std::vector<std::vector<std::string>> gelesen;
     for (const char* datei : {"rs.mid", "x.mid"}) {

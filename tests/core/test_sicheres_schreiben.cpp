@@ -136,7 +136,7 @@ TEST_F(SicheresSchreiben, MidiExportAufVollePlatteBehaeltAlteDatei) {
             test::Aufzeichner stumm;
             a.window = &stumm;
             return MidiExportAuswahl(&a, auswahl, nullptr) == 0 &&
-                   stumm.ids() == std::vector<int>{TextMidiSchreibFehler};
+                   stumm.ids() == std::vector<int>{txt::MidiSchreibFehler};
         },
         vorher.size() + 200);
     EXPECT_EQ(kind, 0);
