@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace klav {
 namespace {
@@ -63,6 +64,21 @@ TEST_F(SicheresSchreiben, ErsetzenBehaeltDieRechteDerAltenDatei) {
     struct stat st {};
     ASSERT_EQ(::stat(pfad("r.mid").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0604u);
+}
+
+// A file the user made read-only is not replaced behind the user's back, though the
+// directory would allow it. Run as an ordinary user: the super-user may write any file.
+TEST_F(SicheresSchreiben, SchreibgeschuetzteDateiBleibt) {
+    SchreibeDatei(pfad("fest.tex"), Bytes("alt"));
+    ASSERT_EQ(::chmod(pfad("fest.tex").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(basis.c_str(), 0777), 0);
+    const int kind = ImKind([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
+        return schreibe(pfad("fest.tex"), "neu", Ersetzen::Ja) == Abschluss::Fehler;
+    });
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(LiesDatei(pfad("fest.tex")), Bytes("alt"));
+    EXPECT_EQ(Dateien(basis), std::vector<std::string>{"fest.tex"});
 }
 
 // A device is no file to put a temporary one beside: it is written directly.

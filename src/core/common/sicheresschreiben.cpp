@@ -179,10 +179,14 @@ bool SichereDatei::Oeffne() {
     verwerfen();
     fehler_ = false;
     struct stat st {};
-    if (::stat(ziel_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool vorhanden = ::stat(ziel_.c_str(), &st) == 0;
+    if (vorhanden && !S_ISREG(st.st_mode)) {
         // Nothing to lose in a device or a pipe, and no file to put beside it.
         direkt_ = true;
         fd_ = ::open(ziel_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } else if (vorhanden && ::access(ziel_.c_str(), W_OK) != 0) {
+        // Replacing would get round a file the user made read-only.
+        return false;
     } else {
         direkt_ = false;
         RaeumeVerwaisteAuf(ziel_);
