@@ -187,6 +187,8 @@ TEST_F(DokumentSichern, VerwaisteTemporaereDateienWerdenEntfernt) {
     ASSERT_GE(laufend, 0);
     ASSERT_EQ(::flock(laufend, LOCK_EX), 0);
 
+    // The backup is then a second link to the document, as a failed save leaves it.
+    ASSERT_EQ(::link(pfad("x.kvd").c_str(), pfad("x.BAK").c_str()), 0);
     dok.SetzeVeraendert();
     ASSERT_EQ(dok.Sichern(), 1);
     EXPECT_EQ(Dateien(basis),

@@ -113,8 +113,8 @@ TEST_F(SicheresSchreiben, SicherungOhneVerweisIstEineKopie) {
         EXPECT_TRUE(SichereKopie(pfad("s.kvd"), pfad("s.BAK")));
     }
     EXPECT_EQ(LiesDatei(pfad("s.BAK")), Bytes("neu"));
-    struct stat d {
-    }, b{};
+    struct stat d = {};
+    struct stat b = {};
     ASSERT_EQ(::stat(pfad("s.kvd").c_str(), &d), 0);
     ASSERT_EQ(::stat(pfad("s.BAK").c_str(), &b), 0);
     EXPECT_NE(d.st_ino, b.st_ino);

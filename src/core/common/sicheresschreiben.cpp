@@ -147,8 +147,8 @@ void RaeumeVerwaisteAuf(const std::string& ziel) {
     for (const std::string& pfad : kandidaten) {
         int fd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat offen {
-        }, jetzt{};
+        struct stat offen = {};
+        struct stat jetzt = {};
         if (::fstat(fd, &offen) == 0 && S_ISREG(offen.st_mode) && offen.st_uid == ::geteuid() &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(pfad.c_str(), &jetzt) == 0 &&
             gleicheDatei(offen, jetzt))
@@ -200,8 +200,8 @@ bool SichereDatei::Oeffne() {
             // A cleaner that locked the new file first has removed it: then another name.
             // Where the file system has no locks nobody can clean up, and nobody needs to.
             ::flock(fd, LOCK_EX);
-            struct stat offen {
-            }, jetzt{};
+            struct stat offen = {};
+            struct stat jetzt = {};
             if (::fstat(fd, &offen) == 0 && offen.st_nlink > 0 &&
                 ::lstat(name.c_str(), &jetzt) == 0 && gleicheDatei(offen, jetzt)) {
                 fd_ = fd;
@@ -273,13 +273,13 @@ Abschluss SichereDatei::Abschliessen(Ersetzen art) {
 }
 
 bool SichereKopie(const std::string& original, const std::string& sicherung) {
-    struct stat o {
-    }, s{};
+    RaeumeVerwaisteAuf(sicherung);
+    struct stat o = {};
+    struct stat s = {};
     if (::stat(original.c_str(), &o) != 0) return false;
     // Left by a save that failed after its backup link: the backup already holds
     // exactly what the original holds.
     if (::stat(sicherung.c_str(), &s) == 0 && gleicheDatei(o, s)) return true;
-    RaeumeVerwaisteAuf(sicherung);
 
     if (!scheitert(DateiSchritt::SicherungVerweis)) {
         // The original's lock keeps a cleaner from taking the new link for a stale one.
