@@ -6,6 +6,7 @@
 #include "midi/kanalsetup.h"
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
+#include "midi/wiederholung.h"
 #include "score/klangeinstellungen.h"
 
 #include <algorithm>
@@ -51,14 +52,17 @@ long abstandTicks(const NOTE& n) {
 }
 
 struct StimmenZustand {
-    const std::vector<NOTE>* noten = nullptr;
+    explicit StimmenZustand(const std::vector<NOTE>& n)
+        : noten(&n), wiederholung(n), grenze(2 * EinmalWiederholt(n)) {}
+
+    const std::vector<NOTE>* noten;
     uint32_t noteIndex = 0;
     int32_t dueIn = 0;
     int16_t velocity = 71;
-    uint32_t repeatStart = 0;
-    uint32_t repeatReturn = 0;
-    bool repeatTaken = false;
-    bool inFirstEnding = false;
+    Wiederholung wiederholung;
+    // Entries processed, and the most a walk that ends can process.
+    uint64_t gespielt = 0;
+    uint64_t grenze = 0;
     DYNAMIK dynamics;
     int transpose = 0;
     int midiChannel = 0;
@@ -67,6 +71,7 @@ struct StimmenZustand {
     const NOTE& aktuell() const { return (*noten)[noteIndex]; }
     // The entry after index i is the next one, due after its own offset.
     void weiterNach(uint32_t i) {
+        ++gespielt;
         noteIndex = i + 1;
         if (hatNoten()) dueIn = static_cast<int32_t>(abstandTicks(aktuell()));
     }
@@ -136,7 +141,10 @@ class SatzPlaner {
     SatzPlaner(MidiDatei& m, Bearbeiten* lauf, std::vector<StimmenZustand>& stimmen)
         : m_(m), lauf_(lauf), st_(stimmen) {}
 
-    // False when the run was cancelled meanwhile.
+    // The walk of a voice went beyond any walk that ends.
+    bool endlos() const { return endlos_; }
+
+    // False when the run was cancelled meanwhile, or when the repeats gave no end.
     bool plane() {
         for (StimmenZustand& s : st_)
             if (s.hatNoten()) s.dueIn = static_cast<int32_t>(abstandTicks(s.aktuell()));
@@ -145,6 +153,7 @@ class SatzPlaner {
             loeseKlingende();
             for (std::size_t v = 0; v < st_.size(); ++v)
                 bearbeiteStimme(static_cast<int16_t>(v));
+            if (endlos_) return false;
             int64_t schritt = INT64_MAX;
             for (int i = 0; i < benutzt_; ++i)
                 if (tabelle_[i].key != -1)
@@ -217,47 +226,13 @@ class SatzPlaner {
                       static_cast<unsigned short>(k), static_cast<unsigned short>(vel));
     }
 
-    // A bar line; returns the index after which to go on.
-    uint32_t taktstrich(StimmenZustand& s, uint32_t i, unsigned typ) {
-        switch (typ) {
-        case 4:
-            s.repeatStart = i;
-            break;
-        case 5:
-        case 6:
-            if (!s.repeatTaken) {
-                s.repeatReturn = i;
-                s.repeatTaken = true;
-                return s.repeatStart;
-            }
-            s.repeatTaken = false;
-            if (typ == 6) s.repeatStart = i;
-            break;
-        case 7:
-            if (!s.inFirstEnding) {
-                s.inFirstEnding = true;
-                break;
-            }
-            s.inFirstEnding = false;
-            // Going on behind the repeat end passes it, so a later repeat is
-            // played again.
-            s.repeatTaken = false;
-            return s.repeatReturn;
-        case 8:
-            if (s.inFirstEnding) {
-                s.repeatReturn = i;
-                return s.repeatStart;
-            }
-            break;
-        default:
-            break;
-        }
-        return i;
-    }
-
     void bearbeiteStimme(int16_t v) {
         StimmenZustand& s = st_[v];
         while (s.hatNoten() && s.dueIn <= 0) {
+            if (s.gespielt > s.grenze) {
+                endlos_ = true;
+                return;
+            }
             const uint32_t i = s.noteIndex;
             const NOTE& n = s.aktuell();
             uint32_t weiter = i;
@@ -278,7 +253,7 @@ class SatzPlaner {
                 break;
             }
             case ArtTaktstrich:
-                weiter = taktstrich(s, i, n.barType());
+                weiter = s.wiederholung.taktstrich(i, n.barType());
                 break;
             case ArtTempo:
                 // Without beats per minute there is no tempo to write.
@@ -300,6 +275,7 @@ class SatzPlaner {
     std::array<SoundingNote, TabellenGroesse> tabelle_{};
     int benutzt_ = 0;
     unsigned long delta_ = 0;
+    bool endlos_ = false;
 };
 
 std::string dateiFuerSatz(const MidiAuftrag& a, int satz) {
@@ -360,8 +336,7 @@ int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
         std::vector<StimmenZustand> stimmen;
         for (const BildStimme& bst : bs.stimmen) {
             if (stimmen.size() >= 255) break;
-            StimmenZustand z;
-            z.noten = &bst.stimme.noten;
+            StimmenZustand z(bst.stimme.noten);
             z.dynamics = bst.dynamik;
             z.transpose = bst.stimme.transpose();
             z.midiChannel = bst.stimme.midiChannel() & 0x0F;
@@ -390,6 +365,11 @@ int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
         }
         SatzPlaner planer(m, lauf, stimmen);
         if (!planer.plane()) {
+            // A walk without end leaves no file that looks complete.
+            if (planer.endlos()) {
+                melde(txt::WiederholungOhneEnde);
+                return 0;
+            }
             schliesse();
             return 0;
         }
