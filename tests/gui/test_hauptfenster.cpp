@@ -1,6 +1,7 @@
 #include "guihilfe.h"
 
 #include "common/einstellungen.h"
+#include "common/qttext.h"
 #include "common/system.h"
 #include "score/kvd.h"
 #include "shell/befehle.h"
@@ -10,7 +11,6 @@
 #include "shell/hilfe.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
-#include "shell/qttext.h"
 #include "workspace/arbeitsliste.h"
 
 #include <QLabel>

@@ -28,11 +28,4 @@ void SichereFensterlage(const QWidget* fenster, Oberflaeche* ui, const std::stri
     SchreibeIniPosition(ui, key, pos);
 }
 
-QString Beschriftung(const char* text) {
-    QString t = QString::fromUtf8(text);
-    t.replace('&', "&&");
-    t.replace('~', '&');
-    return t;
-}
-
 } // namespace klav

@@ -1,7 +1,8 @@
 #include "editors/liedtexteditor.h"
 
 #include "common/inifile.h"
-#include "common/texte.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "editors/fensterlage.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
@@ -15,30 +16,21 @@
 
 namespace klav {
 
-namespace {
-
-void setzeId(QObject* o, int id) {
-    o->setObjectName(QString::number(id));
-    o->setProperty("klavId", id);
-}
-
-} // namespace
-
 LiedtextSeite::LiedtextSeite(std::optional<std::string>* feld, QWidget* parent)
     : QWidget(parent), feld_(feld) {
-    setzeId(this, 15002);
+    SetzeId(this, 15002);
     auto* l = new QVBoxLayout(this);
     text_ = new QPlainTextEdit;
-    setzeId(text_, 15003);
+    SetzeId(text_, 15003);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(text_, 1);
     auto* knoepfe = new QHBoxLayout;
-    auto* widerrufen = new QPushButton(Beschriftung("~Widerrufen"));
-    setzeId(widerrufen, 30);
-    auto* hilfe = new QPushButton(Beschriftung("~Hilfe"));
-    setzeId(hilfe, 32);
+    auto* widerrufen = new QPushButton(QtMnemonik("~Widerrufen"));
+    SetzeId(widerrufen, 30);
+    auto* hilfe = new QPushButton(QtMnemonik("~Hilfe"));
+    SetzeId(hilfe, 32);
     for (QPushButton* k : {widerrufen, hilfe}) {
         k->setAutoDefault(false);
         knoepfe->addWidget(k);
@@ -62,7 +54,7 @@ bool LiedtextSeite::Uebernimm() {
 LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* owner)
     : QDialog(owner), dok_(dok), satz_(satz), ui_(ui) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setzeId(this, 15000);
+    SetzeId(this, 15000);
     setWindowTitle("Liedtexteditor");
     setModal(false);
     SATZ* s = dok_ ? dok_->HoleSatz(satz_) : nullptr;
@@ -74,11 +66,11 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
     }
     auto* l = new QVBoxLayout(this);
     notizbuch_ = new QTabWidget;
-    setzeId(notizbuch_, 15001);
+    SetzeId(notizbuch_, 15001);
     seiten_[0] = new LiedtextSeite(s ? &s->noteText : nullptr);
     seiten_[1] = new LiedtextSeite(s ? &s->verseText : nullptr);
-    notizbuch_->addTab(seiten_[0], Beschriftung(Text(15010)));
-    notizbuch_->addTab(seiten_[1], Beschriftung(Text(15011)));
+    notizbuch_->addTab(seiten_[0], QText(15010));
+    notizbuch_->addTab(seiten_[1], QText(15011));
     for (LiedtextSeite* seite : seiten_)
         connect(seite, &LiedtextSeite::hilfeAngefordert, this, &LiedtextEditor::hilfeAngefordert);
     l->addWidget(notizbuch_, 1);

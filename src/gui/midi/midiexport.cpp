@@ -1,8 +1,10 @@
 #include "midi/midiexport.h"
 
 #include "common/pfad.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "midi/exportauftrag.h"
-#include "midi/guitext.h"
 #include "midi/midi_exp.h"
 #include "tools/bearbeitdialog.h"
 
@@ -24,8 +26,8 @@ bool exportLaeuft = false;
 } // namespace
 
 bool Export(QWidget* owner, AUSGABE* a) {
-    QFileDialog dialog(owner, GuiText(606));
-    dialog.setObjectName(QStringLiteral("606"));
+    QFileDialog dialog(owner, QtString(Text(606)));
+    SetzeId(&dialog, 606);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(Text(13007)));

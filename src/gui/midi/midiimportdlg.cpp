@@ -2,9 +2,12 @@
 
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "midi/dynamikseite.h"
-#include "midi/guitext.h"
 #include "midi/midiimportseiten.h"
+#include "shell/hilfe.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -17,25 +20,25 @@ namespace klav {
 
 MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, QWidget* owner)
     : QDialog(owner) {
-    setObjectName(QStringLiteral("13000"));
-    setWindowTitle(GuiText(13000));
+    SetzeId(this, 13000);
+    setWindowTitle(QtString(Text(13000)));
     auto* haupt = new QVBoxLayout(this);
     buch_ = new QTabWidget;
     import_ = new MidiImportSeite(einstellungen);
     noten_ = new NotenSeite(einstellungen);
     positionen_ = new PositionenSeite(einstellungen);
     dynamik_ = new DynamikSeite(dynamik);
-    buch_->addTab(import_, GuiText(550));
-    buch_->addTab(noten_, GuiText(551));
-    buch_->addTab(positionen_, GuiText(552));
-    buch_->addTab(dynamik_, GuiText(548));
+    buch_->addTab(import_, QText(550));
+    buch_->addTab(noten_, QText(551));
+    buch_->addTab(positionen_, QText(552));
+    buch_->addTab(dynamik_, QText(548));
     haupt->addWidget(buch_);
     seitenzahl_ = new QLabel;
     haupt->addWidget(seitenzahl_);
 
     auto* knoepfe = new QDialogButtonBox;
-    auto* ok = MitId(knoepfe->addButton(GuiText(13001), QDialogButtonBox::AcceptRole), 1);
-    auto* abbruch = MitId(knoepfe->addButton(GuiText(13002), QDialogButtonBox::RejectRole), 2);
+    auto* ok = MitId(knoepfe->addButton(QText(13001), QDialogButtonBox::AcceptRole), 1);
+    auto* abbruch = MitId(knoepfe->addButton(QText(13002), QDialogButtonBox::RejectRole), 2);
     ok->setDefault(true);
     haupt->addWidget(knoepfe);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -46,11 +49,9 @@ MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, 
     auto dynamikFolgt = [this](bool an) { EnableDynamikDlg(dynamik_, an, false); };
     connect(import_, &MidiImportSeite::dynamikUmgeschaltet, this, dynamikFolgt);
     dynamikFolgt(einstellungen.takeDynamics() != 0);
-    for (QWidget* seite : {static_cast<QWidget*>(import_), static_cast<QWidget*>(noten_),
-                           static_cast<QWidget*>(positionen_)})
-        connect(static_cast<ImportSeite*>(seite), &ImportSeite::hilfeAngefordert, this,
+    for (EinstellungsSeite* seite : seiten())
+        connect(seite, &EinstellungsSeite::hilfeAngefordert, this,
                 &MidiImportDialog::hilfeAngefordert);
-    connect(dynamik_, &DynamikSeite::hilfeAngefordert, this, &MidiImportDialog::hilfeAngefordert);
     connect(buch_, &QTabWidget::currentChanged, this, [this] { zeigeSeitenzahl(); });
     zeigeSeitenzahl();
 
@@ -60,6 +61,10 @@ MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, 
 }
 
 MidiImportDialog::~MidiImportDialog() = default;
+
+std::array<EinstellungsSeite*, 4> MidiImportDialog::seiten() const {
+    return {import_, noten_, positionen_, dynamik_};
+}
 
 void MidiImportDialog::zeigeSeitenzahl() {
     QString text = QString::fromUtf8(Text(556));
@@ -72,10 +77,8 @@ void MidiImportDialog::done(int ergebnis) {
     if (!gespeichert_) {
         // Both buttons (and closing) store every page and the position.
         gespeichert_ = true;
-        import_->speichere();
-        noten_->speichere();
-        positionen_->speichere();
-        dynamik_->speichere();
+        for (EinstellungsSeite* seite : seiten())
+            seite->Befehl(EinstellungsSeite::Ok);
         FENSTERPOS pos;
         pos.setX(geometry().x());
         pos.setY(geometry().y());
@@ -96,6 +99,7 @@ void MidiImportDialog::keyPressEvent(QKeyEvent* e) {
 
 bool ZeigeMIDIImportDialog(QWidget* owner, MIDIIMPORT& einstellungen, DYNAMIK& dynamik) {
     MidiImportDialog dialog(einstellungen, dynamik, owner);
+    VerbindeHilfe(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

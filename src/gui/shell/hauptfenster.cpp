@@ -1,8 +1,11 @@
 #include "shell/hauptfenster.h"
 
 #include "common/einstellungen.h"
+#include "common/guithread.h"
 #include "common/inifile.h"
+#include "common/qttext.h"
 #include "common/system.h"
+#include "common/systemablage.h"
 #include "common/texte.h"
 #include "midi/midiexport.h"
 #include "playback/sequencer.h"
@@ -14,15 +17,11 @@
 #include "shell/hilfe.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
-#include "shell/qttext.h"
 #include "shell/ressourcen.h"
 #include "workspace/arbeitsliste.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace klav {
 
@@ -103,7 +102,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     switch (PruefeErstaufruf(ui_)) {
     case Erstaufruf::Ja:
         Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
-        QTimer::singleShot(0, this, [this] { Befehl(cmd::Optionen); });
+        SpaeterImGuiThread(this, [this] { Befehl(cmd::Optionen); });
         break;
     case Erstaufruf::Nein:
         SetzeDllVerzeichnis(ui_);
@@ -121,7 +120,7 @@ Hauptfenster::~Hauptfenster() {
 }
 
 void Hauptfenster::registriereZwischenablage() {
-    if (!QGuiApplication::clipboard())
+    if (!SystemZwischenablage::Vorhanden())
         Melde(ui_, ZwischenablageFehlt, Symbol::Information, Knoepfe::Ok);
 }
 

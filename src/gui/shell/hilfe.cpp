@@ -3,9 +3,9 @@
 #include "common/inifile.h"
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
+#include "common/qttext.h"
 #include "common/texte.h"
 #include "common/verzeichnisse.h"
-#include "shell/qttext.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

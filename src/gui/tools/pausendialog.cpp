@@ -1,7 +1,9 @@
 #include "tools/pausendialog.h"
 
 #include "common/inifile.h"
-#include "midi/guitext.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
 #include "tools/fensteroberflaeche.h"
@@ -20,7 +22,7 @@ namespace {
 // The grid is the one of the MIDI import; over rests its heading names rests.
 void NenneRasterPausen(QWidget* raster) {
     for (auto* l : raster->findChildren<QLabel*>())
-        if (l->text() == GuiText(13101)) l->setText(QString::fromUtf8("Zulässige Pausen:"));
+        if (l->text() == QtString(Text(13101))) l->setText(QString::fromUtf8("Zulässige Pausen:"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/werkzeugdialog.h"
 
+#include "common/guithread.h"
+#include "common/steuerid.h"
 #include "score/kvd.h"
 #include "tools/transponieren.h"
 #include "workspace/ausgabe.h"
@@ -16,10 +18,7 @@ namespace klav {
 
 namespace {
 QPushButton* Knopf(QWidget* eltern, const char* text, int id) {
-    auto* k = new QPushButton(QString::fromUtf8(text), eltern);
-    k->setProperty("klavId", id);
-    k->setObjectName(QString::number(id));
-    return k;
+    return MitId(new QPushButton(QString::fromUtf8(text), eltern), id);
 }
 } // namespace
 
@@ -61,12 +60,9 @@ void WerkzeugDialog::ok() {
         arbeit(&job_, &ui_);
         fertig_.store(true);
         // The worker's "~Abbruch" for the dialog, which ends it if still open.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible()) abbrechen();
-            },
-            Qt::QueuedConnection);
+        SpaeterImGuiThread(this, [this] {
+            if (isVisible()) abbrechen();
+        });
     });
 }
 

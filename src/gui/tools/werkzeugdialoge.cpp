@@ -1,7 +1,8 @@
 #include "tools/werkzeugdialoge.h"
 
+#include "common/steuerid.h"
+#include "common/systemablage.h"
 #include "common/texte.h"
-#include "tools/systemablage.h"
 #include "tools/teilen.h"
 #include "tools/transponieren.h"
 #include "tools/werkzeugbefehle.h"
@@ -56,7 +57,7 @@ template <class Dialog, class... Rest> bool Befehl(QWidget* owner, AUSGABE& job,
 OktaveDialog::OktaveDialog(QWidget* owner, AUSGABE& job)
     : WerkzeugDialog(owner, job, u8("Oktave verändern"),
                      [](AUSGABE* a, Oberflaeche* ui) { OktaveThread(a, ui); }) {
-    setObjectName("12760");
+    SetzeId(this, 12760);
     auto* zeile = new QHBoxLayout;
     oktave = new QSpinBox(this);
     oktave->setObjectName("oktave");
@@ -78,7 +79,7 @@ bool OktaveDialog::Uebernehmen() {
 TransponierDialog::TransponierDialog(QWidget* owner, AUSGABE& job)
     : WerkzeugDialog(owner, job, u8("Transponieren"),
                      [](AUSGABE* a, Oberflaeche* ui) { TransponiereThread(a, ui); }) {
-    setObjectName("12800");
+    SetzeId(this, 12800);
     inhalt()->addWidget(new QLabel(u8("Intervall:"), this));
     auto* zeile = new QHBoxLayout;
     halbtoene = new QSpinBox(this);
@@ -120,7 +121,7 @@ bool TransponierDialog::Uebernehmen() {
 TeilenDialog::TeilenDialog(QWidget* owner, AUSGABE& job, Zwischenablage* ablage)
     : WerkzeugDialog(owner, job, u8("Teilen einer Stimme"),
                      [ablage](AUSGABE* a, Oberflaeche* ui) { TeilenThread(a, ui, ablage); }) {
-    setObjectName("12200");
+    SetzeId(this, 12200);
     auto* zeile = new QHBoxLayout;
     teilenAb = new TonSpinBox(this);
     teilenAb->setObjectName("teilenAb");
