@@ -1,0 +1,78 @@
+// Texts for Qt widgets: the "~" mnemonic of the string table, literal "&", and the
+// shortcut after "\t".
+#include "common/qttext.h"
+#include "common/texte.h"
+
+#include <QtTest>
+
+using namespace klav;
+
+class QtTextTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void mnemonik_data() {
+        QTest::addColumn<QString>("ein");
+        QTest::addColumn<bool>("nurErstes");
+        QTest::addColumn<QString>("aus");
+        QTest::newRow("Mnemonik") << "~Datei" << false << "&Datei";
+        QTest::newRow("mitten im Wort")
+            << "S~tückeinstellungen..." << false << "S&tückeinstellungen...";
+        QTest::newRow("auf einem Umlaut") << "~Öffnen ~Löschen" << false << "&Öffnen &Löschen";
+        QTest::newRow("Umlaut vor der Tilde") << "Ä~ä" << false << "Ä&ä";
+        QTest::newRow("wörtliches &") << "Bach & Söhne" << false << "Bach && Söhne";
+        QTest::newRow("&& bleibt zwei Zeichen") << "a&&b" << false << "a&&&&b";
+        QTest::newRow("& und ~") << "~Noten & Pausen" << false << "&Noten && Pausen";
+        QTest::newRow("~ am Ende") << "Ende~" << false << "Ende";
+        QTest::newRow("nur ~") << "~" << false << "";
+        QTest::newRow("leer") << "" << false << "";
+        QTest::newRow("Taste nach Tab") << "~Neu \tStrg+N" << false << "&Neu \tStrg+N";
+        QTest::newRow("~ vor dem Tab") << "Neu~\tStrg+N" << false << "Neu\tStrg+N";
+        QTest::newRow("keine Mnemonik in der Taste") << "~A \tUmsch+~" << false << "&A \tUmsch+~";
+        QTest::newRow("& in der Taste") << "~A \tStrg+&" << false << "&A \tStrg+&&";
+        QTest::newRow("Pfad nach der Nummer") << "~1 /a&b/~c.KVD" << true << "&1 /a&&b/~c.KVD";
+        QTest::newRow("Pfad mit Umlaut")
+            << "~2 /home/jürgen/~Lied.KVD" << true << "&2 /home/jürgen/~Lied.KVD";
+    }
+
+    void mnemonik() {
+        QFETCH(QString, ein);
+        QFETCH(bool, nurErstes);
+        QFETCH(QString, aus);
+        QCOMPARE(QtMnemonik(ein.toStdString(), nurErstes), aus);
+    }
+
+    void woertlich_data() {
+        QTest::addColumn<QString>("ein");
+        QTest::addColumn<QString>("aus");
+        QTest::newRow("Gerät") << "Synth ~1 & Co"
+                               << "Synth ~1 && Co";
+        QTest::newRow("Umlaut") << "Größe"
+                                << "Größe";
+    }
+
+    void woertlich() {
+        QFETCH(QString, ein);
+        QFETCH(QString, aus);
+        QCOMPARE(QtWoertlich(ein.toStdString()), aus);
+    }
+
+    // What Qt shows of a converted text is the text of the string table without its "~".
+    void qtZeigtDenText() {
+        for (const char* t : {"~Widerrufen", "Bach & Söhne", "Aus~führen & ~Weiter"}) {
+            QString gezeigt = QtMnemonik(t);
+            gezeigt.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            gezeigt.remove(QLatin1Char('&'));
+            gezeigt.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+            QCOMPARE(gezeigt, QString::fromUtf8(t).remove(QLatin1Char('~')));
+        }
+    }
+
+    void stringIdUndUtf8() {
+        QCOMPARE(QText(30), QStringLiteral("&Widerrufen"));
+        QCOMPARE(QtString("Größe"), QString::fromUtf8("Größe"));
+        QCOMPARE(StdString(QString::fromUtf8("Größe")), std::string("Größe"));
+    }
+};
+
+QTEST_MAIN(QtTextTest)
+#include "test_qttext.moc"
