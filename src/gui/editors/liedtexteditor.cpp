@@ -1,9 +1,9 @@
 #include "editors/liedtexteditor.h"
 
+#include "common/fensterlage.h"
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
-#include "editors/fensterlage.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
 

@@ -1,10 +1,10 @@
 #include "editors/texteditorfenster.h"
 
+#include "common/fensterlage.h"
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
-#include "editors/fensterlage.h"
 #include "editors/notation.h"
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"

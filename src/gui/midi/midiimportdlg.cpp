@@ -1,6 +1,7 @@
 #include "midi/midiimportdlg.h"
 
 #include "common/einstellungen.h"
+#include "common/fensterlage.h"
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
@@ -55,9 +56,7 @@ MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, 
     connect(buch_, &QTabWidget::currentChanged, this, [this] { zeigeSeitenzahl(); });
     zeigeSeitenzahl();
 
-    FENSTERPOS pos;
-    if (HoleIniPosition(nullptr, ini::PosMidiImport, pos) && pos.cx() > 0 && pos.cy() > 0)
-        setGeometry(pos.x(), pos.y(), pos.cx(), pos.cy());
+    StelleFensterlageWieder(this, nullptr, ini::PosMidiImport);
 }
 
 MidiImportDialog::~MidiImportDialog() = default;
@@ -79,12 +78,7 @@ void MidiImportDialog::done(int ergebnis) {
         gespeichert_ = true;
         for (EinstellungsSeite* seite : seiten())
             seite->Befehl(EinstellungsSeite::Ok);
-        FENSTERPOS pos;
-        pos.setX(geometry().x());
-        pos.setY(geometry().y());
-        pos.setCx(geometry().width());
-        pos.setCy(geometry().height());
-        SchreibeIniPosition(nullptr, ini::PosMidiImport, pos);
+        SichereFensterlage(this, nullptr, ini::PosMidiImport);
     }
     QDialog::done(ergebnis);
 }
