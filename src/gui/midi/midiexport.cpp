@@ -30,7 +30,7 @@ bool Export(QWidget* owner, AUSGABE* a) {
     SetzeId(&dialog, 606);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(Text(13007)));
+    dialog.setLabelText(QFileDialog::Accept, QText(13007));
     dialog.setNameFilter(QStringLiteral("*.MID *.mid *.Mid"));
     dialog.setDefaultSuffix(QStringLiteral("mid"));
     const QFileInfo vorgabe(QString::fromStdString(HoleExportVorgabe(a->window)));

@@ -66,7 +66,7 @@ std::array<EinstellungsSeite*, 4> MidiImportDialog::seiten() const {
 }
 
 void MidiImportDialog::zeigeSeitenzahl() {
-    QString text = QString::fromUtf8(Text(556));
+    QString text = QtString(Text(556));
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->currentIndex() + 1));
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->count()));
     seitenzahl_->setText(text);

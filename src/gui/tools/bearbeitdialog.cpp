@@ -1,6 +1,7 @@
 #include "tools/bearbeitdialog.h"
 
 #include "common/guithread.h"
+#include "common/qttext.h"
 #include "common/steuerid.h"
 
 #include <QCloseEvent>
@@ -14,10 +15,6 @@
 namespace klav {
 
 namespace {
-
-QString u8(const std::string& s) {
-    return QString::fromUtf8(s.data(), int(s.size()));
-}
 
 QLabel* wertFeld(QWidget* eltern, int id) {
     auto* feld = MitId(new QLabel(eltern), id);
@@ -47,7 +44,7 @@ BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf) : QDialog(owner
     fortschritt_ = wertFeld(rahmen, bearbeitdlg::Fortschritt);
     rahmenLayout->addWidget(fortschritt_);
 
-    abbruch_ = MitId(new QPushButton(QStringLiteral("&Abbruch"), this), bearbeitdlg::Abbruch);
+    abbruch_ = MitId(new QPushButton(QText(13002), this), bearbeitdlg::Abbruch);
     abbruch_->setAutoDefault(false);
     connect(abbruch_, &QPushButton::clicked, this, [this] { abbrechen(); });
 
@@ -73,14 +70,15 @@ void BearbeitDialog::StarteWorker() {
 void BearbeitDialog::SetzeTexte(const std::string& titel, const std::string& komponist,
                                 const std::string& satz) {
     ImGuiThread([&] {
-        titel_->setText(u8(titel));
-        komponist_->setText(u8(komponist));
-        satz_->setText(u8(satz));
+        titel_->setText(QtString(titel));
+        komponist_->setText(QtString(komponist));
+        satz_->setText(QtString(satz));
     });
 }
 
 void BearbeitDialog::Fortschritt(int prozent) {
-    ImGuiThread([&] { fortschritt_->setText(u8(FortschrittsText(prozent, lauf_.barWidth))); });
+    ImGuiThread(
+        [&] { fortschritt_->setText(QtString(FortschrittsText(prozent, lauf_.barWidth))); });
 }
 
 void BearbeitDialog::Befehl(int id) {

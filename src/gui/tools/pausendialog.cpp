@@ -37,10 +37,10 @@ PausenDialog::PausenDialog(QWidget* owner, const MIDIIMPORT& pausen) : QDialog(o
     raster_->setzeWerte(z.plain, z.triplets, z.dotted, z.doubleDotted);
     layout->addWidget(raster_);
     auto* knoepfe = new QHBoxLayout;
-    auto* ok = MitId(new QPushButton(QStringLiteral("&Ok"), this), 1);
+    auto* ok = MitId(new QPushButton(QText(13001), this), 1);
     ok->setDefault(true);
-    auto* abbruch = MitId(new QPushButton(QStringLiteral("&Abbruch"), this), 2);
-    auto* hilfe = MitId(new QPushButton(QStringLiteral("&Hilfe"), this), 3);
+    auto* abbruch = MitId(new QPushButton(QText(13002), this), 2);
+    auto* hilfe = MitId(new QPushButton(QText(EinstellungsSeite::Hilfe), this), 3);
     hilfe->setEnabled(false); // the help window comes with the shell
     knoepfe->addWidget(ok);
     knoepfe->addWidget(abbruch);
