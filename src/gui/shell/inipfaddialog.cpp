@@ -3,7 +3,6 @@
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
-#include "shell/hilfe.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -34,7 +33,7 @@ IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(
     auto* hilfe = MitId(knoepfe->addButton(QText(4003), QDialogButtonBox::HelpRole), 32);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(hilfe, &QPushButton::clicked, this,
-            [] { HilfeMsg(HilfeAnfrage::Panel, HilfePanelIniPfad); });
+            [this] { emit hilfeAngefordert(HilfePanelIniPfad); });
     layout->addWidget(knoepfe);
 }
 

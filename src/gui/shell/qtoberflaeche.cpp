@@ -6,6 +6,7 @@
 #include "common/texte.h"
 #include "midi/midiimportdlg.h"
 #include "shell/befehle.h"
+#include "shell/hilfe.h"
 #include "shell/inipfaddialog.h"
 #include "shell/meldungsbox.h"
 #include "tools/bearbeitdialog.h"
@@ -86,6 +87,7 @@ void QtOberflaeche::SetzeFensterTitel(const std::string& titel) {
 std::optional<std::string> QtOberflaeche::FrageIniPfad(const std::string& vorgabe) {
     return ImGuiThread([&]() -> std::optional<std::string> {
         IniPfadDialog dlg(QtString(vorgabe), besitzer_ ? besitzer_->window() : nullptr);
+        VerbindeHilfe(&dlg);
         dlg.exec();
         return StdString(dlg.pfad());
     });
