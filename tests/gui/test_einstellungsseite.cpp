@@ -109,10 +109,13 @@ class EinstellungsSeiteTest : public QObject {
         layout->addWidget(seite);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy gemeldet(seite, &EinstellungsSeite::escapeGedrueckt);
         seite->feld->setFocus();
         QTest::keyClick(seite->feld, Qt::Key_Escape);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), 0);
+        QCOMPARE(gemeldet.count(), 1);
+        QCOMPARE(r.wert, 3); // Escape stores nothing by itself
         // Without the page, Escape on the same kind of field ends the dialog.
         auto* anderes = new QSpinBox(&dialog);
         layout->addWidget(anderes);

@@ -65,6 +65,7 @@ void EinstellungsSeite::keyPressEvent(QKeyEvent* e) {
     // Escape must not end the page, nor the notebook around it.
     if (e->key() == Qt::Key_Escape) {
         e->accept();
+        emit escapeGedrueckt();
         return;
     }
     QWidget::keyPressEvent(e);

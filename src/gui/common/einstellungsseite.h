@@ -1,7 +1,8 @@
 // The behaviour every settings page shares. A page edits the record it is given:
 // commands 1 and 2 both store the page's fields into it, "~Widerrufen" (30) shows the
 // record again, "~Standard" (31) the built-in defaults, "~Hilfe" (32) asks for the
-// page's help panel. The Escape key is swallowed and a close request acts as command 2.
+// page's help panel. The Escape key is swallowed (and announced, for a notebook that
+// closes on it); a close request of the page acts as command 2.
 #pragma once
 
 #include <QWidget>
@@ -32,6 +33,8 @@ class EinstellungsSeite : public QWidget {
   signals:
     // "~Hilfe": the creator of the page connects it to the help window.
     void hilfeAngefordert(int panel);
+    // Escape was pressed inside the page; it does not end the page itself.
+    void escapeGedrueckt();
 
   protected:
     // The row of the buttons 30, 31 and 32 for the page's layout.
