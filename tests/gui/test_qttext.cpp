@@ -56,15 +56,32 @@ class QtTextTest : public QObject {
         QCOMPARE(QtWoertlich(ein.toStdString()), aus);
     }
 
-    // What Qt shows of a converted text is the text of the string table without its "~".
+    // What Qt shows of a converted text is the text without its mnemonics.
+    void qtZeigtDenText_data() {
+        QTest::addColumn<QString>("ein");
+        QTest::addColumn<QString>("gezeigt");
+        QTest::newRow("Mnemonik") << "~Widerrufen"
+                                  << "Widerrufen";
+        QTest::newRow("&") << "Bach & Söhne"
+                           << "Bach & Söhne";
+        QTest::newRow("beides") << "Aus~führen & ~Weiter"
+                                << "Ausführen & Weiter";
+        QTest::newRow("Taste") << "~Neu \tStrg+~"
+                               << "Neu \tStrg+~";
+        QTest::newRow("~ am Ende") << "Ende~"
+                                   << "Ende";
+    }
+
     void qtZeigtDenText() {
-        for (const char* t : {"~Widerrufen", "Bach & Söhne", "Aus~führen & ~Weiter"}) {
-            QString gezeigt = QtMnemonik(t);
-            gezeigt.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-            gezeigt.remove(QLatin1Char('&'));
-            gezeigt.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-            QCOMPARE(gezeigt, QString::fromUtf8(t).remove(QLatin1Char('~')));
-        }
+        QFETCH(QString, ein);
+        QFETCH(QString, gezeigt);
+        QCOMPARE(QtOhneMnemonik(ein.toStdString()), gezeigt);
+        // Qt's own reading of the converted text shows the same.
+        QString qt = QtMnemonik(ein.toStdString());
+        qt.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        qt.remove(QLatin1Char('&'));
+        qt.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        QCOMPARE(qt, gezeigt);
     }
 
     void stringIdUndUtf8() {

@@ -22,6 +22,9 @@ inline std::string StdString(const QString& s) {
 // a menu item's shortcut, shown as it stands. With nurErstes only the first "~" is a
 // mnemonic and later ones stay (the number of a recent-file item before its path).
 QString QtMnemonik(std::string_view text, bool nurErstes = false);
+// A text with "~" mnemonics as it is shown where Qt reads none (a window title, a
+// heading): the mnemonics removed, "&" as it stands.
+QString QtOhneMnemonik(std::string_view text);
 // A text without mnemonics (a path, a name) for a widget that reads them.
 QString QtWoertlich(std::string_view text);
 // String id as a widget text: QtMnemonik of the string table's text.

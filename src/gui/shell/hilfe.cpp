@@ -124,8 +124,8 @@ void HilfeFenster::ZeigePanel(int nummer) {
 
 void HilfeFenster::ZeigeIndex() {
     panel_ = -1;
-    QString html =
-        QStringLiteral("<h2>") + QText(6071).remove(QLatin1Char('&')) + QStringLiteral("</h2><ul>");
+    QString html = QStringLiteral("<h2>") + QtOhneMnemonik(Text(6071)).toHtmlEscaped() +
+                   QStringLiteral("</h2><ul>");
     for (const HilfePanel* p : datei_.Index())
         html += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>")
                     .arg(p->nummer)
