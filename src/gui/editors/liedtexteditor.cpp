@@ -27,9 +27,9 @@ LiedtextSeite::LiedtextSeite(std::optional<std::string>* feld, QWidget* parent)
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(text_, 1);
     auto* knoepfe = new QHBoxLayout;
-    auto* widerrufen = new QPushButton(QtMnemonik("~Widerrufen"));
+    auto* widerrufen = new QPushButton(QText(30));
     SetzeId(widerrufen, 30);
-    auto* hilfe = new QPushButton(QtMnemonik("~Hilfe"));
+    auto* hilfe = new QPushButton(QText(32));
     SetzeId(hilfe, 32);
     for (QPushButton* k : {widerrufen, hilfe}) {
         k->setAutoDefault(false);

@@ -56,12 +56,12 @@ TexterDialog::TexterDialog(std::unique_ptr<AUSGABE> job, Oberflaeche* ui, QWidge
     l->addLayout(felder);
 
     auto* knoepfe = new QHBoxLayout;
-    auto* okKnopf = new QPushButton(QtMnemonik("~Ok"));
+    auto* okKnopf = new QPushButton(QText(13001));
     SetzeId(okKnopf, 1);
     okKnopf->setDefault(true);
-    auto* abbruch = new QPushButton(QtMnemonik("~Abbruch"));
+    auto* abbruch = new QPushButton(QText(13002));
     SetzeId(abbruch, 2);
-    auto* hilfe = new QPushButton(QtMnemonik("~Hilfe"));
+    auto* hilfe = new QPushButton(QText(32));
     SetzeId(hilfe, 32);
     for (QPushButton* k : {okKnopf, abbruch, hilfe})
         knoepfe->addWidget(k);
