@@ -2,6 +2,7 @@
 // shortcut after "\t".
 #include "common/qttext.h"
 #include "common/texte.h"
+#include "common/textids.h"
 
 #include <QtTest>
 
@@ -85,7 +86,7 @@ class QtTextTest : public QObject {
     }
 
     void stringIdUndUtf8() {
-        QCOMPARE(QText(30), QStringLiteral("&Widerrufen"));
+        QCOMPARE(QText(txt::SeiteWiderrufen), QStringLiteral("&Widerrufen"));
         QCOMPARE(QtString("Größe"), QString::fromUtf8("Größe"));
         QCOMPARE(StdString(QString::fromUtf8("Größe")), std::string("Größe"));
     }

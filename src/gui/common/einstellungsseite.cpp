@@ -2,11 +2,14 @@
 
 #include "common/qttext.h"
 #include "common/steuerid.h"
+#include "common/textids.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <utility>
 
 namespace klav {
 
@@ -15,8 +18,10 @@ EinstellungsSeite::EinstellungsSeite(int hilfePanel, QWidget* parent)
 
 QHBoxLayout* EinstellungsSeite::Knopfzeile() {
     auto* zeile = new QHBoxLayout;
-    for (int id : {Widerrufen, Standard, Hilfe}) {
-        auto* k = MitId(new QPushButton(QText(id), this), id);
+    for (auto [id, text] :
+         {std::pair{Widerrufen, txt::SeiteWiderrufen}, std::pair{Standard, txt::SeiteStandard},
+          std::pair{Hilfe, txt::SeiteHilfe}}) {
+        auto* k = MitId(new QPushButton(QText(text), this), id);
         // The notebook's default button keeps the Enter key.
         k->setAutoDefault(false);
         zeile->addWidget(k);

@@ -4,6 +4,7 @@
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
+#include "common/textids.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
 
@@ -27,9 +28,9 @@ LiedtextSeite::LiedtextSeite(std::optional<std::string>* feld, QWidget* parent)
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(text_, 1);
     auto* knoepfe = new QHBoxLayout;
-    auto* widerrufen = new QPushButton(QText(30));
+    auto* widerrufen = new QPushButton(QText(txt::SeiteWiderrufen));
     SetzeId(widerrufen, 30);
-    auto* hilfe = new QPushButton(QText(32));
+    auto* hilfe = new QPushButton(QText(txt::SeiteHilfe));
     SetzeId(hilfe, 32);
     for (QPushButton* k : {widerrufen, hilfe}) {
         k->setAutoDefault(false);
@@ -69,8 +70,8 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
     SetzeId(notizbuch_, 15001);
     seiten_[0] = new LiedtextSeite(s ? &s->noteText : nullptr);
     seiten_[1] = new LiedtextSeite(s ? &s->verseText : nullptr);
-    notizbuch_->addTab(seiten_[0], QText(15010));
-    notizbuch_->addTab(seiten_[1], QText(15011));
+    notizbuch_->addTab(seiten_[0], QText(txt::SeiteNotentext));
+    notizbuch_->addTab(seiten_[1], QText(txt::SeiteStrophentext));
     for (LiedtextSeite* seite : seiten_)
         connect(seite, &LiedtextSeite::hilfeAngefordert, this, &LiedtextEditor::hilfeAngefordert);
     l->addWidget(notizbuch_, 1);

@@ -56,12 +56,12 @@ TexterDialog::TexterDialog(std::unique_ptr<AUSGABE> job, Oberflaeche* ui, QWidge
     l->addLayout(felder);
 
     auto* knoepfe = new QHBoxLayout;
-    auto* okKnopf = new QPushButton(QText(13001));
+    auto* okKnopf = new QPushButton(QtMnemonik("~Ok"));
     SetzeId(okKnopf, 1);
     okKnopf->setDefault(true);
-    auto* abbruch = new QPushButton(QText(13002));
+    auto* abbruch = new QPushButton(QtMnemonik("~Abbruch"));
     SetzeId(abbruch, 2);
-    auto* hilfe = new QPushButton(QText(32));
+    auto* hilfe = new QPushButton(QtMnemonik("~Hilfe"));
     SetzeId(hilfe, 32);
     for (QPushButton* k : {okKnopf, abbruch, hilfe})
         knoepfe->addWidget(k);

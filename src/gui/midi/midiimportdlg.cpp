@@ -6,6 +6,7 @@
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "midi/dynamikseite.h"
 #include "midi/midiimportseiten.h"
 #include "shell/hilfe.h"
@@ -22,24 +23,25 @@ namespace klav {
 MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, QWidget* owner)
     : QDialog(owner) {
     SetzeId(this, 13000);
-    setWindowTitle(QtString(Text(13000)));
+    setWindowTitle(QtString(Text(txt::MidiImportTitel)));
     auto* haupt = new QVBoxLayout(this);
     buch_ = new QTabWidget;
     import_ = new MidiImportSeite(einstellungen);
     noten_ = new NotenSeite(einstellungen);
     positionen_ = new PositionenSeite(einstellungen);
     dynamik_ = new DynamikSeite(dynamik);
-    buch_->addTab(import_, QText(550));
-    buch_->addTab(noten_, QText(551));
-    buch_->addTab(positionen_, QText(552));
-    buch_->addTab(dynamik_, QText(548));
+    buch_->addTab(import_, QText(txt::SeiteMidiImport));
+    buch_->addTab(noten_, QText(txt::SeiteNoten));
+    buch_->addTab(positionen_, QText(txt::SeitePositionen));
+    buch_->addTab(dynamik_, QText(txt::SeiteEinstellungen));
     haupt->addWidget(buch_);
     seitenzahl_ = new QLabel;
     haupt->addWidget(seitenzahl_);
 
     auto* knoepfe = new QDialogButtonBox;
-    auto* ok = MitId(knoepfe->addButton(QText(13001), QDialogButtonBox::AcceptRole), 1);
-    auto* abbruch = MitId(knoepfe->addButton(QText(13002), QDialogButtonBox::RejectRole), 2);
+    auto* ok = MitId(knoepfe->addButton(QText(txt::MidiImportOk), QDialogButtonBox::AcceptRole), 1);
+    auto* abbruch =
+        MitId(knoepfe->addButton(QText(txt::MidiImportAbbruch), QDialogButtonBox::RejectRole), 2);
     ok->setDefault(true);
     haupt->addWidget(knoepfe);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -66,7 +68,7 @@ std::array<EinstellungsSeite*, 4> MidiImportDialog::seiten() const {
 }
 
 void MidiImportDialog::zeigeSeitenzahl() {
-    QString text = QtString(Text(556));
+    QString text = QtString(Text(txt::SeiteVon));
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->currentIndex() + 1));
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->count()));
     seitenzahl_->setText(text);

@@ -3,6 +3,7 @@
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "midi/notenwerteraster.h"
 #include "score/note.h"
 
@@ -37,22 +38,22 @@ const QStringList einheitTexte = {"1", "2", "4", "8", "16", "32", "64"};
 MidiImportSeite::MidiImportSeite(MIDIIMPORT& record, QWidget* parent)
     : ImportSeite(record, parent) {
     auto* haupt = new QVBoxLayout(this);
-    dynamik_ = MitId(new QCheckBox(QText(13051)), 13051);
+    dynamik_ = MitId(new QCheckBox(QText(txt::DynamikUebernehmen)), txt::DynamikUebernehmen);
     haupt->addWidget(dynamik_);
 
     auto* gitter = new QGridLayout;
-    tonart_ = MitId(new QCheckBox(QText(13052)), 13052);
+    tonart_ = MitId(new QCheckBox(QText(txt::TonartUebernehmen)), txt::TonartUebernehmen);
     vorzeichen_ = MitId(new TextSpin(vorzeichenTexte), 13060);
     modus_ = MitId(new QComboBox, 13061);
-    for (int id = 620; id <= 627; ++id)
+    for (int id = txt::ModusDur; id <= txt::ModusAeolisch; ++id)
         modus_->addItem(QtString(Text(id)));
     gitter->addWidget(tonart_, 0, 0, 1, 4);
-    gitter->addWidget(new QLabel(QtString(Text(13053))), 1, 0);
+    gitter->addWidget(new QLabel(QtString(Text(txt::VorzeichenFeld))), 1, 0);
     gitter->addWidget(vorzeichen_, 1, 1);
-    gitter->addWidget(new QLabel(QtString(Text(13054))), 1, 2);
+    gitter->addWidget(new QLabel(QtString(Text(txt::ModusFeld))), 1, 2);
     gitter->addWidget(modus_, 1, 3);
 
-    takt_ = MitId(new QCheckBox(QText(13055)), 13055);
+    takt_ = MitId(new QCheckBox(QText(txt::TaktartUebernehmen)), txt::TaktartUebernehmen);
     zaehler_ = MitId(new QLineEdit, 13062);
     zaehler_->setMaxLength(3);
     nenner_ = MitId(new TextSpin(nennerTexte), 13063);
@@ -61,7 +62,7 @@ MidiImportSeite::MidiImportSeite(MIDIIMPORT& record, QWidget* parent)
     gitter->addWidget(new QLabel(QStringLiteral("/")), 3, 2);
     gitter->addWidget(nenner_, 3, 3);
 
-    tempo_ = MitId(new QCheckBox(QText(13056)), 13056);
+    tempo_ = MitId(new QCheckBox(QText(txt::TempoUebernehmen)), txt::TempoUebernehmen);
     einheit_ = MitId(new TextSpin(einheitTexte), 13064);
     bpm_ = MitId(new QSpinBox, 13065);
     bpm_->setRange(1, 65535);
@@ -161,18 +162,18 @@ PositionenSeite::PositionenSeite(MIDIIMPORT& record, QWidget* parent)
     : ImportSeite(record, parent), raster_(new QButtonGroup(this)),
       triolen_(new QButtonGroup(this)) {
     auto* haupt = new QVBoxLayout(this);
-    haupt->addWidget(new QLabel(QtString(Text(13151))));
+    haupt->addWidget(new QLabel(QtString(Text(txt::ZulaessigeNenner))));
     auto* gitter = new QGridLayout;
-    gitter->addWidget(new QLabel(QtString(Text(13102))), 0, 0);
-    gitter->addWidget(new QLabel(QtString(Text(13103))), 0, 1);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpalteNoten))), 0, 0);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpalteTriolen))), 0, 1);
     for (int i = 0; i < 8; ++i) {
         auto* r = MitId(new QRadioButton(QStringLiteral("1/%1").arg(1 << i)), 13160 + i);
         raster_->addButton(r, 1 << i);
         gitter->addWidget(r, 1 + i, 0);
         const int wert = i == 0 ? 0 : 3 * (1 << i) / 2;
-        auto* t =
-            MitId(new QRadioButton(i == 0 ? QText(13152) : QStringLiteral("(1/%1)").arg(wert)),
-                  13170 + i);
+        auto* t = MitId(
+            new QRadioButton(i == 0 ? QText(txt::KeinNenner) : QStringLiteral("(1/%1)").arg(wert)),
+            13170 + i);
         triolen_->addButton(t, wert);
         gitter->addWidget(t, 1 + i, 1);
     }

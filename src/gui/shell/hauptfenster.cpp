@@ -7,6 +7,7 @@
 #include "common/system.h"
 #include "common/systemablage.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "midi/midiexport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
@@ -26,8 +27,6 @@
 namespace klav {
 
 namespace {
-constexpr int ZwischenablageFehlt = 629;
-constexpr int SequencerLaeuft = 1403;
 constexpr int PanelAllgemein = 4;
 constexpr int PanelTasten = 90;
 } // namespace
@@ -121,7 +120,7 @@ Hauptfenster::~Hauptfenster() {
 
 void Hauptfenster::registriereZwischenablage() {
     if (!SystemZwischenablage::Vorhanden())
-        Melde(ui_, ZwischenablageFehlt, Symbol::Information, Knoepfe::Ok);
+        Melde(ui_, txt::ZwischenablageFehlt, Symbol::Information, Knoepfe::Ok);
 }
 
 QMenu* Hauptfenster::Popup(int menuId) const {
@@ -177,7 +176,7 @@ void Hauptfenster::hilfeBefehl(int id) {
 
 void Hauptfenster::externImport(int /*id*/) {
     if (dok_ && dok_->importSequencerSession) {
-        Melde(ui_, SequencerLaeuft, Symbol::Warnung, Knoepfe::Abbruch);
+        Melde(ui_, txt::SequencerLaeuft, Symbol::Warnung, Knoepfe::Abbruch);
         return;
     }
     // Starting the recording program belongs to the process layer of the tool chain.

@@ -18,9 +18,9 @@ constexpr int HilfePanelIniPfad = 18;
 
 IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(parent) {
     SetzeId(this, 4000);
-    setWindowTitle(QtString(Text(4000)));
+    setWindowTitle(QtString(Text(txt::IniPfadTitel)));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QText(4001), this);
+    auto* label = new QLabel(QText(txt::IniPfadFeld), this);
     feld_ = MitId(new QLineEdit(vorgabe, this), 4001);
     feld_->setMaxLength(259);
     feld_->setMinimumWidth(360);
@@ -28,9 +28,10 @@ IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(
     layout->addWidget(label);
     layout->addWidget(feld_);
     auto* knoepfe = new QDialogButtonBox(this);
-    auto* ok = MitId(knoepfe->addButton(QText(4002), QDialogButtonBox::AcceptRole), 1);
+    auto* ok = MitId(knoepfe->addButton(QText(txt::IniPfadOk), QDialogButtonBox::AcceptRole), 1);
     ok->setDefault(true);
-    auto* hilfe = MitId(knoepfe->addButton(QText(4003), QDialogButtonBox::HelpRole), 32);
+    auto* hilfe =
+        MitId(knoepfe->addButton(QText(txt::IniPfadHilfe), QDialogButtonBox::HelpRole), 32);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(hilfe, &QPushButton::clicked, this,
             [this] { emit hilfeAngefordert(HilfePanelIniPfad); });

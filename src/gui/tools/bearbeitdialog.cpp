@@ -44,7 +44,7 @@ BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf) : QDialog(owner
     fortschritt_ = wertFeld(rahmen, bearbeitdlg::Fortschritt);
     rahmenLayout->addWidget(fortschritt_);
 
-    abbruch_ = MitId(new QPushButton(QText(13002), this), bearbeitdlg::Abbruch);
+    abbruch_ = MitId(new QPushButton(QtMnemonik("~Abbruch"), this), bearbeitdlg::Abbruch);
     abbruch_->setAutoDefault(false);
     connect(abbruch_, &QPushButton::clicked, this, [this] { abbrechen(); });
 

@@ -18,8 +18,8 @@
 namespace klav {
 
 namespace {
-QPushButton* Knopf(QWidget* eltern, int textId, int id) {
-    return MitId(new QPushButton(QText(textId), eltern), id);
+QPushButton* Knopf(QWidget* eltern, const char* text, int id) {
+    return MitId(new QPushButton(QtMnemonik(text), eltern), id);
 }
 } // namespace
 
@@ -30,10 +30,10 @@ WerkzeugDialog::WerkzeugDialog(QWidget* owner, AUSGABE& job, const QString& tite
     inhalt_ = new QVBoxLayout;
     layout->addLayout(inhalt_);
     auto* knoepfe = new QHBoxLayout;
-    okKnopf_ = Knopf(this, 13001, 1);
+    okKnopf_ = Knopf(this, "~Ok", 1);
     okKnopf_->setDefault(true);
-    auto* abbruch = Knopf(this, 13002, 2);
-    auto* hilfe = Knopf(this, 32, 3);
+    auto* abbruch = Knopf(this, "~Abbruch", 2);
+    auto* hilfe = Knopf(this, "~Hilfe", 3);
     hilfe->setEnabled(false); // the help window comes with the shell
     knoepfe->addWidget(okKnopf_);
     knoepfe->addWidget(abbruch);

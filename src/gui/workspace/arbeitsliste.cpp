@@ -1,9 +1,9 @@
 #include "workspace/arbeitsliste.h"
 
+#include "common/befehlsids.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "score/kvd.h"
-#include "shell/befehle.h"
 #include "shell/ressourcen.h"
 
 #include <QContextMenuEvent>

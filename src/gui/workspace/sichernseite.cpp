@@ -2,6 +2,7 @@
 
 #include "common/qttext.h"
 #include "common/steuerid.h"
+#include "common/textids.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,16 +20,16 @@ SichernSeite::SichernSeite(SICHERN* record, QWidget* parent)
     : RecordSeite(*record, HilfePanelSichern, parent) {
     SetzeId(this, 14000);
     auto* layout = new QVBoxLayout(this);
-    kopie_ = MitId(new QCheckBox(QText(14001), this), 14001);
-    auto_ = MitId(new QCheckBox(QText(14002), this), 14002);
+    kopie_ = MitId(new QCheckBox(QText(txt::Sicherungskopie), this), 14001);
+    auto_ = MitId(new QCheckBox(QText(txt::AutoSichern), this), 14002);
     minuten_ = MitId(new QSpinBox(this), 14003);
     minuten_->setRange(1, 240);
-    bestaetigung_ = MitId(new QCheckBox(QText(14004), this), 14004);
+    bestaetigung_ = MitId(new QCheckBox(QText(txt::BestaetigungSichern), this), 14004);
     auto* intervall = new QHBoxLayout;
     intervall->addSpacing(24);
-    intervall->addWidget(new QLabel(QText(14005), this));
+    intervall->addWidget(new QLabel(QText(txt::IntervallNach), this));
     intervall->addWidget(minuten_);
-    intervall->addWidget(new QLabel(QText(14006), this));
+    intervall->addWidget(new QLabel(QText(txt::IntervallMinuten), this));
     intervall->addStretch();
     auto* einzug = new QHBoxLayout;
     einzug->addSpacing(24);
