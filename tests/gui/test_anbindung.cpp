@@ -2,6 +2,8 @@
 // export and import, the first-version import and the generator, on real documents.
 #include "guihilfe.h"
 
+#include "common/steuerid.h"
+
 #include "common/einstellungen.h"
 #include "common/prozess.h"
 #include "editors/liedtexteditor.h"
@@ -45,8 +47,7 @@ class Dialoge : public klav::test::Antworter {
     // The button with a dialog id (klavId).
     void knopf(int id) {
         dann([id](QWidget* w) {
-            for (auto* k : w->findChildren<QPushButton*>())
-                if (k->property("klavId").toInt() == id) return k->click();
+            if (auto* k = FindeId<QPushButton>(w, id)) return k->click();
             QFAIL("Knopf fehlt");
         });
     }
@@ -400,8 +401,7 @@ class AnbindungTest : public QObject {
     void werkzeuge_data() {
         QTest::addColumn<Werkzeug>("w");
         auto ok = [](QWidget* d) {
-            for (auto* k : d->findChildren<QPushButton*>())
-                if (k->property("klavId").toInt() == 1) return k->click();
+            if (auto* k = FindeId<QPushButton>(d, 1)) k->click();
         };
         QTest::newRow("1022 Oktave") << Werkzeug{1022, nullptr, ok};
         QTest::newRow("1023 Transponieren")
@@ -591,7 +591,7 @@ class AnbindungTest : public QObject {
             auto* d = qobject_cast<QDialog*>(w);
             HilfeInstanz()->ZeigeIndex();
             for (auto* k : d->findChildren<QPushButton*>())
-                if (k->property("klavId").toInt() == 32 && k->isVisible()) {
+                if (IdVon(k) == 32 && k->isVisible()) {
                     k->click();
                     break;
                 }

@@ -1,6 +1,8 @@
 #include "guihilfe.h"
 
 #include "common/einstellungen.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "common/system.h"
 #include "score/kvd.h"
 #include "shell/befehle.h"
@@ -8,9 +10,9 @@
 #include "shell/fensterpos.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
+#include "shell/inipfaddialog.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
-#include "shell/qttext.h"
 #include "workspace/arbeitsliste.h"
 
 #include <QLabel>
@@ -634,14 +636,20 @@ class HauptfensterTest : public QObject {
         GuiUmgebung umgebung(false);
         Antworter antworter;
         QString vorgabe;
+        int panel = -2;
         antworter.dann([&](QWidget* w) {
             vorgabe = w->findChild<QLineEdit*>()->text();
+            // Its help button asks for panel 18 (help itself needs the profile first).
+            QSignalSpy hilfe(qobject_cast<IniPfadDialog*>(w), &IniPfadDialog::hilfeAngefordert);
+            FindeId<QPushButton>(w, 32)->click();
+            if (hilfe.count() == 1) panel = hilfe.at(0).at(0).toInt();
             static_cast<QDialog*>(w)->accept();
         });
         antworter.knopf(QMessageBox::Ok);
         Hauptfenster f;
         QCOMPARE(antworter.gesehen, (QStringList{"4000", "605"}));
         QCOMPARE(vorgabe, umgebung.heim + QStringLiteral("/Klavaro"));
+        QCOMPARE(panel, 18);
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
         std::vector<int> optionen;
         f.SetzeHandler(Bereich::Optionen, [&](int id) { optionen.push_back(id); });

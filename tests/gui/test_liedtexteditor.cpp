@@ -17,6 +17,8 @@
 
 #include "guihilfe.h"
 
+#include "common/steuerid.h"
+
 using namespace klav;
 
 namespace {
@@ -38,8 +40,7 @@ class Aufzeichner : public test::Meldungen {
 };
 
 template <class T> T* mitId(QWidget* w, int id) {
-    for (T* k : w->findChildren<T*>())
-        if (k->property("klavId").toInt() == id) return k;
+    if (T* k = FindeId<T>(w, id)) return k;
     qFatal("no control %d", id);
 }
 

@@ -1,6 +1,7 @@
 // The MIDI import notebook and the export file dialog, driven as a user drives them.
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "common/steuerid.h"
 #include "midi/dynamikseite.h"
 #include "midi/exportauftrag.h"
 #include "midi/midi_exp.h"
@@ -26,9 +27,7 @@ using namespace klav;
 namespace {
 
 template <class W = QWidget> W* mitId(QWidget* w, int id) {
-    for (auto* kind : w->findChildren<W*>())
-        if (kind->property("klavId").toInt() == id) return kind;
-    return nullptr;
+    return FindeId<W>(w, id);
 }
 
 // Runs f on the dialog once it is the active modal window.

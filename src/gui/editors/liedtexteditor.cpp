@@ -1,8 +1,10 @@
 #include "editors/liedtexteditor.h"
 
+#include "common/fensterlage.h"
 #include "common/inifile.h"
-#include "common/texte.h"
-#include "editors/fensterlage.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/textids.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
 
@@ -15,30 +17,21 @@
 
 namespace klav {
 
-namespace {
-
-void setzeId(QObject* o, int id) {
-    o->setObjectName(QString::number(id));
-    o->setProperty("klavId", id);
-}
-
-} // namespace
-
 LiedtextSeite::LiedtextSeite(std::optional<std::string>* feld, QWidget* parent)
     : QWidget(parent), feld_(feld) {
-    setzeId(this, 15002);
+    SetzeId(this, 15002);
     auto* l = new QVBoxLayout(this);
     text_ = new QPlainTextEdit;
-    setzeId(text_, 15003);
+    SetzeId(text_, 15003);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(text_, 1);
     auto* knoepfe = new QHBoxLayout;
-    auto* widerrufen = new QPushButton(Beschriftung("~Widerrufen"));
-    setzeId(widerrufen, 30);
-    auto* hilfe = new QPushButton(Beschriftung("~Hilfe"));
-    setzeId(hilfe, 32);
+    auto* widerrufen = new QPushButton(QText(txt::SeiteWiderrufen));
+    SetzeId(widerrufen, 30);
+    auto* hilfe = new QPushButton(QText(txt::SeiteHilfe));
+    SetzeId(hilfe, 32);
     for (QPushButton* k : {widerrufen, hilfe}) {
         k->setAutoDefault(false);
         knoepfe->addWidget(k);
@@ -62,7 +55,7 @@ bool LiedtextSeite::Uebernimm() {
 LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* owner)
     : QDialog(owner), dok_(dok), satz_(satz), ui_(ui) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setzeId(this, 15000);
+    SetzeId(this, 15000);
     setWindowTitle("Liedtexteditor");
     setModal(false);
     SATZ* s = dok_ ? dok_->HoleSatz(satz_) : nullptr;
@@ -74,11 +67,11 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
     }
     auto* l = new QVBoxLayout(this);
     notizbuch_ = new QTabWidget;
-    setzeId(notizbuch_, 15001);
+    SetzeId(notizbuch_, 15001);
     seiten_[0] = new LiedtextSeite(s ? &s->noteText : nullptr);
     seiten_[1] = new LiedtextSeite(s ? &s->verseText : nullptr);
-    notizbuch_->addTab(seiten_[0], Beschriftung(Text(txt::SeiteNotentext)));
-    notizbuch_->addTab(seiten_[1], Beschriftung(Text(txt::SeiteStrophentext)));
+    notizbuch_->addTab(seiten_[0], QText(txt::SeiteNotentext));
+    notizbuch_->addTab(seiten_[1], QText(txt::SeiteStrophentext));
     for (LiedtextSeite* seite : seiten_)
         connect(seite, &LiedtextSeite::hilfeAngefordert, this, &LiedtextEditor::hilfeAngefordert);
     l->addWidget(notizbuch_, 1);

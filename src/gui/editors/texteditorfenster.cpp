@@ -1,8 +1,10 @@
 #include "editors/texteditorfenster.h"
 
+#include "common/fensterlage.h"
 #include "common/inifile.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "common/texte.h"
-#include "editors/fensterlage.h"
 #include "editors/notation.h"
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"
@@ -67,12 +69,6 @@ class EintragModell : public QAbstractListModel {
 
 namespace {
 
-// Controls with a resource id carry it as the property "klavId" and as their name.
-void setzeId(QObject* o, int id) {
-    o->setObjectName(QString::number(id));
-    o->setProperty("klavId", id);
-}
-
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -104,7 +100,7 @@ constexpr int OktavWerte[5] = {2, 1, 0, -1, -2};
 TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche* ui,
                                      QWidget* owner)
     : QDialog(owner), dok_(dok), satz_(satz), ui_(ui), ed_(dok, satz, stimme, ui, &ablage_) {
-    setzeId(this, 310);
+    SetzeId(this, 310);
     setWindowTitle("Textnoteneditor");
     setModal(false);
     if (dok_) dok_->textEditorWindow = static_cast<QWidget*>(this);
@@ -123,7 +119,7 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
     reiter_->setCurrentIndex(stimme);
     haupt->addWidget(reiter_);
     auto* seite = new QWidget;
-    setzeId(seite, 9201);
+    SetzeId(seite, 9201);
     seite->setWindowTitle("Noten Editieren");
     baueSeite(seite);
     haupt->addWidget(seite, 1);
@@ -201,7 +197,7 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
 
     auto* knoepfe = new QHBoxLayout;
     auto knopf = [&](const char* text, const char* name) {
-        auto* k = new QPushButton(Beschriftung(text));
+        auto* k = new QPushButton(QtMnemonik(text));
         k->setObjectName(name);
         k->setAutoDefault(false);
         knoepfe->addWidget(k);
@@ -224,7 +220,7 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
     connect(hilfe_, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(51); });
 
     menue_ = new QMenu(this);
-    setzeId(menue_, 9100);
+    SetzeId(menue_, 9100);
     struct Punkt {
         int id;
         const char* text;
@@ -241,8 +237,8 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
             menue_->addSeparator();
             continue;
         }
-        QAction* a = menue_->addAction(Beschriftung(p.text));
-        setzeId(a, p.id);
+        QAction* a = menue_->addAction(QtMnemonik(p.text));
+        SetzeId(a, p.id);
         a->setData(p.id);
         auto aktion = p.aktion;
         connect(a, &QAction::triggered, this, [this, aktion] { fuehreAus(aktion); });
@@ -283,7 +279,7 @@ QGroupBox* TextEditorFenster::baueSchluesselGruppe() {
     schluessel_ = new QButtonGroup(g);
     for (int t = 0; t < 7; ++t) {
         auto* b = new QToolButton;
-        setzeId(b, 9000 + t);
+        SetzeId(b, 9000 + t);
         b->setIcon(SchluesselBild(t));
         b->setIconSize(SchluesselBild(t).size());
         b->setCheckable(true);
@@ -350,7 +346,7 @@ QGroupBox* TextEditorFenster::baueTaktstrichGruppe() {
     taktstrich_ = new QButtonGroup(g);
     for (int t = 0; t < 10; ++t) {
         auto* b = new QToolButton;
-        setzeId(b, 9007 + t);
+        SetzeId(b, 9007 + t);
         b->setIcon(TaktstrichBild(t));
         b->setIconSize(TaktstrichBild(t).size());
         b->setCheckable(true);

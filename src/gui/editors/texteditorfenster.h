@@ -2,9 +2,9 @@
 // 9201 "Noten Editieren" (entry list, input form, buttons, block menu 9100).
 #pragma once
 
+#include "common/systemablage.h"
 #include "editors/notation.h"
 #include "editors/texteditor.h"
-#include "tools/systemablage.h"
 
 #include <QDialog>
 

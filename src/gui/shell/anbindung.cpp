@@ -18,9 +18,7 @@
 #include "workspace/arbeitsliste.h"
 #include "workspace/containerbefehle.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QMetaMethod>
 #include <QTabBar>
 
 #include <memory>
@@ -152,10 +150,7 @@ void EditorVerwaltung::Schliesse() {
 void EditorVerwaltung::oeffneText(int s, int v) {
     KVD* dok = fenster_.Dokument();
     // Owned by the desktop: the editor is a window of its own beside the main window.
-    TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui());
-    if (f)
-        connect(f, &TextEditorFenster::hilfeAngefordert, this, &EditorVerwaltung::Hilfe,
-                Qt::UniqueConnection);
+    if (TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui())) VerbindeHilfe(f);
 }
 
 void EditorVerwaltung::oeffneLied(int s) {
@@ -163,8 +158,7 @@ void EditorVerwaltung::oeffneLied(int s) {
     LiedtextEditor* f = OeffneLiedtextEditor(dok, s, fenster_.Ui());
     if (!f) return;
     liedSatz_ = s;
-    connect(f, &LiedtextEditor::hilfeAngefordert, this, &EditorVerwaltung::Hilfe,
-            Qt::UniqueConnection);
+    VerbindeHilfe(f);
 }
 
 void EditorVerwaltung::OeffneWieder(Art art, int s, int v) {
@@ -279,31 +273,8 @@ void EditorVerwaltung::UebernimmLiedtexte() {
     if (noten || strophen) dok->SetzeVeraendert();
 }
 
-void EditorVerwaltung::Hilfe(int panel) {
-    HilfeMsg(HilfeAnfrage::Panel, panel);
-}
-
-void EditorVerwaltung::HilfeIndex() {
-    HilfeMsg(HilfeAnfrage::Index, 0);
-}
-
 bool EditorVerwaltung::eventFilter(QObject* o, QEvent* e) {
-    if (o == &fenster_ && e->type() == QEvent::Close) {
-        UebernimmLiedtexte();
-    } else if (e->type() == QEvent::Show && o->isWidgetType() &&
-               static_cast<QWidget*>(o)->isWindow()) {
-        // The dialogs the commands create themselves (distribution, MIDI import, generate)
-        // reach the help window through their help signal; their pages pass theirs on.
-        const QMetaObject* m = o->metaObject();
-        const QMetaObject* eigen = metaObject();
-        for (auto [signal, slot] : {std::pair{"hilfeAngefordert(int)", "Hilfe(int)"},
-                                    std::pair{"hilfeAngefordert()", "HilfeIndex()"}}) {
-            const int index = m->indexOfSignal(signal);
-            if (index >= 0)
-                connect(o, m->method(index), this, eigen->method(eigen->indexOfSlot(slot)),
-                        Qt::UniqueConnection);
-        }
-    }
+    if (o == &fenster_ && e->type() == QEvent::Close) UebernimmLiedtexte();
     return QObject::eventFilter(o, e);
 }
 
@@ -326,7 +297,7 @@ void BindeAn(Hauptfenster& h) {
     QObject::connect(&h, &Hauptfenster::BefehlVerteilt, editoren, [editoren](int, int bereich) {
         if (bereich == static_cast<int>(Bereich::Datei)) editoren->UebernimmLiedtexte();
     });
-    qApp->installEventFilter(editoren);
+    h.installEventFilter(editoren);
 }
 
 } // namespace klav

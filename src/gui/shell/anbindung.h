@@ -39,15 +39,8 @@ class EditorVerwaltung : public QObject {
     // about unsaved changes see them.
     void UebernimmLiedtexte();
 
-  public slots:
-    // A help request of an editor or dialog: its panel in the help window.
-    void Hilfe(int panel);
-    // A help request without a panel (the generate dialog): the help index.
-    void HilfeIndex();
-
   protected:
-    // The main window's close (lyrics taken over first) and every window being shown
-    // (its help signal connected).
+    // The main window's close: the lyrics are taken over first.
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:

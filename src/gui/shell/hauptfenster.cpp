@@ -1,8 +1,11 @@
 #include "shell/hauptfenster.h"
 
 #include "common/einstellungen.h"
+#include "common/guithread.h"
 #include "common/inifile.h"
+#include "common/qttext.h"
 #include "common/system.h"
+#include "common/systemablage.h"
 #include "common/texte.h"
 #include "common/textids.h"
 #include "midi/midiexport.h"
@@ -15,15 +18,11 @@
 #include "shell/hilfe.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
-#include "shell/qttext.h"
 #include "shell/ressourcen.h"
 #include "workspace/arbeitsliste.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace klav {
 
@@ -102,7 +101,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     switch (PruefeErstaufruf(ui_)) {
     case Erstaufruf::Ja:
         Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
-        QTimer::singleShot(0, this, [this] { Befehl(cmd::Optionen); });
+        SpaeterImGuiThread(this, [this] { Befehl(cmd::Optionen); });
         break;
     case Erstaufruf::Nein:
         SetzeDllVerzeichnis(ui_);
@@ -120,7 +119,7 @@ Hauptfenster::~Hauptfenster() {
 }
 
 void Hauptfenster::registriereZwischenablage() {
-    if (!QGuiApplication::clipboard())
+    if (!SystemZwischenablage::Vorhanden())
         Melde(ui_, txt::ZwischenablageFehlt, Symbol::Information, Knoepfe::Ok);
 }
 

@@ -1,8 +1,9 @@
 #include "workspace/arbeitsliste.h"
 
 #include "common/befehlsids.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "score/kvd.h"
-#include "shell/qttext.h"
 #include "shell/ressourcen.h"
 
 #include <QContextMenuEvent>
@@ -102,7 +103,7 @@ Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent) : QWidget(parent), 
     satzZu_ = QIcon(QStringLiteral(":/klavaro/icons/407.png"));
     satzOffen_ = QIcon(QStringLiteral(":/klavaro/icons/408.png"));
     stimme_ = QIcon(QStringLiteral(":/klavaro/icons/409.png"));
-    setObjectName(QStringLiteral("101"));
+    SetzeId(this, 101);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
