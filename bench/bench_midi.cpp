@@ -3,6 +3,7 @@
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
 #include "score/kvd.h"
+#include "midi/lade_midi.h"
 #include "workspace/ausgabe.h"
 
 #include <benchmark/benchmark.h>
@@ -86,7 +87,8 @@ const std::string& GrosseDatei() {
 void BM_Import200000Noten(benchmark::State& state) {
     const std::string& p = GrosseDatei();
     for (auto _ : state) {
-        klav::KVD dok(&ui, p, klav::Ladeart::MIDI);
+        klav::KVD dok(&ui);
+        klav::Lade_MIDI(dok, &ui, p);
         benchmark::DoNotOptimize(dok.HoleNotenAnzahl(0, 0));
     }
 }

@@ -1,5 +1,6 @@
 // The document loader on arbitrary bytes: no crash, no read or allocation beyond them.
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "score/quelle.h"
 
 #include <cstdlib>
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
     Stumm ui;
     klav::KVD dok(nullptr);
     klav::SpeicherQuelle quelle(daten, laenge);
-    dok.LadeKVD2Daten(&ui, quelle);
+    LadeKVD2Daten(dok, &ui, quelle);
     unsigned long summe = 0;
     for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
         for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)

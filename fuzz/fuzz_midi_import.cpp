@@ -2,6 +2,7 @@
 // allocate beyond the data, and never crash.
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
+#include "midi/lade_midi.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
         m.setPositionGrid(static_cast<uint8_t>(1u << (daten[0] & 7)));
     }
     klav::KVD dok(nullptr);
-    dok.LadeMIDIDaten(nullptr, daten, laenge, m, klav::DYNAMIK::Standard(), "fuzz");
+    LadeMIDIDaten(dok, nullptr, daten, laenge, m, klav::DYNAMIK::Standard(), "fuzz");
     return 0;
 }

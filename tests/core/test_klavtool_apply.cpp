@@ -1,5 +1,6 @@
 // klavtool apply as a user runs it: a real process on real documents.
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "testumgebung.h"
 #include "tools/brueche.h"
 
@@ -41,7 +42,8 @@ class KlavtoolApply : public test::Umgebung {
         return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
     }
     std::vector<NOTE> noten(const std::string& datei, int s, int v) {
-        KVD dok(&ui, pfad(datei));
+        KVD dok(&ui);
+        Lade_KVD2(dok, &ui, pfad(datei));
         auto* n = dok.HoleNoten(s, v);
         return n ? *n : std::vector<NOTE>{};
     }

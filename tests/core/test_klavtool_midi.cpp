@@ -1,5 +1,6 @@
 // klavtool's MIDI commands as a user runs them.
 #include "midi_werkzeug.h"
+#include "score/lader.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST_F(KlavtoolMidi, ExportUndImportUeberDieKommandozeile) {
     EXPECT_NE(test::MidiCsv(pfad("stueck.mid")).find("Header, 0, 1, 480"), std::string::npos);
 
     ASSERT_EQ(starte("import-midi " + pfad("aus.mid")), 0);
-    KVD zurueck(&ui, pfad("aus.KVD"));
+    KVD zurueck(&ui);
+    Lade_KVD2(zurueck, &ui, pfad("aus.KVD"));
     ASSERT_EQ(zurueck.HoleSatzAnzahl(), 2);
     ASSERT_EQ(zurueck.HoleNotenAnzahl(1, 0), 5u);
     EXPECT_EQ((*zurueck.HoleNoten(1, 0))[4].kind(), ArtG);

@@ -1,4 +1,5 @@
 #include "common/inifile.h"
+#include "midi/lade_midi.h"
 #include "common/texte.h"
 #include "midi/midi_exp.h"
 #include "midi/midi_imp.h"
@@ -35,7 +36,7 @@ class MidiImport : public test::Umgebung {
     void lade(const std::vector<uint8_t>& daten, MIDIIMPORT m = MIDIIMPORT::Standard(),
               DYNAMIK d = DYNAMIK::Standard()) {
         dok = std::make_unique<KVD>(&ui);
-        dok->LadeMIDIDaten(&ui, daten.data(), daten.size(), m, d, "lied");
+        LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), m, d, "lied");
     }
     // The entries of a voice after its four initial entries.
     std::vector<std::string> noten(int s = 0, int v = 0) {
@@ -280,7 +281,7 @@ TEST_F(MidiImport, LangeTexteWerdenAnZeichengrenzenGekuerzt) {
     std::string name(130, 'n');
     dok = std::make_unique<KVD>(&ui);
     const auto daten = RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)});
-    dok->LadeMIDIDaten(&ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
+    LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
                        name);
     EXPECT_EQ(dok->piece.title(), std::string(127, 'n'));
 }
@@ -325,7 +326,9 @@ TEST_F(MidiImport, BeobachterErfaehrtSaetzeUndStimmen) {
     } liste;
     const auto daten = RohSmf(0, 480, {RohSpur().an(0, 0, 60).an(0, 1, 64).aus(480, 0, 60)});
     test::SchreibeDatei(pfad("x.MID"), daten);
-    KVD d(&ui, pfad("x.MID"), Ladeart::MIDI, &liste);
+    KVD d(&ui);
+    d.MeldeAn(&liste);
+    Lade_MIDI(d, &ui, pfad("x.MID"));
     EXPECT_EQ(liste.ereignisse, (std::vector<std::string>{"T", "S0", "V00", "V01", "Tx"}));
     EXPECT_EQ(d.fileName(), Text(txt::Keinname));
 }
@@ -365,7 +368,8 @@ TEST_F(MidiImport, FehlerhafteDateien) {
     EXPECT_EQ(noten(), std::vector<std::string>{"0/1 k0 a0 o7 d4.0 dyn7"});
 
     ui.meldungen.clear();
-    KVD fehlt(&ui, pfad("fehlt.mid"), Ladeart::MIDI);
+    KVD fehlt(&ui);
+    Lade_MIDI(fehlt, &ui, pfad("fehlt.mid"));
     EXPECT_EQ(ui.ids(), std::vector<int>{502});
 }
 
@@ -407,14 +411,16 @@ TEST_F(MidiImport, DialogAbbruchAendertNichts) {
         bool FrageMIDIImport(MIDIIMPORT&, DYNAMIK&) override { return false; }
     } ablehnend;
     test::SchreibeDatei(pfad("x.mid"), RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)}));
-    KVD d(&ablehnend, pfad("x.mid"), Ladeart::MIDI);
+    KVD d(&ablehnend);
+    Lade_MIDI(d, &ablehnend, pfad("x.mid"));
     EXPECT_EQ(d.HoleSatzAnzahl(), 0);
     EXPECT_TRUE(ablehnend.meldungen.empty());
 
     MIDIIMPORT profil = MIDIIMPORT::Standard();
     profil.setTakeDynamics(0);
     ASSERT_TRUE(SchreibeIniMIDIImport(&ui, profil));
-    KVD mitProfil(&ui, pfad("x.mid"), Ladeart::MIDI);
+    KVD mitProfil(&ui);
+    Lade_MIDI(mitProfil, &ui, pfad("x.mid"));
     EXPECT_EQ((*mitProfil.HoleNoten(0, 0))[4].dynamic(), KeineDynamik);
 }
 
@@ -426,7 +432,8 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
         "abc2midi '" + pfad("lied.abc") + "' -o '" + pfad("lied.mid") + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(befehl.c_str()), 0);
     test::MidiCsv(pfad("lied.mid"));
-    KVD d(&ui, pfad("lied.mid"), Ladeart::MIDI);
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, pfad("lied.mid"));
     EXPECT_TRUE(ui.meldungen.empty());
     ASSERT_EQ(d.HoleSatzAnzahl(), 1);
     test::MidiCsv(pfad("lied.mid")); // format 1: a conductor track and two voices
@@ -506,7 +513,8 @@ TEST_F(MidiImport, ExportUndImportGebenDieNotenZurueck) {
     a.window = &ui;
     a.fileName = pfad("rund.mid");
     ASSERT_EQ(MidiExportAuswahl(&a, {{0, {0}}}, nullptr), 1);
-    KVD d(&ui, pfad("rund.mid"), Ladeart::MIDI);
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, pfad("rund.mid"));
     EXPECT_TRUE(ui.meldungen.empty());
     ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
     std::vector<std::string> erwartet, erhalten;

@@ -6,6 +6,8 @@
 #include "editors/liedtexteditor.h"
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
+#include "score/lader.h"
+#include "workspace/fensterregister.h"
 #include "shell/befehle.h"
 #include "shell/befehlsmenues.h"
 #include "shell/hauptfenster.h"
@@ -102,10 +104,10 @@ std::string bytes(const std::vector<NOTE>& v) {
 }
 
 TextEditorFenster* textEditor(Hauptfenster& f) {
-    return static_cast<TextEditorFenster*>(static_cast<QWidget*>(f.Dokument()->textEditorWindow));
+    return static_cast<TextEditorFenster*>(static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
 }
 LiedtextEditor* liedEditor(Hauptfenster& f) {
-    return static_cast<LiedtextEditor*>(static_cast<QWidget*>(f.Dokument()->lyricsEditorWindow));
+    return static_cast<LiedtextEditor*>(static_cast<QWidget*>(FensterVon(f.Dokument()).lyricsEditorWindow));
 }
 
 bool satzOffen(Hauptfenster& f, int s) {
@@ -231,7 +233,7 @@ class AnbindungTest : public QObject {
         waehleNur(f, 0, -1);
         f.Befehl(cmd::TastLiedEditor);
         QVERIFY(!text || !text->isVisible());
-        QVERIFY(!f.Dokument()->textEditorWindow);
+        QVERIFY(!FensterVon(f.Dokument()).textEditorWindow);
         QPointer<LiedtextEditor> lied = liedEditor(f);
         QVERIFY(lied && lied->isVisible());
         QCOMPARE(lied->seite(0)->textfeld()->toPlainText(), QStringLiteral("la le li lo lu"));
@@ -246,9 +248,9 @@ class AnbindungTest : public QObject {
 
         // Closing through the interface writes the text back at once.
         lied->seite(0)->textfeld()->setPlainText(QStringLiteral("neu"));
-        f.Ui()->SchliesseFenster(f.Dokument()->lyricsEditorWindow, true);
+        f.Ui()->SchliesseFenster(FensterVon(f.Dokument()).lyricsEditorWindow, true);
         QVERIFY(!lied->isVisible());
-        QVERIFY(!f.Dokument()->lyricsEditorWindow);
+        QVERIFY(!FensterVon(f.Dokument()).lyricsEditorWindow);
         QCOMPARE(f.Dokument()->HoleSatz(0)->noteText.value_or(""), std::string("neu"));
         QVERIFY(!satzOffen(f, 0));
         QVERIFY(f.Dokument()->modified());
@@ -271,7 +273,8 @@ class AnbindungTest : public QObject {
         QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(0));
         QCOMPARE(dialoge.gesehen, QStringList{"557"});
         QTRY_VERIFY(!lied);
-        KVD gesichert(nullptr, schreibeStueckPfad(umgebung), Ladeart::KVD2);
+        KVD gesichert(nullptr);
+        Lade_KVD2(gesichert, nullptr, schreibeStueckPfad(umgebung));
         QCOMPARE(gesichert.HoleSatz(1)->verseText.value_or(""), std::string("Strophe"));
 
         // Closing the main window asks as well while only the lyrics editor has the change.
@@ -332,7 +335,7 @@ class AnbindungTest : public QObject {
         f.Liste()->SetzeKontext(1, -1);
         f.Befehl(cmd::Loeschen);
         QTRY_VERIFY(dialoge.fertig());
-        QVERIFY(!f.Dokument()->textEditorWindow);
+        QVERIFY(!FensterVon(f.Dokument()).textEditorWindow);
         QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(1));
         QVERIFY(!satzOffen(f, 0));
         QCOMPARE(dialoge.gesehen, (QStringList{"1401", "1402", "1402", "1401"}));
@@ -343,25 +346,29 @@ class AnbindungTest : public QObject {
         GuiUmgebung umgebung;
         Hauptfenster f(schreibeStueck(umgebung).toStdString());
         int aufrufe = 0;
+        // The settings dialog changes a voice and reports its movement's settings.
         f.Aktionen().einstellungen = [&](const ArbeitsListe::Eintrag& e) {
             ++aufrufe;
             f.Dokument()->HoleNoten(e.satz, 0)->push_back(NeuerTaktstrich(0));
+            f.Dokument()->EinstellungGeaendert(e.satz, -1);
         };
         f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::TextEditor);
-        // Compared by address: the new window is made while the old one still exists.
-        TextEditorFenster* alt = textEditor(f);
+        QPointer<TextEditorFenster> fenster = textEditor(f);
+        const int zeilen = fenster->liste()->model()->rowCount();
         f.Liste()->SetzeKontext(0, 1);
         f.Befehl(cmd::Einstellungen);
         QCOMPARE(aufrufe, 1);
-        QVERIFY(textEditor(f) && textEditor(f) != alt);
+        // The same window follows the change: the new entry is listed.
+        QCOMPARE(textEditor(f), fenster.data());
         QCOMPARE(textEditor(f)->editor().voice, 0);
+        QCOMPARE(fenster->liste()->model()->rowCount(), zeilen + 1);
         // Settings of another movement leave the editor alone.
-        QPointer<TextEditorFenster> vorher = textEditor(f);
         f.Liste()->SetzeKontext(1, -1);
         f.Befehl(cmd::Einstellungen);
         QCOMPARE(aufrufe, 2);
-        QCOMPARE(textEditor(f), vorher.data());
+        QCOMPARE(textEditor(f), fenster.data());
+        QCOMPARE(fenster->liste()->model()->rowCount(), zeilen + 1);
     }
 
     void fortschrittModalUndNichtModal() {

@@ -8,6 +8,7 @@
 #include "midi/midiimportdlg.h"
 #include "midi/notenwerteraster.h"
 #include "score/kvd.h"
+#include "midi/lade_midi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,7 +168,8 @@ class TestMidiImportDlg : public QObject {
             QVERIFY(!dlg->dynamikSeite()->regler(2002)->isEnabled());
             QTest::mouseClick(mitId<QPushButton>(dlg, 1), Qt::LeftButton);
         });
-        KVD dok(&ui, datei.toStdString(), Ladeart::MIDI);
+        KVD dok(&ui);
+        Lade_MIDI(dok, &ui, datei.toStdString());
         QCOMPARE(int(dok.HoleStimmenAnzahl(0)), 1);
         QCOMPARE((*dok.HoleNoten(0, 0))[4].kind(), unsigned(ArtA));
         QCOMPARE((*dok.HoleNoten(0, 0))[4].dynamic(), unsigned(KeineDynamik));

@@ -2,6 +2,7 @@
 
 #include "konsole.h"
 
+#include "score/lader.h"
 #include "common/bearbeit.h"
 #include "common/inifile.h"
 #include "common/texte.h"
@@ -123,7 +124,8 @@ int Anwenden(int argc, char** argv, Konsole& konsole) {
     if (werkzeug == "--split" && !hoehere) return falsch("--split braucht --higher oder --lower");
 
     OhneFenster ui(konsole);
-    KVD dok(&konsole, ein);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_KVD2(dok, &konsole, ein);
     if (konsole.meldungen()) return 1;
     AUSGABE job;
     job.document = &dok;

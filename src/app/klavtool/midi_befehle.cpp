@@ -2,6 +2,7 @@
 
 #include "konsole.h"
 
+#include "midi/lade_midi.h"
 #include "common/pfad.h"
 #include "common/texte.h"
 #include "midi/midi_exp.h"
@@ -48,7 +49,8 @@ int MidiBefehl(Konsole& konsole, int argc, char** argv) {
     std::string aus = mitEndung(argv[2], ".mid");
     std::string typ = "0";
     if (!liesOptionen(argc, argv, aus, &typ) || (typ != "0" && typ != "2")) return fehlerAufruf();
-    KVD dok(&konsole, argv[2]);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     if (!StimmeExistiert(&dok)) {
         Melde(&konsole, 503, Symbol::Warnung, Knoepfe::Abbruch);
@@ -68,7 +70,8 @@ int ImportMidiBefehl(Konsole& konsole, int argc, char** argv) {
     if (argc < 3) return fehlerAufruf();
     std::string aus = mitEndung(argv[2], ".KVD");
     if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
-    KVD dok(&konsole, argv[2], Ladeart::MIDI);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_MIDI(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     if (dok.SichernAls(&konsole, aus) == 0) {
         Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);

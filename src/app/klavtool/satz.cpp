@@ -2,6 +2,7 @@
 
 #include "konsole.h"
 
+#include "score/lader.h"
 #include "common/inifile.h"
 #include "common/verzeichnisse.h"
 #include "score/kvd.h"
@@ -41,7 +42,8 @@ int KlavtoolTex(int argc, char** argv, Konsole& konsole) {
         else
             return Falsch();
     }
-    KVD dok(&konsole, argv[2]);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
     a.fileName = basis;
@@ -66,7 +68,8 @@ int KlavtoolTypeset(int argc, char** argv, Konsole& konsole) {
         else
             return Falsch();
     }
-    KVD dok(&konsole, argv[2]);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
     if (ErzeugeTeX(&a) != 1) return 1;

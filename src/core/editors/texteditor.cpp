@@ -35,6 +35,40 @@ TEXTEDITOR::TEXTEDITOR(KVD* document_, int movement_, int voice_, Oberflaeche* u
     if (voice < 0 || voice >= static_cast<int>(blockStart.size())) voice = 0; // marks per voice
     const SATZ* satz = document ? document->HoleSatz(movement) : nullptr;
     words = WortListe(satz ? satz->noteText : std::nullopt);
+    if (document) document->MeldeAn(this);
+}
+
+TEXTEDITOR::~TEXTEDITOR() {
+    if (document) document->MeldeAb(this);
+}
+
+void TEXTEDITOR::DokumentGeschlossen() {
+    document = nullptr;
+}
+
+void TEXTEDITOR::NotenGeaendert(uint8_t s, uint8_t v) {
+    if (!eigen_ && s == movement && v == voice) vonAussen();
+}
+
+void TEXTEDITOR::EinstellungGeaendert(int s, int /*v*/) {
+    if (s >= 0 && s != movement) return;
+    const SATZ* satz = document ? document->HoleSatz(movement) : nullptr;
+    words = WortListe(satz ? satz->noteText : std::nullopt);
+    vonAussen();
+}
+
+void TEXTEDITOR::vonAussen() {
+    ZeigeStimme();
+    if (beiAenderung) beiAenderung();
+}
+
+// The editor's own edits in place: reported (and not taken as a change from
+// elsewhere), the document marked modified.
+void TEXTEDITOR::geaendert() {
+    eigen_ = true;
+    document->NotenGeaendert(movement, voice);
+    eigen_ = false;
+    document->SetzeVeraendert();
 }
 
 std::vector<NOTE>* TEXTEDITOR::noten() {
@@ -180,14 +214,16 @@ bool TEXTEDITOR::fuegeEin(long position, const std::vector<NOTE>& neu) {
     if (!v) return false;
     if (position < 0 || position > static_cast<long>(v->size())) return false;
     v->insert(v->begin() + position, neu.begin(), neu.end());
-    document->SetzeVeraendert();
+    geaendert();
     return true;
 }
 
 void TEXTEDITOR::leereStimme() {
     if (!document) return;
+    eigen_ = true;
     document->SetzeNoten(movement, voice, {});
     document->SetzeNotenAnzahl(movement, voice, 0);
+    eigen_ = false;
     blockStart[voice] = blockEnd[voice] = -1;
     LeereForm();
     current = 0;
@@ -223,7 +259,7 @@ bool TEXTEDITOR::Veraendern() {
     NOTE e = v[static_cast<std::size_t>(current)];
     if (!LeseEingabe(form, e, ui_)) return false;
     v[static_cast<std::size_t>(current)] = e;
-    document->SetzeVeraendert();
+    geaendert();
     zeigeAktuellen();
     return true;
 }
@@ -243,7 +279,7 @@ bool TEXTEDITOR::Loeschen() {
         if (be >= 0 && be < bs) bs = be = -1;
         zeigeAktuellen();
     }
-    document->SetzeVeraendert();
+    geaendert();
     return true;
 }
 
@@ -282,7 +318,7 @@ bool TEXTEDITOR::Ausschneiden() {
         current = bs < n ? bs : n - 1;
         zeigeAktuellen();
     }
-    document->SetzeVeraendert();
+    geaendert();
     return true;
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "editors/eingabe.h"
+#include "score/beobachter.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,14 @@ struct TippZiel {
     bool leeren = false;            // duration and dots were cleared first
 };
 
-class TEXTEDITOR {
+// Follows the document: a change of its voice or of the settings from elsewhere (a
+// tool, the settings dialogs) shows the voice anew, keeping the current entry.
+class TEXTEDITOR : public DokumentBeobachter {
   public:
     TEXTEDITOR(KVD* document, int movement, int voice, Oberflaeche* ui, Zwischenablage* ablage);
+    ~TEXTEDITOR() override;
+    TEXTEDITOR(const TEXTEDITOR&) = delete;
+    TEXTEDITOR& operator=(const TEXTEDITOR&) = delete;
 
     KVD* document;
     int movement;
@@ -38,6 +45,8 @@ class TEXTEDITOR {
     std::vector<std::string> words;
     bool typed = false;
     EINGABE form;
+    // Told after the editor showed its voice anew on a change from elsewhere.
+    std::function<void()> beiAenderung;
 
     // The entries of the page's voice (empty when the voice is gone).
     const std::vector<NOTE>& Noten() const;
@@ -95,14 +104,22 @@ class TEXTEDITOR {
     void SonderTaste(TippFeld feld);
     void LeereForm();
 
+    // DokumentBeobachter
+    void NotenGeaendert(uint8_t s, uint8_t v) override;
+    void EinstellungGeaendert(int s, int v) override;
+    void DokumentGeschlossen() override;
+
   private:
     std::vector<NOTE>* noten();
     void zeigeAktuellen();
     void pruefeMarken();
     bool fuegeEin(long position, const std::vector<NOTE>& neu);
     void leereStimme();
+    void geaendert();
+    void vonAussen();
 
     Oberflaeche* ui_;
+    bool eigen_ = false; // the editor's own change is being reported
     Zwischenablage* ablage_;
 };
 

@@ -3,8 +3,8 @@
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/texte.h"
-#include "score/beobachter.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "score/quelle.h"
 
 #include <cerrno>
@@ -105,21 +105,25 @@ mode_t neueDateiRechte() {
 
 } // namespace
 
-void KVD::Lade_KVD2(Oberflaeche* ui, const std::string& file) {
+void Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
+          Ladeart art) {
+    const Lader& l = art == Ladeart::KVD1 ? lader.kvd1 : art == Ladeart::MIDI ? lader.midi : lader.kvd2;
+    if (!file.empty() && l) l(dok, ui, file);
+}
+
+void Lade_KVD2(KVD& dok, Oberflaeche* ui, const std::string& file) {
     DateiQuelle quelle(file.c_str());
     if (!quelle.offen()) {
         Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
         return;
     }
-    setzeDateiName(file);
-    meldeTitel();
-    LadeKVD2Daten(ui, quelle);
+    dok.SetzeDateiName(file);
+    LadeKVD2Daten(dok, ui, quelle);
 }
 
-void KVD::LadeKVD2Daten(Oberflaeche* ui, Quelle& q) {
-    auto fertig = [&] {
-        if (beobachter_) beobachter_->TitelGeaendert(piece.title());
-    };
+void LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& q) {
+    STUECK& piece = dok.piece;
+    auto fertig = [&] { dok.MeldeTitel(); };
     char kennung[sizeof Kennung];
     if (q.Lies(kennung, sizeof kennung) != sizeof kennung ||
         std::memcmp(kennung, Kennung, sizeof Kennung) != 0) {
@@ -144,7 +148,7 @@ void KVD::LadeKVD2Daten(Oberflaeche* ui, Quelle& q) {
         if (q.Lies(satz.daten(), SATZ::DateiBlock) < SATZ::DateiBlock) return lesefehler();
         const int stimmenAnzahl = satz.gespeicherteAnzahl();
         piece.saetze.push_back(std::move(satz));
-        if (beobachter_) beobachter_->SatzEingefuegt(static_cast<uint8_t>(s));
+        dok.MeldeEingefuegt(s, -1);
         for (int v = 0; v < stimmenAnzahl; ++v) {
             std::vector<STIMME>& stimmen = piece.saetze.back().stimmen;
             STIMME stimme;
@@ -156,8 +160,7 @@ void KVD::LadeKVD2Daten(Oberflaeche* ui, Quelle& q) {
             std::size_t bytes = lesbar * NOTE::Groesse;
             bool kurz = q.Lies(stimme.noten.data(), bytes) < bytes || lesbar < anzahl;
             stimmen.push_back(std::move(stimme));
-            if (beobachter_)
-                beobachter_->StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+            dok.MeldeEingefuegt(s, v);
             if (kurz) return lesefehler();
         }
     }
@@ -268,6 +271,7 @@ int KVD::Sichern() {
     }
     modified_ = 0;
     if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
+    melde([](DokumentBeobachter& b) { b.Gesichert(); });
     return 1;
 }
 
@@ -276,8 +280,7 @@ int KVD::SichernAls(Oberflaeche* ui, const std::string& file) {
         std::fclose(vorhanden);
         if (Melde(ui, txt::DateiExistiert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) return 1;
     }
-    setzeDateiName(file);
-    meldeTitel();
+    SetzeDateiName(file);
     return Sichern();
 }
 

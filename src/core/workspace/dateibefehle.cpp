@@ -94,8 +94,8 @@ bool DateiBefehle::FrageUngesichert(KVD* dok) {
 }
 
 int DateiBefehle::NeueDatei(std::unique_ptr<KVD>& dok) {
-    dok.reset();
-    dok = std::make_unique<KVD>(ui_, std::string(), Ladeart::KVD2, beobachter_);
+    Schliesse(dok);
+    dok = Erzeuge(std::string(), Ladeart::KVD2);
     return 1;
 }
 
@@ -132,8 +132,27 @@ int DateiBefehle::SichernAls(KVD& dok) {
 }
 
 void DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {
+    Schliesse(dok);
+    dok = Erzeuge(datei, art);
+}
+
+std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art) const {
+    auto dok = std::make_unique<KVD>(ui_, HoleIniVorgaben(ui_));
+    Lade(lader_, *dok, ui_, datei, art);
+    return dok;
+}
+
+void DateiBefehle::Schliesse(std::unique_ptr<KVD>& dok) {
+    if (!dok) return;
+    if (!dok->StandardDateiName()) {
+        RECALL liste;
+        HoleIniRecall(ui_, liste);
+        SetzeRecallName(liste, dok->fileName());
+        if (ui_) ui_->SetzeRecallMenu(liste);
+        SchreibeIniRecall(ui_, liste);
+    }
+    if (vorDemSchliessen_) vorDemSchliessen_(*dok);
     dok.reset();
-    dok = std::make_unique<KVD>(ui_, datei, art, beobachter_);
 }
 
 void DateiBefehle::importiereAufnahme(std::unique_ptr<KVD>& dok) {
@@ -144,7 +163,7 @@ void DateiBefehle::importiereAufnahme(std::unique_ptr<KVD>& dok) {
 }
 
 void DateiBefehle::oeffneRecall(std::unique_ptr<KVD>& dok, int k) {
-    // Read before the document goes: destroying it moves its own name to the top.
+    // Read before the document goes: closing it moves its own name to the top.
     RECALL liste;
     HoleIniRecall(ui_, liste);
     if (k >= liste.gueltigeAnzahl()) return;

@@ -7,6 +7,7 @@
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"
 #include "score/kvd.h"
+#include "workspace/fensterregister.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -107,7 +108,7 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
     setzeId(this, 310);
     setWindowTitle("Textnoteneditor");
     setModal(false);
-    if (dok_) dok_->textEditorWindow = static_cast<QWidget*>(this);
+    if (dok_) FensterVon(dok_).textEditorWindow = static_cast<QWidget*>(this);
     StelleFensterlageWieder(this, ui_, ini::PosTextEdit);
 
     auto* haupt = new QVBoxLayout(this);
@@ -136,11 +137,17 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
 
     ed_.ZeigeStimme();
     zeigeZustand();
+    // A tool or the settings changed the voice: the list and form follow.
+    ed_.beiAenderung = [this] { zeigeZustand(); };
+}
+
+void TextEditorFenster::ZeigeNeu() {
+    ed_.ZeigeStimme();
+    zeigeZustand();
 }
 
 TextEditorFenster::~TextEditorFenster() {
-    if (!geschlossen_ && dok_ && dok_->textEditorWindow == static_cast<QWidget*>(this))
-        dok_->textEditorWindow = nullptr;
+    if (!geschlossen_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
 }
 
 void TextEditorFenster::baueSeite(QWidget* seite) {
@@ -638,8 +645,7 @@ void TextEditorFenster::done(int ergebnis) {
         geschlossen_ = true;
         if (dok_) {
             dok_->SetzeSatzOffen(satz_, false);
-            if (dok_->textEditorWindow == static_cast<QWidget*>(this))
-                dok_->textEditorWindow = nullptr;
+            FensterGeschlossen(dok_, static_cast<QWidget*>(this));
         }
         SichereFensterlage(this, ui_, ini::PosTextEdit);
     }
