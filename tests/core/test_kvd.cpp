@@ -26,6 +26,11 @@ struct Protokoll : DokumentBeobachter {
         ereignisse.push_back((offen ? "O" : "C") + std::to_string(s));
     }
     void TitelGeaendert(const std::string& t) override { ereignisse.push_back("T:" + t); }
+    std::vector<std::string> ereignisse;
+};
+
+// Every notice, the changes of entries, names, settings and flags too.
+struct AlleEreignisse : Protokoll {
     void NotenGeaendert(uint8_t s, uint8_t v) override {
         ereignisse.push_back("N" + std::to_string(s) + "." + std::to_string(v));
     }
@@ -39,7 +44,6 @@ struct Protokoll : DokumentBeobachter {
     void VeraendertGesetzt() override { ereignisse.push_back("M"); }
     void Gesichert() override { ereignisse.push_back("G"); }
     void DokumentGeschlossen() override { ereignisse.push_back("X"); }
-    std::vector<std::string> ereignisse;
 };
 
 class Modell : public test::Umgebung {};
@@ -212,7 +216,7 @@ TEST_F(Modell, WirksameEinstellungen) {
     dok.piece.setUseDefaultDynamics(1);
     EXPECT_EQ(dok.EffektiveDynamik(0, 0).level(0), 99);
     // New defaults are followed, and reported as a change of the piece's settings.
-    Protokoll p;
+    AlleEreignisse p;
     dok.MeldeAn(&p);
     DokumentVorgaben neu = dok.vorgaben();
     neu.dynamik.setLevel(0, 98);
@@ -257,7 +261,7 @@ TEST_F(Modell, WirksameEinstellungen) {
 }
 
 TEST_F(Modell, ZerstoerenLeertDieListeOhneProfil) {
-    Protokoll p;
+    AlleEreignisse p;
     auto dok = std::make_unique<KVD>(&ui, HoleIniVorgaben(&ui));
     dok->MeldeAn(&p);
     dok->NeuerSatz(&ui, 0);
@@ -281,7 +285,7 @@ TEST_F(Modell, AenderungenDerEintraegeUndMehrereBeobachter) {
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
     dok.NeueStimme(&ui, 0, 0);
-    Protokoll a, b;
+    AlleEreignisse a, b;
     dok.MeldeAn(&a);
     dok.MeldeAn(&b);
     dok.MeldeAn(&a); // once only
@@ -303,7 +307,7 @@ TEST_F(Modell, AenderungenDerEintraegeUndMehrereBeobachter) {
 
     // Modified and saved, the file name.
     KVD neu(&ui);
-    Protokoll c;
+    AlleEreignisse c;
     neu.MeldeAn(&c);
     neu.NeuerSatz(&ui, 0);
     neu.SichernAls(&ui, pfad("zwei.kvd"));

@@ -329,7 +329,7 @@ TEST_F(MidiImport, BeobachterErfaehrtSaetzeUndStimmen) {
     KVD d(&ui);
     d.MeldeAn(&liste);
     Lade_MIDI(d, &ui, pfad("x.MID"));
-    EXPECT_EQ(liste.ereignisse, (std::vector<std::string>{"T", "S0", "V00", "V01", "Tx"}));
+    EXPECT_EQ(liste.ereignisse, (std::vector<std::string>{"S0", "V00", "V01", "Tx"}));
     EXPECT_EQ(d.fileName(), Text(txt::Keinname));
 }
 

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -456,8 +457,8 @@ class AnbindungTest : public QObject {
         const std::string andere = bytes(*dok.HoleNoten(0, 1));
         f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::TextEditor);
-        // Compared by address: the new window is made while the old one still exists.
-        TextEditorFenster* alt = textEditor(f);
+        QPointer<TextEditorFenster> fenster = textEditor(f);
+        QSignalSpy neuGezeigt(fenster->liste()->model(), &QAbstractItemModel::modelReset);
 
         Dialoge dialoge;
         if (w.dialog) dialoge.dann(w.dialog);
@@ -468,8 +469,11 @@ class AnbindungTest : public QObject {
         QVERIFY(bytes(*dok.HoleNoten(0, 0)) != vorher);
         QCOMPARE(bytes(*dok.HoleNoten(0, 1)), andere);
         QVERIFY(dok.modified());
-        // The open editor shows the changed voice anew: it was opened again on it.
-        QVERIFY(textEditor(f) && textEditor(f) != alt);
+        // The open editor shows the changed voice anew: the same window follows the change.
+        QCOMPARE(textEditor(f), fenster.data());
+        QVERIFY(neuGezeigt.count() >= 1);
+        QCOMPARE(fenster->liste()->model()->rowCount(),
+                 static_cast<int>(fenster->editor().ListenZeilenAnzahl()));
         QCOMPARE(textEditor(f)->editor().movement, 0);
         QCOMPARE(textEditor(f)->editor().voice, 0);
         QVERIFY(satzOffen(f, 0));
