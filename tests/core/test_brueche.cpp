@@ -14,8 +14,8 @@ TEST(AddiereBrueche, Faelle) {
         {1, 128, 1, 192, 2, 192}, {3, 8, 0, 1, 3, 8},   {1, 3, 1, 6, 1, 2},
         {255, 192, 1, 192, 4, 3}, // 256/192 reduces exactly
         {255, 1, 255, 1, 255, 1}, // cannot be halved to den 0
-        {1, 0, 1, 4, 5, 4},       // damaged denominator counts as 1
-        {1, -3, 0, 0, 1, 1},
+        {1, 0, 1, 4, 1, 4},       // a damaged denominator takes no time
+        {1, -3, 0, 0, 0, 1},
     };
     for (const Fall& f : faelle) {
         long num = -7, den = -7;

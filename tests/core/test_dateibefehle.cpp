@@ -133,7 +133,7 @@ TEST_F(Dateibefehle, JaOhneSichernBehaeltDasDokument) {
     EXPECT_EQ(dok.get(), alt);
     EXPECT_TRUE(dok->modified());
     EXPECT_EQ(d.dialoge.size(), 2u); // no open dialog followed
-    EXPECT_EQ(d.ids(), (std::vector<int>{557, 557, 558}));
+    EXPECT_EQ(d.ids(), (std::vector<int>{557, 557, 510, 558}));
 }
 
 TEST_F(Dateibefehle, GemerktePfadeJeTyp) {
@@ -173,10 +173,10 @@ TEST_F(Dateibefehle, SichernOhneNamenUndAbbruchBleibtVeraendert) {
     ASSERT_EQ(d.dialoge.size(), 1u);
     EXPECT_TRUE(dok->modified());
     EXPECT_TRUE(d.meldungen.empty());
-    // A failed save as reports 558.
+    // A failed save as reports the write error, then 558.
     d.dateien = {pfad("fehlt/da.KVD")};
     befehle.Befehl(114, dok);
-    EXPECT_EQ(d.ids(), std::vector<int>{558});
+    EXPECT_EQ(d.ids(), (std::vector<int>{510, 558}));
 }
 
 TEST_F(Dateibefehle, RecallOeffnetDenGezeigtenEintrag) {

@@ -179,15 +179,15 @@ TEST_F(Einstellungen, GespeicherteSaetzeUndSchluessel) {
 
     // A shorter stored record fills only what it holds over the default image.
     uint8_t kurz[2] = {0, 0};
-    ASSERT_EQ(SchreibeIni(&ui, ini::Sichern, kurz, sizeof kurz, nullptr), 1);
+    ASSERT_EQ(SchreibeIni(&ui, SICHERN::Schluessel, kurz, sizeof kurz, nullptr), 1);
     HoleIniSichern(&ui, s);
     EXPECT_EQ(bytesVon(s), (Bytes{0, 0, 0, 0, 1, 0, 0, 0, 15, 1, 0, 0, 0}));
 
     // Writing length 0 deletes; several records through one opened profile.
-    ASSERT_EQ(SchreibeIni(&ui, ini::Sichern, nullptr, 0, nullptr), 1);
+    ASSERT_EQ(SchreibeIni(&ui, SICHERN::Schluessel, nullptr, 0, nullptr), 1);
     auto profil = OeffneIni(&ui);
     ASSERT_TRUE(profil);
-    EXPECT_FALSE(profil->Lies(IniApp, ini::Sichern));
+    EXPECT_FALSE(profil->Lies(IniApp, SICHERN::Schluessel));
     ASSERT_EQ(SchreibeIniContainer(&ui, 1, profil.get()), 1);
     uint32_t klein = 0;
     ASSERT_EQ(HoleIniContainer(&ui, klein, profil.get()), 1);
@@ -315,7 +315,7 @@ TEST_F(Einstellungen, PositionenLoeschen) {
     for (const auto& k : schluessel)
         EXPECT_EQ(HoleIniPosition(&ui, k, gelesen), 0) << k;
     auto profil = OeffneIni(&ui);
-    EXPECT_TRUE(profil->Lies(IniApp, ini::Sichern));
+    EXPECT_TRUE(profil->Lies(IniApp, SICHERN::Schluessel));
 }
 
 TEST(Recall, NeuesteZuerstOhneDoppelte) {

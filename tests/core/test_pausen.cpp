@@ -110,8 +110,8 @@ TEST(Pausen, DamagedEntriesDoNotDivideByZero) {
     ohneNenner.setOffsetDen(0);
     std::vector<NOTE> v{ohneWert, ohneNenner, N(4, 1, 4)};
     PausenStimme(v, AlleEinfachen);
-    // 1/0 counts as 1/1: a whole rest fills it.
-    EXPECT_EQ(Zeige(v), "n0@0/1 p1@0/1 n4@2/2 n4@1/4 ");
+    // 1/0 takes no time: the damaged note sounds with the one before, no gap to fill.
+    EXPECT_EQ(Zeige(v), "n0@0/1 n4@1/0 n4@1/4 ");
 }
 
 TEST(Pausen, AllowedValuesComeFromTheRecordAndTheParameter) {

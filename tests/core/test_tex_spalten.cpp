@@ -62,6 +62,26 @@ const NOTE E1 = Ton(2, 7, 4, 1, 4);
 const NOTE E0b = Mit(Ton(2, 7, 4, 1, 4), 0, 0);
 const NOTE E2 = Mit(Ton(2, 7, 4, 1, 4), 0, 2);
 
+// A damaged offset 1/0 takes no time: the entry is set as a chord with the one
+// before, exactly as an offset of 0/1, whatever the build's optimisation.
+TEST_F(Umgebung, NennerNullIstKeineZeit) {
+    auto setze = [this](unsigned den) {
+        TexStueck t(ui);
+        int s = t.satz();
+        t.stimme(s, "S", 1, 1,
+                 Violin({Ton(0, 7, 4), Ton(2, 7, 4, den ? 0 : 1, den), Ton(0, 7, 4, 1, 4)}));
+        return t.spalten(s);
+    };
+    const std::string akkord = setze(1);
+    EXPECT_EQ(setze(0), akkord);
+    // Two columns: the chord and the last quarter.
+    std::size_t spalten = 0;
+    for (auto p = akkord.find("\\spacetextcount"); p != std::string::npos;
+         p = akkord.find("\\spacetextcount", p + 1))
+        ++spalten;
+    EXPECT_EQ(spalten, 2u) << akkord;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tabelle, TexSpalten,
     ::testing::Values(

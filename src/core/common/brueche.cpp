@@ -5,9 +5,9 @@
 namespace klav {
 
 void AddiereBrueche(long& num, long& den, long numA, long denA, long numB, long denB) {
-    // A damaged file can carry a denominator of 0; it counts as 1.
-    if (denA <= 0) denA = 1;
-    if (denB <= 0) denB = 1;
+    // A damaged denominator (0 or below) makes its term take no time, as everywhere.
+    if (denA <= 0) numA = 0, denA = 1;
+    if (denB <= 0) numB = 0, denB = 1;
     long long d = std::lcm(static_cast<long long>(denA), static_cast<long long>(denB));
     long long n = d / denA * numA + d / denB * numB;
     if (n == 0) {

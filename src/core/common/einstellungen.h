@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/bytes.h"
+#include "common/inifile.h"
 
 #include <string>
 
@@ -11,6 +12,7 @@ namespace klav {
 // SICHERN (13 bytes): save options.
 class SICHERN : public ByteBild<13> {
   public:
+    static constexpr const char* Schluessel = "SICHERN 2.02";
     int32_t makeBackup() const { return i32(0); }
     int32_t autoSave() const { return i32(4); }
     uint8_t autoSaveMinutes() const { return u8(8); }
@@ -27,6 +29,8 @@ class SICHERN : public ByteBild<13> {
 // RECALL (1302 bytes): the five most recently closed documents.
 class RECALL : public ByteBild<1302> {
   public:
+    static constexpr const char* Schluessel = "RECALL 2.5";
+    static RECALL Standard() { return RECALL{}; }
     static constexpr int MaxEintraege = 5;
     static constexpr std::size_t PfadLaenge = 260;
     uint16_t count() const { return u16(0); }
@@ -56,5 +60,18 @@ class FENSTERPOS : public ByteBild<36> {
     void setY(int32_t v) { setI32(12, v); }
     void setX(int32_t v) { setI32(16, v); }
 };
+
+inline int HoleIniSichern(Oberflaeche* ui, SICHERN& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniSichern(Oberflaeche* ui, const SICHERN& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
+inline int HoleIniRecall(Oberflaeche* ui, RECALL& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniRecall(Oberflaeche* ui, const RECALL& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
 
 } // namespace klav

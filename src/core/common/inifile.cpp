@@ -5,11 +5,6 @@
 #include "common/texte.h"
 #include "common/utf8.h"
 #include "common/verzeichnisse.h"
-#include "editors/graphikeinstellungen.h"
-#include "playback/abspieleinstellungen.h"
-#include "score/klangeinstellungen.h"
-#include "score/satzeinstellungen.h"
-#include "typeset/programme.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,20 +31,6 @@ template <class F> int mitProfil(Oberflaeche* ui, IniDatei* profil, F&& zugriff)
     return zugriff(*eigenes);
 }
 
-// Reads a record over its default image; the caller's copy changes only on success.
-template <class R>
-int holeRecord(Oberflaeche* ui, const std::string& key, R& r, R bild, IniDatei* p) {
-    unsigned long groesse = R::Groesse;
-    if (!HoleIni(ui, key, bild.daten(), &groesse, p)) return 0;
-    r = bild;
-    return 1;
-}
-
-template <class R>
-int schreibeRecord(Oberflaeche* ui, const std::string& key, const R& r, IniDatei* p) {
-    return SchreibeIni(ui, key, r.daten(), R::Groesse, p);
-}
-
 std::string mitGeraet(const char* vorlage, int geraet) {
     char buf[96];
     std::snprintf(buf, sizeof buf, vorlage, geraet);
@@ -57,10 +38,6 @@ std::string mitGeraet(const char* vorlage, int geraet) {
 }
 
 } // namespace
-
-std::string PlayIniSchluessel(int geraet) {
-    return mitGeraet(ini::PlayIni, geraet);
-}
 
 std::string PlayerPositionSchluessel(int geraet) {
     return mitGeraet((std::string(ini::PosMmpmPlay) + " DEVICE %d").c_str(), geraet);
@@ -150,81 +127,6 @@ int SchreibeIni(Oberflaeche* ui, const std::string& key, const void* buffer, uns
     });
 }
 
-int HoleIniVerzeichnisse(Oberflaeche* ui, VERZEICHNISSE& r, IniDatei* p) {
-    return holeRecord(ui, ini::Verzeichnisse, r, VERZEICHNISSE::Standard(), p);
-}
-int SchreibeIniVerzeichnisse(Oberflaeche* ui, const VERZEICHNISSE& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::Verzeichnisse, r, p);
-}
-int HoleIniLayout(Oberflaeche* ui, LAYOUT& r, IniDatei* p) {
-    return holeRecord(ui, ini::Layout, r, LAYOUT::Standard(), p);
-}
-int SchreibeIniLayout(Oberflaeche* ui, const LAYOUT& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::Layout, r, p);
-}
-int HoleIniSysteme(Oberflaeche* ui, SYSTEME& r, IniDatei* p) {
-    return holeRecord(ui, ini::Systeme, r, SYSTEME::Standard(), p);
-}
-int SchreibeIniSysteme(Oberflaeche* ui, const SYSTEME& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::Systeme, r, p);
-}
-int HoleIniMusicTeX(Oberflaeche* ui, MUSICTEX& r, IniDatei* p) {
-    return holeRecord(ui, ini::MusicTeX, r,
-                      MUSICTEX::Standard(VERZEICHNISSE::Standard().texFilesDir()), p);
-}
-int SchreibeIniMusicTeX(Oberflaeche* ui, const MUSICTEX& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::MusicTeX, r, p);
-}
-int HoleIniKanaele(Oberflaeche* ui, KANAL_EINST& r, IniDatei* p) {
-    r.SetzeStandard();
-    unsigned long groesse = KANAL_EINST::Groesse;
-    return HoleIni(ui, ini::Kanaele, r.daten(), &groesse, p);
-}
-int SchreibeIniKanaele(Oberflaeche* ui, const KANAL_EINST& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::Kanaele, r, p);
-}
-int HoleIniDynamik(Oberflaeche* ui, DYNAMIK& r, IniDatei* p) {
-    return holeRecord(ui, ini::Dynamik, r, DYNAMIK::Standard(), p);
-}
-int SchreibeIniDynamik(Oberflaeche* ui, const DYNAMIK& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::Dynamik, r, p);
-}
-int HoleIniGraphikEdit(Oberflaeche* ui, GRAPHIKEDIT& r, IniDatei* p) {
-    return holeRecord(ui, ini::GraphikEdit, r, GRAPHIKEDIT::Standard(), p);
-}
-int SchreibeIniGraphikEdit(Oberflaeche* ui, const GRAPHIKEDIT& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::GraphikEdit, r, p);
-}
-int HoleIniPlayINI(Oberflaeche* ui, PLAYINI& r, int geraet, IniDatei* p) {
-    return holeRecord(ui, PlayIniSchluessel(geraet), r, PLAYINI::Standard(), p);
-}
-int SchreibeIniPlayINI(Oberflaeche* ui, const PLAYINI& r, int geraet, IniDatei* p) {
-    return schreibeRecord(ui, PlayIniSchluessel(geraet), r, p);
-}
-int HoleIniMIDIImport(Oberflaeche* ui, MIDIIMPORT& r, IniDatei* p) {
-    return holeRecord(ui, ini::MidiImport, r, MIDIIMPORT::Standard(), p);
-}
-int SchreibeIniMIDIImport(Oberflaeche* ui, const MIDIIMPORT& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::MidiImport, r, p);
-}
-int HoleIniPausen(Oberflaeche* ui, MIDIIMPORT& r, IniDatei* p) {
-    return holeRecord(ui, ini::Pausen, r, MIDIIMPORT::Standard(), p);
-}
-int SchreibeIniPausen(Oberflaeche* ui, const MIDIIMPORT& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::Pausen, r, p);
-}
-int HoleIniPauseAbspielen(Oberflaeche* ui, PAUSEABSPIELEN& r, IniDatei* p) {
-    return holeRecord(ui, ini::PauseAbspielen, r, PAUSEABSPIELEN::Standard(), p);
-}
-int SchreibeIniPauseAbspielen(Oberflaeche* ui, const PAUSEABSPIELEN& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::PauseAbspielen, r, p);
-}
-int HoleIniSichern(Oberflaeche* ui, SICHERN& r, IniDatei* p) {
-    return holeRecord(ui, ini::Sichern, r, SICHERN::Standard(), p);
-}
-int SchreibeIniSichern(Oberflaeche* ui, const SICHERN& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::Sichern, r, p);
-}
 int HoleIniContainer(Oberflaeche* ui, uint32_t& kleineIcons, IniDatei* p) {
     uint8_t bild[4];
     schreibeU32(bild, kleineIcons);
@@ -238,25 +140,6 @@ int SchreibeIniContainer(Oberflaeche* ui, uint32_t kleineIcons, IniDatei* p) {
     schreibeU32(bild, kleineIcons);
     return SchreibeIni(ui, ini::Container, bild, sizeof bild, p);
 }
-int HoleIniRecall(Oberflaeche* ui, RECALL& r, IniDatei* p) {
-    return holeRecord(ui, ini::Recall, r, RECALL{}, p);
-}
-int SchreibeIniRecall(Oberflaeche* ui, const RECALL& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::Recall, r, p);
-}
-int HoleIniRTMidi(Oberflaeche* ui, PROG_PAR& r, IniDatei* p) {
-    return holeRecord(ui, ini::RTMidi, r, PROG_PAR::StandardRTMidi(), p);
-}
-int SchreibeIniRTMidi(Oberflaeche* ui, const PROG_PAR& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::RTMidi, r, p);
-}
-int HoleIniNotenAbstand(Oberflaeche* ui, NOTENABSTAND& r, IniDatei* p) {
-    return holeRecord(ui, ini::NotenAbstand, r, NOTENABSTAND{}, p);
-}
-int SchreibeIniNotenAbstand(Oberflaeche* ui, const NOTENABSTAND& r, IniDatei* p) {
-    return schreibeRecord(ui, ini::NotenAbstand, r, p);
-}
-
 int HoleIniPosition(Oberflaeche* ui, const std::string& key, FENSTERPOS& pos) {
     FENSTERPOS bild;
     unsigned long groesse = FENSTERPOS::Groesse;
@@ -266,7 +149,7 @@ int HoleIniPosition(Oberflaeche* ui, const std::string& key, FENSTERPOS& pos) {
 }
 
 int SchreibeIniPosition(Oberflaeche* ui, const std::string& key, const FENSTERPOS& pos) {
-    return schreibeRecord(ui, key, pos, nullptr);
+    return SchreibeIniRecord(ui, key, pos);
 }
 
 int LoescheIniPositionen(Oberflaeche* ui) {

@@ -11,20 +11,6 @@
 namespace klav {
 
 class Oberflaeche;
-class VERZEICHNISSE;
-class LAYOUT;
-class SYSTEME;
-class MUSICTEX;
-class KANAL_EINST;
-class DYNAMIK;
-class GRAPHIKEDIT;
-class PLAYINI;
-class MIDIIMPORT;
-class PAUSEABSPIELEN;
-class SICHERN;
-class RECALL;
-class PROG_PAR;
-class NOTENABSTAND;
 class FENSTERPOS;
 
 using IniDatei = ProfilDatei;
@@ -34,22 +20,7 @@ constexpr const char* IniDateiName = "KLAV.INI";
 constexpr const char* IniOrtSchluessel = "INI DATEI 2.02";
 
 namespace ini {
-constexpr const char* Verzeichnisse = "VERZEICHNISSE 2.0";
-constexpr const char* Layout = "LAYOUT 2.5";
-constexpr const char* Systeme = "SYSTEME 2.0";
-constexpr const char* MusicTeX = "MUSICTEX 2.5";
-constexpr const char* Kanaele = "KANAL EINSTELLUNGEN 2.0";
-constexpr const char* Dynamik = "DYNAMIK 2.0";
-constexpr const char* GraphikEdit = "GRAPHIKEDIT EINSTELLUNGEN 2.6";
-constexpr const char* PlayIni = "MMPM PLAY 2.5 DEVICE %d";
-constexpr const char* MidiImport = "MIDI IMPORT 2.02";
-constexpr const char* Pausen = "PAUSEN 2.5";
-constexpr const char* PauseAbspielen = "PAUSE ABSPIELEN 2.5";
-constexpr const char* Sichern = "SICHERN 2.02";
 constexpr const char* Container = "MINI CONTAINER 2.0";
-constexpr const char* Recall = "RECALL 2.5";
-constexpr const char* RTMidi = "RTMIDI 2.5";
-constexpr const char* NotenAbstand = "NOTENABSTAND 2.5";
 
 constexpr const char* PosHauptfenster = "POSITION HAUPTFENSTER 2.0";
 constexpr const char* PosNotebook = "POSITION NOTEBOOK 2.0";
@@ -61,8 +32,7 @@ constexpr const char* PosMidiImport = "POSITION MIDI IMPORT NOTEBOOK 2.02";
 constexpr const char* PosLiedtext = "POSITION LIEDTEXTEDIT NOTEBOOK 2.0";
 } // namespace ini
 
-// "%s DEVICE %d" keys of the player.
-std::string PlayIniSchluessel(int geraet);
+// "POSITION MMPM PLAY 2.1 DEVICE %d": the player window of a device.
 std::string PlayerPositionSchluessel(int geraet);
 
 // The system profile: $XDG_CONFIG_HOME/klavaro/system.ini.
@@ -88,42 +58,32 @@ int HoleIni(Oberflaeche* ui, const std::string& key, void* buffer, unsigned long
 int SchreibeIni(Oberflaeche* ui, const std::string& key, const void* buffer, unsigned long size,
                 IniDatei* profil);
 
-// Record readers: default image first, then the stored record over it; the
-// caller's record changes only when the result is 1 (KANAL_EINST is built in the
-// caller's buffer first).
-int HoleIniVerzeichnisse(Oberflaeche* ui, VERZEICHNISSE& r, IniDatei* p = nullptr);
-int SchreibeIniVerzeichnisse(Oberflaeche* ui, const VERZEICHNISSE& r, IniDatei* p = nullptr);
-int HoleIniLayout(Oberflaeche* ui, LAYOUT& r, IniDatei* p = nullptr);
-int SchreibeIniLayout(Oberflaeche* ui, const LAYOUT& r, IniDatei* p = nullptr);
-int HoleIniSysteme(Oberflaeche* ui, SYSTEME& r, IniDatei* p = nullptr);
-int SchreibeIniSysteme(Oberflaeche* ui, const SYSTEME& r, IniDatei* p = nullptr);
-int HoleIniMusicTeX(Oberflaeche* ui, MUSICTEX& r, IniDatei* p = nullptr);
-int SchreibeIniMusicTeX(Oberflaeche* ui, const MUSICTEX& r, IniDatei* p = nullptr);
-int HoleIniKanaele(Oberflaeche* ui, KANAL_EINST& r, IniDatei* p = nullptr);
-int SchreibeIniKanaele(Oberflaeche* ui, const KANAL_EINST& r, IniDatei* p = nullptr);
-int HoleIniDynamik(Oberflaeche* ui, DYNAMIK& r, IniDatei* p = nullptr);
-int SchreibeIniDynamik(Oberflaeche* ui, const DYNAMIK& r, IniDatei* p = nullptr);
-int HoleIniGraphikEdit(Oberflaeche* ui, GRAPHIKEDIT& r, IniDatei* p = nullptr);
-int SchreibeIniGraphikEdit(Oberflaeche* ui, const GRAPHIKEDIT& r, IniDatei* p = nullptr);
-int HoleIniPlayINI(Oberflaeche* ui, PLAYINI& r, int geraet, IniDatei* p = nullptr);
-int SchreibeIniPlayINI(Oberflaeche* ui, const PLAYINI& r, int geraet, IniDatei* p = nullptr);
-int HoleIniMIDIImport(Oberflaeche* ui, MIDIIMPORT& r, IniDatei* p = nullptr);
-int SchreibeIniMIDIImport(Oberflaeche* ui, const MIDIIMPORT& r, IniDatei* p = nullptr);
-int HoleIniPausen(Oberflaeche* ui, MIDIIMPORT& r, IniDatei* p = nullptr);
-int SchreibeIniPausen(Oberflaeche* ui, const MIDIIMPORT& r, IniDatei* p = nullptr);
-int HoleIniPauseAbspielen(Oberflaeche* ui, PAUSEABSPIELEN& r, IniDatei* p = nullptr);
-int SchreibeIniPauseAbspielen(Oberflaeche* ui, const PAUSEABSPIELEN& r, IniDatei* p = nullptr);
-int HoleIniSichern(Oberflaeche* ui, SICHERN& r, IniDatei* p = nullptr);
-int SchreibeIniSichern(Oberflaeche* ui, const SICHERN& r, IniDatei* p = nullptr);
-// No default image: the caller initialises the value (to 0) first.
+// Any settings record R, which names its key (R::Schluessel), size (R::Groesse) and
+// default image (R::Standard()): the default image first, then the stored record
+// over it; the caller's record changes only when the result is 1. Without an opened
+// profile each access opens and closes the file around itself.
+template <class R>
+int HoleIniRecord(Oberflaeche* ui, const std::string& key, R& r, R bild, IniDatei* p = nullptr) {
+    unsigned long groesse = R::Groesse;
+    if (!HoleIni(ui, key, bild.daten(), &groesse, p)) return 0;
+    r = bild;
+    return 1;
+}
+template <class R> int HoleIniRecord(Oberflaeche* ui, R& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, R::Schluessel, r, R::Standard(), p);
+}
+template <class R>
+int SchreibeIniRecord(Oberflaeche* ui, const std::string& key, const R& r, IniDatei* p = nullptr) {
+    return SchreibeIni(ui, key, r.daten(), R::Groesse, p);
+}
+template <class R> int SchreibeIniRecord(Oberflaeche* ui, const R& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, R::Schluessel, r, p);
+}
+
+// The small-icons flag of the workspace list; no default image: the caller
+// initialises the value (to 0) first.
 int HoleIniContainer(Oberflaeche* ui, uint32_t& kleineIcons, IniDatei* p = nullptr);
 int SchreibeIniContainer(Oberflaeche* ui, uint32_t kleineIcons, IniDatei* p = nullptr);
-int HoleIniRecall(Oberflaeche* ui, RECALL& r, IniDatei* p = nullptr);
-int SchreibeIniRecall(Oberflaeche* ui, const RECALL& r, IniDatei* p = nullptr);
-int HoleIniRTMidi(Oberflaeche* ui, PROG_PAR& r, IniDatei* p = nullptr);
-int SchreibeIniRTMidi(Oberflaeche* ui, const PROG_PAR& r, IniDatei* p = nullptr);
-int HoleIniNotenAbstand(Oberflaeche* ui, NOTENABSTAND& r, IniDatei* p = nullptr);
-int SchreibeIniNotenAbstand(Oberflaeche* ui, const NOTENABSTAND& r, IniDatei* p = nullptr);
 
 // Window positions (the 36-byte record); 0 when the key is absent or the profile
 // cannot be opened. The window part applies the record.

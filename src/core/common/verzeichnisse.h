@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/bytes.h"
+#include "common/inifile.h"
 
 #include <string>
 
@@ -9,6 +10,7 @@ namespace klav {
 
 class VERZEICHNISSE : public ByteBild<1820> {
   public:
+    static constexpr const char* Schluessel = "VERZEICHNISSE 2.0";
     static constexpr std::size_t PfadLaenge = 260;
     enum Index {
         Programm = 0,
@@ -50,5 +52,13 @@ bool IstVerzeichnis(const std::string& pfad);
 // Creates the named default directory of the record when it is the built-in
 // default and missing; a directory the user typed is never created.
 void ErzeugeStandardVerzeichnis(const VERZEICHNISSE& v, int index);
+
+inline int HoleIniVerzeichnisse(Oberflaeche* ui, VERZEICHNISSE& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniVerzeichnisse(Oberflaeche* ui, const VERZEICHNISSE& r,
+                                    IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
 
 } // namespace klav

@@ -355,9 +355,7 @@ std::pair<std::string, std::string> NaechsterAbstand(const NOTE& letzter) {
 }
 
 long EintragTicks(const NOTE& e) {
-    // A broken file may hold a denominator of 0; such an entry takes no time.
-    if (e.offsetDen() == 0) return 0;
-    return static_cast<long>(e.offsetNum()) * TicksProGanze / static_cast<long>(e.offsetDen());
+    return OffsetTicks(e);
 }
 
 long long Einsatzzeit(const std::vector<NOTE>& noten, std::size_t i) {

@@ -86,8 +86,7 @@ void ZeigeEintrag(const NOTE& eintrag, const std::vector<std::string>& words, EI
 // The offset texts offered after appending: where the last entry ends.
 std::pair<std::string, std::string> NaechsterAbstand(const NOTE& letzter);
 
-// Time in 1/384 of a whole note.
-constexpr long TicksProGanze = 384;
+// Time in score ticks.
 long EintragTicks(const NOTE& eintrag);
 // Onset of entry i (the sum of the ticks of entries 0..i); i beyond the end gives the
 // whole voice, an empty voice 0.

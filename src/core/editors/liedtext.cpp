@@ -12,10 +12,10 @@ namespace klav {
 
 namespace {
 
-constexpr long Ganze = 384;
+constexpr long Ganze = TicksProGanze;
 
 long ticks(const NOTE& e) {
-    return e.offsetDen() == 0 ? 0 : static_cast<long>(e.offsetNum()) * Ganze / e.offsetDen();
+    return OffsetTicks(e);
 }
 
 // An offset of the given ticks as a reduced fraction of a whole note.
@@ -53,7 +53,7 @@ std::vector<NOTE> ohneAuto(const std::vector<NOTE>& noten) {
     long num = 0, den = 1;
     for (const NOTE& e : noten) {
         if (istAuto(e)) {
-            if (e.offsetDen() != 0 && e.offsetNum() != 0) {
+            if (!ImSelbenMoment(e)) {
                 long n, d;
                 AddiereBrueche(n, d, num, den, e.offsetNum(), e.offsetDen());
                 num = n;

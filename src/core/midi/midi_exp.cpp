@@ -18,7 +18,7 @@ namespace klav {
 long RechneDauer(const NOTE& note) {
     const unsigned wert = note.duration();
     if (wert == 0) return 0; // a damaged entry sounds for no time
-    long t = static_cast<long>(TicksProGanze / wert);
+    long t = MidiTicksProGanze / static_cast<long>(wert);
     switch (note.dots()) {
     case 0:
         break;
@@ -48,8 +48,7 @@ constexpr uint8_t BogenAnfang = 0;
 constexpr uint8_t BogenEnde = 2;
 
 long abstandTicks(const NOTE& n) {
-    const unsigned den = n.offsetDen();
-    return den ? static_cast<long>(n.offsetNum() * TicksProGanze / den) : 0;
+    return OffsetTicks(n, MidiTicksProGanze);
 }
 
 struct StimmenZustand {
@@ -346,7 +345,7 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
     };
 
     if (!oeffne(auswahl.front().satz)) return 0;
-    Write_Header_Chunk(m, format, 1, MidiDivision);
+    Write_Header_Chunk(m, format, 1, MidiTicksProViertel);
     Open_Track_Chunk(m);
     spurOffen = true;
     textEreignis(m, 1, dok.piece.title());
@@ -377,7 +376,7 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
         if (a->mode == MidiJeSatz && i > 0) {
             schliesse();
             if (!oeffne(es.satz)) return 0;
-            Write_Header_Chunk(m, 0, 1, MidiDivision);
+            Write_Header_Chunk(m, 0, 1, MidiTicksProViertel);
         }
         if (!spurOffen) {
             Open_Track_Chunk(m);

@@ -11,9 +11,6 @@ namespace klav {
 struct AUSGABE;
 struct Bearbeiten;
 
-constexpr unsigned long TicksProGanze = 1920;
-constexpr unsigned short MidiDivision = 480;
-
 // Modes of AUSGABE::mode for the export.
 constexpr uint8_t MidiTyp0 = 0;
 constexpr uint8_t MidiTyp2 = 2;

@@ -340,7 +340,7 @@ class MidiImport {
             StarteNote(c, laengste, t, s.velocity);
         }
         const int64_t dt = std::max<int64_t>(0, t - lastTime_[c]);
-        const int64_t x = (division_ - 1 + dt * 96) / division_;
+        const int64_t x = (division_ - 1 + dt * TicksProViertel) / division_;
         int64_t n, d;
         const bool gerade = x % 3 == 0;
         if (gerade) {

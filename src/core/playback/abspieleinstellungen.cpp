@@ -1,5 +1,7 @@
 #include "playback/abspieleinstellungen.h"
 
+#include <cstdio>
+
 namespace klav {
 
 PLAYINI PLAYINI::Standard() {
@@ -14,6 +16,12 @@ PAUSEABSPIELEN PAUSEABSPIELEN::Standard() {
     PAUSEABSPIELEN p;
     p.uebernimm(bild, sizeof bild);
     return p;
+}
+
+std::string PlayIniSchluessel(int geraet) {
+    char schluessel[64];
+    std::snprintf(schluessel, sizeof schluessel, PLAYINI::Schluessel, geraet);
+    return schluessel;
 }
 
 } // namespace klav

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "common/bytes.h"
+#include "common/inifile.h"
+
+#include <string>
 
 namespace klav {
 
 class PLAYINI : public ByteBild<6> {
   public:
+    static constexpr const char* Schluessel = "MMPM PLAY 2.5 DEVICE %d";
     uint16_t volume() const { return u16(0); }
     int32_t flag() const { return i32(2); }
     void setVolume(uint16_t v) { setU16(0, v); }
@@ -16,7 +20,25 @@ class PLAYINI : public ByteBild<6> {
 
 class PAUSEABSPIELEN : public ByteBild<10> {
   public:
+    static constexpr const char* Schluessel = "PAUSE ABSPIELEN 2.5";
     static PAUSEABSPIELEN Standard();
 };
+
+// "MMPM PLAY 2.5 DEVICE %d": the player settings of one device.
+std::string PlayIniSchluessel(int geraet);
+inline int HoleIniPlayINI(Oberflaeche* ui, PLAYINI& r, int geraet, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, PlayIniSchluessel(geraet), r, PLAYINI::Standard(), p);
+}
+inline int SchreibeIniPlayINI(Oberflaeche* ui, const PLAYINI& r, int geraet,
+                              IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, PlayIniSchluessel(geraet), r, p);
+}
+inline int HoleIniPauseAbspielen(Oberflaeche* ui, PAUSEABSPIELEN& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniPauseAbspielen(Oberflaeche* ui, const PAUSEABSPIELEN& r,
+                                     IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
 
 } // namespace klav

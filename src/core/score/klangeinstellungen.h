@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/bytes.h"
+#include "common/inifile.h"
 
 #include <string>
 
@@ -9,6 +10,12 @@ namespace klav {
 
 class KANAL_EINST : public ByteBild<2096> {
   public:
+    static constexpr const char* Schluessel = "KANAL EINSTELLUNGEN 2.0";
+    static KANAL_EINST Standard() {
+        KANAL_EINST k;
+        k.SetzeStandard();
+        return k;
+    }
     static constexpr int Kanaele = 16;
     static constexpr int Regler = 16;
     static constexpr std::size_t BlockLaenge = 97;
@@ -40,6 +47,7 @@ class KANAL_EINST : public ByteBild<2096> {
 
 class DYNAMIK : public ByteBild<10> {
   public:
+    static constexpr const char* Schluessel = "DYNAMIK 2.0";
     // Velocities of fff, ff, f, mf, mp, p, pp, ppp in this order.
     uint8_t level(int i) const { return u8(i); }
     int8_t crescendoStep() const { return i8(8); }
@@ -53,6 +61,9 @@ class DYNAMIK : public ByteBild<10> {
 // MIDIIMPORT (29 bytes): settings of the MIDI import and of the rests tool.
 class MIDIIMPORT : public ByteBild<29> {
   public:
+    static constexpr const char* Schluessel = "MIDI IMPORT 2.02";
+    // The rests tool keeps its allowed values in a record of the same layout.
+    static constexpr const char* PausenSchluessel = "PAUSEN 2.5";
     int32_t takeDynamics() const { return i32(0); }
     int32_t takeKey() const { return i32(4); }
     int8_t keyAccidentalsDefault() const { return i8(8); }
@@ -89,5 +100,33 @@ class MIDIIMPORT : public ByteBild<29> {
 
     static MIDIIMPORT Standard();
 };
+
+// KANAL_EINST is built in the caller's record first (its default image is large).
+inline int HoleIniKanaele(Oberflaeche* ui, KANAL_EINST& r, IniDatei* p = nullptr) {
+    r.SetzeStandard();
+    unsigned long groesse = KANAL_EINST::Groesse;
+    return HoleIni(ui, KANAL_EINST::Schluessel, r.daten(), &groesse, p);
+}
+inline int SchreibeIniKanaele(Oberflaeche* ui, const KANAL_EINST& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
+inline int HoleIniDynamik(Oberflaeche* ui, DYNAMIK& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniDynamik(Oberflaeche* ui, const DYNAMIK& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
+inline int HoleIniMIDIImport(Oberflaeche* ui, MIDIIMPORT& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniMIDIImport(Oberflaeche* ui, const MIDIIMPORT& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
+inline int HoleIniPausen(Oberflaeche* ui, MIDIIMPORT& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, MIDIIMPORT::PausenSchluessel, r, MIDIIMPORT::Standard(), p);
+}
+inline int SchreibeIniPausen(Oberflaeche* ui, const MIDIIMPORT& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, MIDIIMPORT::PausenSchluessel, r, p);
+}
 
 } // namespace klav

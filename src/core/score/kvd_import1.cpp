@@ -23,7 +23,6 @@ constexpr std::size_t TextLaenge = 50;
 constexpr std::size_t LayoutBlock = 128;
 constexpr std::size_t SatzLaenge = 1469;
 constexpr int MaxAlteStimmen = 16;
-constexpr int Ticks = 384; // per whole note
 
 // Movement record offsets.
 constexpr std::size_t SatzTitel = 1;
@@ -89,7 +88,7 @@ int artDesCodes(unsigned code) {
 struct Bruch {
     unsigned num = 0;
     unsigned den = 1;
-    long ticks() const { return den ? static_cast<long>(num) * Ticks / den : 0; }
+    long ticks() const { return BruchTicks(num, den); }
 };
 
 bool istTaktstrich(const std::vector<NOTE>& noten, unsigned typ) {
@@ -101,7 +100,7 @@ bool istTaktstrich(const std::vector<NOTE>& noten, unsigned typ) {
 bool wandleNotenDatei(Quelle& q, const uint8_t* satz, std::vector<NOTE>& noten) {
     const unsigned nenner = satz[TaktNenner];
     const long auftakt = leseU16(satz + Auftakt);
-    long countdown = nenner ? Ticks * auftakt / nenner : 96 * auftakt;
+    long countdown = nenner ? BruchTicks(auftakt, nenner) : TicksProViertel * auftakt;
     Bruch offen; // the pending offset
 
     auto taktstrich = [&](unsigned typ) {

@@ -1,6 +1,8 @@
 // NOTE: the 7-byte score entry, read as one 56-bit little-endian value.
 #pragma once
 
+#include "common/zeit.h"
+
 #include <cstdint>
 
 namespace klav {
@@ -155,5 +157,15 @@ NOTE NeueTonart(int keyAccidentals, unsigned keyMode = 0);
 NOTE NeuerTakt(unsigned meterNum, unsigned meterDen);
 NOTE NeuerTaktstrich(unsigned barType, unsigned offsetNum = 0, unsigned offsetDen = 1);
 NOTE NeuesTempo(unsigned bpm, unsigned unit);
+
+// The entry's offset from the previous entry in ticks of ganze per whole note.
+inline long OffsetTicks(const NOTE& n, long ganze = TicksProGanze) {
+    return BruchTicks(n.offsetNum(), n.offsetDen(), ganze);
+}
+// The entry sounds or stands at the same moment as the previous one (a chord member,
+// a mark on the note).
+inline bool ImSelbenMoment(const NOTE& n) {
+    return OffsetTicks(n) == 0;
+}
 
 } // namespace klav

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/bytes.h"
+#include "common/inifile.h"
 
 #include <string>
 
@@ -11,6 +12,7 @@ namespace klav {
 // LAYOUT (132 bytes): LaTeX class, page style and the MusiXTeX distances.
 class LAYOUT : public ByteBild<132> {
   public:
+    static constexpr const char* Schluessel = "LAYOUT 2.5";
     // The nine page dimensions in the order of their dimensionFlags bits.
     enum Mass {
         OddSideMargin = 0,
@@ -59,6 +61,7 @@ class LAYOUT : public ByteBild<132> {
 // SYSTEME (44 bytes): names, indentation, music size and the six systems.
 class SYSTEME : public ByteBild<44> {
   public:
+    static constexpr const char* Schluessel = "SYSTEME 2.0";
     int32_t printNames() const { return i32(0); }
     uint16_t indent() const { return u16(4); }
     uint8_t systemCount() const { return u8(6); }
@@ -79,10 +82,31 @@ class SYSTEME : public ByteBild<44> {
 // NOTENABSTAND (5 bytes): fixed note spacing flag and spacing in 1/100 mm.
 class NOTENABSTAND : public ByteBild<5> {
   public:
+    static constexpr const char* Schluessel = "NOTENABSTAND 2.5";
+    static NOTENABSTAND Standard() { return NOTENABSTAND{}; }
     uint8_t fixed() const { return u8(0); }
     int32_t spacing() const { return i32(1); }
     void setFixed(uint8_t v) { setU8(0, v); }
     void setSpacing(int32_t v) { setI32(1, v); }
 };
+
+inline int HoleIniLayout(Oberflaeche* ui, LAYOUT& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniLayout(Oberflaeche* ui, const LAYOUT& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
+inline int HoleIniSysteme(Oberflaeche* ui, SYSTEME& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniSysteme(Oberflaeche* ui, const SYSTEME& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
+inline int HoleIniNotenAbstand(Oberflaeche* ui, NOTENABSTAND& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniNotenAbstand(Oberflaeche* ui, const NOTENABSTAND& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
 
 } // namespace klav

@@ -14,7 +14,7 @@ void NotenAbstaendeKorrigieren(std::vector<NOTE>& noten) {
         NOTE& n = noten[i];
         if (n.kind() == ArtLiedtext) {
             SetzeOffset(n, {0, 1});
-        } else if (n.offsetNum() != 0 || (i > 0 && noten[i - 1].kind() == ArtLiedtext)) {
+        } else if (!ImSelbenMoment(n) || (i > 0 && noten[i - 1].kind() == ArtLiedtext)) {
             SetzeOffset(n, laenge);
             laenge = {0, 1};
         }

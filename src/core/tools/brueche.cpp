@@ -8,11 +8,6 @@ namespace {
 constexpr unsigned FeldGrenze = 511; // 9-bit offset fields
 }
 
-long OffsetTicks(const NOTE& note) {
-    long den = note.offsetDen() == 0 ? 1 : note.offsetDen();
-    return static_cast<long>(note.offsetNum()) * TicksProGanze / den;
-}
-
 void SetzeOffset(NOTE& note, Bruch b) {
     note.setOffsetNum(b.num);
     note.setOffsetDen(b.den);

@@ -1,20 +1,15 @@
-// Time arithmetic of the score tools: 384 ticks per whole note.
+// Time arithmetic of the score tools, in score ticks.
 #pragma once
 
 #include "score/note.h"
 
 namespace klav {
 
-constexpr long TicksProGanze = 384;
-
 struct Bruch {
     unsigned num = 0;
     unsigned den = 1;
 };
 
-// offsetNum * 384 / offsetDen; a denominator of 0 (a damaged file) counts as 1, as
-// in AddiereBrueche.
-long OffsetTicks(const NOTE& note);
 void SetzeOffset(NOTE& note, Bruch b);
 
 // t ticks as (d * t / 384) / d, d the first of 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96,

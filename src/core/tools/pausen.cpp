@@ -75,7 +75,7 @@ void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt) {
             };
             for (int w = 0; w < 7; ++w)
                 if (Erlaubt(erlaubt.plain, w)) {
-                    const long laenge = 384 / Werte[w];
+                    const long laenge = TicksProGanze / Werte[w];
                     while (laenge <= luecke && setze(Werte[w], 0, laenge)) {
                     }
                     break;
@@ -84,8 +84,8 @@ void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt) {
             while (luecke > 0 && gesetzt) {
                 gesetzt = false;
                 for (int w = 0; w < 7 && !gesetzt; ++w) {
-                    const long doppelt = 672 / Werte[w], punktiert = 576 / Werte[w],
-                               einfach = 384 / Werte[w];
+                    const long einfach = TicksProGanze / Werte[w], doppelt = einfach * 7 / 4,
+                               punktiert = einfach * 3 / 2;
                     if (Erlaubt(erlaubt.doubleDotted, w) && doppelt <= luecke)
                         gesetzt = setze(Werte[w], 2, doppelt);
                     else if (Erlaubt(erlaubt.dotted, w) && punktiert <= luecke)

@@ -27,13 +27,12 @@ NOTE Strich(const NOTE& vorlage, unsigned typ, Bruch offset) {
     return s;
 }
 
-Bruch Ticks384(long t) {
+Bruch TicksAlsBruch(long t) {
     if (t <= 0) return {0, 1};
-    Bruch b = Summe({0, 384}, {static_cast<unsigned>(t), 384});
+    Bruch b = Summe({0, TicksProGanze}, {static_cast<unsigned>(t), TicksProGanze});
     // Bounding a time of many bars can round it up (a third becomes a whole); the
     // entry's rest would then grow with every bar line put before it.
-    if (static_cast<long>(b.num) * TicksProGanze / static_cast<long>(b.den) > t)
-        return TickBruch(t);
+    if (BruchTicks(b.num, b.den) > t) return TickBruch(t);
     return b;
 }
 
@@ -47,8 +46,8 @@ bool IstVierViertel(const NOTE& takt) {
 
 void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
     if (noten.size() < 2) return;
-    long taktLaenge = 384;
-    long halberTakt = 192;
+    long taktLaenge = TicksProGanze;
+    long halberTakt = TicksProGanze / 2;
     long position = 0;
     bool halbGesetzt = false;
     std::vector<NOTE> aus;
@@ -94,8 +93,8 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
                     // cannot lie before the entry's own start: it is put right there.
                     long ueber = position - taktLaenge;
                     if (ueber > t) ueber = t;
-                    aus.push_back(Strich(e, StrichAutomatisch, Ticks384(t - ueber)));
-                    SetzeOffset(e, Ticks384(ueber));
+                    aus.push_back(Strich(e, StrichAutomatisch, TicksAlsBruch(t - ueber)));
+                    SetzeOffset(e, TicksAlsBruch(ueber));
                     position = 0;
                     continue;
                 }
@@ -108,7 +107,7 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
             if (e.kind() == ArtTakt) {
                 unsigned zaehler = IstVierViertel(e) ? 4 : e.meterNum();
                 unsigned nenner = IstVierViertel(e) ? 4 : e.meterDen();
-                taktLaenge = static_cast<long>(zaehler) * 384 / nenner;
+                taktLaenge = BruchTicks(zaehler, nenner);
                 if (taktLaenge < 1) taktLaenge = 1;
                 halberTakt = zaehler % 2 == 0 ? taktLaenge / 2 : taktLaenge * 2;
                 position = 0;

@@ -1,5 +1,7 @@
 #include "typeset/programme.h"
 
+#include "common/verzeichnisse.h"
+
 namespace klav {
 
 namespace {
@@ -44,6 +46,11 @@ MUSICTEX MUSICTEX::Standard(const std::string& texFilesDir) {
                                         "-D 300 -o %1-%d.png %1.dvi", 322));
     m.setProgramm(Editor, programmSatz(156, 2, "Texteditor", "/usr/bin/xdg-open", "", 323));
     return m;
+}
+
+int HoleIniMusicTeX(Oberflaeche* ui, MUSICTEX& r, IniDatei* p) {
+    return HoleIniRecord(ui, MUSICTEX::Schluessel, r,
+                         MUSICTEX::Standard(VERZEICHNISSE::Standard().texFilesDir()), p);
 }
 
 } // namespace klav

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/bytes.h"
+#include "common/inifile.h"
 
 #include <string>
 
@@ -28,12 +29,14 @@ class PROG_PAR : public ByteBild<528> {
     void setProgramParameters(const std::string& v) { setText(396, 128, v); }
     void setSessionType(int32_t v) { setI32(524, v); }
 
-    // The external sequencer's default record.
+    // The external sequencer's record, its key and default.
+    static constexpr const char* RTMidiSchluessel = "RTMIDI 2.5";
     static PROG_PAR StandardRTMidi();
 };
 
 class MUSICTEX : public ByteBild<3960> {
   public:
+    static constexpr const char* Schluessel = "MUSICTEX 2.5";
     enum Programm { LaTeX = 0, MusiXflx, Ansehen, Drucker1, Drucker2, Graphik, Editor, Anzahl };
 
     int32_t customEnvOn() const { return i32(0); }
@@ -57,5 +60,17 @@ class MUSICTEX : public ByteBild<3960> {
   private:
     static std::size_t versatz(int i) { return 264 + static_cast<std::size_t>(i) * 528; }
 };
+
+// The default image names the TeX files directory of the built-in directories.
+int HoleIniMusicTeX(Oberflaeche* ui, MUSICTEX& r, IniDatei* p = nullptr);
+inline int SchreibeIniMusicTeX(Oberflaeche* ui, const MUSICTEX& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
+}
+inline int HoleIniRTMidi(Oberflaeche* ui, PROG_PAR& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, PROG_PAR::RTMidiSchluessel, r, PROG_PAR::StandardRTMidi(), p);
+}
+inline int SchreibeIniRTMidi(Oberflaeche* ui, const PROG_PAR& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, PROG_PAR::RTMidiSchluessel, r, p);
+}
 
 } // namespace klav

@@ -98,7 +98,7 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
         if (stemMode == 0) summe = static_cast<int8_t>(summe + (pos - mitte + 7 * q));
         ++k;
         while (k < n) {
-            if (e[k].offsetNum() != 0) {
+            if (!ImSelbenMoment(e[k])) {
                 ++anschlaege;
                 moment = 1;
             }
@@ -193,8 +193,8 @@ bool DruckeVorzeichen(TexLauf& L, int a, int s, int i, int j) {
 std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
                            int stemMode) {
     std::size_t lieder = 0;
-    if (n >= 2 && e[1].offsetNum() == 0)
-        for (std::size_t k = 1; k < n && e[k].offsetNum() == 0; ++k)
+    if (n >= 2 && ImSelbenMoment(e[1]))
+        for (std::size_t k = 1; k < n && ImSelbenMoment(e[k]); ++k)
             if (e[k].kind() == ArtLiedtext) {
                 SchreibeLiedtext(L, sp, e[k]);
                 ++lieder;
@@ -219,7 +219,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     // The chord: E and the entries with no offset that follow it. Members without a
     // pitch letter (rests, positions outside the staff range) are left out.
     std::size_t c = 1;
-    while (c < n && e[c].offsetNum() == 0 && e[c].istNoteOderPause())
+    while (c < n && ImSelbenMoment(e[c]) && e[c].istNoteOderPause())
         ++c;
     std::vector<Kopf> koepfe;
     koepfe.push_back({p, static_cast<int>(e->kind()), e->accidental(), e, 0});

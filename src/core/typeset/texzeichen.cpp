@@ -188,7 +188,7 @@ void SchreibeTriole(TexSpalte& sp, const NOTE* e, std::size_t n, int haupt, bool
                 return;
             }
             ++k;
-        } while (k < n && e[k].offsetNum() == 0);
+        } while (k < n && ImSelbenMoment(e[k]));
         if (k >= n && moment < 2) return;
     }
     int danach = 0;

@@ -14,12 +14,6 @@ namespace klav {
 
 constexpr int TexInstrumente = 6;
 constexpr int TexStaffs = 4;
-constexpr int TicksGanze = 384;
-
-// Ticks of an entry's offset; a zero denominator counts as no time.
-inline long OffsetTicks(const NOTE& n) {
-    return n.offsetDen() ? static_cast<long>(n.offsetNum() * TicksGanze / n.offsetDen()) : 0;
-}
 
 struct TexStaff {
     int stimme = -1;
