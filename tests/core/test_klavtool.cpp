@@ -1,4 +1,6 @@
 // klavtool as a user runs it: a real process on real files.
+#include "common/einstellungen.h"
+#include "common/inifile.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
 
@@ -37,6 +39,43 @@ class Klavtool : public test::Umgebung {
         return l;
     }
 };
+
+// Showing a document reads no settings and changes none: the profile stays byte for
+// byte, and no profile is needed at all.
+TEST_F(Klavtool, DumpUndListeLassenDasProfilUnberuehrt) {
+    test::SchreibeDatei(pfad("b.kvd"), test::Schreibe(test::Beispiel()));
+    RECALL r;
+    SetzeRecallName(r, pfad("anderes.kvd"));
+    ASSERT_EQ(SchreibeIniRecall(&ui, r), 1);
+    const std::string profil = profilVerzeichnis() + "/" + IniDateiName;
+    const auto vorher = test::LiesDatei(profil);
+    ASSERT_FALSE(vorher.empty());
+    for (const char* befehl : {"dump ", "list "}) {
+        Lauf l = starte(befehl + pfad("b.kvd"));
+        EXPECT_EQ(l.status, 0) << befehl << l.fehler;
+        EXPECT_FALSE(l.ausgabe.empty()) << befehl;
+        EXPECT_EQ(test::LiesDatei(profil), vorher) << befehl;
+    }
+    RECALL nachher;
+    ASSERT_EQ(HoleIniRecall(&ui, nachher), 1);
+    EXPECT_EQ(nachher.gueltigeAnzahl(), 1);
+    EXPECT_EQ(nachher.eintrag(0), pfad("anderes.kvd"));
+    // Without a home or configuration directory the same output, and no question.
+    const std::string ohne = "env -u HOME -u XDG_CONFIG_HOME " + std::string(KLAVTOOL_PFAD);
+    for (const char* befehl : {" dump ", " list "}) {
+        std::string mit = starte(befehl + pfad("b.kvd")).ausgabe;
+        std::string befehlsZeile = ohne + befehl + pfad("b.kvd") + " 2>" + pfad("fehler.txt");
+        std::FILE* p = ::popen(befehlsZeile.c_str(), "r");
+        std::string aus;
+        std::array<char, 4096> puffer;
+        std::size_t n;
+        while ((n = std::fread(puffer.data(), 1, puffer.size(), p)) > 0)
+            aus.append(puffer.data(), n);
+        EXPECT_EQ(::pclose(p), 0) << befehl;
+        EXPECT_EQ(aus, mit) << befehl;
+        EXPECT_TRUE(test::LiesDatei(pfad("fehler.txt")).empty()) << befehl;
+    }
+}
 
 TEST_F(Klavtool, DumpZeigtJedesFeld) {
     test::SchreibeDatei(pfad("b.kvd"), test::Schreibe(test::Beispiel()));

@@ -282,10 +282,10 @@ TEST_F(Modell, ZerstoerenLeertDieListeOhneProfil) {
 }
 
 TEST_F(Modell, AenderungenDerEintraegeUndMehrereBeobachter) {
+    AlleEreignisse a, b, c; // outlive the documents, which report their end
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
     dok.NeueStimme(&ui, 0, 0);
-    AlleEreignisse a, b;
     dok.MeldeAn(&a);
     dok.MeldeAn(&b);
     dok.MeldeAn(&a); // once only
@@ -307,7 +307,6 @@ TEST_F(Modell, AenderungenDerEintraegeUndMehrereBeobachter) {
 
     // Modified and saved, the file name.
     KVD neu(&ui);
-    AlleEreignisse c;
     neu.MeldeAn(&c);
     neu.NeuerSatz(&ui, 0);
     neu.SichernAls(&ui, pfad("zwei.kvd"));
