@@ -1,9 +1,9 @@
 // MIDI export of a large piece and import of a large file; the import is measured
 // next to midicsv reading the same file.
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
 #include "score/kvd.h"
-#include "midi/lade_midi.h"
 #include "workspace/ausgabe.h"
 
 #include <benchmark/benchmark.h>

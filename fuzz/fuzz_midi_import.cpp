@@ -1,8 +1,8 @@
 // The MIDI import on arbitrary bytes: it must end with a message, never read or
 // allocate beyond the data, and never crash.
+#include "midi/lade_midi.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
-#include "midi/lade_midi.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -216,7 +216,8 @@ TEST_F(Dateibefehle, SchliessenMerktDenNamenVorDenFenstern) {
     std::string a = stueck("a.KVD", 1);
     befehle.Ersetze(dok, a, Ladeart::KVD2);
     befehle.Befehl(111, dok); // closing a: the list first, then its windows
-    EXPECT_EQ(gesehen, (std::vector<std::string>{"Keinname.Kvd|", "Keinname.Kvd|" + a, a + "|" + a}));
+    EXPECT_EQ(gesehen,
+              (std::vector<std::string>{"Keinname.Kvd|", "Keinname.Kvd|" + a, a + "|" + a}));
     EXPECT_EQ(d.recallMenu, std::vector<std::string>{a});
     // A dropped MIDI file goes through the loader handed in.
     std::string b = stueck("b.KVD", 2);

@@ -310,8 +310,7 @@ TEST_F(Modell, AenderungenDerEintraegeUndMehrereBeobachter) {
     neu.MeldeAn(&c);
     neu.NeuerSatz(&ui, 0);
     neu.SichernAls(&ui, pfad("zwei.kvd"));
-    EXPECT_EQ(c.ereignisse,
-              (std::vector<std::string>{"M", "S+0", "D:" + pfad("zwei.kvd"), "G"}));
+    EXPECT_EQ(c.ereignisse, (std::vector<std::string>{"M", "S+0", "D:" + pfad("zwei.kvd"), "G"}));
 }
 
 TEST(Note, FelderUndVorzeichen) {

@@ -1,6 +1,6 @@
 #include "common/inifile.h"
-#include "midi/lade_midi.h"
 #include "common/texte.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/midi_imp.h"
 #include "midi_werkzeug.h"
@@ -281,8 +281,8 @@ TEST_F(MidiImport, LangeTexteWerdenAnZeichengrenzenGekuerzt) {
     std::string name(130, 'n');
     dok = std::make_unique<KVD>(&ui);
     const auto daten = RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)});
-    LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
-                       name);
+    LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), MIDIIMPORT::Standard(),
+                  DYNAMIK::Standard(), name);
     EXPECT_EQ(dok->piece.title(), std::string(127, 'n'));
 }
 

@@ -7,7 +7,6 @@
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
 #include "score/lader.h"
-#include "workspace/fensterregister.h"
 #include "shell/befehle.h"
 #include "shell/befehlsmenues.h"
 #include "shell/hauptfenster.h"
@@ -17,15 +16,16 @@
 #include "tools/pausendialog.h"
 #include "typeset/erzeugendialog.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/fensterregister.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSignalSpy>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QUrl>
@@ -105,10 +105,12 @@ std::string bytes(const std::vector<NOTE>& v) {
 }
 
 TextEditorFenster* textEditor(Hauptfenster& f) {
-    return static_cast<TextEditorFenster*>(static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
+    return static_cast<TextEditorFenster*>(
+        static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
 }
 LiedtextEditor* liedEditor(Hauptfenster& f) {
-    return static_cast<LiedtextEditor*>(static_cast<QWidget*>(FensterVon(f.Dokument()).lyricsEditorWindow));
+    return static_cast<LiedtextEditor*>(
+        static_cast<QWidget*>(FensterVon(f.Dokument()).lyricsEditorWindow));
 }
 
 bool satzOffen(Hauptfenster& f, int s) {

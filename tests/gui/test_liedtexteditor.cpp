@@ -6,8 +6,8 @@
 #include "common/inifile.h"
 #include "score/kvd.h"
 #include "score/lader.h"
-#include "workspace/fensterregister.h"
 #include "workspace/ausgabe.h"
+#include "workspace/fensterregister.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -81,7 +81,8 @@ class LiedtextEditorTest : public QObject {
         auto* f = OeffneLiedtextEditor(dok_.get(), 0, &ui_);
         QVERIFY(f);
         QPointer<LiedtextEditor> wache(f);
-        QCOMPARE(FensterVon(dok_.get()).lyricsEditorWindow, static_cast<void*>(static_cast<QWidget*>(f)));
+        QCOMPARE(FensterVon(dok_.get()).lyricsEditorWindow,
+                 static_cast<void*>(static_cast<QWidget*>(f)));
         QCOMPARE(f->notizbuch()->count(), 2);
         QCOMPARE(f->notizbuch()->tabText(0), QString("&Notentext"));
         QCOMPARE(f->notizbuch()->tabText(1), QString("&Strophentext"));

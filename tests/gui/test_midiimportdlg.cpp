@@ -3,12 +3,12 @@
 #include "common/inifile.h"
 #include "midi/dynamikseite.h"
 #include "midi/exportauftrag.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/midiexport.h"
 #include "midi/midiimportdlg.h"
 #include "midi/notenwerteraster.h"
 #include "score/kvd.h"
-#include "midi/lade_midi.h"
 
 #include <QCheckBox>
 #include <QComboBox>

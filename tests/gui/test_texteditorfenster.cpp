@@ -105,7 +105,8 @@ class TextEditorFensterTest : public QObject {
     }
 
     void oeffnenZeigtDieStimme() {
-        QCOMPARE(FensterVon(dok_.get()).textEditorWindow, static_cast<void*>(static_cast<QWidget*>(f_)));
+        QCOMPARE(FensterVon(dok_.get()).textEditorWindow,
+                 static_cast<void*>(static_cast<QWidget*>(f_)));
         QCOMPARE(f_->windowTitle(), QString("Textnoteneditor"));
         QCOMPARE(f_->reiter()->count(), 3);
         QCOMPARE(f_->reiter()->tabText(1), QString("Stimme 2"));

@@ -2,13 +2,13 @@
 
 #include "konsole.h"
 
-#include "score/lader.h"
 #include "common/bearbeit.h"
 #include "common/inifile.h"
 #include "common/texte.h"
 #include "editors/notenblock.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "tools/pausen.h"
 #include "tools/teilen.h"
 #include "tools/transponieren.h"

@@ -2,9 +2,9 @@
 
 #include "konsole.h"
 
-#include "midi/lade_midi.h"
 #include "common/pfad.h"
 #include "common/texte.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "score/kvd.h"
 #include "workspace/ausgabe.h"

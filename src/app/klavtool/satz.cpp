@@ -2,10 +2,10 @@
 
 #include "konsole.h"
 
-#include "score/lader.h"
 #include "common/inifile.h"
 #include "common/verzeichnisse.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "typeset/erzeugen.h"
 #include "typeset/erzeugenwahl.h"
 #include "typeset/texkette.h"

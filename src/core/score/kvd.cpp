@@ -160,7 +160,9 @@ int KVD::NeueStimme(Oberflaeche* ui, int s, int pos) {
     InitialisiereStimme(neu, *satz);
     satz->stimmen.insert(satz->stimmen.begin() + pos, std::move(neu));
     SetzeVeraendert();
-    melde([&](DokumentBeobachter& b) { b.StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(pos)); });
+    melde([&](DokumentBeobachter& b) {
+        b.StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(pos));
+    });
     return 1;
 }
 
@@ -177,7 +179,9 @@ int KVD::LoescheStimme(Oberflaeche* /*ui*/, int s, int v) {
     if (!HoleStimme(s, v)) return 0;
     SATZ& satz = piece.saetze[s];
     satz.stimmen.erase(satz.stimmen.begin() + v);
-    melde([&](DokumentBeobachter& b) { b.StimmeEntfernt(static_cast<uint8_t>(s), static_cast<uint8_t>(v)); });
+    melde([&](DokumentBeobachter& b) {
+        b.StimmeEntfernt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+    });
     SetzeVeraendert();
     return 1;
 }

@@ -13,7 +13,6 @@
 
 namespace klav {
 
-
 constexpr int MaxSaetze = 255;
 constexpr int MaxStimmen = 255;
 

@@ -107,7 +107,9 @@ mode_t neueDateiRechte() {
 
 void Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
           Ladeart art) {
-    const Lader& l = art == Ladeart::KVD1 ? lader.kvd1 : art == Ladeart::MIDI ? lader.midi : lader.kvd2;
+    const Lader& l = art == Ladeart::KVD1   ? lader.kvd1
+                     : art == Ladeart::MIDI ? lader.midi
+                                            : lader.kvd2;
     if (!file.empty() && l) l(dok, ui, file);
 }
 

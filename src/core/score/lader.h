@@ -20,8 +20,7 @@ void LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& quelle);
 // notenDateien opens by its number (null when there is none).
 using NotenDateien = std::function<std::unique_ptr<Quelle>(unsigned nummer)>;
 void Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file);
-void LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& hauptDatei,
-                   const NotenDateien& notenDateien);
+void LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& hauptDatei, const NotenDateien& notenDateien);
 
 // One loader per Ladeart; the MIDI import belongs to a higher layer, which hands it in.
 using Lader = std::function<void(KVD& dok, Oberflaeche* ui, const std::string& file)>;
