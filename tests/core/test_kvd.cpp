@@ -4,6 +4,7 @@
 #include "score/kvd.h"
 #include "score/lader.h"
 #include "testumgebung.h"
+#include "workspace/autosicherung.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,9 @@ TEST_F(Modell, VeraendertStartetAutoSicherung) {
     SICHERN s = SICHERN::Standard();
     s.setAutoSaveMinutes(3);
     SchreibeIniSichern(&ui, s);
+    AutoSicherung zeitgeber(&ui);
     KVD dok(&ui);
+    dok.MeldeAn(&zeitgeber);
     EXPECT_EQ(ui.timer.count(AutoSicherungsTimer), 0u);
     dok.NeuerSatz(&ui, 0);
     EXPECT_EQ(dok.modified(), 1);
@@ -198,6 +201,7 @@ TEST_F(Modell, VeraendertStartetAutoSicherung) {
     s.setAutoSave(0);
     SchreibeIniSichern(&ui, s);
     KVD ohne(&ui);
+    ohne.MeldeAn(&zeitgeber);
     ohne.NeuerSatz(&ui, 0);
     EXPECT_EQ(ohne.modified(), 1);
     EXPECT_TRUE(ui.timer.empty());
@@ -262,8 +266,10 @@ TEST_F(Modell, WirksameEinstellungen) {
 
 TEST_F(Modell, ZerstoerenLeertDieListeOhneProfil) {
     AlleEreignisse p;
+    AutoSicherung zeitgeber(&ui);
     auto dok = std::make_unique<KVD>(&ui, HoleIniVorgaben(&ui));
     dok->MeldeAn(&p);
+    dok->MeldeAn(&zeitgeber);
     dok->NeuerSatz(&ui, 0);
     dok->NeueStimme(&ui, 0, 0);
     dok->NeuerSatz(&ui, 1);

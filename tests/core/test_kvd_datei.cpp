@@ -5,6 +5,7 @@
 #include "score/quelle.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
+#include "workspace/dateibefehle.h"
 
 #include <gtest/gtest.h>
 
@@ -275,7 +276,9 @@ TEST_F(DateiFormat, OhneTemporaereDateiMeldet510) {
 }
 
 TEST_F(DateiFormat, AutomatischesSichern) {
+    AutoSicherung zeitgeber(&ui);
     KVD dok(&ui);
+    dok.MeldeAn(&zeitgeber);
     dok.NeuerSatz(&ui, 0);
     ASSERT_EQ(ui.timer.count(AutoSicherungsTimer), 1u);
     EXPECT_EQ(ui.timer[AutoSicherungsTimer], 15u * 60000u);

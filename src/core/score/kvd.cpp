@@ -37,7 +37,6 @@ void InitialisiereStimme(STIMME& stimme, const SATZ& satz) {
 }
 
 KVD::KVD(Oberflaeche* ui, DokumentVorgaben vorgaben) : ui_(ui), vorgaben_(std::move(vorgaben)) {
-    if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
     SetzeDateiName(Text(txt::Keinname));
     piece.setLayout(vorgaben_.layout);
     piece.setSystems(vorgaben_.systeme);
@@ -49,7 +48,7 @@ KVD::KVD(Oberflaeche* ui, DokumentVorgaben vorgaben) : ui_(ui), vorgaben_(std::m
 
 KVD::~KVD() {
     // Last to first, so the list empties from its end. The flag is set first so the
-    // deletions start no auto-save timer on a window that is going away.
+    // deletions report no first change (no auto-save timer on a window going away).
     modified_ = 1;
     for (int s = HoleSatzAnzahl() - 1; s >= 0; --s)
         LoescheSatz(ui_, s);
@@ -99,10 +98,6 @@ void KVD::SetzeVeraendert() {
     if (modified_) return;
     modified_ = 1;
     melde([](DokumentBeobachter& b) { b.VeraendertGesetzt(); });
-    SICHERN sichern = SICHERN::Standard();
-    HoleIniSichern(ui_, sichern);
-    if (sichern.autoSave() && ui_)
-        ui_->StarteTimer(AutoSicherungsTimer, sichern.autoSaveMillisekunden());
 }
 
 int KVD::NeuerSatz(Oberflaeche* ui, int pos) {

@@ -109,12 +109,6 @@ template <class F> void KVD::melde(F&& f) {
         if (std::find(beobachter_.begin(), beobachter_.end(), b) != beobachter_.end()) f(*b);
 }
 
-// Saves as the save commands do: the save-as dialog while the document has the
-// default name, else Sichern; message 558 when that fails. Result as Sichern.
-int SpeichereDokument(KVD& dok, Oberflaeche* ui);
-// Timer 1: the automatic save, with the question 557 when it is to be confirmed.
-void AutoSichern(KVD& dok, Oberflaeche* ui);
-
 // The movement block, voice block and entries of the new voice defaults.
 void InitialisiereStimme(STIMME& stimme, const SATZ& satz);
 void InitialisiereSatz(SATZ& satz, const STUECK& stueck);

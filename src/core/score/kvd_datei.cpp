@@ -272,7 +272,6 @@ int KVD::Sichern() {
         return 0;
     }
     modified_ = 0;
-    if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
     melde([](DokumentBeobachter& b) { b.Gesichert(); });
     return 1;
 }
@@ -284,25 +283,6 @@ int KVD::SichernAls(Oberflaeche* ui, const std::string& file) {
     }
     SetzeDateiName(file);
     return Sichern();
-}
-
-int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
-    int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0) : dok.Sichern();
-    if (ergebnis == 0) Melde(ui, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
-    return ergebnis;
-}
-
-void AutoSichern(KVD& dok, Oberflaeche* ui) {
-    if (ui) ui->StoppeTimer(AutoSicherungsTimer);
-    if (!dok.modified()) return;
-    SICHERN sichern = SICHERN::Standard();
-    HoleIniSichern(ui, sichern);
-    if (sichern.confirmAutoSave() &&
-        Melde(ui, txt::NichtGesichert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) {
-        if (ui) ui->StarteTimer(AutoSicherungsTimer, sichern.autoSaveMillisekunden());
-        return;
-    }
-    SpeichereDokument(dok, ui);
 }
 
 } // namespace klav

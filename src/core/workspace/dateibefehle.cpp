@@ -36,6 +36,12 @@ VERZEICHNISSE verzeichnisse(Oberflaeche* ui) {
 
 } // namespace
 
+int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
+    int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0) : dok.Sichern();
+    if (ergebnis == 0) Melde(ui, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
+    return ergebnis;
+}
+
 int DateiTyp(int befehl) {
     if (befehl == cmd::ImportKlav1) return 1;
     if (befehl == cmd::ImportMidi) return 2;
@@ -135,8 +141,10 @@ void DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, 
     dok = Erzeuge(datei, art);
 }
 
-std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art) const {
+std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art) {
+    if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
     auto dok = std::make_unique<KVD>(ui_, HoleIniVorgaben(ui_));
+    dok->MeldeAn(&autoSicherung_);
     Lade(lader_, *dok, ui_, datei, art);
     return dok;
 }

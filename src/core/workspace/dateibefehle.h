@@ -5,6 +5,7 @@
 
 #include "score/kvd.h"
 #include "score/lader.h"
+#include "workspace/autosicherung.h"
 
 #include <array>
 #include <functional>
@@ -12,6 +13,10 @@
 #include <string>
 
 namespace klav {
+
+// Saves as the save commands do: the save-as dialog while the document has the
+// default name, else Sichern; message 558 when that fails. Result as Sichern.
+int SpeichereDokument(KVD& dok, Oberflaeche* ui);
 
 // The open-dialog type of a command: 116 -> 1, 117 -> 2, every other -> 0.
 int DateiTyp(int befehl);
@@ -24,7 +29,7 @@ class DateiBefehle {
 
     // lader: the loaders of the formats (the MIDI import comes from a higher layer).
     explicit DateiBefehle(Oberflaeche* ui, DokumentLader lader = {})
-        : ui_(ui), lader_(std::move(lader)) {}
+        : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui) {}
 
     // Called with a document just before it is destroyed: its windows close.
     void SetzeVorDemSchliessen(std::function<void(KVD&)> f) { vorDemSchliessen_ = std::move(f); }
@@ -43,8 +48,9 @@ class DateiBefehle {
     int SichernAls(KVD& dok);
     // Destroys the document (without asking) and creates one from a file.
     void Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art);
-    // A document on the profile defaults, loaded from datei ("" for a new one).
-    std::unique_ptr<KVD> Erzeuge(const std::string& datei, Ladeart art) const;
+    // A document on the profile defaults, loaded from datei ("" for a new one), with
+    // the window's auto-save timer following it.
+    std::unique_ptr<KVD> Erzeuge(const std::string& datei, Ladeart art);
     // Destroys the document: its name goes to the top of the recent files first,
     // then its windows close.
     void Schliesse(std::unique_ptr<KVD>& dok);
@@ -58,6 +64,7 @@ class DateiBefehle {
 
     Oberflaeche* ui_;
     DokumentLader lader_;
+    AutoSicherung autoSicherung_;
     std::function<void(KVD&)> vorDemSchliessen_;
     std::array<std::string, Typen> gemerkt_;
     std::string sicherung_;
