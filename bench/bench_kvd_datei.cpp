@@ -41,7 +41,7 @@ struct Umgebung {
                 noten.push_back(klav::NeueNote(i % 7, 0, 7, 8, i % 2, 8));
             dok.SetzeNoten(0, v, std::move(noten));
         }
-        dok.SichernAls(nullptr, dokument);
+        dok.SichernAls(nullptr, dokument, true);
         groesse = std::filesystem::file_size(dokument);
     }
     ~Umgebung() { std::filesystem::remove_all(basis); }
@@ -82,7 +82,7 @@ void BM_Sichern(benchmark::State& state) {
     klav::Lade_KVD2(dok, nullptr, u.dokument);
     for (auto _ : state) {
         dok.SetzeVeraendert();
-        if (dok.Sichern() != 1) state.SkipWithError("Sichern fehlgeschlagen");
+        if (dok.Sichern(true) != 1) state.SkipWithError("Sichern fehlgeschlagen");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * u.groesse));
 }

@@ -57,7 +57,7 @@ class Dateibefehle : public test::Umgebung {
         auto k = std::make_unique<KVD>(nullptr);
         for (int s = 0; s < n; ++s)
             k->NeuerSatz(nullptr, s);
-        EXPECT_EQ(k->SichernAls(nullptr, p), 1);
+        EXPECT_EQ(k->SichernAls(nullptr, p, true), 1);
         DateiBefehle(nullptr).Schliesse(k);
         return p;
     }

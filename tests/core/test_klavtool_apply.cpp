@@ -31,7 +31,7 @@ class KlavtoolApply : public test::Umgebung {
                 dok.SetzeNoten(s, v, AchtViertel(v ? ArtA : ArtE, v ? 6 : 7));
             }
         }
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("ein.kvd")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("ein.kvd"), true), 1);
     }
     int starte(const std::string& argumente) {
         std::string befehl =

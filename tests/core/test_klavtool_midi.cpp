@@ -29,7 +29,7 @@ TEST_F(KlavtoolMidi, ExportUndImportUeberDieKommandozeile) {
             dok.NeueStimme(&ui, s, 0);
             dok.HoleNoten(s, 0)->push_back(NeueNote(ArtG, 0, 7, 2));
         }
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.KVD")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.KVD"), true), 1);
     }
     ASSERT_EQ(starte("midi " + pfad("stueck.KVD") + " -t 2 -o " + pfad("aus.mid")), 0);
     std::string csv = test::MidiCsv(pfad("aus.mid"));
@@ -58,7 +58,7 @@ TEST_F(KlavtoolMidi, FehlerGehenAufDieFehlerausgabe) {
 
     {
         KVD leer(&ui);
-        ASSERT_EQ(leer.SichernAls(&ui, pfad("leer.KVD")), 1);
+        ASSERT_EQ(leer.SichernAls(&ui, pfad("leer.KVD"), true), 1);
     }
     EXPECT_EQ(starte("midi " + pfad("leer.KVD")), 1);
     EXPECT_EQ(starte("midi " + pfad("leer.KVD") + " -t 1"), 2);

@@ -158,7 +158,7 @@ TEST_F(Modell, GrenzenVon255) {
     EXPECT_EQ(dok.HoleStimmenAnzahl(254), 255);
 
     // The full document saves and loads back (255 is still an 8-bit count).
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("voll.kvd")), 1);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("voll.kvd"), true), 1);
     KVD wieder(&ui);
     Lade_KVD2(wieder, &ui, pfad("voll.kvd"));
     EXPECT_EQ(wieder.HoleSatzAnzahl(), 255);
@@ -273,7 +273,7 @@ TEST_F(Modell, ZerstoerenLeertDieListeOhneProfil) {
     dok->NeuerSatz(&ui, 0);
     dok->NeueStimme(&ui, 0, 0);
     dok->NeuerSatz(&ui, 1);
-    dok->SichernAls(&ui, pfad("eins lied.kvd"));
+    dok->SichernAls(&ui, pfad("eins lied.kvd"), true);
     EXPECT_EQ(dok->texBase(), basis + "/home/Klavaro/TEX/eins_lied");
     p.ereignisse.clear();
     ui.timer.clear();
@@ -315,7 +315,7 @@ TEST_F(Modell, AenderungenDerEintraegeUndMehrereBeobachter) {
     KVD neu(&ui);
     neu.MeldeAn(&c);
     neu.NeuerSatz(&ui, 0);
-    neu.SichernAls(&ui, pfad("zwei.kvd"));
+    neu.SichernAls(&ui, pfad("zwei.kvd"), true);
     EXPECT_EQ(c.ereignisse, (std::vector<std::string>{"M", "S+0", "D:" + pfad("zwei.kvd"), "G"}));
 }
 

@@ -27,7 +27,7 @@ class DateiFormat : public test::Umgebung {};
 TEST_F(DateiFormat, LeeresDokumentHat2573Bytes) {
     {
         KVD dok(&ui);
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("leer.kvd")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("leer.kvd"), true), 1);
     }
     auto bytes = LiesDatei(pfad("leer.kvd"));
     ASSERT_EQ(bytes.size(), 2573u);
@@ -66,7 +66,7 @@ TEST_F(DateiFormat, FremdeDateiBleibtBeimSpeichernByteGleich) {
         EXPECT_FALSE(dok.HoleSatz(1)->noteText);
         ASSERT_TRUE(dok.HoleSatz(1)->verseText);
         EXPECT_EQ(*dok.HoleSatz(1)->verseText, "");
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("kopie.kvd")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("kopie.kvd"), true), 1);
     }
     EXPECT_EQ(LiesDatei(pfad("kopie.kvd")), bild);
 }
@@ -171,12 +171,12 @@ TEST_F(DateiFormat, RiesigeAnzahlWirdNichtAngelegt) {
 TEST_F(DateiFormat, SichernMachtSicherungskopieUndBehaeltRechte) {
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.kvd")), 1);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.kvd"), true), 1);
     auto erste = LiesDatei(pfad("stueck.kvd"));
     ASSERT_EQ(::chmod(pfad("stueck.kvd").c_str(), 0640), 0);
     dok.NeueStimme(&ui, 0, 0);
     EXPECT_EQ(dok.modified(), 1);
-    ASSERT_EQ(dok.Sichern(), 1);
+    ASSERT_EQ(dok.Sichern(true), 1);
     EXPECT_EQ(dok.modified(), 0);
     EXPECT_EQ(LiesDatei(pfad("stueck.BAK")), erste);
     EXPECT_NE(LiesDatei(pfad("stueck.kvd")), erste);
@@ -194,18 +194,19 @@ TEST_F(DateiFormat, SichernMachtSicherungskopieUndBehaeltRechte) {
     ASSERT_EQ(SchreibeIniSichern(&ui, ohne), 1);
     std::filesystem::remove(pfad("stueck.BAK"));
     dok.SetzeVeraendert();
-    ASSERT_EQ(dok.Sichern(), 1);
+    // The save command follows the setting as the profile has it now.
+    ASSERT_EQ(SpeichereDokument(dok, &ui), 1);
     EXPECT_FALSE(std::filesystem::exists(pfad("stueck.BAK")));
 }
 
 TEST_F(DateiFormat, SichernUeberVerweisErsetztDasZiel) {
     KVD dok(&ui);
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("ziel.kvd")), 1);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("ziel.kvd"), true), 1);
     std::filesystem::create_symlink(pfad("ziel.kvd"), pfad("verweis.kvd"));
     KVD ueber(&ui);
     Lade_KVD2(ueber, &ui, pfad("verweis.kvd"));
     ueber.NeuerSatz(&ui, 0);
-    ASSERT_EQ(ueber.Sichern(), 1);
+    ASSERT_EQ(ueber.Sichern(true), 1);
     EXPECT_TRUE(std::filesystem::is_symlink(pfad("verweis.kvd")));
     EXPECT_EQ(LiesDatei(pfad("ziel.kvd")).size(), 2573u + 2423 + 8);
 }
@@ -214,7 +215,7 @@ TEST_F(DateiFormat, UeberschreibenAbgelehnt) {
     SchreibeDatei(pfad("da.kvd"), {'x'});
     KVD dok(&ui);
     ui.antworten.push_back(Antwort::Nein);
-    EXPECT_EQ(dok.SichernAls(&ui, pfad("da.kvd")), 1);
+    EXPECT_EQ(dok.SichernAls(&ui, pfad("da.kvd"), true), 1);
     EXPECT_EQ(ui.ids(), std::vector<int>{500});
     EXPECT_EQ(ui.meldungen[0].knoepfe, Knoepfe::JaNein);
     EXPECT_EQ(LiesDatei(pfad("da.kvd")), std::vector<uint8_t>{'x'});
@@ -228,7 +229,7 @@ TEST_F(DateiFormat, FehlschlagBeimSchreibenBehaeltAlteDatei) {
     {
         KVD dok(&ui);
         dok.NeuerSatz(&ui, 0);
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("wert.kvd")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("wert.kvd"), true), 1);
     }
     auto vorher = LiesDatei(pfad("wert.kvd"));
     SICHERN ohne = SICHERN::Standard();
@@ -268,7 +269,7 @@ TEST_F(DateiFormat, OhneTemporaereDateiMeldet510) {
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
     ui.antworten.push_back(Antwort::Ja);
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("weg/stueck.kvd")), 0);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("weg/stueck.kvd"), true), 0);
     ui.meldungen.clear();
     EXPECT_EQ(SpeichereDokument(dok, &ui), 0);
     EXPECT_EQ(ui.ids(), (std::vector<int>{510, 558}));

@@ -91,7 +91,7 @@ QString schreibeStueck(const GuiUmgebung& u) {
             }
         }
         dok.HoleSatz(0)->noteText = "la le li lo lu";
-        if (dok.SichernAls(nullptr, pfad.toStdString()) != 1) return {};
+        if (dok.SichernAls(nullptr, pfad.toStdString(), true) != 1) return {};
     }
     SchreibeIniRecall(nullptr, vorher);
     return pfad;

@@ -47,7 +47,7 @@ void schreibeStueck(const QString& pfad, const std::string& satzTitel) {
         dok.NeuerSatz(nullptr, 0);
         dok.SetzeSatzTitel(0, satzTitel);
         dok.NeueStimme(nullptr, 0, 0);
-        QVERIFY(dok.SichernAls(nullptr, pfad.toStdString()) == 1);
+        QVERIFY(dok.SichernAls(nullptr, pfad.toStdString(), true) == 1);
     }
     SchreibeIniRecall(nullptr, vorher);
 }

@@ -62,7 +62,7 @@ class LiedtextEditorTest : public QObject {
         dok_->HoleSatz(0)->noteText = "Ky- ri- e";
         static int nummer = 0;
         QString datei = heim_.path() + QString("/l%1.kvd").arg(++nummer);
-        QCOMPARE(dok_->SichernAls(&ui_, datei.toStdString()), 1);
+        QCOMPARE(dok_->SichernAls(&ui_, datei.toStdString(), true), 1);
         QCOMPARE(dok_->modified(), 0);
     }
 

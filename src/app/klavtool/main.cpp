@@ -5,6 +5,7 @@
 #include "midi_befehle.h"
 #include "satz.h"
 
+#include "common/einstellungen.h"
 #include "common/speicher.h"
 #include "common/texte.h"
 #include "editors/stimmenliste.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
             klav::KVD dok(&konsole);
             klav::Lade_KVD2(dok, &konsole, argv[2]);
             if (konsole.meldungen()) return 1;
-            ergebnis = dok.SichernAls(&konsole, argv[3]);
+            ergebnis = dok.SichernAls(&konsole, argv[3], klav::HoleSicherungsKopie(&konsole));
             if (ergebnis == 0)
                 klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
                             klav::Knoepfe::Abbruch);
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
             klav::SchreibeDokument(dok, stdout);
             return 0;
         }
-        if (dok.SichernAls(&konsole, argv[4]) == 0)
+        if (dok.SichernAls(&konsole, argv[4], klav::HoleSicherungsKopie(&konsole)) == 0)
             klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
                         klav::Knoepfe::Abbruch);
         return konsole.meldungen() ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "midi_befehle.h"
+#include "common/einstellungen.h"
 #include "common/textids.h"
 
 #include "konsole.h"
@@ -74,7 +75,7 @@ int ImportMidiBefehl(Konsole& konsole, int argc, char** argv) {
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
     Lade_MIDI(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
-    if (dok.SichernAls(&konsole, aus) == 0) {
+    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
         Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
         return 1;
     }

@@ -1,7 +1,5 @@
 #include "score/kvd.h"
 
-#include "common/einstellungen.h"
-#include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/texte.h"
 #include "score/beobachter.h"

@@ -27,8 +27,9 @@ class KVD {
     KVD& operator=(const KVD&) = delete;
 
     int StandardDateiName() const;
-    int Sichern();
-    int SichernAls(Oberflaeche* ui, const std::string& file);
+    // sicherungsKopie: the old file is kept as ".BAK" (the caller reads the setting).
+    int Sichern(bool sicherungsKopie);
+    int SichernAls(Oberflaeche* ui, const std::string& file, bool sicherungsKopie);
     void SetzeVeraendert();
 
     int NeuerSatz(Oberflaeche* ui, int pos);

@@ -1,5 +1,4 @@
 // The current document format "KVD020": loading, saving, automatic saving.
-#include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/texte.h"
@@ -216,11 +215,9 @@ bool KVD::schreibeBild(std::FILE* f) {
     return w.ok();
 }
 
-int KVD::Sichern() {
-    SICHERN sichern = SICHERN::Standard();
-    HoleIniSichern(ui_, sichern);
+int KVD::Sichern(bool sicherungsKopie) {
     const std::string ziel = zielDatei(fileName_);
-    if (sichern.makeBackup()) {
+    if (sicherungsKopie) {
         std::string sicherung = fileName_;
         Trenne_Extension(sicherung, nullptr);
         sicherung += ".BAK";
@@ -276,13 +273,13 @@ int KVD::Sichern() {
     return 1;
 }
 
-int KVD::SichernAls(Oberflaeche* ui, const std::string& file) {
+int KVD::SichernAls(Oberflaeche* ui, const std::string& file, bool sicherungsKopie) {
     if (std::FILE* vorhanden = std::fopen(file.c_str(), "rb")) {
         std::fclose(vorhanden);
         if (Melde(ui, txt::DateiExistiert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) return 1;
     }
     SetzeDateiName(file);
-    return Sichern();
+    return Sichern(sicherungsKopie);
 }
 
 } // namespace klav

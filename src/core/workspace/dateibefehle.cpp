@@ -37,7 +37,8 @@ VERZEICHNISSE verzeichnisse(Oberflaeche* ui) {
 } // namespace
 
 int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
-    int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0) : dok.Sichern();
+    int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0)
+                                           : dok.Sichern(HoleSicherungsKopie(ui));
     if (ergebnis == 0) Melde(ui, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
     return ergebnis;
 }
@@ -133,7 +134,7 @@ int DateiBefehle::SichernAls(KVD& dok) {
     auto gewaehlt = ui_ ? ui_->FrageDatei(txt::SichernAlsTitel, sicherung_, true) : std::nullopt;
     if (!gewaehlt) return 1;
     sicherung_ = *gewaehlt;
-    return dok.SichernAls(ui_, *gewaehlt);
+    return dok.SichernAls(ui_, *gewaehlt, HoleSicherungsKopie(ui_));
 }
 
 void DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {
