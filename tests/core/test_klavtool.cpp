@@ -23,9 +23,11 @@ struct Lauf {
 
 class Klavtool : public test::Umgebung {
   protected:
-    Lauf starte(const std::string& argumente) {
+    // vorher: what the shell puts before the program (an environment change).
+    Lauf starte(const std::string& argumente, const std::string& vorher = "") {
         std::string fehlerDatei = pfad("stderr.txt");
-        std::string befehl = std::string(KLAVTOOL_PFAD) + " " + argumente + " 2>" + fehlerDatei;
+        std::string befehl =
+            vorher + std::string(KLAVTOOL_PFAD) + " " + argumente + " 2>" + fehlerDatei;
         Lauf l{};
         std::FILE* p = ::popen(befehl.c_str(), "r");
         std::array<char, 4096> puffer;
@@ -61,19 +63,12 @@ TEST_F(Klavtool, DumpUndListeLassenDasProfilUnberuehrt) {
     EXPECT_EQ(nachher.gueltigeAnzahl(), 1);
     EXPECT_EQ(nachher.eintrag(0), pfad("anderes.kvd"));
     // Without a home or configuration directory the same output, and no question.
-    const std::string ohne = "env -u HOME -u XDG_CONFIG_HOME " + std::string(KLAVTOOL_PFAD);
-    for (const char* befehl : {" dump ", " list "}) {
-        std::string mit = starte(befehl + pfad("b.kvd")).ausgabe;
-        std::string befehlsZeile = ohne + befehl + pfad("b.kvd") + " 2>" + pfad("fehler.txt");
-        std::FILE* p = ::popen(befehlsZeile.c_str(), "r");
-        std::string aus;
-        std::array<char, 4096> puffer;
-        std::size_t n;
-        while ((n = std::fread(puffer.data(), 1, puffer.size(), p)) > 0)
-            aus.append(puffer.data(), n);
-        EXPECT_EQ(::pclose(p), 0) << befehl;
-        EXPECT_EQ(aus, mit) << befehl;
-        EXPECT_TRUE(test::LiesDatei(pfad("fehler.txt")).empty()) << befehl;
+    for (const char* befehl : {"dump ", "list "}) {
+        Lauf mit = starte(befehl + pfad("b.kvd"));
+        Lauf ohne = starte(befehl + pfad("b.kvd"), "env -u HOME -u XDG_CONFIG_HOME ");
+        EXPECT_EQ(ohne.status, 0) << befehl << ohne.fehler;
+        EXPECT_EQ(ohne.ausgabe, mit.ausgabe) << befehl;
+        EXPECT_EQ(ohne.fehler, "") << befehl;
     }
 }
 
