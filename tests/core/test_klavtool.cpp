@@ -1,45 +1,23 @@
 // klavtool as a user runs it: a real process on real files.
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "programmlauf.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace klav {
 namespace {
 
-struct Lauf {
-    int status;
-    std::string ausgabe;
-    std::string fehler;
-};
+using Lauf = test::KlavtoolLauf;
 
 class Klavtool : public test::Umgebung {
   protected:
-    // vorher: what the shell puts before the program (an environment change).
-    Lauf starte(const std::string& argumente, const std::string& vorher = "") {
-        std::string fehlerDatei = pfad("stderr.txt");
-        std::string befehl =
-            vorher + std::string(KLAVTOOL_PFAD) + " " + argumente + " 2>" + fehlerDatei;
-        Lauf l{};
-        std::FILE* p = ::popen(befehl.c_str(), "r");
-        std::array<char, 4096> puffer;
-        std::size_t n;
-        while ((n = std::fread(puffer.data(), 1, puffer.size(), p)) > 0)
-            l.ausgabe.append(puffer.data(), n);
-        int st = ::pclose(p);
-        l.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128;
-        auto f = test::LiesDatei(fehlerDatei);
-        l.fehler.assign(f.begin(), f.end());
-        return l;
-    }
+    static Lauf starte(const std::string& argumente) { return test::Klavtool(argumente); }
 };
 
 // Showing a document reads no settings and changes none: the profile stays byte for
@@ -63,9 +41,12 @@ TEST_F(Klavtool, DumpUndListeLassenDasProfilUnberuehrt) {
     EXPECT_EQ(nachher.gueltigeAnzahl(), 1);
     EXPECT_EQ(nachher.eintrag(0), pfad("anderes.kvd"));
     // Without a home or configuration directory the same output, and no question.
+    std::vector<std::string> ohneHeim;
+    for (const std::string& e : ProgrammUmgebung())
+        if (e.rfind("HOME=", 0) != 0 && e.rfind("XDG_CONFIG_HOME=", 0) != 0) ohneHeim.push_back(e);
     for (const char* befehl : {"dump ", "list "}) {
         Lauf mit = starte(befehl + pfad("b.kvd"));
-        Lauf ohne = starte(befehl + pfad("b.kvd"), "env -u HOME -u XDG_CONFIG_HOME ");
+        Lauf ohne = test::Klavtool(befehl + pfad("b.kvd"), ohneHeim);
         EXPECT_EQ(ohne.status, 0) << befehl << ohne.fehler;
         EXPECT_EQ(ohne.ausgabe, mit.ausgabe) << befehl;
         EXPECT_EQ(ohne.fehler, "") << befehl;
