@@ -57,7 +57,9 @@ class KVD {
     // piece, v = -1: the movement).
     void EinstellungGeaendert(int s, int v);
 
-    // Everyone who mirrors the document; each is told every change once.
+    // Everyone who mirrors the document; each is told every change once, on the thread
+    // that makes it. Workers therefore edit voices in place without notices, and whoever
+    // ran them reports the voices afterwards.
     void MeldeAn(DokumentBeobachter* b);
     void MeldeAb(DokumentBeobachter* b);
 
