@@ -165,6 +165,40 @@ TEST_F(TextEditorKern, EinfuegenVeraendernLoeschen) {
     EXPECT_EQ(ed->form.noteNameText, "d1");
 }
 
+TEST_F(TextEditorKern, FolgtAenderungenVonAussen) {
+    int gezeigt = 0;
+    ed->beiAenderung = [&] { ++gezeigt; };
+    // The editor's own edit is no change from elsewhere.
+    Tippe("c1 4\n");
+    EXPECT_EQ(gezeigt, 0);
+    const long n = ed->Anzahl();
+    ASSERT_EQ(ed->WaehleZeile(2), 2);
+    // A tool appends in place and reports it: shown anew, the current entry kept.
+    Noten().push_back(NeuerTaktstrich(0));
+    dok->NotenGeaendert(0, 0);
+    EXPECT_EQ(gezeigt, 1);
+    EXPECT_EQ(static_cast<long>(Zeilen().size()), n + 1);
+    EXPECT_EQ(ed->current, 2);
+    // Another voice, another movement's settings: nothing.
+    dok->SetzeNoten(0, 1, {});
+    dok->EinstellungGeaendert(1, -1);
+    EXPECT_EQ(gezeigt, 1);
+    // Its movement's settings: the words of the note text are taken anew.
+    const std::vector<std::string> ohneText = ed->words;
+    dok->HoleSatz(0)->noteText = "Hal le lu ja";
+    dok->EinstellungGeaendert(0, -1);
+    EXPECT_EQ(gezeigt, 2);
+    EXPECT_NE(ed->words, ohneText);
+    // The current entry is gone: the last one becomes current.
+    dok->SetzeNotenAnzahl(0, 0, 2);
+    EXPECT_EQ(gezeigt, 3);
+    EXPECT_EQ(ed->current, 1);
+    // The document goes first: the editor lets go of it.
+    dok.reset();
+    EXPECT_EQ(ed->document, nullptr);
+    EXPECT_EQ(ed->Anzahl(), 0);
+}
+
 TEST_F(TextEditorKern, LetzterEintragGeloeschtLeereStimme) {
     dok->SetzeNoten(0, 1, {NeueNote(ArtC, 0, 7, 4)});
     TEXTEDITOR e(dok.get(), 0, 1, &ui, &ablage);
