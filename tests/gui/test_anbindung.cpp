@@ -301,6 +301,8 @@ class AnbindungTest : public QObject {
         f.Liste()->SetzeKontext(1, 1);
         f.Befehl(cmd::TextEditor);
         QVERIFY(satzOffen(f, 1));
+        // One window throughout: it follows the changes instead of opening again.
+        QPointer<TextEditorFenster> fenster = textEditor(f);
         // A movement before it: the editor follows to the new index.
         f.Liste()->SetzeKontext(0, -1);
         f.Befehl(cmd::NeuerSatz);
@@ -314,7 +316,8 @@ class AnbindungTest : public QObject {
         f.Befehl(cmd::NeueStimme);
         QCOMPARE(textEditor(f)->editor().voice, 2);
         QCOMPARE(textEditor(f)->reiter()->count(), 3);
-        // Deleting an earlier movement: reopened on the same movement.
+        QCOMPARE(textEditor(f), fenster.data());
+        // Deleting an earlier movement: still on the same movement.
         Dialoge dialoge;
         dialoge.box(QMessageBox::Yes);
         f.Liste()->SetzeKontext(0, -1);
@@ -328,6 +331,8 @@ class AnbindungTest : public QObject {
         f.Befehl(cmd::Loeschen);
         QTRY_VERIFY(dialoge.fertig());
         QCOMPARE(textEditor(f)->editor().voice, 0);
+        QCOMPARE(textEditor(f)->reiter()->count(), 2);
+        QCOMPARE(textEditor(f), fenster.data());
         // Answered No: nothing changes, the editor stays on its target.
         dialoge.box(QMessageBox::No);
         f.Liste()->SetzeKontext(1, 1);

@@ -46,20 +46,63 @@ void TEXTEDITOR::DokumentGeschlossen() {
     document = nullptr;
 }
 
+void TEXTEDITOR::SatzEingefuegt(uint8_t s) {
+    if (s <= movement) ++movement;
+}
+
+void TEXTEDITOR::SatzEntfernt(uint8_t s) {
+    if (s < movement) {
+        --movement;
+    } else if (s == movement) {
+        movement = -1; // its voices went first, so the window has been told
+        if (beiAenderung) beiAenderung(Anlass::Weg);
+    }
+}
+
+void TEXTEDITOR::StimmeEingefuegt(uint8_t s, uint8_t v) {
+    if (s != movement) return;
+    // The marks belong to the voices: they move up with them.
+    std::copy_backward(blockStart.begin() + v, blockStart.end() - 1, blockStart.end());
+    std::copy_backward(blockEnd.begin() + v, blockEnd.end() - 1, blockEnd.end());
+    blockStart[v] = blockEnd[v] = -1;
+    if (v <= voice) ++voice;
+    vonAussen(Anlass::Stimmen);
+}
+
+void TEXTEDITOR::StimmeEntfernt(uint8_t s, uint8_t v) {
+    if (s != movement || movement < 0) return;
+    std::copy(blockStart.begin() + v + 1, blockStart.end(), blockStart.begin() + v);
+    std::copy(blockEnd.begin() + v + 1, blockEnd.end(), blockEnd.begin() + v);
+    blockStart.back() = blockEnd.back() = -1;
+    if (document && document->HoleStimmenAnzahl(movement) == 0) {
+        voice = 0;
+        if (beiAenderung) beiAenderung(Anlass::Weg);
+        return;
+    }
+    // Its own voice gone: back to the first voice, from its start.
+    if (v == voice) {
+        voice = 0;
+        current = 0;
+    } else if (v < voice) {
+        --voice;
+    }
+    vonAussen(Anlass::Stimmen);
+}
+
 void TEXTEDITOR::NotenGeaendert(uint8_t s, uint8_t v) {
-    if (!eigen_ && s == movement && v == voice) vonAussen();
+    if (!eigen_ && s == movement && v == voice) vonAussen(Anlass::Eintraege);
 }
 
 void TEXTEDITOR::EinstellungGeaendert(int s, int /*v*/) {
-    if (s >= 0 && s != movement) return;
+    if (movement < 0 || (s >= 0 && s != movement)) return;
     const SATZ* satz = document ? document->HoleSatz(movement) : nullptr;
     words = WortListe(satz ? satz->noteText : std::nullopt);
-    vonAussen();
+    vonAussen(Anlass::Eintraege);
 }
 
-void TEXTEDITOR::vonAussen() {
+void TEXTEDITOR::vonAussen(Anlass anlass) {
     ZeigeStimme();
-    if (beiAenderung) beiAenderung();
+    if (beiAenderung) beiAenderung(anlass);
 }
 
 // The editor's own edits in place: reported (and not taken as a change from

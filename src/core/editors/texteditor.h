@@ -27,7 +27,8 @@ struct TippZiel {
 };
 
 // Follows the document: a change of its voice or of the settings from elsewhere (a
-// tool, the settings dialogs) shows the voice anew, keeping the current entry.
+// tool, the settings dialogs) shows the voice anew, keeping the current entry; movements
+// and voices inserted or deleted before its own move it along.
 class TEXTEDITOR : public DokumentBeobachter {
   public:
     TEXTEDITOR(KVD* document, int movement, int voice, Oberflaeche* ui, Zwischenablage* ablage);
@@ -45,8 +46,11 @@ class TEXTEDITOR : public DokumentBeobachter {
     std::vector<std::string> words;
     bool typed = false;
     EINGABE form;
-    // Told after the editor showed its voice anew on a change from elsewhere.
-    std::function<void()> beiAenderung;
+    // What the window is told after a change from elsewhere: its voice was shown anew;
+    // the voices of its movement changed (and the voice shown anew); its movement or
+    // its last voice is gone.
+    enum class Anlass { Eintraege, Stimmen, Weg };
+    std::function<void(Anlass)> beiAenderung;
 
     // The entries of the page's voice (empty when the voice is gone).
     const std::vector<NOTE>& Noten() const;
@@ -105,6 +109,10 @@ class TEXTEDITOR : public DokumentBeobachter {
     void LeereForm();
 
     // DokumentBeobachter
+    void SatzEingefuegt(uint8_t s) override;
+    void SatzEntfernt(uint8_t s) override;
+    void StimmeEingefuegt(uint8_t s, uint8_t v) override;
+    void StimmeEntfernt(uint8_t s, uint8_t v) override;
     void NotenGeaendert(uint8_t s, uint8_t v) override;
     void EinstellungGeaendert(int s, int v) override;
     void DokumentGeschlossen() override;
@@ -116,7 +124,7 @@ class TEXTEDITOR : public DokumentBeobachter {
     bool fuegeEin(long position, const std::vector<NOTE>& neu);
     void leereStimme();
     void geaendert();
-    void vonAussen();
+    void vonAussen(Anlass anlass);
 
     Oberflaeche* ui_;
     bool eigen_ = false; // the editor's own change is being reported

@@ -71,6 +71,7 @@ class TextEditorFenster : public QDialog {
     void formAusFeldern();
     void feldernAusForm();
     void zeigeZustand(bool nurAngehaengt = false);
+    void zeigeReiter();
     void zeigeTyp(int typ);
     void aktualisiereKnoepfe();
     void aktualisiereLiedFelder();
@@ -78,7 +79,6 @@ class TextEditorFenster : public QDialog {
     void fuehreAus(bool (TEXTEDITOR::*aktion)());
 
     KVD* dok_;
-    int satz_;
     Oberflaeche* ui_;
     SystemZwischenablage ablage_;
     TEXTEDITOR ed_;

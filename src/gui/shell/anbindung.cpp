@@ -228,9 +228,10 @@ void EditorVerwaltung::ContainerBefehl(int id) {
     const int saetzeVorher = dok->HoleSatzAnzahl();
     const int stimmenVorher = hatKontext ? dok->HoleStimmenAnzahl(ctx.satz) : 0;
 
-    // An editor whose target the command may shift closes first and opens again after.
+    // The text note editor follows the document's notices; the lyrics editor, whose
+    // target the command may shift, closes first and opens again after.
     bool verschoben = false;
-    if (art != Art::Keiner) {
+    if (art == Art::Lied) {
         if (id == cmd::NeuerSatz)
             verschoben = s >= (hatKontext ? ctx.satz + 1 : 0);
         else if (id == cmd::NeueStimme)
