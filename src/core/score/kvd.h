@@ -13,6 +13,8 @@
 
 namespace klav {
 
+class SichereDatei;
+
 constexpr int MaxSaetze = 255;
 constexpr int MaxStimmen = 255;
 
@@ -94,7 +96,10 @@ class KVD {
 
   private:
     template <class F> void melde(F&& f);
-    bool schreibeBild(std::FILE* f);
+    bool schreibeBild(SichereDatei& datei);
+    // Sichern, or with ersetzen false the save onto a name that must not exist:
+    // then -1 when a file of that name appeared meanwhile (reported, nothing written).
+    int sichere(bool ersetzen, bool sicherungsKopie);
 
     Oberflaeche* ui_;
     DokumentVorgaben vorgaben_;
