@@ -4,6 +4,7 @@
 #include "common/steuerid.h"
 #include "midi/dynamikseite.h"
 #include "midi/exportauftrag.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/midiexport.h"
 #include "midi/midiimportdlg.h"
@@ -166,7 +167,8 @@ class TestMidiImportDlg : public QObject {
             QVERIFY(!dlg->dynamikSeite()->regler(2002)->isEnabled());
             QTest::mouseClick(mitId<QPushButton>(dlg, 1), Qt::LeftButton);
         });
-        KVD dok(&ui, datei.toStdString(), Ladeart::MIDI);
+        KVD dok(&ui);
+        Lade_MIDI(dok, &ui, datei.toStdString());
         QCOMPARE(int(dok.HoleStimmenAnzahl(0)), 1);
         QCOMPARE((*dok.HoleNoten(0, 0))[4].kind(), unsigned(ArtA));
         QCOMPARE((*dok.HoleNoten(0, 0))[4].dynamic(), unsigned(KeineDynamik));

@@ -169,7 +169,9 @@ void Text(short s, short v, const TEXTAUSGABE* t, int n, const std::vector<std::
         ++w;
         if (platzierbar(w, n, words)) aus.push_back(autoLied(tonPlatz, tonAusrichtung, w));
     }
-    dok.SetzeNoten(s, v, std::move(aus));
+    // In place and not reported: this runs on the worker; its caller reports the marked
+    // voices on the thread that owns the document's observers.
+    *noten = std::move(aus);
 }
 
 bool LiedtextVerteilen(Bearbeiten& b) {

@@ -1,13 +1,13 @@
-// KVD::Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
+// Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
 // count and length of the file is checked against the bytes really present.
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/texte.h"
 #include "common/textids.h"
 #include "midi/gmnamen.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
-#include "score/beobachter.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
 
@@ -466,7 +466,7 @@ class MidiImport {
 
 } // namespace
 
-void KVD::Lade_MIDI(Oberflaeche* ui, const std::string& file) {
+void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
     MIDIIMPORT m = MIDIIMPORT::Standard();
     HoleIniMIDIImport(ui, m);
     DYNAMIK d = DYNAMIK::Standard();
@@ -492,29 +492,34 @@ void KVD::Lade_MIDI(Oberflaeche* ui, const std::string& file) {
     std::string name = file;
     Trenne_Pfad(name, &name);
     Trenne_Extension(name, nullptr);
-    LadeMIDIDaten(ui, daten.data(), daten.size(), m, d, name);
+    LadeMIDIDaten(dok, ui, daten.data(), daten.size(), m, d, name);
 }
 
-void KVD::LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
-                        const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
-                        const std::string& name) {
-    MidiImport import(*this, einstellungen, dynamik, laenge);
+void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
+                   const std::string& name) {
+    STUECK& piece = dok.piece;
+    MidiImport import(dok, einstellungen, dynamik, laenge);
     const int fehler = import.lade(daten, laenge);
     if (fehler == 0) {
         if (piece.title().empty()) piece.setTitle(name);
         if (piece.composer().empty()) piece.setComposer("MIDI-Import");
     }
-    if (beobachter_) {
-        for (std::size_t s = 0; s < piece.saetze.size(); ++s) {
-            beobachter_->SatzEingefuegt(static_cast<uint8_t>(s));
-            for (std::size_t v = 0; v < piece.saetze[s].stimmen.size(); ++v)
-                beobachter_->StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
-        }
-        beobachter_->TitelGeaendert(piece.title());
+    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s) {
+        dok.MeldeEingefuegt(s, -1);
+        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
+            dok.MeldeEingefuegt(s, v);
     }
+    dok.MeldeTitel();
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
     if (import.unvollstaendig()) Melde(ui, txt::MidiUnvollstaendig, Symbol::Warnung, Knoepfe::Ok);
     if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);
+}
+
+DokumentLader AlleLader() {
+    DokumentLader l;
+    l.midi = Lade_MIDI;
+    return l;
 }
 
 } // namespace klav

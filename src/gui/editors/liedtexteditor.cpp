@@ -7,6 +7,7 @@
 #include "common/textids.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
+#include "workspace/fensterregister.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
     setWindowTitle("Liedtexteditor");
     setModal(false);
     SATZ* s = dok_ ? dok_->HoleSatz(satz_) : nullptr;
-    if (dok_) dok_->lyricsEditorWindow = static_cast<QWidget*>(this);
+    if (dok_) FensterVon(dok_).lyricsEditorWindow = static_cast<QWidget*>(this);
     StelleFensterlageWieder(this, ui_, ini::PosLiedtext);
     if (s) {
         altNotentext_ = s->noteText;
@@ -80,8 +81,7 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
 }
 
 LiedtextEditor::~LiedtextEditor() {
-    if (!geschlossen_ && dok_ && dok_->lyricsEditorWindow == static_cast<QWidget*>(this))
-        dok_->lyricsEditorWindow = nullptr;
+    if (!geschlossen_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
 }
 
 void LiedtextEditor::done(int ergebnis) {
@@ -94,8 +94,7 @@ void LiedtextEditor::done(int ergebnis) {
         if (s && (s->noteText != altNotentext_ || s->verseText != altStrophentext_))
             dok_->SetzeVeraendert();
         if (dok_) {
-            if (dok_->lyricsEditorWindow == static_cast<QWidget*>(this))
-                dok_->lyricsEditorWindow = nullptr;
+            FensterGeschlossen(dok_, static_cast<QWidget*>(this));
             dok_->SetzeSatzOffen(satz_, false);
         }
         SichereFensterlage(this, ui_, ini::PosLiedtext);

@@ -9,6 +9,7 @@
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"
 #include "score/kvd.h"
+#include "workspace/fensterregister.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QToolButton>
@@ -99,24 +101,17 @@ constexpr int OktavWerte[5] = {2, 1, 0, -1, -2};
 
 TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche* ui,
                                      QWidget* owner)
-    : QDialog(owner), dok_(dok), satz_(satz), ui_(ui), ed_(dok, satz, stimme, ui, &ablage_) {
+    : QDialog(owner), dok_(dok), ui_(ui), ed_(dok, satz, stimme, ui, &ablage_) {
     SetzeId(this, 310);
     setWindowTitle("Textnoteneditor");
     setModal(false);
-    if (dok_) dok_->textEditorWindow = static_cast<QWidget*>(this);
+    if (dok_) FensterVon(dok_).textEditorWindow = static_cast<QWidget*>(this);
     StelleFensterlageWieder(this, ui_, ini::PosTextEdit);
 
     auto* haupt = new QVBoxLayout(this);
     reiter_ = new QTabBar;
     reiter_->setObjectName("reiter");
-    int stimmen = dok_ ? dok_->HoleStimmenAnzahl(satz_) : 0;
-    if (stimmen == 255) stimmen = 0;
-    for (int v = 0; v < stimmen; ++v) {
-        char name[64];
-        std::snprintf(name, sizeof name, Text(txt::StimmeNummer), v + 1);
-        reiter_->addTab(QString::fromUtf8(name));
-    }
-    reiter_->setCurrentIndex(stimme);
+    zeigeReiter();
     haupt->addWidget(reiter_);
     auto* seite = new QWidget;
     SetzeId(seite, 9201);
@@ -132,11 +127,36 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
 
     ed_.ZeigeStimme();
     zeigeZustand();
+    // A tool, the settings or the workspace changed the score: the window follows.
+    ed_.beiAenderung = [this](TEXTEDITOR::Anlass anlass) {
+        if (anlass == TEXTEDITOR::Anlass::Weg) return done(QDialog::Accepted);
+        if (anlass == TEXTEDITOR::Anlass::Stimmen) zeigeReiter();
+        zeigeZustand();
+    };
+}
+
+void TextEditorFenster::zeigeReiter() {
+    // Built anew without turning the page: the editor has its voice already.
+    const QSignalBlocker still(reiter_);
+    while (reiter_->count() > 0)
+        reiter_->removeTab(reiter_->count() - 1);
+    int stimmen = dok_ ? dok_->HoleStimmenAnzahl(ed_.movement) : 0;
+    if (stimmen == 255) stimmen = 0;
+    for (int v = 0; v < stimmen; ++v) {
+        char name[64];
+        std::snprintf(name, sizeof name, Text(txt::StimmeNummer), v + 1);
+        reiter_->addTab(QString::fromUtf8(name));
+    }
+    reiter_->setCurrentIndex(ed_.voice);
+}
+
+void TextEditorFenster::ZeigeNeu() {
+    ed_.ZeigeStimme();
+    zeigeZustand();
 }
 
 TextEditorFenster::~TextEditorFenster() {
-    if (!geschlossen_ && dok_ && dok_->textEditorWindow == static_cast<QWidget*>(this))
-        dok_->textEditorWindow = nullptr;
+    if (!geschlossen_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
 }
 
 void TextEditorFenster::baueSeite(QWidget* seite) {
@@ -633,9 +653,8 @@ void TextEditorFenster::done(int ergebnis) {
     if (!geschlossen_) {
         geschlossen_ = true;
         if (dok_) {
-            dok_->SetzeSatzOffen(satz_, false);
-            if (dok_->textEditorWindow == static_cast<QWidget*>(this))
-                dok_->textEditorWindow = nullptr;
+            if (ed_.movement >= 0) dok_->SetzeSatzOffen(ed_.movement, false);
+            FensterGeschlossen(dok_, static_cast<QWidget*>(this));
         }
         SichereFensterlage(this, ui_, ini::PosTextEdit);
     }

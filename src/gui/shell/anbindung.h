@@ -7,7 +7,6 @@
 namespace klav {
 
 class Hauptfenster;
-struct AUSGABE;
 
 // The open editor: its kind and target. Only one of the editors is open at a time.
 class EditorVerwaltung : public QObject {
@@ -30,8 +29,6 @@ class EditorVerwaltung : public QObject {
     void OeffneWieder(Art art, int satz, int stimme);
     // The show-voice message: the open editor shows voice v of its movement anew.
     void ZeigeStimme(int v);
-    // After a tool: an editor whose movement is marked in the job shows its voice anew.
-    void NachWerkzeug(const AUSGABE& job);
 
     // The workspace commands with the editor kept in step around inserts and deletes.
     void ContainerBefehl(int id);

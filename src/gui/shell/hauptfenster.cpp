@@ -8,6 +8,7 @@
 #include "common/systemablage.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "midi/lade_midi.h"
 #include "midi/midiexport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
@@ -20,6 +21,7 @@
 #include "shell/qtoberflaeche.h"
 #include "shell/ressourcen.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/fensterregister.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -33,7 +35,7 @@ constexpr int PanelTasten = 90;
 
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
-      menues_(new Befehlsmenues(this)), datei_(ui_, liste_) {
+      menues_(new Befehlsmenues(this)), datei_(ui_, AlleLader()) {
     LadeRessourcen();
     setObjectName(QStringLiteral("Klavaro"));
     setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/100.png")));
@@ -46,6 +48,11 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
         menues_->SetzeRecallEintraege(pfade);
     };
     ui_->beiSichernAls = [this](KVD& dok) { return datei_.SichernAls(dok); };
+    // A document's windows close before it goes, as they always have.
+    datei_.SetzeVorDemSchliessen([this](KVD& dok) { SchliesseDokumentFenster(ui_, &dok); });
+    aktionen_.sequencerLaeuft = [](const KVD& dok) {
+        return FensterVon(&dok).externalSequencerSession != nullptr;
+    };
     connect(ui_, &QtOberflaeche::TimerAbgelaufen, this, [this](int id) {
         if (id == AutoSicherungsTimer && dok_) AutoSichern(*dok_, ui_);
     });
@@ -91,7 +98,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     registriereZwischenablage();
 
     // 7. The document.
-    dok_ = std::make_unique<KVD>(ui_, datei, Ladeart::KVD2, liste_);
+    dok_ = datei_.Erzeuge(datei, Ladeart::KVD2);
     liste_->SetzeDokument(dok_.get());
 
     // The editors, tools, exports and the generator.
@@ -115,7 +122,7 @@ Hauptfenster::~Hauptfenster() {
     // The document goes while the list it reports to still exists.
     WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
-    dok_.reset();
+    datei_.Schliesse(dok_);
 }
 
 void Hauptfenster::registriereZwischenablage() {
@@ -175,7 +182,7 @@ void Hauptfenster::hilfeBefehl(int id) {
 }
 
 void Hauptfenster::externImport(int /*id*/) {
-    if (dok_ && dok_->importSequencerSession) {
+    if (dok_ && FensterVon(dok_.get()).importSequencerSession) {
         Melde(ui_, txt::SequencerLaeuft, Symbol::Warnung, Knoepfe::Abbruch);
         return;
     }
@@ -220,10 +227,10 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
     }
     SchreibeIniFenster(this, ini::PosHauptfenster, ui_);
     SchreibeIniContainer(ui_, liste_->kleineIcons() ? 1 : 0);
-    // Destroying the document records it in the recent files.
+    // Closing the document records it in the recent files.
     WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
-    dok_.reset();
+    datei_.Schliesse(dok_);
     e->accept();
 }
 
