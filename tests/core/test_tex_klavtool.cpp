@@ -21,7 +21,7 @@ class TexKlavtool : public Umgebung {
     std::string speichere(const std::function<void(TexStueck&)>& baue) {
         TexStueck t(ui);
         baue(t);
-        EXPECT_EQ(t.dok.SichernAls(&ui, pfad("stueck.kvd")), 1);
+        EXPECT_EQ(t.dok.SichernAls(&ui, pfad("stueck.kvd"), true), 1);
         return pfad("stueck.kvd");
     }
 };

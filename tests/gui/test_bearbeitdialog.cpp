@@ -1,5 +1,6 @@
+#include "common/guithread.h"
+#include "common/steuerid.h"
 #include "tools/bearbeitdialog.h"
-#include "tools/guithread.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -15,9 +16,7 @@ using namespace klav;
 namespace {
 
 QWidget* mitId(QWidget* w, int id) {
-    for (auto* kind : w->findChildren<QWidget*>())
-        if (kind->property("klavId").toInt() == id) return kind;
-    return nullptr;
+    return FindeId<QWidget>(w, id);
 }
 
 BearbeitDialog* offenerDialog() {
@@ -48,8 +47,7 @@ class Beantworter : public QObject {
         if (!box || !box->isVisible()) return;
         auto* dialog = offenerDialog();
         auto* knopf = dialog ? mitId(dialog, bearbeitdlg::Abbruch) : nullptr;
-        boxen.push_back({box->property("klavTextId").toInt(), box->text(),
-                         knopf && knopf->isEnabled(), dialog != nullptr});
+        boxen.push_back({IdVon(box), box->text(), knopf && knopf->isEnabled(), dialog != nullptr});
         auto* antwort = box->button(QMessageBox::Cancel);
         if (!antwort) antwort = box->buttons().value(0);
         antwort->click();
@@ -144,7 +142,7 @@ class BearbeitDialogTest : public QObject {
         Bearbeiten lauf;
         QStringList balken, texte;
         auto lies = [&](int id, QStringList& ziel) {
-            AufGuiThread(
+            ImGuiThread(
                 [&, id] { ziel << qobject_cast<QLabel*>(mitId(offenerDialog(), id))->text(); });
         };
         lauf.worker = [&](Bearbeiten& b) {

@@ -1,9 +1,11 @@
 #include "common/bearbeit.h"
+#include "common/guithread.h"
+#include "common/steuerid.h"
+#include "common/systemablage.h"
 #include "editors/notenblock.h"
 #include "score/kvd.h"
 #include "tools/bearbeitdialog.h"
 #include "tools/fensteroberflaeche.h"
-#include "tools/systemablage.h"
 #include "tools/taktstriche.h"
 #include "tools/transponieren.h"
 #include "tools/werkzeugbefehle.h"
@@ -46,7 +48,7 @@ class Beantworter : public QObject {
         connect(&timer_, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
-            ids << box->property("klavTextId").toInt();
+            ids << IdVon(box);
             auto* k = box->button(QMessageBox::Cancel);
             (k ? k : box->buttons().value(0))->click();
         });
@@ -63,9 +65,7 @@ template <class D> D* offener() {
 }
 
 QPushButton* knopf(QWidget* d, int id) {
-    for (auto* k : d->findChildren<QPushButton*>())
-        if (k->property("klavId").toInt() == id) return k;
-    return nullptr;
+    return FindeId<QPushButton>(d, id);
 }
 
 std::vector<NOTE> Stimme() {
@@ -170,7 +170,7 @@ class WerkzeugDialogeTest : public QObject {
                             const Weiter& weiter, Oberflaeche* ui) {
             TransponiereThread(bild, parameter, mode != 0, weiter, ui, [&](short, short v) {
                 if (v != 0) return;
-                AufGuiThread([&] { knopf(&dialog, 2)->click(); });
+                ImGuiThread([&] { knopf(&dialog, 2)->click(); });
             });
         };
         QTimer::singleShot(20, [&] {
@@ -258,9 +258,8 @@ class WerkzeugDialogeTest : public QObject {
                 if (gedrueckt) return;
                 gedrueckt = true;
                 auto* d = dynamic_cast<BearbeitDialog*>(dialog);
-                AufGuiThread([d] {
-                    for (auto* k : d->findChildren<QPushButton*>())
-                        if (k->property("klavId").toInt() == bearbeitdlg::Abbruch) k->click();
+                ImGuiThread([d] {
+                    if (auto* k = FindeId<QPushButton>(d, bearbeitdlg::Abbruch)) k->click();
                 });
             }
             void Befehl(int id) override { dialog->Befehl(id); }

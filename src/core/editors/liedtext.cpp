@@ -232,10 +232,14 @@ bool VerteileLiedtext(std::unique_ptr<AUSGABE> job, TEXTAUSGABE& kept, Oberflaec
 }
 
 bool UebernimmLiedtext(std::optional<std::string>& feld, const std::string& seite) {
-    std::optional<std::string> neu;
-    if (!seite.empty()) neu = seite;
-    if (neu == feld) return false;
-    feld = std::move(neu);
+    // An empty page means no text at all.
+    if (seite.empty()) {
+        if (!feld) return false;
+        feld.reset();
+        return true;
+    }
+    if (feld && *feld == seite) return false;
+    feld = seite;
     return true;
 }
 

@@ -4,11 +4,9 @@
 #pragma once
 
 #include "common/oberflaeche.h"
-#include "tools/guithread.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QThread>
 #include <QWidget>
 
 #include <functional>
@@ -49,10 +47,6 @@ class QtOberflaeche : public QObject, public Oberflaeche {
     void TimerAbgelaufen(int id);
 
   private:
-    template <class F> auto imGuiThread(F&& f) -> decltype(f()) {
-        return AufGuiThreadMit(std::forward<F>(f));
-    }
-
     QPointer<QWidget> besitzer_;
     std::map<int, QTimer*> timer_;
 };

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <thread>
 
 class QLabel;

@@ -1,20 +1,17 @@
 #include "tools/fensteroberflaeche.h"
 
+#include "common/guithread.h"
 #include "tools/bearbeitdialog.h"
 
 namespace klav {
 
 Antwort FensterOberflaeche::Nachricht(int textId, const std::string& text, Symbol symbol,
                                       Knoepfe knoepfe) {
-    Antwort antwort = Antwort::Abbruch;
-    AufGuiThread([&] { antwort = ZeigeMeldung(owner_, textId, text, symbol, knoepfe); });
-    return antwort;
+    return ImGuiThread([&] { return ZeigeMeldung(owner_, textId, text, symbol, knoepfe); });
 }
 
 bool FensterOberflaeche::ZeigeBearbeitung(Bearbeiten& lauf, bool modal) {
-    bool ergebnis = false;
-    AufGuiThread([&] { ergebnis = ZeigeBearbeitungsDialog(owner_, lauf, modal); });
-    return ergebnis;
+    return ImGuiThread([&] { return ZeigeBearbeitungsDialog(owner_, lauf, modal); });
 }
 
 } // namespace klav

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "common/oberflaeche.h"
-#include "tools/guithread.h"
 
 class QWidget;
 

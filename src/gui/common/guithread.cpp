@@ -1,4 +1,4 @@
-#include "tools/guithread.h"
+#include "common/guithread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -55,9 +55,17 @@ Q_COREAPP_STARTUP_FUNCTION(erzeugeWecker)
 
 } // namespace
 
-void AufGuiThread(const std::function<void()>& f) {
+bool AufGuiThread() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || !wecker || QThread::currentThread() == app->thread()) {
+    return !app || QThread::currentThread() == app->thread();
+}
+
+namespace detail {
+// The work and its end pass through a lock of our own, not only through Qt's queue,
+// so that what f wrote is ordered before the waiting thread reads it also for the
+// thread checker, which does not see into Qt.
+void SendeAnGui(const std::function<void()>& f) {
+    if (AufGuiThread() || !wecker) {
         f();
         return;
     }
@@ -69,6 +77,12 @@ void AufGuiThread(const std::function<void()>& f) {
     emit wecker->wecke();
     std::unique_lock<std::mutex> l(sperre);
     erledigt.wait(l, [&] { return arbeit.fertig; });
+}
+} // namespace detail
+
+void SpaeterImGuiThread(QObject* kontext, std::function<void()> f) {
+    QObject* ziel = kontext ? kontext : QCoreApplication::instance();
+    QMetaObject::invokeMethod(ziel, std::move(f), Qt::QueuedConnection);
 }
 
 } // namespace klav
