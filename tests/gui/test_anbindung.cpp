@@ -578,9 +578,17 @@ class AnbindungTest : public QObject {
         QVERIFY(csv.contains(QStringLiteral("Note_on_c")));
     }
 
-    // The export works on its own copy of the score: a new document replaces the old
-    // one at once, and the export still writes the old score to its end.
-    void neuesDokumentNebenDemExport() {
+    // The export works on its own copy of the score. A new document replaces the old
+    // one at once and the export still writes the old score to its end; closing the
+    // program lets the export finish its file first, waiting for the end of its
+    // progress dialog.
+    void dokumentEndetNebenDemExport_data() {
+        QTest::addColumn<bool>("schliessen");
+        QTest::newRow("neues Dokument") << false;
+        QTest::newRow("Programmende") << true;
+    }
+    void dokumentEndetNebenDemExport() {
+        QFETCH(bool, schliessen);
         GuiUmgebung umgebung;
         Hauptfenster f(schreibeStueck(umgebung).toStdString());
         const QString ziel = umgebung.pfad(QStringLiteral("laufend.mid"));
@@ -590,33 +598,20 @@ class AnbindungTest : public QObject {
         f.Befehl(121);
         QVERIFY(dialoge.fertig());
         // The worker still waits for the GUI thread to show its first texts.
-        f.Befehl(111);
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
-        QVERIFY(!StimmeExistiert(f.Dokument()));
         QVERIFY(MidiExportLaeuft());
+        if (schliessen) {
+            QVERIFY(f.close());
+            QVERIFY(!MidiExportLaeuft());
+        } else {
+            f.Befehl(111);
+            QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+            QVERIFY(!StimmeExistiert(f.Dokument()));
+            QVERIFY(MidiExportLaeuft());
+        }
         QTRY_VERIFY(!exportLaeuft());
         const QString csv = midicsv(ziel);
         QVERIFY(csv.contains(QStringLiteral("End_of_file")));
         QVERIFY(csv.contains(QStringLiteral("Note_on_c")));
-    }
-
-    // Closing the program lets a running export finish its file first, waiting for the
-    // end of its progress dialog. Right after the command the worker still waits for the
-    // GUI thread to show its first texts.
-    void schliessenWartetAufDenExport() {
-        GuiUmgebung umgebung;
-        Hauptfenster f(schreibeStueck(umgebung).toStdString());
-        const QString ziel = umgebung.pfad(QStringLiteral("beim_schliessen.mid"));
-        Dialoge dialoge;
-        dialoge.datei(ziel);
-        f.Liste()->SetzeKontext(1, 0);
-        f.Befehl(121);
-        QVERIFY(dialoge.fertig());
-        QVERIFY(MidiExportLaeuft());
-        QVERIFY(f.close());
-        QVERIFY(!MidiExportLaeuft());
-        QVERIFY(!exportLaeuft());
-        QVERIFY(midicsv(ziel).contains(QStringLiteral("End_of_file")));
     }
 
     void midiImportUndAblegen() {
