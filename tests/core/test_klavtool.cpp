@@ -1,6 +1,8 @@
 // klavtool as a user runs it: a real process on real files.
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "common/texte.h"
+#include "common/textids.h"
 #include "programmlauf.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
@@ -106,6 +108,25 @@ TEST_F(Klavtool, FehlerGehenNachStderrMitStatus1) {
     EXPECT_EQ(l.fehler, "klavtool: Dateikennung oder Versionsnummer stimmen nicht!\n");
     EXPECT_FALSE(std::ifstream(pfad("aus.kvd")).good());
     EXPECT_EQ(starte("").status, 2);
+}
+
+// An unreadable profile is reported once per run, however often the command reads
+// it, and the run does not count as a success.
+TEST_F(Klavtool, UnlesbaresProfilEinmalGemeldetUndStatus1) {
+    test::SchreibeDatei(pfad("b.kvd"), test::Schreibe(test::Beispiel()));
+    test::SchreibeDatei(profilVerzeichnis() + "/" + IniDateiName, std::vector<uint8_t>(4096, 'x'));
+    for (const std::string& befehl : {"midi " + pfad("b.kvd") + " -o " + pfad("b.mid"),
+                                      "tex " + pfad("b.kvd") + " -o " + pfad("b"),
+                                      "convert " + pfad("b.kvd") + " " + pfad("c.kvd")}) {
+        Lauf l = starte(befehl);
+        EXPECT_EQ(l.status, 1) << befehl;
+        const std::string meldung = std::string("klavtool: ") + Text(txt::IniOeffnen) + "\n";
+        std::size_t anzahl = 0;
+        for (auto p = l.fehler.find(meldung); p != std::string::npos;
+             p = l.fehler.find(meldung, p + 1))
+            ++anzahl;
+        EXPECT_EQ(anzahl, 1u) << befehl << ": " << l.fehler;
+    }
 }
 
 // Truncated files through the real program: a message and status 1, or (cut inside

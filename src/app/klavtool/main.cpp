@@ -40,11 +40,10 @@ int nummer(const char* text) {
 }
 
 // The voices as the text note editor lists them; movement and voice are 1-based.
-int liste(int argc, char** argv) {
+int liste(int argc, char** argv, klav::Konsole& konsole) {
     int satz = argc > 3 ? nummer(argv[3]) : 0;
     int stimme = argc > 4 ? nummer(argv[4]) : 0;
     if (satz < 0 || stimme < 0) return benutzung();
-    klav::Konsole konsole;
     // Only shown: the built-in defaults, the profile is not read.
     klav::KVD dok(&konsole);
     klav::Lade_KVD2(dok, &konsole, argv[2]);
@@ -68,13 +67,9 @@ int liste(int argc, char** argv) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) return benutzung();
-    klav::RichteSpeicherEin();
-    if (std::strcmp(argv[1], "list") == 0 && argc >= 3 && argc <= 5) return liste(argc, argv);
-    klav::Konsole konsole;
+int befehl(int argc, char** argv, klav::Konsole& konsole) {
+    if (std::strcmp(argv[1], "list") == 0 && argc >= 3 && argc <= 5)
+        return liste(argc, argv, konsole);
     if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
         klav::KVD dok(&konsole);
         klav::Lade_KVD2(dok, &konsole, argv[2]);
@@ -117,4 +112,15 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
     return benutzung();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return benutzung();
+    klav::RichteSpeicherEin();
+    klav::Konsole konsole;
+    const int ergebnis = befehl(argc, argv, konsole);
+    // Whatever the command made of it: a run that showed a message did not succeed.
+    return ergebnis == 0 && konsole.meldungen() ? 1 : ergebnis;
 }
