@@ -1,6 +1,5 @@
 #include "tools/werkzeugdialog.h"
 
-#include "common/guithread.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "score/kvd.h"
