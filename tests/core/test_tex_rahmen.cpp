@@ -266,7 +266,8 @@ TEST_F(TexRahmen, VierundzwanzigSystemeInEinerSpalte) {
 
 TEST_F(TexRahmen, StrophenText) {
     EXPECT_EQ(StrophenText("a\nb\n\nc"), "a\\\\\nb\n\nc");
-    EXPECT_EQ(StrophenText("x%1y%2\n"), "x\n\ny\\\\\n\\\\\n");
+    // The text's own "%1" and "%2" are text, not line breaks.
+    EXPECT_EQ(StrophenText("x%1y%2\n"), "x\\%1y\\%2\\\\\n");
 }
 
 TEST_F(TexRahmen, VersUndSeitenumbruch) {

@@ -2,6 +2,7 @@
 
 #include "editors/woerter.h"
 #include "score/kvd.h"
+#include "typeset/texschutz.h"
 #include "typeset/texspalten.h"
 
 #include <charconv>
@@ -19,20 +20,6 @@ std::string EineStelle(double v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
     return std::string(buf, r.ptr);
-}
-
-void ErsetzeAlle(std::string& text, const std::string& was, const std::string& durch) {
-    std::string neu;
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t f = text.find(was, pos);
-        if (f == std::string::npos) break;
-        neu.append(text, pos, f - pos);
-        neu += durch;
-        pos = f + was.size();
-    }
-    neu.append(text, pos, std::string::npos);
-    text.swap(neu);
 }
 
 const char* SchriftMakro(int musicSize, int p) {
@@ -104,16 +91,27 @@ void SchreibePraeambel(TexLauf& L) {
 }
 
 void SchreibeTitel(TexLauf& L, const STUECK& stueck) {
-    L.aus += "\\centerline{\\Large\\bf " + stueck.title() + "}\n\n \\rule{0cm}{0cm}\\hfill{" +
-             stueck.composer() + "}\n\\nopagebreak\n\n";
+    L.aus += "\\centerline{\\Large\\bf " + TexSchutz(stueck.title()) +
+             "}\n\n \\rule{0cm}{0cm}\\hfill{" + TexSchutz(stueck.composer()) +
+             "}\n\\nopagebreak\n\n";
 }
 
 std::string StrophenText(const std::string& text) {
-    std::string t = text;
-    ErsetzeAlle(t, "\n\n", "%1");
-    ErsetzeAlle(t, "\n", "%2");
-    ErsetzeAlle(t, "%1", "\n\n");
-    ErsetzeAlle(t, "%2", "\\\\\n");
+    // Line by line, so that the line breaks written here are the only TeX in the text.
+    std::string t;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t f = text.find('\n', pos);
+        t += TexSchutz(text.substr(pos, f == std::string::npos ? std::string::npos : f - pos));
+        if (f == std::string::npos) break;
+        if (text.compare(f, 2, "\n\n") == 0) {
+            t += "\n\n";
+            pos = f + 2;
+        } else {
+            t += "\\\\\n";
+            pos = f + 1;
+        }
+    }
     return t;
 }
 
@@ -127,8 +125,8 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
     const LAYOUT& ly = L.layout;
 
     L.aus += "{\\parindent" + Zahl(sy.indent()) + "mm\n";
-    L.aus += "\\rule{0cm}{0cm}{" + satz->title() + "}\\hfill{" + satz->composer() +
-             "}\\rule{0cm}{0cm}\n\\nopagebreak\n\n";
+    L.aus += "\\rule{0cm}{0cm}{" + TexSchutz(satz->title()) + "}\\hfill{" +
+             TexSchutz(satz->composer()) + "}\\rule{0cm}{0cm}\n\\nopagebreak\n\n";
     L.aus += "\\begin{music}\n";
     const int groesse = sy.musicSize();
     if (ly.staffTopMarginOn()) {
@@ -171,7 +169,7 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
             staff.stemDirection = st->stemDirection();
             if (in.staffCount == 0) {
                 if (sy.printNames())
-                    L.aus += "\\setname" + Zahl(L.k + 1) + "{" + st->name() + "}%\n";
+                    L.aus += "\\setname" + Zahl(L.k + 1) + "{" + TexSchutz(st->name()) + "}%\n";
                 if (!a.uniformSize) {
                     const int p = sy.sizePercent(st->system() - 1);
                     if (p != 100) L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";

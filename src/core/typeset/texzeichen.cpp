@@ -1,6 +1,7 @@
 #include "typeset/texzeichen.h"
 
 #include "typeset/texnoten.h"
+#include "typeset/texschutz.h"
 
 #include <algorithm>
 
@@ -211,6 +212,7 @@ void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e) {
     std::string w = L.woerter[static_cast<std::size_t>(erstes)];
     for (long k = erstes + 1; k <= letztes; ++k)
         w += " " + L.woerter[static_cast<std::size_t>(k)];
+    w = TexSchutz(w);
     switch (e.lyricPlace()) {
     case 2:
         sp.noten += "\\Uptext{" + w + "}";
