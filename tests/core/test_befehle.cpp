@@ -126,6 +126,21 @@ TEST(Befehle, KaskadenUndIhreStandardpunkte) {
     EXPECT_EQ(standard[1031], 1032);
 }
 
+TEST(Befehle, JedeBenannteIdHatEineZeileDerRoutingtabelle) {
+    // Only the two pop-up menus are no commands of their own.
+    const std::set<int> ohneZeile = {cmd::PopupStueck, cmd::PopupEintrag};
+    std::set<int> benannt;
+    for (int id : cmd::AlleIds) {
+        EXPECT_TRUE(benannt.insert(id).second) << id;
+        EXPECT_EQ(SucheBefehl(id) != nullptr, !ohneZeile.count(id)) << id;
+    }
+    // The devices after the first (F5 sends the first) share one row.
+    for (const Befehl& b : Befehlstabelle()) {
+        EXPECT_TRUE(benannt.count(b.id) || b.id == cmd::InternSpieler + 1) << b.id;
+        EXPECT_TRUE(benannt.count(b.bis)) << b.bis;
+    }
+}
+
 TEST(Befehle, RecallMenuText) {
     EXPECT_EQ(RecallMenuText(0, "/a/b.KVD"), "~1 /a/b.KVD");
     EXPECT_EQ(RecallMenuText(4, "/x y/z.kvd"), "~5 /x y/z.kvd");

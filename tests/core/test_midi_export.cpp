@@ -1,4 +1,5 @@
 #include "common/bearbeit.h"
+#include "common/textids.h"
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
@@ -268,7 +269,7 @@ TEST_F(MidiExport, SchreibfehlerWirdGemeldet) {
     satz({{viertel(ArtC, 0, 1)}});
     a.fileName = "/dev/full";
     EXPECT_EQ(MidiExportAuswahl(&a, auswahl, nullptr), 0);
-    EXPECT_EQ(ui.ids(), std::vector<int>{TextMidiSchreibFehler});
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiSchreibFehler});
 }
 
 struct DialogProtokoll : BearbeitenDialog {

@@ -1,5 +1,6 @@
 #include "common/inifile.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "midi/midi_exp.h"
 #include "midi/midi_imp.h"
 #include "midi_werkzeug.h"
@@ -390,7 +391,7 @@ TEST_F(MidiImport, ZuVieleSpurenWerdenAusgelassen) {
         s.an(0, 0, 60).aus(96, 0, 60);
     lade(RohSmf(2, 96, spuren));
     EXPECT_EQ(dok->HoleSatzAnzahl(), 255);
-    EXPECT_EQ(ui.ids(), std::vector<int>{TextMidiZuGross});
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiZuGross});
 
     std::vector<RohSpur> viele(20);
     for (auto& s : viele)
@@ -399,7 +400,7 @@ TEST_F(MidiImport, ZuVieleSpurenWerdenAusgelassen) {
     ui.meldungen.clear();
     lade(RohSmf(1, 96, viele));
     EXPECT_EQ(dok->HoleStimmenAnzahl(0), 255);
-    EXPECT_EQ(ui.ids(), std::vector<int>{TextMidiZuGross});
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiZuGross});
 }
 
 TEST_F(MidiImport, DialogAbbruchAendertNichts) {

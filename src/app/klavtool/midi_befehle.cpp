@@ -1,4 +1,5 @@
 #include "midi_befehle.h"
+#include "common/textids.h"
 
 #include "konsole.h"
 
@@ -51,7 +52,7 @@ int MidiBefehl(Konsole& konsole, int argc, char** argv) {
     KVD dok(&konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     if (!StimmeExistiert(&dok)) {
-        Melde(&konsole, 503, Symbol::Warnung, Knoepfe::Abbruch);
+        Melde(&konsole, txt::KeineStimme, Symbol::Warnung, Knoepfe::Abbruch);
         return 1;
     }
     AUSGABE a;

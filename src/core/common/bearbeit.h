@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/oberflaeche.h"
+#include "common/textids.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,10 +13,6 @@
 namespace klav {
 
 struct Bearbeiten;
-
-namespace txt {
-constexpr int BearbeitungAbgebrochen = 599;
-} // namespace txt
 
 // Commands of dialog 340.
 constexpr int BefehlEnde = 1;    // only the worker thread sends it

@@ -1,5 +1,7 @@
 #include "common/texte.h"
 
+#include "common/eindeutig.h"
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -15,9 +17,21 @@ struct Eintrag {
 
 constexpr Eintrag eintraege[] = {
 #define KLAV_TEXT(id, text) {id, text},
+#define KLAV_BENANNT(id, name, text) {id, text},
 #include "texte.inc"
+#undef KLAV_BENANNT
 #undef KLAV_TEXT
 };
+
+constexpr int alleIds[] = {
+#define KLAV_TEXT(id, text) id,
+#define KLAV_BENANNT(id, name, text) id,
+#include "texte.inc"
+#undef KLAV_BENANNT
+#undef KLAV_TEXT
+};
+// A line the table holds twice (a union merge keeps both sides) stops the build.
+static_assert(JedeIdEinmal(alleIds), "resources/texte.inc lists an id more than once");
 
 // The table file may list ids in any order; it is sorted once for the lookup.
 const std::vector<Eintrag>& tabelle() {

@@ -1,6 +1,8 @@
 // Access to the string table (resources/texte.inc) by id.
 #pragma once
 
+#include "common/textids.h"
+
 #include <string>
 #include <vector>
 
@@ -12,22 +14,5 @@ const char* Text(int id);
 std::string TextMit(int id, const std::string& einsetzen);
 // Ids that stand more than once in the table (a mistake in resources/texte.inc).
 std::vector<int> DoppelteTextIds();
-
-// Ids the core refers to by name.
-namespace txt {
-constexpr int DateiExistiert = 500;
-constexpr int NichtGefunden = 502;
-constexpr int MaxSaetze = 504;
-constexpr int MaxStimmen = 505;
-constexpr int LeseFehler = 509;
-constexpr int SchreibFehler = 510;
-constexpr int FalscheKennung = 515;
-constexpr int NichtGesichert = 557;
-constexpr int SichernFehler = 558;
-constexpr int Keinname = 562;
-constexpr int ErsterAufruf = 605;
-constexpr int IniOeffnen = 4400;
-constexpr int VerzeichnisFehlt = 4401;
-} // namespace txt
 
 } // namespace klav

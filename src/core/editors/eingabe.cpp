@@ -3,6 +3,7 @@
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "editors/notation.h"
 #include "workspace/notenname.h"
 
@@ -13,15 +14,6 @@
 namespace klav {
 
 namespace {
-
-constexpr int FalscherZaehler = 9461;
-constexpr int FalscherNenner = 9462;
-constexpr int FalscheNote = 9400;
-constexpr int FalscheLaenge = 9401;
-constexpr int PunktierteTriole = 9463;
-constexpr int FalscherTaktzaehler = 522;
-constexpr int FalscherTaktnenner = 523;
-constexpr int FalscheTempoLaenge = 628;
 
 const long offsetNenner[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384};
 const long notenLaengen[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96};
@@ -72,15 +64,15 @@ std::string notenZeile(const NOTE& n) {
     std::snprintf(puffer, sizeof puffer, "%-4s 1/%2u%c%c", notenName(n).c_str(), n.duration(),
                   n.dots() >= 1 ? '.' : ' ', n.dots() >= 2 ? '.' : ' ');
     std::string z = puffer;
-    if (n.slur() != KeinBogen) z += std::string(Text(9419)) + BogenText(n.slur());
+    if (n.slur() != KeinBogen) z += std::string(Text(txt::Bindung)) + BogenText(n.slur());
     z += " " + DynamikText(n.dynamic());
     if (n.ornament() != 0) z += " " + VerzierungName(n.ornament());
-    if (n.markV()) z += Text(9421);
+    if (n.markV()) z += Text(txt::MarkeV);
     return z;
 }
 
 std::string schluesselZeile(const NOTE& n) {
-    std::string z = std::string(Text(9423)) + ": ";
+    std::string z = std::string(Text(txt::EintragSchluessel)) + ": ";
     if (n.clefOctave() == 2) z += "16 ";
     if (n.clefOctave() == 1) z += "8 ";
     z += SchluesselName(n.clefType()) + " ";
@@ -90,9 +82,10 @@ std::string schluesselZeile(const NOTE& n) {
 }
 
 std::string taktZeile(const NOTE& n) {
-    std::string z = std::string(Text(9425)) + ": ";
-    if (n.meterNum() == TaktAllaBreve || n.meterDen() == TaktAllaBreve) return z + Text(9454);
-    if (n.meterNum() == TaktC || n.meterDen() == TaktC) return z + Text(9460);
+    std::string z = std::string(Text(txt::EintragTakt)) + ": ";
+    if (n.meterNum() == TaktAllaBreve || n.meterDen() == TaktAllaBreve)
+        return z + Text(txt::AllaBreve);
+    if (n.meterNum() == TaktC || n.meterDen() == TaktC) return z + Text(txt::TaktC);
     return z + format("%3li/%-3li ", n.meterNum(), n.meterDen());
 }
 
@@ -114,13 +107,14 @@ bool leseNote(const EINGABE& form, NOTE& e, Oberflaeche* ui) {
     std::string name = ohneLeerzeichen(form.noteNameText);
     uint8_t schritt = 0, oktave = 0;
     int8_t vorzeichen = 0;
-    if (!NotenNote(schritt, vorzeichen, oktave, name)) return fehler(ui, FalscheNote);
+    if (!NotenNote(schritt, vorzeichen, oktave, name)) return fehler(ui, txt::FalscheNote);
     std::string laengeText = ohneLeerzeichen(form.durationText);
     long laenge = Zahl(laengeText);
-    if (laengeText.empty() || !enthalten(notenLaengen, laenge)) return fehler(ui, FalscheLaenge);
+    if (laengeText.empty() || !enthalten(notenLaengen, laenge))
+        return fehler(ui, txt::FalscheLaenge);
     std::string punkte = ohneLeerzeichen(form.dotsText);
     unsigned dots = !punkte.empty() && punkte[0] == '.' ? 1 : 0;
-    if (dots == 1 && laenge % 3 == 0) return fehler(ui, PunktierteTriole);
+    if (dots == 1 && laenge % 3 == 0) return fehler(ui, txt::PunktierteTriole);
     if (dots == 1 && punkte.size() > 1 && punkte[1] == '.') dots = 2;
     std::string verzierung = ohneLeerzeichen(form.ornamentText);
     long orn = verzierung.empty() ? 0 : ((Zahl(verzierung) % 256) + 256) % 256;
@@ -146,7 +140,7 @@ bool leseTakt(const EINGABE& form, NOTE& e, Oberflaeche* ui) {
         num = den = TaktC;
     } else {
         long z = Zahl(zaehler);
-        if (z < 1 || z > 250) return fehler(ui, FalscherTaktzaehler);
+        if (z < 1 || z > 250) return fehler(ui, txt::FalscherTaktzaehler);
         num = static_cast<unsigned>(z);
         std::string nenner = ohneLeerzeichen(form.meterDenText);
         if (nenner == "A") {
@@ -156,7 +150,7 @@ bool leseTakt(const EINGABE& form, NOTE& e, Oberflaeche* ui) {
         } else {
             // The beat unit is divided by later; values beyond the field are special marks.
             long n = Zahl(nenner);
-            if (n < 1 || n > 253) return fehler(ui, FalscherTaktnenner);
+            if (n < 1 || n > 253) return fehler(ui, txt::FalscherTaktnenner);
             den = static_cast<unsigned>(n);
         }
     }
@@ -170,7 +164,7 @@ bool leseTempo(const EINGABE& form, NOTE& e, Oberflaeche* ui) {
     std::string einheitText = ohneLeerzeichen(form.tempoUnitText);
     long einheit = Zahl(einheitText);
     if (einheitText.empty() || !enthalten(tempoLaengen, einheit))
-        return fehler(ui, FalscheTempoLaenge);
+        return fehler(ui, txt::FalscheTempoLaenge);
     e.setKind(ArtTempo);
     e.setTempoUnit(static_cast<unsigned>(einheit));
     e.setTempoBpm(std::clamp(form.tempoBpm, 1u, 65535u));
@@ -207,14 +201,14 @@ std::string EintragZeile(const NOTE& e, unsigned long index,
     case ArtSchluessel:
         return z + schluesselZeile(e);
     case ArtTonart:
-        return z + Text(9424) + ": " + TonartText(e.keyAccidentals()) + " " + Text(9429) + ": " +
-               ModusName(e.keyMode());
+        return z + Text(txt::EintragVorzeichen) + ": " + TonartText(e.keyAccidentals()) + " " +
+               Text(txt::Modus) + ": " + ModusName(e.keyMode());
     case ArtTakt:
         return z + taktZeile(e);
     case ArtTaktstrich:
         return z + TaktstrichText(e.barType());
     case ArtTempo:
-        return z + Text(9427) + format(": 1/%li = %li", e.tempoUnit(), e.tempoBpm());
+        return z + Text(txt::EintragTempo) + format(": 1/%li = %li", e.tempoUnit(), e.tempoBpm());
     case ArtLiedtext:
         return z + liedZeile(e, words);
     case 14:
@@ -227,10 +221,10 @@ std::string EintragZeile(const NOTE& e, unsigned long index,
 
 bool LeseEingabe(const EINGABE& form, NOTE& eintrag, Oberflaeche* ui) {
     long num = Zahl(ohneLeerzeichen(form.offsetNumText));
-    if (num < 0 || num > 255) return fehler(ui, FalscherZaehler);
+    if (num < 0 || num > 255) return fehler(ui, txt::FalscherZaehler);
     std::string nennerText = ohneLeerzeichen(form.offsetDenText);
     long den = Zahl(nennerText);
-    if (nennerText.empty() || !enthalten(offsetNenner, den)) return fehler(ui, FalscherNenner);
+    if (nennerText.empty() || !enthalten(offsetNenner, den)) return fehler(ui, txt::FalscherNenner);
 
     NOTE e = eintrag;
     switch (form.entryType) {

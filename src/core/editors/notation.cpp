@@ -12,9 +12,19 @@ const char* const dynamikWoerter[] = {"ppp",  "pp", "p", "mp", "Dec", "",
                                       "Cres", "mf", "f", "ff", "fff"};
 constexpr unsigned DynamikAnzahl = 11;
 
-const int verzierungIds[] = {9402, 9403, 9404, 9405, 9406, 9407, 9408, 9409, 9410, 9411, 9412, 9472,
-                             9413, 9465, 9466, 9467, 9468, 9469, 9470, 9471, 9473, 9474, 9475, 9476,
-                             9477, 9478, 9479, 9481, 9482, 9483, 9500, 9501, 9502, 9503, 9504};
+const int verzierungIds[] = {
+    txt::VerzierungTriller,         txt::VerzierungMordent,        txt::VerzierungPince,
+    txt::VerzierungLongPince,       txt::VerzierungTurn,           txt::VerzierungBackturn,
+    txt::VerzierungPizzicato,       txt::VerzierungSforzando,      txt::VerzierungPortato,
+    txt::VerzierungStrongPizzicato, txt::VerzierungFermate,        txt::VerzierungDep,
+    txt::VerzierungPedal,           txt::VerzierungTrillerTr1,     txt::VerzierungTrillerTr2,
+    txt::VerzierungTrillerTr3,      txt::VerzierungTrillerWelle1,  txt::VerzierungTrillerWelle2,
+    txt::VerzierungTrillerWelle3,   txt::VerzierungTrillerWelle4,  txt::VerzierungPinceL,
+    txt::VerzierungPinceSw,         txt::VerzierungPinceNe,        txt::VerzierungPinceNw,
+    txt::VerzierungArpeggio1,       txt::VerzierungArpeggio2,      txt::VerzierungArpeggio3,
+    txt::VerzierungArpeggio4,       txt::VerzierungArpeggio5,      txt::VerzierungArpeggio6,
+    txt::VerzierungLongMordent,     txt::VerzierungTenutoStaccato, txt::VerzierungFlagolett,
+    txt::VerzierungAufstrich,       txt::VerzierungAbstrich};
 constexpr unsigned VerzierungAnzahl = sizeof(verzierungIds) / sizeof(verzierungIds[0]);
 
 std::string klein(const std::string& s) {
@@ -71,11 +81,11 @@ std::string VerzierungName(unsigned wert) {
 }
 
 std::string SchluesselName(unsigned clefType) {
-    return ausTabelle(9434, 7, clefType);
+    return ausTabelle(txt::Violinschluessel, 7, clefType);
 }
 
 std::string ModusName(unsigned keyMode) {
-    return ausTabelle(620, 8, keyMode);
+    return ausTabelle(txt::ModusDur, 8, keyMode);
 }
 
 std::string TonartText(int keyAccidentals) {
@@ -85,20 +95,21 @@ std::string TonartText(int keyAccidentals) {
 }
 
 std::string EintragTypName(int entryType) {
-    return entryType < 0 ? ""
-                         : ausTabelle(9422, EintragTypAnzahl, static_cast<unsigned>(entryType));
+    return entryType < 0
+               ? ""
+               : ausTabelle(txt::EintragNote, EintragTypAnzahl, static_cast<unsigned>(entryType));
 }
 
 std::string LiedAnkerName(unsigned lyricAnchor) {
-    return ausTabelle(9491, 3, lyricAnchor);
+    return ausTabelle(txt::AufNoteFixiert, 3, lyricAnchor);
 }
 
 std::string LiedPlatzName(unsigned lyricPlace) {
-    return ausTabelle(9494, 3, lyricPlace);
+    return ausTabelle(txt::LageUnten, 3, lyricPlace);
 }
 
 std::string LiedAusrichtungName(unsigned lyricAlign) {
-    return ausTabelle(9497, 3, lyricAlign);
+    return ausTabelle(txt::AusrichtungLinks, 3, lyricAlign);
 }
 
 std::string TaktstrichText(unsigned barType) {

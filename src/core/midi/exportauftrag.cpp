@@ -3,6 +3,7 @@
 #include "common/inifile.h"
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "workspace/ausgabe.h"
 
@@ -17,11 +18,11 @@ std::string letzterName; // in memory only
 
 int PruefeExportAuftrag(Oberflaeche* ui, const AUSGABE& a) {
     if (!a.document || !StimmeExistiert(a.document)) {
-        Melde(ui, 503, Symbol::Warnung, Knoepfe::Abbruch);
+        Melde(ui, txt::KeineStimme, Symbol::Warnung, Knoepfe::Abbruch);
         return 0;
     }
     if (HoleErsteSatzNummer(&a) < 0) {
-        Melde(ui, 598, Symbol::Warnung, Knoepfe::Abbruch);
+        Melde(ui, txt::NichtsAusgewaehlt, Symbol::Warnung, Knoepfe::Abbruch);
         return 0;
     }
     return 1;

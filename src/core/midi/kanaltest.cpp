@@ -3,6 +3,7 @@
 #include "common/inifile.h"
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "midi/kanalsetup.h"
 #include "midi/mididat.h"
@@ -35,7 +36,7 @@ std::string ErzeugeKanalTest(Oberflaeche* ui, const KANAL_EINST& k, int kanal) {
     std::string pfad = v.tempDir();
     Verbinde_Pfad(pfad, "kv-test.mid");
     if (!SchreibeKanalTest(pfad, k, kanal)) {
-        Melde(ui, 524, Symbol::Fehler, Knoepfe::Abbruch);
+        Melde(ui, txt::MidiDateiOeffnen, Symbol::Fehler, Knoepfe::Abbruch);
         return {};
     }
     return pfad;

@@ -2,6 +2,7 @@
 
 #include "common/bearbeit.h"
 #include "common/oberflaeche.h"
+#include "common/textids.h"
 #include "midi/kanalsetup.h"
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
@@ -333,7 +334,7 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
     MidiDatei m;
     auto oeffne = [&](int satz) {
         if (Open_MidiDatei(m, dateiFuerSatz(a, satz).c_str())) return true;
-        melde(524);
+        melde(txt::MidiDateiOeffnen);
         return false;
     };
     bool spurOffen = false;
@@ -405,7 +406,7 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
     }
     schliesse();
     if (schreibFehler) {
-        melde(TextMidiSchreibFehler);
+        melde(txt::MidiSchreibFehler);
         return 0;
     }
     return a->window ? 1 : 0;

@@ -8,7 +8,6 @@
 namespace klav {
 
 // "Die MIDI-Datei enthält mehr Spuren oder Stimmen, ..." (the extra ones are left out).
-constexpr int TextMidiZuGross = 613;
 
 // Re-spells the accidentals of a voice's notes to fit its key signatures.
 void SchreibweiseAnpassen(std::vector<NOTE>& noten);

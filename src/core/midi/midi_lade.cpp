@@ -3,6 +3,7 @@
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "midi/gmnamen.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
@@ -19,8 +20,6 @@ namespace klav {
 
 namespace {
 
-constexpr int TextKeineMidiDatei = 609;
-constexpr int TextTimeCode = 610;
 constexpr int Kanaele = 16;
 constexpr int Tasten = 128;
 constexpr uint8_t NochKeinProgramm = 0xFF;
@@ -77,12 +76,12 @@ class MidiImport {
     int lade(const uint8_t* daten, std::size_t laenge) {
         const uint8_t* ende = daten + laenge;
         if (laenge < 14 || std::memcmp(daten, "MThd", 4) != 0 || be32(daten + 4) != 6)
-            return TextKeineMidiDatei;
+            return txt::KeineMidiDatei;
         format_ = be16(daten + 8);
         uint32_t spuren = be16(daten + 10);
         division_ = be16(daten + 12);
-        if (division_ & 0x8000) return TextTimeCode;
-        if (division_ == 0 || format_ > 2) return TextKeineMidiDatei;
+        if (division_ & 0x8000) return txt::MidiTimeCode;
+        if (division_ == 0 || format_ > 2) return txt::KeineMidiDatei;
         bereiteKandidatenVor();
         if (m_.takeDynamics()) dok_.piece.setDynamics(dyn_);
 
@@ -102,7 +101,7 @@ class MidiImport {
                 if (!findeSpur(p, ende, spurEnde)) {
                     satz().stimmen.clear();
                     schliesseSatz();
-                    return TextKeineMidiDatei;
+                    return txt::KeineMidiDatei;
                 }
                 leseSpur(p, spurEnde);
                 p = spurEnde;
@@ -509,7 +508,7 @@ void KVD::LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laeng
         beobachter_->TitelGeaendert(piece.title());
     }
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
-    if (import.zuGross()) Melde(ui, TextMidiZuGross, Symbol::Warnung, Knoepfe::Ok);
+    if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);
 }
 
 } // namespace klav

@@ -10,7 +10,6 @@
 namespace klav {
 
 // "Fehler beim Schreiben der MIDI-Datei!"
-constexpr int TextMidiSchreibFehler = 612;
 
 class MidiDatei {
   public:

@@ -11,7 +11,7 @@ void KANAL_EINST::SetzeStandard() {
         setCoarseValue(c, 0, 64);
     }
     for (int k = 1; k < Regler; ++k)
-        setControllerName(k, Text(5401 + k));
+        setControllerName(k, Text(txt::ErsterReglerName + k - 1));
     static const uint8_t schwanz[32] = {0xFF, 0xFF, 0x01, 0x21, 0x02, 0x22, 0x04, 0x24,
                                         0x05, 0x25, 0x06, 0x26, 0x07, 0x27, 0x0A, 0x2A,
                                         0x0B, 0x2B, 0x40, 0x00, 0x41, 0x00, 0x42, 0x00,

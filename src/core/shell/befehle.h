@@ -1,6 +1,8 @@
-// The command ids of the main window, the routing table (id, key, handler) and the
-// menus built from it. Menu texts are the string-table texts of the same id.
+// The routing table of the main window's commands (id, key, handler) and the menus
+// built from it. Menu texts are the string-table texts of the same id.
 #pragma once
+
+#include "common/befehlsids.h"
 
 #include <string>
 #include <vector>
@@ -19,65 +21,6 @@ enum class Bereich {
     Produktinfo,  // product information box
     ExternImport, // recording with the external sequencer for import
 };
-
-namespace cmd {
-constexpr int Datei = 110;
-constexpr int Neu = 111;
-constexpr int Laden = 112;
-constexpr int Sichern = 113;
-constexpr int SichernAls = 114;
-constexpr int Import = 115;
-constexpr int ImportKlav1 = 116;
-constexpr int ImportMidi = 117;
-constexpr int ImportExtern = 118;
-constexpr int ImportAufnahme = 119;
-constexpr int Export = 120;
-constexpr int ExportTyp0 = 121;
-constexpr int ExportTyp2 = 122;
-constexpr int Beenden = 123;
-constexpr int Recall1 = 124;
-constexpr int Recall5 = 128;
-constexpr int Stueck = 130;
-constexpr int StueckEinstellungen = 131;
-constexpr int Erstellen = 132;
-constexpr int Ausgabe = 135;
-constexpr int ExternSpieler = 136;
-constexpr int Optionen = 150;
-constexpr int TexErzeugen = 161;
-constexpr int Positionen = 181;
-constexpr int IniPfad = 182;
-constexpr int HilfeIndex = 184;
-constexpr int HilfeAllgemein = 185;
-constexpr int HilfeHilfe = 186;
-constexpr int HilfeTasten = 187;
-constexpr int Produktinfo = 188;
-constexpr int TastTextEditor = 190;
-constexpr int TastGraphikEditor = 191;
-constexpr int TastLiedEditor = 192;
-constexpr int InternSpieler = 700;
-constexpr int InternSpielerEnde = 955;
-constexpr int Oeffnen = 1010;
-constexpr int GraphikEditor = 1011;
-constexpr int TextEditor = 1012;
-constexpr int LiedEditor = 1013;
-constexpr int Einstellungen = 1014;
-constexpr int ErstellenEintrag = 1015;
-constexpr int NeuerSatz = 1016;
-constexpr int NeueStimme = 1017;
-constexpr int Loeschen = 1020;
-constexpr int Oktave = 1022;
-constexpr int Pausen = 1029;
-constexpr int ExportAuswahl = 1031;
-constexpr int ExportAuswahlTyp0 = 1032;
-constexpr int ExportAuswahlTyp2 = 1033;
-constexpr int ExternSpielerAuswahl = 1035;
-constexpr int GrosseIcons = 1042;
-constexpr int KleineIcons = 1043;
-constexpr int InternSpielerAuswahl = 1700;
-constexpr int InternSpielerAuswahlEnde = 1955;
-constexpr int PopupStueck = 1000;
-constexpr int PopupEintrag = 1001;
-} // namespace cmd
 
 // One row of the routing table: the ids id..bis, their handler and their key (a
 // key sequence in Qt's portable form, "" for none).

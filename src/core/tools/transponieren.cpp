@@ -1,6 +1,7 @@
 #include "tools/transponieren.h"
 
 #include "common/bearbeit.h"
+#include "common/textids.h"
 #include "score/kvd.h"
 #include "tools/werkzeuglauf.h"
 #include "workspace/ausgabe.h"
@@ -11,9 +12,13 @@ namespace {
 
 const int halbton[7] = {0, 2, 4, 5, 7, 9, 11};
 
+// The upward interval names follow "reine Prim" in the string table.
 const Intervall intervalle[13] = {
-    {0, 0, 577}, {0, 7, 578},  {1, 2, 579}, {2, -3, 580}, {2, 4, 581}, {3, -1, 582}, {3, 6, 583},
-    {4, 1, 584}, {5, -4, 585}, {5, 3, 586}, {6, -2, 587}, {6, 5, 588}, {7, 0, 589},
+    {0, 0, txt::ReinePrim},      {0, 7, txt::ReinePrim + 1},   {1, 2, txt::ReinePrim + 2},
+    {2, -3, txt::ReinePrim + 3}, {2, 4, txt::ReinePrim + 4},   {3, -1, txt::ReinePrim + 5},
+    {3, 6, txt::ReinePrim + 6},  {4, 1, txt::ReinePrim + 7},   {5, -4, txt::ReinePrim + 8},
+    {5, 3, txt::ReinePrim + 9},  {6, -2, txt::ReinePrim + 10}, {6, 5, txt::ReinePrim + 11},
+    {7, 0, txt::ReinePrim + 12},
 };
 
 int Tonhoehe(int stufe, int vorzeichen, int oktave) {
@@ -48,7 +53,8 @@ bool HoleIntervall(int halbtoene, Intervall& out) {
     if (halbtoene < 0) {
         out.stufen = -out.stufen;
         out.tonart = -out.tonart;
-        out.namensText = 577 - (-halbtoene); // 576 "-übermäßige Prim" .. 565 "-reine Oktave"
+        // The downward names stand below it: 576 "-übermäßige Prim" .. 565 "-reine Oktave".
+        out.namensText = txt::ReinePrim + halbtoene;
     }
     return true;
 }

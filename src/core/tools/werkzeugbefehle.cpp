@@ -1,6 +1,7 @@
 #include "tools/werkzeugbefehle.h"
 
 #include "common/bearbeit.h"
+#include "common/textids.h"
 #include "score/kvd.h"
 #include "tools/abstaende.h"
 #include "tools/pausen.h"
@@ -10,8 +11,6 @@
 namespace klav {
 
 namespace {
-constexpr int KeineStimme = 503;
-constexpr int NichtsAusgewaehlt = 598;
 
 bool Lauf(AUSGABE* job, Oberflaeche* ui, bool (*worker)(Bearbeiten&)) {
     // The bar-line walk runs while the job's window is set: the requesting window.
@@ -29,11 +28,11 @@ bool Lauf(AUSGABE* job, Oberflaeche* ui, bool (*worker)(Bearbeiten&)) {
 
 int WerkzeugBereit(const AUSGABE* job, Oberflaeche* ui) {
     if (!job || !StimmeExistiert(job->document)) {
-        Melde(ui, KeineStimme, Symbol::Warnung, Knoepfe::Abbruch);
+        Melde(ui, txt::KeineStimme, Symbol::Warnung, Knoepfe::Abbruch);
         return 0;
     }
     if (HoleErsteSatzNummer(job) < 0) {
-        Melde(ui, NichtsAusgewaehlt, Symbol::Warnung, Knoepfe::Abbruch);
+        Melde(ui, txt::NichtsAusgewaehlt, Symbol::Warnung, Knoepfe::Abbruch);
         return 0;
     }
     return 1;

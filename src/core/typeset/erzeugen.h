@@ -1,6 +1,7 @@
 // The MusiXTeX generator: the selected movements and voices of a piece as one LaTeX file.
 #pragma once
 
+#include "common/textids.h"
 #include "workspace/ausgabe.h"
 
 #include <string>
@@ -8,11 +9,6 @@
 namespace klav {
 
 struct Bearbeiten;
-
-namespace txt {
-constexpr int TexDateiOeffnen = 511;
-constexpr int TexDateiSchreiben = 16410;
-} // namespace txt
 
 // The first two bytes of AUSGABE::parameter: append to the file, keep all systems one size.
 bool AnhaengeModus(const AUSGABE& a);

@@ -1,6 +1,7 @@
 // The choices of the generate dialog "MusiXTeX Erzeugen" and how they reach the job.
 #pragma once
 
+#include "common/textids.h"
 #include "workspace/ausgabe.h"
 
 #include <string>
@@ -9,18 +10,6 @@ namespace klav {
 
 class KVD;
 class Oberflaeche;
-
-namespace txt {
-constexpr int ErzeugenTitel = 16400;
-constexpr int PartiturAusgeben = 16401;
-constexpr int EinzelstimmenAusgeben = 16402;
-constexpr int GroesseEinheitlich = 16403;
-constexpr int AnDateiAnhaengen = 16404;
-constexpr int Dateiname = 16405;
-constexpr int KnopfErzeugen = 16406;
-constexpr int KnopfAbbruch = 16407;
-constexpr int KnopfHilfe = 16408;
-} // namespace txt
 
 struct ErzeugenWahl {
     bool partitur = true;

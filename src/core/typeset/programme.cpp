@@ -1,5 +1,6 @@
 #include "typeset/programme.h"
 
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
 
 namespace klav {
@@ -24,7 +25,7 @@ PROG_PAR PROG_PAR::StandardRTMidi() {
     PROG_PAR p;
     p.setSupportsType2(1);
     p.setProgramPath("/usr/bin/rosegarden");
-    p.setSessionType(323);
+    p.setSessionType(txt::SitzungPresentationManager);
     return p;
 }
 
@@ -33,18 +34,20 @@ MUSICTEX MUSICTEX::Standard(const std::string& texFilesDir) {
     m.setCustomEnvOn(0);
     m.setEnvFilePath(texFilesDir + "/TEXENV.DAT");
     m.setProgramm(LaTeX, programmSatz(151, 2, "TeX Live - LaTeX", "/usr/bin/latex",
-                                      "-interaction=nonstopmode -no-shell-escape", 322));
-    m.setProgramm(MusiXflx,
-                  programmSatz(157, 2, "TeX Live - MusiXflx", "/usr/bin/musixflx", "", 322));
-    m.setProgramm(Ansehen,
-                  programmSatz(152, 13, "TeX Live - xdvi", "/usr/bin/xdvi", "%1.dvi", 323));
+                                      "-interaction=nonstopmode -no-shell-escape",
+                                      txt::SitzungOs2Fenster));
+    m.setProgramm(MusiXflx, programmSatz(157, 2, "TeX Live - MusiXflx", "/usr/bin/musixflx", "",
+                                         txt::SitzungOs2Fenster));
+    m.setProgramm(Ansehen, programmSatz(152, 13, "TeX Live - xdvi", "/usr/bin/xdvi", "%1.dvi",
+                                        txt::SitzungPresentationManager));
     m.setProgramm(Drucker1, programmSatz(153, 19, "TeX Live - dvips/lpr", "/usr/bin/dvips",
-                                         "-o !lpr %1.dvi", 322));
+                                         "-o !lpr %1.dvi", txt::SitzungOs2Fenster));
     m.setProgramm(Drucker2, programmSatz(154, 19, "TeX Live - dvips/lpr", "/usr/bin/dvips",
-                                         "-o !lpr %1.dvi", 322));
+                                         "-o !lpr %1.dvi", txt::SitzungOs2Fenster));
     m.setProgramm(Graphik, programmSatz(155, 12, "TeX Live - dvipng", "/usr/bin/dvipng",
-                                        "-D 300 -o %1-%d.png %1.dvi", 322));
-    m.setProgramm(Editor, programmSatz(156, 2, "Texteditor", "/usr/bin/xdg-open", "", 323));
+                                        "-D 300 -o %1-%d.png %1.dvi", txt::SitzungOs2Fenster));
+    m.setProgramm(Editor, programmSatz(156, 2, "Texteditor", "/usr/bin/xdg-open", "",
+                                       txt::SitzungPresentationManager));
     return m;
 }
 

@@ -1,23 +1,17 @@
 #include "workspace/containerbefehle.h"
 
+#include "common/befehlsids.h"
 #include "common/inifile.h"
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "score/kvd.h"
-#include "shell/befehle.h"
 
 namespace klav {
 
 namespace {
 
-constexpr int BitteAuswaehlen = 512;
-constexpr int KeineStimme = 503;
-constexpr int NichtsAusgewaehlt = 598;
-constexpr int NameZuLang = 597;
-constexpr int SatzLoeschen = 1401;
-constexpr int StimmeLoeschen = 1402;
-constexpr int SequencerLaeuft = 1403;
 constexpr std::size_t MaxNamensLaenge = 127;
 
 void warne(Oberflaeche* ui, int id) {
@@ -45,12 +39,12 @@ void oeffneEditor(Oberflaeche* ui, int id, KVD& dok, const ArbeitsListe& liste,
         id == cmd::TastTextEditor || id == cmd::TastGraphikEditor || id == cmd::TastLiedEditor;
     ArbeitsListe::Eintrag ziel{};
     if (perTaste ? !ersteAuswahl(liste, ziel) : !kontext(liste, ziel)) {
-        if (perTaste) warne(ui, BitteAuswaehlen);
+        if (perTaste) warne(ui, txt::BitteAuswaehlen);
         return;
     }
     bool lied = id == cmd::LiedEditor || id == cmd::TastLiedEditor;
     if (!lied && dok.HoleStimmenAnzahl(ziel.satz) == 0) {
-        warne(ui, KeineStimme);
+        warne(ui, txt::KeineStimme);
         return;
     }
     if (a.editor) a.editor(id, ziel);
@@ -77,7 +71,7 @@ void neueStimme(Oberflaeche* ui, KVD& dok, ContainerFenster& liste, const Contai
 void loesche(Oberflaeche* ui, KVD& dok, const ArbeitsListe& liste) {
     ArbeitsListe::Eintrag ctx{};
     if (!kontext(liste, ctx)) return;
-    int frage = ctx.istStimme ? StimmeLoeschen : SatzLoeschen;
+    int frage = ctx.istStimme ? txt::StimmeLoeschen : txt::SatzLoeschen;
     if (Melde(ui, frage, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) return;
     if (ctx.istStimme)
         dok.LoescheStimme(ui, ctx.satz, ctx.stimme);
@@ -88,9 +82,9 @@ void loesche(Oberflaeche* ui, KVD& dok, const ArbeitsListe& liste) {
 // The checks of a job over the whole piece (ganz) or the selection, then the job.
 void starteAuftrag(Oberflaeche* ui, int id, KVD& dok, const ArbeitsListe& liste, bool ganz,
                    const std::function<void(int, Auftrag)>& aktion) {
-    if (!StimmeExistiert(&dok)) return warne(ui, KeineStimme);
+    if (!StimmeExistiert(&dok)) return warne(ui, txt::KeineStimme);
     Auftrag job = BaueAuftrag(ui, id, dok, liste, ganz);
-    if (!job) return warne(ui, NichtsAusgewaehlt);
+    if (!job) return warne(ui, txt::NichtsAusgewaehlt);
     if (aktion) aktion(id, std::move(job));
 }
 
@@ -159,8 +153,8 @@ void ContainerBefehl(Oberflaeche* ui, int id, KVD& dok, ContainerFenster& liste,
         return starteAuftrag(ui, id, dok, liste, false, a.midiExport);
     case cmd::ExternSpieler:
     case cmd::ExternSpielerAuswahl:
-        if (!StimmeExistiert(&dok)) return warne(ui, KeineStimme);
-        if (dok.externalSequencerSession) return warne(ui, SequencerLaeuft);
+        if (!StimmeExistiert(&dok)) return warne(ui, txt::KeineStimme);
+        if (dok.externalSequencerSession) return warne(ui, txt::SequencerLaeuft);
         return starteAuftrag(ui, id, dok, liste, id == cmd::ExternSpieler, a.externerSpieler);
     case cmd::GrosseIcons:
     case cmd::KleineIcons:
@@ -179,7 +173,7 @@ void ContainerBefehl(Oberflaeche* ui, int id, KVD& dok, ContainerFenster& liste,
 
 bool NameZulaessig(Oberflaeche* ui, const std::string& text) {
     if (text.size() <= MaxNamensLaenge) return true;
-    warne(ui, NameZuLang);
+    warne(ui, txt::NameZuLang);
     return false;
 }
 

@@ -1,11 +1,12 @@
 #include "workspace/dateibefehle.h"
 
+#include "common/befehlsids.h"
 #include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
-#include "shell/befehle.h"
 
 #include <cctype>
 #include <cstdio>
@@ -22,12 +23,10 @@ struct DialogTyp {
 };
 
 constexpr DialogTyp dialogTypen[DateiBefehle::Typen] = {
-    {518, "*.KVD", VERZEICHNISSE::Dokumente, Ladeart::KVD2},
-    {519, "*.KVD", VERZEICHNISSE::Austausch, Ladeart::KVD1},
-    {520, "*.MID", VERZEICHNISSE::Austausch, Ladeart::MIDI},
+    {txt::LadenTitel, "*.KVD", VERZEICHNISSE::Dokumente, Ladeart::KVD2},
+    {txt::ImportKlav1Titel, "*.KVD", VERZEICHNISSE::Austausch, Ladeart::KVD1},
+    {txt::ImportMidiTitel, "*.MID", VERZEICHNISSE::Austausch, Ladeart::MIDI},
 };
-
-constexpr int SichernAlsTitel = 521;
 
 VERZEICHNISSE verzeichnisse(Oberflaeche* ui) {
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
@@ -125,7 +124,7 @@ int DateiBefehle::SichernAls(KVD& dok) {
         sicherung_ = v.documentDir();
         Verbinde_Pfad(sicherung_, "*.KVD");
     }
-    auto gewaehlt = ui_ ? ui_->FrageDatei(SichernAlsTitel, sicherung_, true) : std::nullopt;
+    auto gewaehlt = ui_ ? ui_->FrageDatei(txt::SichernAlsTitel, sicherung_, true) : std::nullopt;
     if (!gewaehlt) return 1;
     sicherung_ = *gewaehlt;
     return dok.SichernAls(ui_, *gewaehlt);

@@ -77,8 +77,8 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
     setzeId(notizbuch_, 15001);
     seiten_[0] = new LiedtextSeite(s ? &s->noteText : nullptr);
     seiten_[1] = new LiedtextSeite(s ? &s->verseText : nullptr);
-    notizbuch_->addTab(seiten_[0], Beschriftung(Text(15010)));
-    notizbuch_->addTab(seiten_[1], Beschriftung(Text(15011)));
+    notizbuch_->addTab(seiten_[0], Beschriftung(Text(txt::SeiteNotentext)));
+    notizbuch_->addTab(seiten_[1], Beschriftung(Text(txt::SeiteStrophentext)));
     for (LiedtextSeite* seite : seiten_)
         connect(seite, &LiedtextSeite::hilfeAngefordert, this, &LiedtextEditor::hilfeAngefordert);
     l->addWidget(notizbuch_, 1);

@@ -117,7 +117,7 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
     if (stimmen == 255) stimmen = 0;
     for (int v = 0; v < stimmen; ++v) {
         char name[64];
-        std::snprintf(name, sizeof name, Text(596), v + 1);
+        std::snprintf(name, sizeof name, Text(txt::StimmeNummer), v + 1);
         reiter_->addTab(QString::fromUtf8(name));
     }
     reiter_->setCurrentIndex(stimme);

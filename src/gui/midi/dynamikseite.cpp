@@ -1,5 +1,6 @@
 #include "midi/dynamikseite.h"
 
+#include "common/textids.h"
 #include "midi/guitext.h"
 
 #include <QGridLayout>
@@ -26,9 +27,9 @@ DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent) : QWidget(parent), 
     auto* haupt = new QVBoxLayout(this);
     auto* stufen = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
-        stufen_[i] = neuerRegler(2002 + i, 127, Qt::Vertical);
+        stufen_[i] = neuerRegler(txt::DynamikFff + i, 127, Qt::Vertical);
         stufen_[i]->setTickInterval(16);
-        stufen->addWidget(new QLabel(GuiText(2002 + i)), 0, 1 + i, Qt::AlignHCenter);
+        stufen->addWidget(new QLabel(GuiText(txt::DynamikFff + i)), 0, 1 + i, Qt::AlignHCenter);
         stufen->addWidget(stufen_[i], 1, 1 + i, Qt::AlignHCenter);
     }
     // Scale texts of the fff slider, beside its ends.
@@ -40,10 +41,11 @@ DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent) : QWidget(parent), 
     haupt->addLayout(stufen);
 
     auto* schritte = new QGridLayout;
-    crescendo_ = neuerRegler(2010, 20, Qt::Horizontal);
-    decrescendo_ = neuerRegler(2011, 20, Qt::Horizontal);
+    crescendo_ = neuerRegler(txt::Crescendo, 20, Qt::Horizontal);
+    decrescendo_ = neuerRegler(txt::Decrescendo, 20, Qt::Horizontal);
     int zeile = 0;
-    for (auto [regler, id] : {std::pair{crescendo_, 2010}, std::pair{decrescendo_, 2011}}) {
+    for (auto [regler, id] :
+         {std::pair{crescendo_, txt::Crescendo}, std::pair{decrescendo_, txt::Decrescendo}}) {
         regler->setTickInterval(5);
         schritte->addWidget(new QLabel(GuiText(id)), zeile, 0);
         schritte->addWidget(new QLabel(QStringLiteral("-10")), zeile, 1);
@@ -55,9 +57,9 @@ DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent) : QWidget(parent), 
     haupt->addLayout(schritte);
 
     auto* knoepfe = new QHBoxLayout;
-    widerrufen_ = MitId(new QPushButton(GuiText(13003)), 30);
-    standard_ = MitId(new QPushButton(GuiText(13004)), 31);
-    auto* hilfe = MitId(new QPushButton(GuiText(13005)), 32);
+    widerrufen_ = MitId(new QPushButton(GuiText(txt::MidiWiderrufen)), 30);
+    standard_ = MitId(new QPushButton(GuiText(txt::MidiStandard)), 31);
+    auto* hilfe = MitId(new QPushButton(GuiText(txt::MidiHilfe)), 32);
     knoepfe->addWidget(widerrufen_);
     knoepfe->addWidget(standard_);
     knoepfe->addWidget(hilfe);
@@ -84,9 +86,9 @@ void DynamikSeite::speichere() {
 }
 
 QSlider* DynamikSeite::regler(int id) const {
-    if (id >= 2002 && id <= 2009) return stufen_[id - 2002];
-    if (id == 2010) return crescendo_;
-    if (id == 2011) return decrescendo_;
+    if (id >= txt::DynamikFff && id <= txt::DynamikPpp) return stufen_[id - txt::DynamikFff];
+    if (id == txt::Crescendo) return crescendo_;
+    if (id == txt::Decrescendo) return decrescendo_;
     return nullptr;
 }
 

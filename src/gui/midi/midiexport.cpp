@@ -1,6 +1,7 @@
 #include "midi/midiexport.h"
 
 #include "common/pfad.h"
+#include "common/textids.h"
 #include "midi/exportauftrag.h"
 #include "midi/guitext.h"
 #include "midi/midi_exp.h"
@@ -24,11 +25,11 @@ bool exportLaeuft = false;
 } // namespace
 
 bool Export(QWidget* owner, AUSGABE* a) {
-    QFileDialog dialog(owner, GuiText(606));
+    QFileDialog dialog(owner, GuiText(txt::ExportTitel));
     dialog.setObjectName(QStringLiteral("606"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(Text(13007)));
+    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(Text(txt::ExportOk)));
     dialog.setNameFilter(QStringLiteral("*.MID *.mid *.Mid"));
     dialog.setDefaultSuffix(QStringLiteral("mid"));
     const QFileInfo vorgabe(QString::fromStdString(HoleExportVorgabe(a->window)));

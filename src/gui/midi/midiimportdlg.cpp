@@ -2,6 +2,7 @@
 
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "common/textids.h"
 #include "midi/dynamikseite.h"
 #include "midi/guitext.h"
 #include "midi/midiimportseiten.h"
@@ -18,24 +19,26 @@ namespace klav {
 MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, QWidget* owner)
     : QDialog(owner) {
     setObjectName(QStringLiteral("13000"));
-    setWindowTitle(GuiText(13000));
+    setWindowTitle(GuiText(txt::MidiImportTitel));
     auto* haupt = new QVBoxLayout(this);
     buch_ = new QTabWidget;
     import_ = new MidiImportSeite(einstellungen);
     noten_ = new NotenSeite(einstellungen);
     positionen_ = new PositionenSeite(einstellungen);
     dynamik_ = new DynamikSeite(dynamik);
-    buch_->addTab(import_, GuiText(550));
-    buch_->addTab(noten_, GuiText(551));
-    buch_->addTab(positionen_, GuiText(552));
-    buch_->addTab(dynamik_, GuiText(548));
+    buch_->addTab(import_, GuiText(txt::SeiteMidiImport));
+    buch_->addTab(noten_, GuiText(txt::SeiteNoten));
+    buch_->addTab(positionen_, GuiText(txt::SeitePositionen));
+    buch_->addTab(dynamik_, GuiText(txt::SeiteEinstellungen));
     haupt->addWidget(buch_);
     seitenzahl_ = new QLabel;
     haupt->addWidget(seitenzahl_);
 
     auto* knoepfe = new QDialogButtonBox;
-    auto* ok = MitId(knoepfe->addButton(GuiText(13001), QDialogButtonBox::AcceptRole), 1);
-    auto* abbruch = MitId(knoepfe->addButton(GuiText(13002), QDialogButtonBox::RejectRole), 2);
+    auto* ok =
+        MitId(knoepfe->addButton(GuiText(txt::MidiImportOk), QDialogButtonBox::AcceptRole), 1);
+    auto* abbruch =
+        MitId(knoepfe->addButton(GuiText(txt::MidiImportAbbruch), QDialogButtonBox::RejectRole), 2);
     ok->setDefault(true);
     haupt->addWidget(knoepfe);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -62,7 +65,7 @@ MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, 
 MidiImportDialog::~MidiImportDialog() = default;
 
 void MidiImportDialog::zeigeSeitenzahl() {
-    QString text = QString::fromUtf8(Text(556));
+    QString text = QString::fromUtf8(Text(txt::SeiteVon));
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->currentIndex() + 1));
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->count()));
     seitenzahl_->setText(text);

@@ -1,5 +1,6 @@
 #include "midi/midiimportseiten.h"
 
+#include "common/textids.h"
 #include "midi/guitext.h"
 #include "midi/notenwerteraster.h"
 #include "score/note.h"
@@ -23,9 +24,9 @@ ImportSeite::ImportSeite(MIDIIMPORT& record, QWidget* parent) : QWidget(parent),
 
 void ImportSeite::fuegeKnoepfeAn() {
     auto* zeile = new QHBoxLayout;
-    auto* widerrufen = MitId(new QPushButton(GuiText(13003)), 30);
-    auto* standard = MitId(new QPushButton(GuiText(13004)), 31);
-    auto* hilfe = MitId(new QPushButton(GuiText(13005)), 32);
+    auto* widerrufen = MitId(new QPushButton(GuiText(txt::MidiWiderrufen)), 30);
+    auto* standard = MitId(new QPushButton(GuiText(txt::MidiStandard)), 31);
+    auto* hilfe = MitId(new QPushButton(GuiText(txt::MidiHilfe)), 32);
     zeile->addWidget(widerrufen);
     zeile->addWidget(standard);
     zeile->addWidget(hilfe);
@@ -45,22 +46,22 @@ const QStringList einheitTexte = {"1", "2", "4", "8", "16", "32", "64"};
 MidiImportSeite::MidiImportSeite(MIDIIMPORT& record, QWidget* parent)
     : ImportSeite(record, parent) {
     auto* haupt = new QVBoxLayout(this);
-    dynamik_ = MitId(new QCheckBox(GuiText(13051)), 13051);
+    dynamik_ = MitId(new QCheckBox(GuiText(txt::DynamikUebernehmen)), txt::DynamikUebernehmen);
     haupt->addWidget(dynamik_);
 
     auto* gitter = new QGridLayout;
-    tonart_ = MitId(new QCheckBox(GuiText(13052)), 13052);
+    tonart_ = MitId(new QCheckBox(GuiText(txt::TonartUebernehmen)), txt::TonartUebernehmen);
     vorzeichen_ = MitId(new TextSpin(vorzeichenTexte), 13060);
     modus_ = MitId(new QComboBox, 13061);
-    for (int id = 620; id <= 627; ++id)
+    for (int id = txt::ModusDur; id <= txt::ModusAeolisch; ++id)
         modus_->addItem(GuiText(id));
     gitter->addWidget(tonart_, 0, 0, 1, 4);
-    gitter->addWidget(new QLabel(GuiText(13053)), 1, 0);
+    gitter->addWidget(new QLabel(GuiText(txt::VorzeichenFeld)), 1, 0);
     gitter->addWidget(vorzeichen_, 1, 1);
-    gitter->addWidget(new QLabel(GuiText(13054)), 1, 2);
+    gitter->addWidget(new QLabel(GuiText(txt::ModusFeld)), 1, 2);
     gitter->addWidget(modus_, 1, 3);
 
-    takt_ = MitId(new QCheckBox(GuiText(13055)), 13055);
+    takt_ = MitId(new QCheckBox(GuiText(txt::TaktartUebernehmen)), txt::TaktartUebernehmen);
     zaehler_ = MitId(new QLineEdit, 13062);
     zaehler_->setMaxLength(3);
     nenner_ = MitId(new TextSpin(nennerTexte), 13063);
@@ -69,7 +70,7 @@ MidiImportSeite::MidiImportSeite(MIDIIMPORT& record, QWidget* parent)
     gitter->addWidget(new QLabel(QStringLiteral("/")), 3, 2);
     gitter->addWidget(nenner_, 3, 3);
 
-    tempo_ = MitId(new QCheckBox(GuiText(13056)), 13056);
+    tempo_ = MitId(new QCheckBox(GuiText(txt::TempoUebernehmen)), txt::TempoUebernehmen);
     einheit_ = MitId(new TextSpin(einheitTexte), 13064);
     bpm_ = MitId(new QSpinBox, 13065);
     bpm_->setRange(1, 65535);
@@ -164,18 +165,18 @@ PositionenSeite::PositionenSeite(MIDIIMPORT& record, QWidget* parent)
     : ImportSeite(record, parent), raster_(new QButtonGroup(this)),
       triolen_(new QButtonGroup(this)) {
     auto* haupt = new QVBoxLayout(this);
-    haupt->addWidget(new QLabel(GuiText(13151)));
+    haupt->addWidget(new QLabel(GuiText(txt::ZulaessigeNenner)));
     auto* gitter = new QGridLayout;
-    gitter->addWidget(new QLabel(GuiText(13102)), 0, 0);
-    gitter->addWidget(new QLabel(GuiText(13103)), 0, 1);
+    gitter->addWidget(new QLabel(GuiText(txt::SpalteNoten)), 0, 0);
+    gitter->addWidget(new QLabel(GuiText(txt::SpalteTriolen)), 0, 1);
     for (int i = 0; i < 8; ++i) {
         auto* r = MitId(new QRadioButton(QStringLiteral("1/%1").arg(1 << i)), 13160 + i);
         raster_->addButton(r, 1 << i);
         gitter->addWidget(r, 1 + i, 0);
         const int wert = i == 0 ? 0 : 3 * (1 << i) / 2;
-        auto* t =
-            MitId(new QRadioButton(i == 0 ? GuiText(13152) : QStringLiteral("(1/%1)").arg(wert)),
-                  13170 + i);
+        auto* t = MitId(new QRadioButton(i == 0 ? GuiText(txt::KeinNenner)
+                                                : QStringLiteral("(1/%1)").arg(wert)),
+                        13170 + i);
         triolen_->addButton(t, wert);
         gitter->addWidget(t, 1 + i, 1);
     }

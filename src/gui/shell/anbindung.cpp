@@ -1,5 +1,7 @@
 #include "shell/anbindung.h"
 
+#include "common/befehlsids.h"
+#include "common/textids.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditor.h"
 #include "editors/texteditorfenster.h"
@@ -26,16 +28,6 @@
 namespace klav {
 
 namespace {
-
-constexpr int KeineStimme = 503;
-constexpr int NichtsAusgewaehlt = 598;
-constexpr int Teilen = 1028;
-constexpr int Transponieren = 1023;
-constexpr int Abstaende = 1024;
-constexpr int TaktstricheRechnen = 1025;
-constexpr int TaktstricheWeg = 1026;
-constexpr int Texter = 1027;
-constexpr int AuswahlErzeugen = 1040;
 
 void warne(Oberflaeche* ui, int id) {
     Melde(ui, id, Symbol::Warnung, Knoepfe::Abbruch);
@@ -66,11 +58,11 @@ bool kontext(const ArbeitsListe& liste, ArbeitsListe::Eintrag& e) {
 Auftrag auswahlAuftrag(Hauptfenster& h, int id) {
     KVD* dok = h.Dokument();
     if (!StimmeExistiert(dok)) {
-        warne(h.Ui(), KeineStimme);
+        warne(h.Ui(), txt::KeineStimme);
         return nullptr;
     }
     Auftrag a = BaueAuftrag(h.Ui(), id, *dok, *h.Liste(), false);
-    if (!a) warne(h.Ui(), NichtsAusgewaehlt);
+    if (!a) warne(h.Ui(), txt::NichtsAusgewaehlt);
     return a;
 }
 
@@ -80,25 +72,25 @@ void starteWerkzeug(Hauptfenster& h, EditorVerwaltung& editoren, int id, Auftrag
     case cmd::Oktave:
         OktaveBefehl(&h, *job);
         break;
-    case Transponieren:
+    case cmd::Transponieren:
         TransponierenBefehl(&h, *job);
         break;
-    case Abstaende:
+    case cmd::Abstaende:
         NotenAbstaendeBefehl(&h, *job);
         break;
-    case TaktstricheRechnen:
+    case cmd::TaktstricheRechnen:
         TaktstricheAusrechnenBefehl(&h, *job);
         break;
-    case TaktstricheWeg:
+    case cmd::TaktstricheLoeschen:
         TaktstricheLoeschenBefehl(&h, *job);
         break;
-    case Texter: {
+    case cmd::Texter: {
         // The dialog owns its job; the marks are kept for the editors.
         auto kopie = std::make_unique<AUSGABE>(*job);
         ZeigeTexter(std::move(kopie), h.Ui(), &h);
         break;
     }
-    case Teilen:
+    case cmd::Teilen:
         TeilenBefehl(&h, *job);
         break;
     case cmd::Pausen:
@@ -117,9 +109,9 @@ void erzeuge(Hauptfenster& h, int id) {
     Auftrag job;
     if (id == cmd::TexErzeugen) {
         // A piece without voices has nothing to set, as for the other whole-piece jobs.
-        if (!StimmeExistiert(dok)) return warne(h.Ui(), KeineStimme);
+        if (!StimmeExistiert(dok)) return warne(h.Ui(), txt::KeineStimme);
         job = std::make_unique<AUSGABE>(ErzeugenAuftragGanzesStueck(*dok, h.Ui()));
-    } else if (id == AuswahlErzeugen) {
+    } else if (id == cmd::TexErzeugenAuswahl) {
         job = auswahlAuftrag(h, id);
         if (!job) return;
     } else {

@@ -4,6 +4,7 @@
 #include "common/inifile.h"
 #include "common/system.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "midi/midiexport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
@@ -27,8 +28,6 @@
 namespace klav {
 
 namespace {
-constexpr int ZwischenablageFehlt = 629;
-constexpr int SequencerLaeuft = 1403;
 constexpr int PanelAllgemein = 4;
 constexpr int PanelTasten = 90;
 } // namespace
@@ -122,7 +121,7 @@ Hauptfenster::~Hauptfenster() {
 
 void Hauptfenster::registriereZwischenablage() {
     if (!QGuiApplication::clipboard())
-        Melde(ui_, ZwischenablageFehlt, Symbol::Information, Knoepfe::Ok);
+        Melde(ui_, txt::ZwischenablageFehlt, Symbol::Information, Knoepfe::Ok);
 }
 
 QMenu* Hauptfenster::Popup(int menuId) const {
@@ -178,7 +177,7 @@ void Hauptfenster::hilfeBefehl(int id) {
 
 void Hauptfenster::externImport(int /*id*/) {
     if (dok_ && dok_->importSequencerSession) {
-        Melde(ui_, SequencerLaeuft, Symbol::Warnung, Knoepfe::Abbruch);
+        Melde(ui_, txt::SequencerLaeuft, Symbol::Warnung, Knoepfe::Abbruch);
         return;
     }
     // Starting the recording program belongs to the process layer of the tool chain.

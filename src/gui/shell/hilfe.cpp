@@ -4,6 +4,7 @@
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "shell/qttext.h"
 
@@ -18,9 +19,6 @@
 namespace klav {
 
 namespace {
-
-constexpr int HilfeLaden = 608;
-constexpr int HilfeTitel = 607;
 
 QPointer<HilfeFenster> instanz;
 
@@ -71,7 +69,7 @@ QString alsHtml(const HilfeDatei& datei, const HilfePanel& p) {
 HilfeFenster::HilfeFenster(HilfeDatei datei, QWidget* parent)
     : QWidget(parent, Qt::Window), datei_(std::move(datei)) {
     setObjectName(QStringLiteral("Hilfe"));
-    setWindowTitle(QtString(Text(HilfeTitel)));
+    setWindowTitle(QtString(Text(txt::HilfeTitel)));
     auto* layout = new QVBoxLayout(this);
     auto* teiler = new QSplitter(this);
     index_ = new QListWidget(teiler);
@@ -88,9 +86,9 @@ HilfeFenster::HilfeFenster(HilfeDatei datei, QWidget* parent)
     teiler->setSizes({200, 520});
     layout->addWidget(teiler);
     auto* knoepfe = new QHBoxLayout;
-    auto* inhalt = new QPushButton(QText(6071), this);
-    auto* hilfeHilfe = new QPushButton(QText(6072), this);
-    auto* schliessen = new QPushButton(QText(6073), this);
+    auto* inhalt = new QPushButton(QText(txt::HilfeIndexKnopf), this);
+    auto* hilfeHilfe = new QPushButton(QText(txt::HilfeHilfeKnopf), this);
+    auto* schliessen = new QPushButton(QText(txt::HilfeSchliessen), this);
     knoepfe->addWidget(inhalt);
     knoepfe->addWidget(hilfeHilfe);
     knoepfe->addStretch();
@@ -124,8 +122,8 @@ void HilfeFenster::ZeigePanel(int nummer) {
 
 void HilfeFenster::ZeigeIndex() {
     panel_ = -1;
-    QString html =
-        QStringLiteral("<h2>") + QText(6071).remove(QLatin1Char('&')) + QStringLiteral("</h2><ul>");
+    QString html = QStringLiteral("<h2>") + QText(txt::HilfeIndexKnopf).remove(QLatin1Char('&')) +
+                   QStringLiteral("</h2><ul>");
     for (const HilfePanel* p : datei_.Index())
         html += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>")
                     .arg(p->nummer)
@@ -144,7 +142,7 @@ void InitHilfe(QWidget* fenster, Oberflaeche* ui) {
     Verbinde_Pfad(pfad, HilfeDatei::DateiName);
     auto datei = HilfeDatei::Lies(pfad);
     if (!datei) {
-        Melde(ui, HilfeLaden, Symbol::Information, Knoepfe::Ok);
+        Melde(ui, txt::HilfeLaden, Symbol::Information, Knoepfe::Ok);
         return;
     }
     instanz = new HilfeFenster(std::move(*datei), fenster);

@@ -18,9 +18,9 @@ constexpr int HilfePanelIniPfad = 18;
 
 IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("4000"));
-    setWindowTitle(QtString(Text(4000)));
+    setWindowTitle(QtString(Text(txt::IniPfadTitel)));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QText(4001), this);
+    auto* label = new QLabel(QText(txt::IniPfadFeld), this);
     feld_ = new QLineEdit(vorgabe, this);
     feld_->setObjectName(QStringLiteral("4001"));
     feld_->setMaxLength(259);
@@ -29,10 +29,10 @@ IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(
     layout->addWidget(label);
     layout->addWidget(feld_);
     auto* knoepfe = new QDialogButtonBox(this);
-    auto* ok = knoepfe->addButton(QText(4002), QDialogButtonBox::AcceptRole);
+    auto* ok = knoepfe->addButton(QText(txt::IniPfadOk), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* hilfe = knoepfe->addButton(QText(4003), QDialogButtonBox::HelpRole);
+    auto* hilfe = knoepfe->addButton(QText(txt::IniPfadHilfe), QDialogButtonBox::HelpRole);
     hilfe->setObjectName(QStringLiteral("32"));
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(hilfe, &QPushButton::clicked, this,

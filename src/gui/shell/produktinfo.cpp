@@ -15,23 +15,23 @@ namespace klav {
 ProduktInfo::ProduktInfo(QWidget* parent) : QDialog(parent) {
     LadeRessourcen();
     setObjectName(QStringLiteral("50"));
-    setWindowTitle(QtString(Text(50)));
+    setWindowTitle(QtString(Text(txt::ProduktinfoTitel)));
     auto* layout = new QVBoxLayout(this);
     auto* bild = new QLabel(this);
     bild->setPixmap(QPixmap(QStringLiteral(":/klavaro/icons/100.png")));
     bild->setAlignment(Qt::AlignCenter);
-    auto* name = new QLabel(QtString(Text(51)), this);
+    auto* name = new QLabel(QtString(Text(txt::ProduktName)), this);
     QFont gross = name->font();
     gross.setPointSize(gross.pointSize() * 2);
     gross.setBold(true);
     name->setFont(gross);
     name->setAlignment(Qt::AlignCenter);
-    auto* zeile = new QLabel(QtString(Text(54)), this);
+    auto* zeile = new QLabel(QtString(Text(txt::ProduktZeile)), this);
     zeile->setAlignment(Qt::AlignCenter);
-    version_ = new QLabel(QtString(Text(52)), this);
+    version_ = new QLabel(QtString(Text(txt::ProduktVersion)), this);
     version_->setObjectName(QStringLiteral("52"));
     version_->setAlignment(Qt::AlignCenter);
-    datum_ = new QLabel(QtString(Text(53)), this);
+    datum_ = new QLabel(QtString(Text(txt::ProduktDatum)), this);
     datum_->setObjectName(QStringLiteral("53"));
     datum_->setAlignment(Qt::AlignCenter);
     datum_->hide();

@@ -21,11 +21,11 @@ namespace {
 
 QStringList filterListe(const QString& muster) {
     QString beschreibung = muster.endsWith(QLatin1String(".MID"), Qt::CaseInsensitive)
-                               ? QtString(Text(14011))
-                               : QtString(Text(14010));
+                               ? QtString(Text(txt::FilterMidi))
+                               : QtString(Text(txt::FilterKvd));
     return {beschreibung + QStringLiteral(" (") +
                 QtString(FilterOhneGrossKlein(StdString(muster))) + QLatin1Char(')'),
-            QtString(Text(14012)) + QStringLiteral(" (*)")};
+            QtString(Text(txt::FilterAlle)) + QStringLiteral(" (*)")};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/pausendialog.h"
 
 #include "common/inifile.h"
+#include "common/textids.h"
 #include "midi/guitext.h"
 #include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
@@ -20,7 +21,8 @@ namespace {
 // The grid is the one of the MIDI import; over rests its heading names rests.
 void NenneRasterPausen(QWidget* raster) {
     for (auto* l : raster->findChildren<QLabel*>())
-        if (l->text() == GuiText(13101)) l->setText(QString::fromUtf8("Zulässige Pausen:"));
+        if (l->text() == GuiText(txt::ZulaessigeNotenwerte))
+            l->setText(QString::fromUtf8("Zulässige Pausen:"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "workspace/arbeitsliste.h"
 
+#include "common/befehlsids.h"
 #include "score/kvd.h"
-#include "shell/befehle.h"
 #include "shell/qttext.h"
 #include "shell/ressourcen.h"
 
