@@ -145,6 +145,21 @@ INSTANTIATE_TEST_SUITE_P(
                  Offen,
              0,
              1},
+        // An accidental holds for its staff position only, to the end of the bar.
+        Fall{"VorzeichenJeOktave",
+             {Ton(3, 7, 4), Ton(3, 8, 4, 1, 4)},
+             Z("4", "\\qu{!=f}") + Z("3", "\\ql{!=m}") + Offen,
+             0,
+             1},
+        Fall{"KreuzeImAkkordJeOktave",
+             {Ton(0, 7, 4, 0, 1, 1), Ton(0, 8, 4, 0, 1, 1)},
+             Z("3", "\\zq{!^j}\\zq{!^c}\\qu{!j}") + Offen},
+        // A tie over the bar line does not repeat the sign; the next note follows the key.
+        Fall{"BindungUeberDenTaktstrich",
+             {Mit(Ton(3, 7, 4, 0, 1, 1), 0, 0), Strich(1, 1, 4), Mit(Ton(3, 7, 4, 0, 1, 1), 0, 2),
+              Ton(3, 7, 4, 1, 4, 1)},
+             Z("4", "\\islurd0{!f}\\qu{!^f}") + "\\changecontext" + Z("4", "\\tslur0{!f}\\qu{!f}") +
+                 Z("3", "\\qu{!^f}") + Offen},
         Fall{"Triller", {Mit(Ton(5, 7, 4), 15)}, Z("3", "\\TrilleX {!r}3\\qu{!h}") + Offen},
         Fall{"TrillerOhneStrich",
              {Mit(Ton(0, 8, 4), 18)},

@@ -133,13 +133,43 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     return true;
 }
 
+bool BeginntMoment(const NOTE* anfang, const NOTE* x) {
+    return x == anfang || !ImSelbenMoment(*x) || !x[-1].istNoteOderPause();
+}
+
+// Whether e (in the voice starting at anfang) ends a tie from the same pitch of the
+// moment before, across a bar line: such a note repeats no accidental.
+bool UeberDenTaktGebunden(const NOTE* anfang, const NOTE* e) {
+    if (e->slur() != 2) return false;
+    const NOTE* x = e;
+    while (!BeginntMoment(anfang, x))
+        --x;
+    bool strich = false;
+    while (x != anfang) {
+        --x;
+        if (x->kind() == ArtTaktstrich) strich = true;
+        if (!x->istNoteOderPause()) continue;
+        if (x->istTon() && x->kind() == e->kind() && x->octave() == e->octave() &&
+            x->accidental() == e->accidental() && x->slur() == 0)
+            return strich;
+        if (BeginntMoment(anfang, x)) return false;
+    }
+    return false;
+}
+
 struct Kopf {
     int pos;
     int stufe;
     int vorzeichen;
     const NOTE* e;
     std::size_t index;
+    bool gebunden;
 };
+
+// A tied continuation neither shows its sign nor changes what the bar holds.
+bool Vorzeichen(TexLauf& L, const Kopf& k, int i, int j) {
+    return !k.gebunden && DruckeVorzeichen(L, k.vorzeichen, k.pos, k.stufe, i, j);
+}
 
 } // namespace
 
@@ -178,15 +208,20 @@ int MittelLinie(int clefType) {
 }
 
 void SetzeTaktVorzeichenZurueck(TexLauf& L, int i, int j) {
-    for (int s = 0; s < 7; ++s)
-        L.barAcc[i][j][s] = L.keyAcc[i][s];
+    for (int p = 0; p < TexPositionen; ++p) {
+        L.vorigerTakt[i][j][p] = L.barAcc[i][j][p];
+        L.barAcc[i][j][p] = KeineAlteration;
+    }
 }
 
-bool DruckeVorzeichen(TexLauf& L, int a, int s, int i, int j) {
-    int& b = L.barAcc[i][j][s];
-    int& t = L.lastAcc[i][j][s];
-    bool drucken = L.keyAcc[i][s] == a ? t != a : (b != a || t != a);
-    if (drucken) b = t = a;
+bool DruckeVorzeichen(TexLauf& L, int a, int p, int s, int i, int j) {
+    if (!PositionGueltig(p)) return false;
+    int& b = L.barAcc[i][j][p];
+    const int angenommen = b != KeineAlteration ? b : L.keyAcc[i][s];
+    const int vorher = L.vorigerTakt[i][j][p];
+    const bool drucken =
+        a != angenommen || (b == KeineAlteration && vorher != KeineAlteration && vorher != a);
+    if (drucken) b = a;
     return drucken;
 }
 
@@ -222,12 +257,15 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     while (c < n && ImSelbenMoment(e[c]) && e[c].istNoteOderPause())
         ++c;
     std::vector<Kopf> koepfe;
-    koepfe.push_back({p, static_cast<int>(e->kind()), e->accidental(), e, 0});
+    const NOTE* anfang = L.inst[i].staff[j].noten ? L.inst[i].staff[j].noten : e;
+    koepfe.push_back(
+        {p, static_cast<int>(e->kind()), e->accidental(), e, 0, UeberDenTaktGebunden(anfang, e)});
     for (std::size_t k = 1; k < c; ++k) {
         if (!e[k].istTon()) continue;
         int pos = TonPosition(e[k], q);
         if (PositionGueltig(pos))
-            koepfe.push_back({pos, static_cast<int>(e[k].kind()), e[k].accidental(), &e[k], k});
+            koepfe.push_back({pos, static_cast<int>(e[k].kind()), e[k].accidental(), &e[k], k,
+                              UeberDenTaktGebunden(anfang, &e[k])});
     }
     const std::size_t verbraucht = (c - 1) + lieder;
     if (!d) return verbraucht;
@@ -281,7 +319,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
             } else {
                 sp.noten += d->nullKopf;
             }
-            bool mitVorzeichen = DruckeVorzeichen(L, k.vorzeichen, k.stufe, i, j);
+            const bool mitVorzeichen = Vorzeichen(L, k, i, j);
             sp.noten += Tonhoehe(k.pos, mitVorzeichen ? k.vorzeichen : KeinVorzeichen);
             sammle(*k.e);
         }
@@ -309,7 +347,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
         sp.noten += d->stiel;
         if (e->duration() > 1) sp.noten += aufwaerts ? "u" : "l";
     }
-    bool mitVorzeichen = DruckeVorzeichen(L, haupt.vorzeichen, haupt.stufe, i, j);
+    const bool mitVorzeichen = Vorzeichen(L, haupt, i, j);
     sp.noten += Tonhoehe(haupt.pos, mitVorzeichen ? haupt.vorzeichen : KeinVorzeichen);
     return verbraucht;
 }

@@ -14,6 +14,8 @@ namespace klav {
 
 constexpr int TexInstrumente = 6;
 constexpr int TexStaffs = 4;
+constexpr int TexPositionen = 47;
+constexpr int KeineAlteration = 99;
 
 struct TexStaff {
     int stimme = -1;
@@ -50,8 +52,10 @@ struct TexLauf {
 
     // Reset at every movement.
     int keyAcc[TexInstrumente][7] = {};
-    int barAcc[TexInstrumente][TexStaffs][7] = {};
-    int lastAcc[TexInstrumente][TexStaffs][7] = {};
+    // Per staff position (0..46): the alteration in force in this bar and the one in
+    // force at the end of the bar before (KeineAlteration: the key holds).
+    int barAcc[TexInstrumente][TexStaffs][TexPositionen] = {};
+    int vorigerTakt[TexInstrumente][TexStaffs][TexPositionen] = {};
     int clefType[TexInstrumente][TexStaffs] = {};
     int clefOctave[TexInstrumente][TexStaffs] = {};
     unsigned meterNum[TexInstrumente][TexStaffs] = {};
