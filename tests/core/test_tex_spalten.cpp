@@ -137,8 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"UngleicheTaktstriche",
              {{1, 1, {Ton(0, 7, 4), Strich(1, 1, 4), Ton(0, 7, 4), Strich(1, 1, 4)}},
               {2, 1, {Ton(0, 7, 2), Ton(0, 7, 2, 1, 2)}}},
-             Z("4", "\\hu{!c}&\\qu{!c}") + Z("4", "&") + Z("3", "\\hu{!c}&") + Z("3", "&\\qu{!c}") +
-                 Offen},
+             // The voice without bar lines does not hold the other's bars.
+             Z("4", "\\hu{!c}&\\qu{!c}") + "\\changecontext" + Z("4", "&\\qu{!c}") +
+                 "\\changecontext" + Z("3", "\\hu{!c}&") + Offen},
         Fall{"BoegenInZweiSystemen",
              {{1, 1, {E0, E1, E2}}, {1, 2, {E0, E0b, E2}}},
              Z("4", "\\islurd0{!e}\\qu{!e}|\\islurd1{!e}\\qu{!e}") + Z("4", "\\qu{!e}|\\qu{!e}") +

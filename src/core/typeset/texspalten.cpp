@@ -131,14 +131,23 @@ struct Spaltenlauf {
                 sp.takt += "}";
             }
         }
+        bool einerWartet = false;
+        for (int i = 0; i < L.k; ++i)
+            for (int j = 0; j < L.inst[i].staffCount; ++j)
+                einerWartet = einerWartet || L.inst[i].staff[j].pendingBar != -1;
         bool alleTakte = true;
         for (int i = 0; i < L.k; ++i)
             for (int j = 0; j < L.inst[i].staffCount; ++j) {
                 const TexStaff& st = L.inst[i].staff[j];
-                if (st.pendingBar == -1 && !st.ende()) alleTakte = false;
+                if (st.pendingBar == -1 && !st.ende() && (st.strichVoraus() || !einerWartet))
+                    alleTakte = false;
             }
-        const int ersterTakt =
-            L.k > 0 && L.inst[0].staffCount > 0 ? L.inst[0].staff[0].pendingBar : -1;
+        // The bar's type is that of the first staff waiting at it: a voice that ended
+        // early must not take the bar lines of the others with it.
+        int ersterTakt = -1;
+        for (int i = 0; i < L.k && ersterTakt == -1; ++i)
+            for (int j = 0; j < L.inst[i].staffCount && ersterTakt == -1; ++j)
+                ersterTakt = L.inst[i].staff[j].pendingBar;
         if (keyChanged && (!alleTakte || ersterTakt > 2)) L.aus += "\\changesignature";
         if (clefChanged) L.aus += "\\changeclefs";
         sp.text += minDue <= 48    ? "}{3"
@@ -255,6 +264,14 @@ void SchreibeTempo(TexLauf& L) {
 }
 
 bool Partiturlauf(TexLauf& L) {
+    for (int i = 0; i < L.k; ++i)
+        for (int j = 0; j < L.inst[i].staffCount; ++j) {
+            TexStaff& st = L.inst[i].staff[j];
+            st.strichEnde = 0;
+            for (std::size_t x = st.anzahl; x > st.index && st.strichEnde == 0; --x)
+                if (st.noten[x - 1].kind() == ArtTaktstrich && st.noten[x - 1].barType() <= 6)
+                    st.strichEnde = x;
+        }
     while (true) {
         Spaltenlauf s{L, {}};
         bool schluss = s.spalte();

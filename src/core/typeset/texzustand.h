@@ -26,9 +26,12 @@ struct TexStaff {
     uint8_t stemDirection = 0;
     int pendingBar = -1;
     int pendingVolta = -1;
+    std::size_t strichEnde = 0; // one past the voice's last bar line of type 0..6
 
     bool ende() const { return index >= anzahl; }
     std::size_t rest() const { return anzahl - index; }
+    // A staff with no bar line ahead does not hold the others at theirs.
+    bool strichVoraus() const { return index < strichEnde; }
 };
 
 struct TexInstrument {
