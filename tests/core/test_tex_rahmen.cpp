@@ -145,16 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
                      sy.setIndent(0);
                  },
                  {"{\\parindent0mm\n", "\\Largemusicsize%\n\\def\\freqbarno{99999}%\n"}},
-        SatzFall{"ZweiStimmenEineZelle",
-                 [](TexStueck& t, int s) {
-                     t.stimme(s, "Erste", 1, 1, Violin({Ton(0, 7, 4)}));
-                     t.stimme(s, "Zweite", 1, 1, Violin({Ton(2, 7, 4)}));
-                     t.stimme(s, "Sieben", 7, 1, Violin({Ton(2, 7, 4)}));
-                     t.stimme(s, "Null", 2, 0, Violin({Ton(2, 7, 4)}));
-                 },
-                 nullptr,
-                 {"\\setname1{Erste}%\n\\setstaffs1{1}%\n\\instrumentnumber{1}%\n"},
-                 {"Zweite", "Sieben", "Null", "{!e}"}},
+        SatzFall{
+            "ZweiStimmenEineZelle",
+            [](TexStueck& t, int s) {
+                t.stimme(s, "Erste", 1, 1, Violin({Ton(0, 7, 4)}));
+                t.stimme(s, "Zweite", 1, 1, Violin({Ton(2, 7, 4)}));
+                t.stimme(s, "Sieben", 7, 1, Violin({Ton(2, 7, 4)}));
+                t.stimme(s, "Null", 2, 0, Violin({Ton(2, 7, 4)}));
+            },
+            nullptr,
+            // The two voices of one cell share its staff, stems up and down.
+            {"\\setstaffs1{1}%\n\\instrumentnumber{1}%\n", "\\qu{!c}\\off{-\\noteskip}\\ql{!e}"},
+            {"Sieben", "Null"}},
         SatzFall{"SystemeEinsUndDrei",
                  [](TexStueck& t, int s) {
                      t.stimme(s, "S1a", 1, 1, Violin({Ton(0, 7, 4)}));

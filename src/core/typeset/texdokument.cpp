@@ -5,6 +5,7 @@
 #include "typeset/texschutz.h"
 #include "typeset/texspalten.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace klav {
@@ -145,41 +146,47 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
     L.aus += "\\def\\freqbarno{" +
              Zahl(ly.barNumberInterval() > 0 ? ly.barNumberInterval() : 99999) + "}%\n";
 
-    int raster[6][4];
-    for (auto& zeile : raster)
-        for (int& zelle : zeile)
-            zelle = -1;
-    for (auto it = a.stimmen.rbegin(); it != a.stimmen.rend(); ++it) {
-        const STIMME* st = dok.HoleStimme(a.satz, *it);
+    // Every cell holds its voices in ascending order; two of them share the staff.
+    std::vector<int> raster[6][4];
+    for (int v : a.stimmen) {
+        const STIMME* st = dok.HoleStimme(a.satz, v);
         if (!st) continue;
         if (st->system() >= 1 && st->system() <= 6 && st->subSystem() >= 1 && st->subSystem() <= 4)
-            raster[6 - st->system()][4 - st->subSystem()] = *it;
+            raster[6 - st->system()][4 - st->subSystem()].push_back(v);
     }
     for (int r = 0; r < 6; ++r) {
-        bool belegt = false;
         TexInstrument& in = L.inst[L.k];
         for (int c = 0; c < 4; ++c) {
-            if (raster[r][c] < 0) continue;
-            belegt = true;
-            const STIMME* st = dok.HoleStimme(a.satz, raster[r][c]);
-            TexStaff& staff = in.staff[in.staffCount];
-            staff.stimme = raster[r][c];
-            staff.noten = st->noten.data();
-            staff.anzahl = st->noten.size();
-            staff.stemDirection = st->stemDirection();
-            if (in.staffCount == 0) {
-                if (sy.printNames())
-                    L.aus += "\\setname" + Zahl(L.k + 1) + "{" + TexSchutz(st->name()) + "}%\n";
-                if (!a.uniformSize) {
-                    const int p = sy.sizePercent(st->system() - 1);
-                    if (p != 100) L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";
-                    L.sizeFontMacro[L.k] = SchriftMakro(groesse, p);
+            const std::vector<int>& zelle = raster[r][c];
+            const std::size_t stimmen = std::min<std::size_t>(zelle.size(), 2);
+            if (stimmen == 0 || in.staffCount + static_cast<int>(stimmen) > TexStaffs) continue;
+            for (std::size_t n = 0; n < stimmen; ++n) {
+                const STIMME* st = dok.HoleStimme(a.satz, zelle[n]);
+                TexStaff& staff = in.staff[in.staffCount];
+                staff.stimme = zelle[n];
+                staff.noten = st->noten.data();
+                staff.anzahl = st->noten.size();
+                staff.musixStaff = in.musixStaffs;
+                staff.gleicherStaff = n > 0;
+                // Two voices on a staff: the first with stems up, the second down.
+                staff.stemDirection =
+                    stimmen > 1 ? static_cast<uint8_t>(n + 1) : st->stemDirection();
+                if (in.staffCount == 0) {
+                    if (sy.printNames())
+                        L.aus += "\\setname" + Zahl(L.k + 1) + "{" + TexSchutz(st->name()) + "}%\n";
+                    if (!a.uniformSize) {
+                        const int p = sy.sizePercent(st->system() - 1);
+                        if (p != 100)
+                            L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";
+                        L.sizeFontMacro[L.k] = SchriftMakro(groesse, p);
+                    }
                 }
+                ++in.staffCount;
             }
-            ++in.staffCount;
+            ++in.musixStaffs;
         }
-        if (belegt) {
-            L.aus += "\\setstaffs" + Zahl(L.k + 1) + "{" + Zahl(in.staffCount) + "}%\n";
+        if (in.staffCount > 0) {
+            L.aus += "\\setstaffs" + Zahl(L.k + 1) + "{" + Zahl(in.musixStaffs) + "}%\n";
             ++L.k;
         }
     }
@@ -204,21 +211,11 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
         for (int j = 0; j < L.inst[i].staffCount; ++j)
             anders = anders || L.meterNum[i][j] != gz || L.meterDen[i][j] != gn;
         if (!anders) continue;
-        L.aus += "\\setmeter" + Zahl(i + 1) + "{";
-        for (int j = 0; j < TexStaffs; ++j) {
-            if (j < L.inst[i].staffCount && L.meterNum[i][j] && L.meterDen[i][j])
-                L.aus += TaktGruppe(L.meterNum[i][j], L.meterDen[i][j]);
-            else
-                L.aus += "{}";
-        }
-        L.aus += "}%\n";
+        L.aus += "\\setmeter" + Zahl(i + 1) + "{" +
+                 TaktGruppen(L, i, L.meterNum[i], L.meterDen[i]) + "}%\n";
     }
-    for (int i = 0; i < L.k; ++i) {
-        L.aus += "\\setclef" + Zahl(i + 1) + "{";
-        for (int j = 0; j < TexStaffs; ++j)
-            L.aus += "{" + Zahl(j < L.inst[i].staffCount ? L.clefType[i][j] : 0) + "}";
-        L.aus += "}%\n";
-    }
+    for (int i = 0; i < L.k; ++i)
+        L.aus += "\\setclef" + Zahl(i + 1) + "{" + SchluesselGruppen(L, i) + "}%\n";
     if (dok.piece.elemskipFixed())
         L.aus += "\\elemskip=" + EineStelle(dok.piece.elemskip() / 100.0) + "mm%\n";
     L.aus += "\\startpiece%\n%";

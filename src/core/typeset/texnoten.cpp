@@ -168,7 +168,7 @@ struct Kopf {
 
 // A tied continuation neither shows its sign nor changes what the bar holds.
 bool Vorzeichen(TexLauf& L, const Kopf& k, int i, int j) {
-    return !k.gebunden && DruckeVorzeichen(L, k.vorzeichen, k.pos, k.stufe, i, j);
+    return !k.gebunden && DruckeVorzeichen(L, k.vorzeichen, k.pos, k.stufe, i, L.tafel(i, j));
 }
 
 } // namespace
@@ -244,6 +244,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
             sp.noten += Tonhoehe(e->duration() <= 2 ? mitte - 1 : mitte + 1);
         }
         sp.noten += d->pause;
+        ++sp.vorschuebe;
         return lieder;
     }
 
@@ -348,6 +349,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
         if (e->duration() > 1) sp.noten += aufwaerts ? "u" : "l";
     }
     const bool mitVorzeichen = Vorzeichen(L, haupt, i, j);
+    ++sp.vorschuebe;
     sp.noten += Tonhoehe(haupt.pos, mitVorzeichen ? haupt.vorzeichen : KeinVorzeichen);
     return verbraucht;
 }

@@ -34,10 +34,7 @@ struct Spaltenlauf {
         case ArtSchluessel:
             WendeAttributAn(L, e, i, j);
             clefChanged = true;
-            L.aus += "\\setclef" + std::to_string(i + 1) + "{";
-            for (int s = 0; s < TexStaffs; ++s)
-                L.aus += "{" + std::to_string(L.clefType[i][s]) + "}";
-            L.aus += "}";
+            L.aus += "\\setclef" + std::to_string(i + 1) + "{" + SchluesselGruppen(L, i) + "}";
             break;
         case ArtTonart:
             WendeAttributAn(L, e, i, j);
@@ -56,7 +53,6 @@ struct Spaltenlauf {
             if (b == 9) break;
             if (b <= 6) {
                 st.pendingBar = static_cast<int>(b);
-                SetzeTaktVorzeichenZurueck(L, i, j);
                 if (st.index + 1 < st.anzahl) {
                     const NOTE& f = st.noten[st.index + 1];
                     if (f.kind() == ArtTaktstrich && f.barType() > 6) {
@@ -115,21 +111,22 @@ struct Spaltenlauf {
             meterChanged = false;
             for (int j = 0; j < TexStaffs; ++j)
                 neuerZaehler[j] = neuerNenner[j] = 0;
+            bool vorgerueckt = false;
             for (int j = 0; j < in.staffCount; ++j) {
+                const std::size_t marke = sp.noten.size();
+                const int vorher = sp.vorschuebe;
                 staffSchritt(in.staff[j], i, j);
-                if (j + 1 < in.staffCount) sp.noten += "|";
+                const bool jetzt = sp.vorschuebe != vorher;
+                // A second voice on the staff starts where the first one's note started.
+                if (in.staff[j].gleicherStaff && vorgerueckt && jetzt)
+                    sp.noten.insert(marke, "\\off{-\\noteskip}");
+                vorgerueckt = (in.staff[j].gleicherStaff && vorgerueckt) || jetzt;
+                if (j + 1 < in.staffCount && !in.staff[j + 1].gleicherStaff) sp.noten += "|";
             }
             if (i + 1 < L.k) sp.noten += "&";
-            if (meterChanged) {
-                sp.takt += "\\setmeter" + std::to_string(i + 1) + "{";
-                for (int j = 0; j < TexStaffs; ++j) {
-                    if (j < in.staffCount && neuerZaehler[j] && neuerNenner[j])
-                        sp.takt += TaktGruppe(L.meterNum[i][j], L.meterDen[i][j]);
-                    else
-                        sp.takt += "{}";
-                }
-                sp.takt += "}";
-            }
+            if (meterChanged)
+                sp.takt += "\\setmeter" + std::to_string(i + 1) + "{" +
+                           TaktGruppen(L, i, neuerZaehler, neuerNenner) + "}";
         }
         bool einerWartet = false;
         for (int i = 0; i < L.k; ++i)
@@ -203,6 +200,11 @@ struct Spaltenlauf {
                 else
                     schluss = true;
             }
+            // The bar is written: what a reader assumes on every staff is the key again.
+            if (ersterTakt != -1)
+                for (int i = 0; i < L.k; ++i)
+                    for (int j = 0; j < L.inst[i].staffCount; ++j)
+                        if (L.tafel(i, j) == j) SetzeTaktVorzeichenZurueck(L, i, j);
             if (more)
                 for (int i = 0; i < L.k; ++i)
                     for (int j = 0; j < L.inst[i].staffCount; ++j)
@@ -224,11 +226,32 @@ std::string TaktGruppe(unsigned zaehler, unsigned nenner) {
     return "{\\allabreve}";
 }
 
+std::string TaktGruppen(const TexLauf& L, int i, const unsigned* zaehler, const unsigned* nenner) {
+    const TexInstrument& in = L.inst[i];
+    std::string t;
+    for (int r = 0; r < TexStaffs; ++r) {
+        int mit = -1;
+        for (int j = 0; j < in.staffCount && mit < 0; ++j)
+            if (in.staff[j].musixStaff == r && zaehler[j] && nenner[j]) mit = j;
+        t += mit >= 0 ? TaktGruppe(L.meterNum[i][mit], L.meterDen[i][mit]) : "{}";
+    }
+    return t;
+}
+
+std::string SchluesselGruppen(const TexLauf& L, int i) {
+    std::string t;
+    for (int r = 0; r < TexStaffs; ++r) {
+        const int j = L.inst[i].slot(r);
+        t += "{" + std::to_string(j >= 0 ? L.clefType[i][j] : 0) + "}";
+    }
+    return t;
+}
+
 void SchreibeTempo(TexLauf& L) {
     L.aus += "\n\\znotes";
     if (L.k > 0) {
         L.aus.append(static_cast<std::size_t>(L.k - 1), '&');
-        int staffs = L.inst[L.k - 1].staffCount;
+        int staffs = L.inst[L.k - 1].musixStaffs;
         if (staffs > 1) L.aus.append(static_cast<std::size_t>(staffs - 1), '|');
     }
     const char* wert = nullptr;

@@ -49,7 +49,7 @@ void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {
             L.keyAcc[i][n > 0 ? kreuze[k] : bes[k]] = n > 0 ? 1 : -1;
         // The new signature tells the reader everything: earlier signs are void.
         for (int p = 0; p < TexPositionen; ++p)
-            L.barAcc[i][j][p] = L.vorigerTakt[i][j][p] = KeineAlteration;
+            L.barAcc[i][L.tafel(i, j)][p] = L.vorigerTakt[i][L.tafel(i, j)][p] = KeineAlteration;
         break;
     }
     case ArtTakt:

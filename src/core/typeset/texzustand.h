@@ -27,6 +27,8 @@ struct TexStaff {
     int pendingBar = -1;
     int pendingVolta = -1;
     std::size_t strichEnde = 0; // one past the voice's last bar line of type 0..6
+    int musixStaff = 0;         // the instrument's staff the voice is written on
+    bool gleicherStaff = false; // shares that staff with the slot before
 
     bool ende() const { return index >= anzahl; }
     std::size_t rest() const { return anzahl - index; }
@@ -34,9 +36,18 @@ struct TexStaff {
     bool strichVoraus() const { return index < strichEnde; }
 };
 
+// Up to four voice slots; two voices may share one of the instrument's staffs.
 struct TexInstrument {
     TexStaff staff[TexStaffs];
-    int staffCount = 0;
+    int staffCount = 0;  // slots
+    int musixStaffs = 0; // staffs as MusiXTeX counts them
+
+    // The first slot written on staff r, -1 when there is none.
+    int slot(int r) const {
+        for (int j = 0; j < staffCount; ++j)
+            if (staff[j].musixStaff == r) return j;
+        return -1;
+    }
 };
 
 // One column: lyric spacing groups and count, what the staffs write, meter changes.
@@ -44,6 +55,7 @@ struct TexSpalte {
     std::string text;
     std::string noten;
     std::string takt;
+    int vorschuebe = 0; // notes and rests written that move on by a note skip
 };
 
 struct TexLauf {
@@ -83,6 +95,11 @@ struct TexLauf {
     bool schreibFehler = false;
 
     void NeuerSatz();
+    // The slot whose accidental tables serve slot j: voices on one staff share them.
+    int tafel(int i, int j) const {
+        const int s = inst[i].slot(inst[i].staff[j].musixStaff);
+        return s >= 0 ? s : j;
+    }
     void Spuele(std::size_t abGroesse = 0);
 };
 
