@@ -1,8 +1,11 @@
 // The MusiXTeX generator on a piece of 24 voices x 5 000 entries, and its share of the
 // whole chain (generator, latex, musixflx, latex) on a piece TeX can set in one go.
+#include "common/prozess.h"
 #include "common/verzeichnisse.h"
 #include "score/kvd.h"
 #include "typeset/erzeugen.h"
+#include "typeset/programme.h"
+#include "typeset/texkette.h"
 #include "workspace/ausgabe.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -86,24 +88,16 @@ void BM_ErzeugeTeX(benchmark::State& state) {
 }
 BENCHMARK(BM_ErzeugeTeX)->Unit(benchmark::kMillisecond);
 
-int Starte(const std::vector<std::string>& argv, const std::string& dir) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        std::string texinputs = ".:" + klav::VERZEICHNISSE::Standard().programDir() + "//:";
-        ::setenv("TEXINPUTS", texinputs.c_str(), 1);
-        std::vector<char*> args;
-        for (const auto& s : argv)
-            args.push_back(const_cast<char*>(s.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// One program of the chain as the typesetting path starts it, its output dropped.
+void Starte(const klav::TexAufruf& aufruf, const std::string& dir) {
+    const klav::VERZEICHNISSE v = klav::VERZEICHNISSE::Standard();
+    klav::ProzessAuftrag a;
+    a.programm = aufruf.programm;
+    a.argumente = aufruf.argumente;
+    a.umgebung = klav::TexProgrammUmgebung(v);
+    a.verzeichnis = dir;
+    a.ausgabe = klav::AusgabeArt::Verwerfen;
+    benchmark::DoNotOptimize(klav::FuehreAus(a).status);
 }
 
 // Counter "anteil": the generator's share of the whole chain in per cent.
@@ -112,15 +106,16 @@ void BM_AnteilAnDerKette(benchmark::State& state) {
     klav::KVD dok(nullptr);
     Fuelle(dok, static_cast<int>(state.range(0)));
     klav::AUSGABE a = Auftrag(dok, umgebung().basis + "/kette");
-    const std::vector<std::string> latex{"latex", "-interaction=batchmode", "-no-shell-escape",
-                                         "kette.tex"};
+    const klav::VERZEICHNISSE v = klav::VERZEICHNISSE::Standard();
+    const klav::MUSICTEX m = klav::MUSICTEX::Standard(v.texFilesDir());
+    const klav::TexAufruf latex = klav::LatexAufruf(m, v, "kette.tex");
     double erzeuger = 0, gesamt = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         klav::ErzeugeTeX(&a);
         auto t1 = std::chrono::steady_clock::now();
         Starte(latex, umgebung().basis);
-        Starte({"musixflx", "kette"}, umgebung().basis);
+        Starte(klav::MusixflxAufruf(m, v, "kette"), umgebung().basis);
         Starte(latex, umgebung().basis);
         auto t2 = std::chrono::steady_clock::now();
         erzeuger += std::chrono::duration<double>(t1 - t0).count();

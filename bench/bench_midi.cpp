@@ -1,5 +1,6 @@
 // MIDI export of a large piece and import of a large file; the import is measured
 // next to midicsv reading the same file.
+#include "common/prozess.h"
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
 #include "score/kvd.h"
@@ -93,9 +94,12 @@ void BM_Import200000Noten(benchmark::State& state) {
 BENCHMARK(BM_Import200000Noten)->Unit(benchmark::kMillisecond);
 
 void BM_MidicsvLiestDieselbeDatei(benchmark::State& state) {
-    const std::string befehl = "midicsv '" + GrosseDatei() + "' > /dev/null";
+    klav::ProzessAuftrag a;
+    a.programm = "midicsv";
+    a.argumente = {GrosseDatei()};
+    a.ausgabe = klav::AusgabeArt::Verwerfen;
     for (auto _ : state)
-        benchmark::DoNotOptimize(std::system(befehl.c_str()));
+        benchmark::DoNotOptimize(klav::FuehreAus(a).status);
 }
 BENCHMARK(BM_MidicsvLiestDieselbeDatei)->Unit(benchmark::kMillisecond);
 

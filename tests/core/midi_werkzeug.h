@@ -2,6 +2,7 @@
 // entry by entry.
 #pragma once
 
+#include "programmlauf.h"
 #include "score/kvd.h"
 
 #include <gtest/gtest.h>
@@ -9,26 +10,16 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace klav::test {
 
 // The CSV text of midicsv for a file; fails the test when midicsv complains.
 inline std::string MidiCsv(const std::string& pfad) {
-    std::string befehl = "midicsv '" + pfad + "' 2>&1";
-    std::FILE* p = ::popen(befehl.c_str(), "r");
-    std::string text;
-    if (!p) {
-        ADD_FAILURE() << "midicsv nicht startbar";
-        return text;
-    }
-    char puffer[4096];
-    std::size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, p)) > 0)
-        text.append(puffer, n);
-    int status = ::pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    const ProzessErgebnis e = Programm("midicsv", {pfad}, AusgabeArt::Zusammen);
+    const std::string& text = e.ausgabe;
+    if (e.art == ProzessErgebnis::NichtGestartet) ADD_FAILURE() << "midicsv nicht startbar";
+    EXPECT_TRUE(e.Erfolg()) << text;
     EXPECT_EQ(text.find("Error"), std::string::npos) << text;
     EXPECT_EQ(text.find("rror:"), std::string::npos) << text;
     return text;

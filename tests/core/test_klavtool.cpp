@@ -1,41 +1,21 @@
 // klavtool as a user runs it: a real process on real files.
+#include "programmlauf.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace klav {
 namespace {
 
-struct Lauf {
-    int status;
-    std::string ausgabe;
-    std::string fehler;
-};
+using Lauf = test::KlavtoolLauf;
 
 class Klavtool : public test::Umgebung {
   protected:
-    Lauf starte(const std::string& argumente) {
-        std::string fehlerDatei = pfad("stderr.txt");
-        std::string befehl = std::string(KLAVTOOL_PFAD) + " " + argumente + " 2>" + fehlerDatei;
-        Lauf l{};
-        std::FILE* p = ::popen(befehl.c_str(), "r");
-        std::array<char, 4096> puffer;
-        std::size_t n;
-        while ((n = std::fread(puffer.data(), 1, puffer.size(), p)) > 0)
-            l.ausgabe.append(puffer.data(), n);
-        int st = ::pclose(p);
-        l.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128;
-        auto f = test::LiesDatei(fehlerDatei);
-        l.fehler.assign(f.begin(), f.end());
-        return l;
-    }
+    static Lauf starte(const std::string& argumente) { return test::Klavtool(argumente); }
 };
 
 TEST_F(Klavtool, DumpZeigtJedesFeld) {

@@ -1,12 +1,10 @@
 // klavtool apply as a user runs it: a real process on real documents.
+#include "programmlauf.h"
 #include "score/kvd.h"
 #include "testumgebung.h"
 #include "tools/brueche.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace klav {
 namespace {
@@ -33,12 +31,9 @@ class KlavtoolApply : public test::Umgebung {
         ASSERT_EQ(dok.SichernAls(&ui, pfad("ein.kvd")), 1);
     }
     int starte(const std::string& argumente) {
-        std::string befehl =
-            std::string(KLAVTOOL_PFAD) + " apply " + argumente + " 2>" + pfad("fehler.txt");
-        int st = std::system(befehl.c_str());
-        auto f = test::LiesDatei(pfad("fehler.txt"));
-        fehler.assign(f.begin(), f.end());
-        return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+        test::KlavtoolLauf l = test::Klavtool("apply " + argumente);
+        fehler = l.fehler;
+        return l.status;
     }
     std::vector<NOTE> noten(const std::string& datei, int s, int v) {
         KVD dok(&ui, pfad(datei));

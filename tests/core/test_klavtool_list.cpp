@@ -1,27 +1,19 @@
 // "klavtool list" prints a document's voices as the text note editor lists them.
+#include "programmlauf.h"
 #include "score/kvd.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace klav {
 namespace {
 
 class KlavtoolListe : public test::Umgebung {
   protected:
-    int starte(const std::string& argumente, std::string& ausgabe) {
-        std::string befehl = std::string(KLAVTOOL_PFAD) + " " + argumente + " 2>/dev/null";
-        std::FILE* p = ::popen(befehl.c_str(), "r");
-        std::array<char, 4096> puffer;
-        std::size_t n;
-        while ((n = std::fread(puffer.data(), 1, puffer.size(), p)) > 0)
-            ausgabe.append(puffer.data(), n);
-        int st = ::pclose(p);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+    static int starte(const std::string& argumente, std::string& ausgabe) {
+        test::KlavtoolLauf l = test::Klavtool(argumente);
+        ausgabe += l.ausgabe;
+        return l.status;
     }
     // The example list of the notation, entries 1 to 14, saved as a real document.
     std::string Beispieldatei() {

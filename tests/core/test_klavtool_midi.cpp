@@ -1,10 +1,10 @@
 // klavtool's MIDI commands as a user runs them.
 #include "midi_werkzeug.h"
+#include "programmlauf.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace klav {
@@ -13,11 +13,11 @@ namespace {
 class KlavtoolMidi : public test::Umgebung {
   protected:
     int starte(const std::string& argumente) {
-        std::string befehl =
-            std::string(KLAVTOOL_PFAD) + " " + argumente + " 2>" + pfad("fehler.txt");
-        int st = std::system(befehl.c_str());
-        return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+        test::KlavtoolLauf l = test::Klavtool(argumente);
+        fehler = l.fehler;
+        return l.status;
     }
+    std::string fehler;
 };
 
 TEST_F(KlavtoolMidi, ExportUndImportUeberDieKommandozeile) {
@@ -49,9 +49,7 @@ TEST_F(KlavtoolMidi, ExportUndImportUeberDieKommandozeile) {
 TEST_F(KlavtoolMidi, FehlerGehenAufDieFehlerausgabe) {
     test::SchreibeDatei(pfad("kaputt.mid"), {'M', 'T', 'h', 'd', 0, 0});
     EXPECT_EQ(starte("import-midi " + pfad("kaputt.mid") + " -o " + pfad("k.KVD")), 1);
-    auto f = test::LiesDatei(pfad("fehler.txt"));
-    EXPECT_NE(std::string(f.begin(), f.end()).find("Datei ist keine MIDI-Datei."),
-              std::string::npos);
+    EXPECT_NE(fehler.find("Datei ist keine MIDI-Datei."), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(pfad("k.KVD")));
 
     {

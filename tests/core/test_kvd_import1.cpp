@@ -1,6 +1,7 @@
 // Import of first-version documents from main and note files written here
 // byte by byte from the old layout.
 #include "common/texte.h"
+#include "programmlauf.h"
 #include "score/beobachter.h"
 #include "score/kvd.h"
 #include "score/quelle.h"
@@ -567,15 +568,9 @@ TEST_F(Import1, SpeicherQuelleOhneNotendateien) {
 // ---- klavtool: import, then the dump lists every converted field ----
 
 std::string starte(const std::string& argumente) {
-    std::string befehl = std::string(KLAVTOOL_PFAD) + " " + argumente + " 2>&1";
-    std::string ausgabe;
-    std::FILE* p = ::popen(befehl.c_str(), "r");
-    std::array<char, 4096> puffer;
-    std::size_t n;
-    while ((n = std::fread(puffer.data(), 1, puffer.size(), p)) > 0)
-        ausgabe.append(puffer.data(), n);
-    int st = ::pclose(p);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) ausgabe += "status " + std::to_string(st);
+    test::KlavtoolLauf l = test::Klavtool(argumente);
+    std::string ausgabe = l.ausgabe + l.fehler;
+    if (l.status != 0) ausgabe += "status " + std::to_string(l.status);
     return ausgabe;
 }
 

@@ -4,6 +4,7 @@
 #include "midi/midi_exp.h"
 #include "midi/midi_imp.h"
 #include "midi_werkzeug.h"
+#include "programmlauf.h"
 #include "score/beobachter.h"
 #include "smf_roh.h"
 #include "testumgebung.h"
@@ -11,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <regex>
 
 namespace klav {
 namespace {
@@ -33,6 +34,13 @@ std::string Eintrag(const NOTE& n) {
 
 class MidiImport : public test::Umgebung {
   protected:
+    // lied.mid written by abc2midi from an ABC text.
+    bool ausAbc(const std::string& abc) {
+        std::ofstream(pfad("lied.abc")) << abc;
+        return test::Programm("abc2midi", {pfad("lied.abc"), "-o", pfad("lied.mid")},
+                              AusgabeArt::Verwerfen)
+            .Erfolg();
+    }
     void lade(const std::vector<uint8_t>& daten, MIDIIMPORT m = MIDIIMPORT::Standard(),
               DYNAMIK d = DYNAMIK::Standard()) {
         dok = std::make_unique<KVD>(&ui);
@@ -420,12 +428,8 @@ TEST_F(MidiImport, DialogAbbruchAendertNichts) {
 }
 
 TEST_F(MidiImport, DateiVonAbc2midi) {
-    std::ofstream(pfad("lied.abc"))
-        << "X:1\nT:Lied\nM:3/4\nL:1/4\nQ:1/4=100\nK:F\n"
-           "V:1\nF G A | B2 c | z A/2B/2 c |]\nV:2\nF,3 | C3 | F,3 |]\n";
-    std::string befehl =
-        "abc2midi '" + pfad("lied.abc") + "' -o '" + pfad("lied.mid") + "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    ASSERT_TRUE(ausAbc("X:1\nT:Lied\nM:3/4\nL:1/4\nQ:1/4=100\nK:F\n"
+                       "V:1\nF G A | B2 c | z A/2B/2 c |]\nV:2\nF,3 | C3 | F,3 |]\n"));
     test::MidiCsv(pfad("lied.mid"));
     KVD d(&ui, pfad("lied.mid"), Ladeart::MIDI);
     EXPECT_TRUE(ui.meldungen.empty());
@@ -457,20 +461,14 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
 
 TEST_F(MidiImport, LaufstatusVonCsvmidi) {
     // csvmidi writes with running status, with -x without: both read the same.
-    std::ofstream(pfad("lied.abc")) << "X:1\nT:Lied\nM:6/8\nL:1/8\nK:D\nV:1\nd2e fga | b3 a3 |]\n"
-                                       "V:2\nD3 A,3 | D6 |]\n";
-    const std::string a = "'" + pfad("lied.abc") + "'", m = "'" + pfad("lied.mid") + "'",
-                      c = "'" + pfad("lied.csv") + "'";
-    ASSERT_EQ(std::system(("abc2midi " + a + " -o " + m + " > /dev/null 2>&1").c_str()), 0);
+    ASSERT_TRUE(ausAbc("X:1\nT:Lied\nM:6/8\nL:1/8\nK:D\nV:1\nd2e fga | b3 a3 |]\n"
+                       "V:2\nD3 A,3 | D6 |]\n"));
     // Note-offs as note-ons of velocity 0, so one status serves a whole run.
-    ASSERT_EQ(std::system(("midicsv " + m +
-                           " | sed -E 's/Note_off_c, ([0-9]+), ([0-9]+), "
-                           "[0-9]+/Note_on_c, \\1, \\2, 0/' > " +
-                           c)
-                              .c_str()),
-              0);
-    ASSERT_EQ(std::system(("csvmidi " + c + " '" + pfad("rs.mid") + "'").c_str()), 0);
-    ASSERT_EQ(std::system(("csvmidi -x " + c + " '" + pfad("x.mid") + "'").c_str()), 0);
+    std::ofstream(pfad("lied.csv")) << std::regex_replace(
+        test::MidiCsv(pfad("lied.mid")), std::regex("Note_off_c, ([0-9]+), ([0-9]+), [0-9]+"),
+        "Note_on_c, $1, $2, 0");
+    ASSERT_TRUE(test::Programm("csvmidi", {pfad("lied.csv"), pfad("rs.mid")}).Erfolg());
+    ASSERT_TRUE(test::Programm("csvmidi", {"-x", pfad("lied.csv"), pfad("x.mid")}).Erfolg());
     ASSERT_LT(test::LiesDatei(pfad("rs.mid")).size(), test::LiesDatei(pfad("x.mid")).size());
     std::vector<std::vector<std::string>> gelesen;
     for (const char* datei : {"rs.mid", "x.mid"}) {

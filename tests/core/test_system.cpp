@@ -21,6 +21,22 @@ TEST_F(System, OhneBibliotheksPfadBleibtDieUmgebungGeerbt) {
     EXPECT_EQ(HoleDllVerzeichnis(), "");
     EXPECT_EQ(MitDllVerzeichnis("/usr/lib/x"), "/usr/lib/x");
     EXPECT_EQ(MitDllVerzeichnis(""), "");
+    EXPECT_EQ(MitDllVerzeichnis("/a::/b:"), "/a:/b"); // an inherited empty element goes too
+}
+
+TEST_F(System, BibliotheksPfadMitGegebenemVerzeichnis) {
+    struct Fall {
+        const char* geerbt;
+        const char* verzeichnis;
+        const char* ergebnis;
+    };
+    const Fall faelle[] = {
+        {"/a", "/l", "/l:/a"},         {"", "/l:", "/l"}, {":/a:", "", "/a"},
+        {"/l:/a", "/l", "/l:/a"}, // already in front: kept once
+        {"/lx:/a", "/l", "/l:/lx:/a"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(MitDllVerzeichnis(f.geerbt, f.verzeichnis), f.ergebnis) << f.geerbt;
 }
 
 TEST_F(System, BibliotheksPfadKommtNachVorn) {

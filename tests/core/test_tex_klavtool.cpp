@@ -1,5 +1,6 @@
 // klavtool tex and klavtool typeset as a user runs them: a real process, real files and
 // the real TeX Live chain.
+#include "programmlauf.h"
 #include "tex_stueck.h"
 
 #include "common/verzeichnisse.h"
@@ -7,28 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace klav::test {
 namespace {
 
-struct Lauf {
-    int status;
-    std::string fehler;
-};
+using Lauf = KlavtoolLauf;
 
 class TexKlavtool : public Umgebung {
   protected:
-    Lauf starte(const std::string& argumente) {
-        const std::string fehlerDatei = pfad("stderr.txt");
-        const std::string befehl =
-            std::string(KLAVTOOL_PFAD) + " " + argumente + " >/dev/null 2>" + fehlerDatei;
-        int st = std::system(befehl.c_str());
-        return {WIFEXITED(st) ? WEXITSTATUS(st) : 128, LiesText(fehlerDatei)};
-    }
+    static Lauf starte(const std::string& argumente) { return Klavtool(argumente); }
     std::string speichere(const std::function<void(TexStueck&)>& baue) {
         TexStueck t(ui);
         baue(t);

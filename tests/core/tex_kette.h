@@ -1,16 +1,13 @@
 // The real TeX Live chain for the tests: latex, musixflx, latex, dvipdfmx in the file's
-// directory, each started with an argument vector and the package directory on TEXINPUTS.
+// directory, each started through the process layer with the package directory on
+// TEXINPUTS.
 #pragma once
 
+#include "common/prozess.h"
 #include "common/verzeichnisse.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,33 +16,16 @@
 
 namespace klav::test {
 
-// Runs the program in dir with its output in log; the exit status (-1 when it could not run).
-inline int Starte(const std::vector<std::string>& argv, const std::string& dir,
-                  const std::string& log) {
-    pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            ::close(fd);
-        }
-        int leer = ::open("/dev/null", O_RDONLY);
-        if (leer >= 0) ::dup2(leer, 0);
-        std::string texinputs = ".:" + VERZEICHNISSE::Standard().programDir() + "//:";
-        ::setenv("TEXINPUTS", texinputs.c_str(), 1);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the program in dir with kv_musix.sty on TEXINPUTS; its exit status (-1 when it did
+// not end by itself) and what it printed.
+inline ProzessErgebnis Starte(const std::vector<std::string>& argv, const std::string& dir) {
+    ProzessAuftrag a;
+    a.programm = argv[0];
+    a.argumente.assign(argv.begin() + 1, argv.end());
+    SetzeVariable(a.umgebung, "TEXINPUTS=.:" + VERZEICHNISSE::Standard().programDir() + "//:");
+    a.verzeichnis = dir;
+    a.ausgabe = AusgabeArt::Zusammen;
+    return FuehreAus(a);
 }
 
 inline std::string LiesLog(const std::string& pfad) {
@@ -78,13 +58,12 @@ inline std::string TeXFehler(const std::string& log) {
 inline int SetzePdf(const std::string& dir, const std::string& name) {
     const std::vector<std::string> latex{"latex", "-interaction=nonstopmode", "-halt-on-error",
                                          "-no-shell-escape", name + ".tex"};
-    const std::string log = dir + "/kette.log";
     for (int schritt = 0; schritt < 3; ++schritt) {
-        int rc = schritt == 1 ? Starte({"musixflx", name}, dir, log) : Starte(latex, dir, log);
-        if (rc != 0) {
-            ADD_FAILURE() << "step " << schritt << " ended with " << rc << "\n"
+        ProzessErgebnis l = schritt == 1 ? Starte({"musixflx", name}, dir) : Starte(latex, dir);
+        if (!l.Erfolg()) {
+            ADD_FAILURE() << "step " << schritt << " ended with " << l.status << "\n"
                           << TeXFehler(LiesLog(dir + "/" + name + ".log"))
-                          << LiesLog(log).substr(0, 4000);
+                          << l.ausgabe.substr(0, 4000);
             return 0;
         }
         if (schritt != 1) {
@@ -95,15 +74,17 @@ inline int SetzePdf(const std::string& dir, const std::string& name) {
             }
         }
     }
-    if (Starte({"dvipdfmx", "-q", name + ".dvi"}, dir, log) != 0) {
-        ADD_FAILURE() << "dvipdfmx: " << LiesLog(log);
+    ProzessErgebnis l = Starte({"dvipdfmx", "-q", name + ".dvi"}, dir);
+    if (!l.Erfolg()) {
+        ADD_FAILURE() << "dvipdfmx: " << l.ausgabe;
         return 0;
     }
-    if (Starte({"pdfinfo", name + ".pdf"}, dir, log) != 0) {
-        ADD_FAILURE() << "pdfinfo: " << LiesLog(log);
+    l = Starte({"pdfinfo", name + ".pdf"}, dir);
+    if (!l.Erfolg()) {
+        ADD_FAILURE() << "pdfinfo: " << l.ausgabe;
         return 0;
     }
-    std::istringstream info(LiesLog(log));
+    std::istringstream info(l.ausgabe);
     std::string zeile;
     while (std::getline(info, zeile))
         if (zeile.rfind("Pages:", 0) == 0) return std::stoi(zeile.substr(6));
@@ -113,9 +94,8 @@ inline int SetzePdf(const std::string& dir, const std::string& name) {
 // The text of the PDF as pdftotext extracts it (raw order, no layout).
 inline std::string PdfText(const std::string& dir, const std::string& name) {
     const std::string aus = dir + "/" + name + ".txt";
-    if (Starte({"pdftotext", "-raw", "-enc", "UTF-8", name + ".pdf", aus}, dir,
-               dir + "/kette.log") != 0)
-        ADD_FAILURE() << "pdftotext: " << LiesLog(dir + "/kette.log");
+    ProzessErgebnis l = Starte({"pdftotext", "-raw", "-enc", "UTF-8", name + ".pdf", aus}, dir);
+    if (!l.Erfolg()) ADD_FAILURE() << "pdftotext: " << l.ausgabe;
     // The text fonts build umlauts from a letter and an accent: composed again here.
     std::string t = LiesLog(aus);
     static const char* const paare[][2] = {{"a\xCC\x88", "ä"}, {"o\xCC\x88", "ö"},

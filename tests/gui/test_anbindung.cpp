@@ -3,6 +3,7 @@
 #include "guihilfe.h"
 
 #include "common/einstellungen.h"
+#include "common/prozess.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -122,10 +122,11 @@ void waehleNur(Hauptfenster& f, int s, int v) {
 }
 
 QString midicsv(const QString& datei) {
-    QProcess p;
-    p.start(QStringLiteral("midicsv"), {datei});
-    if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
-    return QString::fromLatin1(p.readAllStandardOutput());
+    ProzessAuftrag a;
+    a.programm = "midicsv";
+    a.argumente = {datei.toStdString()};
+    const ProzessErgebnis e = FuehreAus(a);
+    return e.Erfolg() ? QString::fromStdString(e.ausgabe) : QString();
 }
 
 bool exportLaeuft() {

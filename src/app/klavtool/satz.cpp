@@ -7,6 +7,7 @@
 #include "score/kvd.h"
 #include "typeset/erzeugen.h"
 #include "typeset/erzeugenwahl.h"
+#include "typeset/programme.h"
 #include "typeset/texkette.h"
 
 #include <cstdio>
@@ -72,7 +73,9 @@ int KlavtoolTypeset(int argc, char** argv, Konsole& konsole) {
     if (ErzeugeTeX(&a) != 1) return 1;
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
     HoleIniVerzeichnisse(&konsole, v);
-    TexKettenErgebnis e = SetzeTexDatei(dok.texBase(), pdf, v);
+    MUSICTEX programme = MUSICTEX::Standard(v.texFilesDir());
+    HoleIniMusicTeX(&konsole, programme);
+    TexKettenErgebnis e = SetzeTexDatei(dok.texBase(), pdf, v, programme);
     if (!e.erfolg) {
         std::fprintf(stderr, "%s\n", e.fehler.c_str());
         return 1;

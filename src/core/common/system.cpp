@@ -51,9 +51,13 @@ std::string HoleDllVerzeichnis() {
 }
 
 std::string MitDllVerzeichnis(const std::string& ldLibraryPath) {
-    const std::string vorn = HoleDllVerzeichnis();
-    if (vorn.empty()) return ldLibraryPath;
+    return MitDllVerzeichnis(ldLibraryPath, HoleDllVerzeichnis());
+}
+
+std::string MitDllVerzeichnis(const std::string& ldLibraryPath, const std::string& verzeichnis) {
+    const std::string vorn = ohneLeereElemente(verzeichnis);
     const std::string geerbt = ohneLeereElemente(ldLibraryPath);
+    if (vorn.empty() || geerbt == vorn || geerbt.rfind(vorn + ":", 0) == 0) return geerbt;
     return geerbt.empty() ? vorn : vorn + ":" + geerbt;
 }
 

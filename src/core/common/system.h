@@ -14,8 +14,11 @@ int VersionWarp();
 void SetzeDllVerzeichnis(Oberflaeche* ui);
 // The remembered library directory, "" when none.
 std::string HoleDllVerzeichnis();
-// The LD_LIBRARY_PATH for a started program: the library directory in front of
-// the inherited value, never with an empty element (that would mean ".").
+// The LD_LIBRARY_PATH for a started program: the remembered library directory in front
+// of the inherited value, never with an empty element (that would mean ".").
 std::string MitDllVerzeichnis(const std::string& ldLibraryPath);
+// The same with the library directory given; a list that already begins with it keeps
+// it once.
+std::string MitDllVerzeichnis(const std::string& ldLibraryPath, const std::string& verzeichnis);
 
 } // namespace klav

@@ -10,6 +10,9 @@ namespace klav {
 
 class PROG_PAR : public ByteBild<528> {
   public:
+    // presetIndex of a record the user filled in himself.
+    static constexpr uint16_t Benutzerdefiniert = 255;
+
     int32_t programType() const { return i32(0); }
     uint16_t presetIndex() const { return u16(4); }
     uint16_t printerPort() const { return u16(6); }

@@ -1,77 +1,23 @@
 #include "typeset/texkette.h"
 
+#include "common/argumente.h"
 #include "common/pfad.h"
+#include "common/prozess.h"
+#include "common/system.h"
+#include "common/texte.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
+#include "typeset/programme.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace klav {
 
 namespace {
-
-struct Lauf {
-    int status = -1; // exit status, -1 when the program could not run
-    std::string ausgabe;
-};
-
-// Starts the program with an argument vector (never a shell) in dir and collects what
-// it prints.
-Lauf Starte(const std::vector<std::string>& argv, const std::string& dir,
-            const std::vector<std::string>& umgebung) {
-    Lauf lauf;
-    int rohr[2];
-    if (::pipe(rohr) != 0) return lauf;
-    pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(rohr[0]);
-        ::close(rohr[1]);
-        return lauf;
-    }
-    if (pid == 0) {
-        ::close(rohr[0]);
-        ::dup2(rohr[1], 1);
-        ::dup2(rohr[1], 2);
-        ::close(rohr[1]);
-        int leer = ::open("/dev/null", O_RDONLY);
-        if (leer >= 0) ::dup2(leer, 0);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        for (const std::string& e : umgebung) {
-            auto gleich = e.find('=');
-            ::setenv(e.substr(0, gleich).c_str(), e.substr(gleich + 1).c_str(), 1);
-        }
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    ::close(rohr[1]);
-    char puffer[4096];
-    for (;;) {
-        ssize_t n = ::read(rohr[0], puffer, sizeof puffer);
-        if (n > 0) {
-            if (lauf.ausgabe.size() < (1u << 20))
-                lauf.ausgabe.append(puffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    ::close(rohr[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return lauf;
-}
 
 std::string LiesDatei(const std::string& pfad) {
     std::ifstream f(pfad, std::ios::binary);
@@ -84,6 +30,78 @@ std::string Kurz(const std::string& text) {
     return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
 }
 
+std::string Dateiname(std::string pfad) {
+    std::string name;
+    Trenne_Pfad(pfad, &name);
+    return name;
+}
+
+// A record of the chain as a program and its arguments. The built-in sets of the other TeX
+// systems name programs this system does not have: the TeX Live set stands in for them.
+TexAufruf Aufruf(const MUSICTEX& m, int programm, const VERZEICHNISSE& v,
+                 const std::string& datei) {
+    const PROG_PAR satz = m.programm(programm);
+    const PROG_PAR texLive = MUSICTEX::Standard(v.texFilesDir()).programm(programm);
+    TexAufruf a;
+    std::string parameter = satz.programParameters();
+    if (satz.presetIndex() == PROG_PAR::Benutzerdefiniert && !satz.programPath().empty()) {
+        a.programm = satz.programPath();
+    } else {
+        a.programm = Dateiname(texLive.programPath());
+        if (satz.presetIndex() != texLive.presetIndex()) parameter = texLive.programParameters();
+    }
+    a.argumente = ProgrammArgumente(parameter, datei, v.texSystemDir());
+    return a;
+}
+
+bool BeginntMit(const std::vector<std::string>& argumente, const std::string& option) {
+    return std::any_of(argumente.begin(), argumente.end(), [&](const std::string& a) {
+        return a.rfind(option, 0) == 0 || a.rfind("-" + option, 0) == 0;
+    });
+}
+
+// The chain reads TeX's log, so LaTeX never stops for input; it never gets shell escape.
+void SichereLatexArgumente(std::vector<std::string>& argumente) {
+    const char* erlauben[] = {"-shell-escape",    "--shell-escape",    "-enable-write18",
+                              "--enable-write18", "-shell-restricted", "--shell-restricted"};
+    argumente.erase(std::remove_if(argumente.begin(), argumente.end(),
+                                   [&](const std::string& a) {
+                                       return std::find(std::begin(erlauben), std::end(erlauben),
+                                                        a) != std::end(erlauben);
+                                   }),
+                    argumente.end());
+    std::vector<std::string> vorn;
+    if (!BeginntMit(argumente, "-interaction")) vorn.push_back("-interaction=nonstopmode");
+    if (!BeginntMit(argumente, "-halt-on-error")) vorn.push_back("-halt-on-error");
+    if (!BeginntMit(argumente, "-no-shell-escape")) vorn.push_back("-no-shell-escape");
+    argumente.insert(argumente.begin(), vorn.begin(), vorn.end());
+}
+
+struct Schritt {
+    bool gestartet = false;
+    std::string fehler; // "" when the program ended with status 0
+};
+
+Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
+             const std::vector<std::string>& umgebung, const std::atomic<bool>* abbrechen,
+             TexKettenErgebnis& e) {
+    ProzessAuftrag a;
+    a.programm = aufruf.programm;
+    a.argumente = aufruf.argumente;
+    a.umgebung = umgebung;
+    a.verzeichnis = dir;
+    a.ausgabe = AusgabeArt::Zusammen;
+    a.grenze = std::size_t(1) << 20;
+    const ProzessErgebnis l = FuehreAus(a, abbrechen);
+    e.abgebrochen = l.abgebrochen || (abbrechen && abbrechen->load());
+    Schritt s;
+    s.gestartet = l.art != ProzessErgebnis::NichtGestartet;
+    if (l.Erfolg()) return s;
+    s.fehler = Dateiname(aufruf.programm) + ": " +
+               (s.gestartet ? Kurz(l.ausgabe) : Text(txt::ProgrammNichtStartbar));
+    return s;
+}
+
 } // namespace
 
 std::vector<std::string> TexUmgebung(const VERZEICHNISSE& v) {
@@ -94,9 +112,26 @@ std::vector<std::string> TexUmgebung(const VERZEICHNISSE& v) {
                                std::string("SHELL=") + (shell && *shell ? shell : "/bin/sh")};
     if (!v.libPath().empty()) {
         const char* bib = std::getenv("LD_LIBRARY_PATH");
-        e.push_back("LD_LIBRARY_PATH=" + v.libPath() + (bib && *bib ? std::string(":") + bib : ""));
+        e.push_back("LD_LIBRARY_PATH=" + MitDllVerzeichnis(bib ? bib : "", v.libPath()));
     }
     return e;
+}
+
+std::vector<std::string> TexProgrammUmgebung(const VERZEICHNISSE& v) {
+    std::vector<std::string> darueber = TexUmgebung(v);
+    for (const char* e : {"openin_any=p", "openout_any=p", "shell_escape=f"})
+        darueber.push_back(e);
+    return ProgrammUmgebung(darueber);
+}
+
+TexAufruf LatexAufruf(const MUSICTEX& m, const VERZEICHNISSE& v, const std::string& texDatei) {
+    TexAufruf a = Aufruf(m, MUSICTEX::LaTeX, v, texDatei);
+    SichereLatexArgumente(a.argumente);
+    return a;
+}
+
+TexAufruf MusixflxAufruf(const MUSICTEX& m, const VERZEICHNISSE& v, const std::string& name) {
+    return Aufruf(m, MUSICTEX::MusiXflx, v, name);
 }
 
 std::string ErsterTexFehler(const std::string& log, const std::string& datei) {
@@ -116,31 +151,30 @@ std::string ErsterTexFehler(const std::string& log, const std::string& datei) {
 }
 
 TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
-                                const VERZEICHNISSE& v) {
+                                const VERZEICHNISSE& v, const MUSICTEX& m,
+                                const std::atomic<bool>* abbrechen) {
     TexKettenErgebnis e;
     std::string dir = basis, name;
     Trenne_Pfad(dir, &name);
     if (dir.empty()) dir = ".";
-    const auto umgebung = TexUmgebung(v);
-    const std::vector<std::string> latex{"latex", "-interaction=nonstopmode", "-halt-on-error",
-                                         "-no-shell-escape", name + ".tex"};
+    const auto umgebung = TexProgrammUmgebung(v);
+    const TexAufruf latex = LatexAufruf(m, v, name + ".tex");
     ::unlink((basis + ".mx1").c_str());
     ::unlink((basis + ".mx2").c_str());
     for (int schritt = 0; schritt < 3; ++schritt) {
         const bool flx = schritt == 1;
-        Lauf l = Starte(flx ? std::vector<std::string>{"musixflx", name} : latex, dir, umgebung);
-        if (!flx) {
-            std::string fehler = ErsterTexFehler(LiesDatei(basis + ".log"), name + ".tex");
-            if (!fehler.empty() || l.status != 0) {
-                e.fehler = !fehler.empty() ? fehler : "latex: " + Kurz(l.ausgabe);
-                return e;
-            }
-        } else if (l.status != 0) {
-            e.fehler = "musixflx: " + Kurz(l.ausgabe);
+        Schritt s = Lauf(flx ? MusixflxAufruf(m, v, name) : latex, dir, umgebung, abbrechen, e);
+        if (e.abgebrochen) return e;
+        if (!flx && s.gestartet) {
+            const std::string texFehler = ErsterTexFehler(LiesDatei(basis + ".log"), name + ".tex");
+            if (!texFehler.empty()) s.fehler = texFehler;
+        }
+        if (!s.fehler.empty()) {
+            e.fehler = s.fehler;
             return e;
         }
     }
-    std::vector<std::string> dvipdf{"dvipdfmx", "-q"};
+    std::vector<std::string> dvipdf{"-q"};
     if (!pdf.empty()) {
         // dvipdfmx runs in the TeX directory: a relative target is taken from here.
         std::string ziel = pdf;
@@ -152,12 +186,8 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
         dvipdf.push_back(ziel);
     }
     dvipdf.push_back(name + ".dvi");
-    Lauf l = Starte(dvipdf, dir, umgebung);
-    if (l.status != 0) {
-        e.fehler = "dvipdfmx: " + Kurz(l.ausgabe);
-        return e;
-    }
-    e.erfolg = true;
+    e.fehler = Lauf({"dvipdfmx", dvipdf}, dir, umgebung, abbrechen, e).fehler;
+    e.erfolg = e.fehler.empty() && !e.abgebrochen;
     return e;
 }
 

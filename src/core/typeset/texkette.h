@@ -1,16 +1,20 @@
 // The one-step typesetting path: latex, musixflx and latex in the TeX file's directory,
-// then dvipdfmx, with the TeX Live environment of the program's directories.
+// then dvipdfmx, with the TeX Live environment of the program's directories and the LaTeX
+// and musixflx programs of the MUSICTEX record.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 namespace klav {
 
+class MUSICTEX;
 class VERZEICHNISSE;
 
 struct TexKettenErgebnis {
     bool erfolg = false;
+    bool abgebrochen = false;
     // On failure: TeX's first error line with its line number ("datei.tex:12: ! ..."),
     // or what the failed program said.
     std::string fehler;
@@ -19,10 +23,27 @@ struct TexKettenErgebnis {
 // The environment a started TeX program gets on top of the program's own:
 // PATH with the TeX programs first, TEXINPUTS with the TeX files and kv_musix.sty.
 std::vector<std::string> TexUmgebung(const VERZEICHNISSE& v);
+// The complete environment of a started TeX program: TexUmgebung on top of Klavaro's,
+// reading and writing only inside the working tree and TeX's own trees, no shell escape.
+std::vector<std::string> TexProgrammUmgebung(const VERZEICHNISSE& v);
 
-// Typesets basis + ".tex" into pdf (empty: basis + ".pdf"). LaTeX runs without shell escape.
+struct TexAufruf {
+    std::string programm;
+    std::vector<std::string> argumente;
+};
+// The LaTeX run for a TeX file: the record's program when it is user-defined, TeX Live's
+// latex (found on the TeX PATH) with the record's parameters for the TeX Live set, the
+// TeX Live set for the sets of other systems. Always nonstop, stopping at the first error,
+// without shell escape.
+TexAufruf LatexAufruf(const MUSICTEX& m, const VERZEICHNISSE& v, const std::string& texDatei);
+// The musixflx run for a base name, chosen the same way.
+TexAufruf MusixflxAufruf(const MUSICTEX& m, const VERZEICHNISSE& v, const std::string& name);
+
+// Typesets basis + ".tex" into pdf (empty: basis + ".pdf"). When abbrechen becomes true the
+// running program is terminated and the result says so.
 TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
-                                const VERZEICHNISSE& v);
+                                const VERZEICHNISSE& v, const MUSICTEX& m,
+                                const std::atomic<bool>* abbrechen = nullptr);
 
 // The first "! ..." line of a TeX log with the line number of its "l.<n>" line.
 std::string ErsterTexFehler(const std::string& log, const std::string& datei);

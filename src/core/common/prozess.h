@@ -1,0 +1,103 @@
+// Started programs: an argument vector and a complete environment built before the start,
+// posix_spawn (never a shell), the output through pipes, an end notice with the exit
+// status, and termination.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace klav {
+
+// This process's environment with the entries set on top (name=value replaces that
+// variable) and LD_LIBRARY_PATH led by the library directory (MitDllVerzeichnis), with no
+// empty element; an LD_LIBRARY_PATH that ends up empty is left out.
+std::vector<std::string> ProgrammUmgebung(const std::vector<std::string>& darueber = {});
+// Sets name=value in an environment vector: replaces that variable or appends it; an
+// entry without a name is appended as it stands.
+void SetzeVariable(std::vector<std::string>& umgebung, const std::string& eintrag);
+// The value of a variable in an environment vector, "" when it is not set.
+std::string HoleVariable(const std::vector<std::string>& umgebung, const std::string& name);
+
+enum class AusgabeArt {
+    Getrennt,  // stdout and stderr collected separately
+    Zusammen,  // stderr into the same pipe as stdout
+    Verwerfen, // both to /dev/null
+};
+
+struct ProzessAuftrag {
+    // A name without "/" is searched in the PATH of umgebung (empty and relative elements
+    // are skipped); a relative path with "/" counts from verzeichnis.
+    std::string programm;
+    // argv[1..]; argv[0] is programm as given.
+    std::vector<std::string> argumente;
+    // The complete environment of the program.
+    std::vector<std::string> umgebung = ProgrammUmgebung();
+    // Working directory; "" keeps this process's.
+    std::string verzeichnis;
+    AusgabeArt ausgabe = AusgabeArt::Getrennt;
+    // Collected bytes per stream; beyond this the output is still read but dropped.
+    std::size_t grenze = std::size_t(64) << 20;
+};
+
+struct ProzessErgebnis {
+    enum Art { NichtGestartet, Beendet, Signal };
+    Art art = NichtGestartet;
+    int status = -1;          // exit status when Beendet
+    int signal = 0;           // the signal when Signal
+    int startFehler = 0;      // errno when NichtGestartet
+    bool abgebrochen = false; // Beende() was asked before the end
+    bool abgeschnitten = false;
+    std::string ausgabe; // stdout (with stderr when merged)
+    std::string fehlerausgabe;
+
+    bool Erfolg() const { return art == Beendet && status == 0; }
+};
+
+// One started program. Its output is read on a thread of its own until the program ends;
+// then the end notice runs on that thread. Destroying a running process terminates it and
+// waits for its end: no zombie, no open descriptor, no thread is left behind.
+class Prozess {
+  public:
+    using EndeMeldung = std::function<void(const ProzessErgebnis&)>;
+    static constexpr std::chrono::milliseconds StandardFrist{2000};
+
+    Prozess();
+    // Starts at once; Gestartet() tells whether it ran. beimEnde is called on the reading
+    // thread once the program has ended (not when the start failed) and must not destroy
+    // this object.
+    explicit Prozess(const ProzessAuftrag& auftrag, EndeMeldung beimEnde = {});
+    ~Prozess();
+    Prozess(Prozess&&) noexcept;
+    Prozess& operator=(Prozess&&) noexcept;
+    Prozess(const Prozess&) = delete;
+    Prozess& operator=(const Prozess&) = delete;
+
+    bool Gestartet() const;
+    pid_t Pid() const;
+    bool Laeuft() const;
+    // SIGTERM to the program's process group now, SIGKILL when it has not ended after
+    // frist; returns at once.
+    void Beende(std::chrono::milliseconds frist = StandardFrist);
+    // Waits for the end; the result stays valid while the object lives.
+    const ProzessErgebnis& Warte();
+    // Waits at most dauer; true when the program has ended.
+    bool Warte(std::chrono::milliseconds dauer);
+
+  private:
+    struct Zustand;
+    void aufraeumen();
+    std::shared_ptr<Zustand> zustand_;
+};
+
+// Runs a program to its end and returns its status and output; when abbrechen becomes
+// true the program is terminated.
+ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag,
+                          const std::atomic<bool>* abbrechen = nullptr);
+
+} // namespace klav
