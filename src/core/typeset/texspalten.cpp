@@ -24,8 +24,26 @@ struct Spaltenlauf {
         st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]) + std::max(st.dueIn, 0L);
     }
 
+    // The entry at the index is a bar line, or a key or meter entered just before one:
+    // those belong to the bar line and are taken with it.
     bool taktstrichDa(const TexStaff& st) const {
-        return !st.ende() && st.noten[st.index].kind() == ArtTaktstrich;
+        for (std::size_t k = st.index; k < st.anzahl; ++k) {
+            const NOTE& x = st.noten[k];
+            if (k > st.index && x.offsetNum() != 0) return false;
+            if (x.kind() == ArtTaktstrich) return x.barType() != 9 || k == st.index;
+            if (x.kind() != ArtTonart && x.kind() != ArtTakt) return false;
+        }
+        return false;
+    }
+
+    void tonart(const NOTE& e, int i, int j, bool amTakt) {
+        WendeAttributAn(L, e, i, j);
+        if (amTakt)
+            L.zeichenAmTakt = true;
+        else
+            keyChanged = true;
+        L.aus +=
+            "\\setsign" + std::to_string(i + 1) + "{" + std::to_string(L.keySignature[i]) + "}";
     }
 
     void behandle(TexStaff& st, int i, int j) {
@@ -37,10 +55,7 @@ struct Spaltenlauf {
             L.aus += "\\setclef" + std::to_string(i + 1) + "{" + SchluesselGruppen(L, i) + "}";
             break;
         case ArtTonart:
-            WendeAttributAn(L, e, i, j);
-            keyChanged = true;
-            L.aus +=
-                "\\setsign" + std::to_string(i + 1) + "{" + std::to_string(L.keySignature[i]) + "}";
+            tonart(e, i, j, taktstrichDa(st));
             break;
         case ArtTakt:
             WendeAttributAn(L, e, i, j);
@@ -60,6 +75,16 @@ struct Spaltenlauf {
                         st.pendingVolta = static_cast<int>(f.barType());
                         st.dueIn = OffsetTicks(f) + std::max(st.dueIn, 0L);
                     }
+                }
+                // A key or meter entered right after the bar line takes effect there.
+                while (st.index + 1 < st.anzahl && st.noten[st.index + 1].offsetNum() == 0 &&
+                       (st.noten[st.index + 1].kind() == ArtTonart ||
+                        st.noten[st.index + 1].kind() == ArtTakt)) {
+                    ++st.index;
+                    if (st.noten[st.index].kind() == ArtTonart)
+                        tonart(st.noten[st.index], i, j, true);
+                    else
+                        behandle(st, i, j);
                 }
             } else {
                 st.pendingVolta = static_cast<int>(b);
@@ -200,6 +225,9 @@ struct Spaltenlauf {
                 else
                     schluss = true;
             }
+            // The repeat signs do not show a new key by themselves.
+            if (L.zeichenAmTakt && more && ersterTakt >= 4) L.aus += "\\changesignature";
+            if (ersterTakt != -1) L.zeichenAmTakt = false;
             // The bar is written: what a reader assumes on every staff is the key again.
             if (ersterTakt != -1)
                 for (int i = 0; i < L.k; ++i)

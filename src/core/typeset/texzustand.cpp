@@ -23,6 +23,7 @@ void TexLauf::NeuerSatz() {
         }
     }
     k = 0;
+    zeichenAmTakt = false;
 }
 
 void TexLauf::Spuele(std::size_t abGroesse) {

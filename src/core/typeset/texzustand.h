@@ -84,6 +84,7 @@ struct TexLauf {
 
     TexInstrument inst[TexInstrumente];
     int k = 0;
+    bool zeichenAmTakt = false; // a key set for the bar line still to be written
 
     LAYOUT layout;
     SYSTEME systeme;
