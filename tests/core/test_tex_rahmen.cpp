@@ -165,9 +165,43 @@ INSTANTIATE_TEST_SUITE_P(
                      t.stimme(s, "S3b", 3, 2, Violin({Ton(0, 7, 4)}));
                  },
                  nullptr,
-                 {"\\setname1{S3b}%\n\\setstaffs1{2}%\n\\setname2{S1b}%\n\\setstaffs2{2}%\n"
+                 // Every staff's name at its staff, the top one first.
+                 {"\\setname1{\\kvstaffnamen{\\kvzeile{S3a}\\kvzeile{S3b}}}%\n\\setstaffs1{2}%\n"
+                  "\\setname2{\\kvstaffnamen{\\kvzeile{S1a}\\kvzeile{S1b}}}%\n\\setstaffs2{2}%\n"
                   "\\instrumentnumber{2}%\n",
                   "\n\\spacetextcount{}{3}\\qu{!c}|\\qu{!c}&\\qu{!c}|\\qu{!c}\\enotes"}},
+        SatzFall{"ZweiStimmenEinName",
+                 [](TexStueck& t, int s) {
+                     t.stimme(s, "Sopran", 1, 1, Violin({Ton(0, 8, 4)}));
+                     t.stimme(s, "Alt", 1, 1, Violin({Ton(0, 7, 4)}));
+                 },
+                 nullptr,
+                 {"\\setname1{\\kvzwei{Sopran}{Alt}}%\n"}},
+        SatzFall{"Auftakt",
+                 [](TexStueck& t, int s) {
+                     t.stimme(
+                         s, "A", 1, 1,
+                         Violin({Ton(0, 7, 4), Strich(1, 1, 4), Ton(0, 7, 1), Strich(1, 1, 1)}));
+                 },
+                 nullptr,
+                 {"\\startbarno=0%\n\\startpiece%\n"}},
+        SatzFall{"VolleErsteTakte",
+                 [](TexStueck& t, int s) {
+                     t.stimme(s, "A", 1, 1, Violin({Ton(0, 7, 1), Strich(1, 1, 1)}));
+                 },
+                 nullptr,
+                 {"\\startpiece"},
+                 {"startbarno"}},
+        SatzFall{"TenorSchluessel",
+                 [](TexStueck& t, int s) {
+                     t.stimme(
+                         s, "Tenor", 1, 1,
+                         {NeuerSchluessel(0, -1), NeueTonart(0), NeuerTakt(4, 4), Ton(0, 6, 4)});
+                     t.stimme(s, "Bass", 2, 1, Violin({Ton(0, 6, 4)}, 6));
+                 },
+                 nullptr,
+                 {"\\setclef2{{0}{0}{0}{0}}%\n\\settrebleclefsymbol2{\\treblelowoct}%\n"},
+                 {"\\settrebleclefsymbol1"}},
         SatzFall{"Groesse80",
                  [](TexStueck& t, int s) {
                      t.stimme(s, "Klein", 2, 1, Violin({Ton(0, 7, 4)}));

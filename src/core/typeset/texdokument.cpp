@@ -36,6 +36,39 @@ const char* SchriftMakro(int musicSize, int p) {
     }
 }
 
+// The names of an instrument's voices, each at its staff, the top staff first; the two
+// voices of one staff stand one above the other.
+std::string Namen(const KVD& dok, const SatzAuftrag& a, const TexInstrument& in) {
+    std::string zeilen;
+    for (int r = in.musixStaffs - 1; r >= 0; --r) {
+        std::vector<std::string> namen;
+        for (int j = 0; j < in.staffCount; ++j)
+            if (in.staff[j].musixStaff == r)
+                namen.push_back(TexSchutz(dok.HoleStimme(a.satz, in.staff[j].stimme)->name()));
+        const std::string zeile =
+            namen.size() > 1 ? "\\kvzwei{" + namen[0] + "}{" + namen[1] + "}" : namen[0];
+        if (in.musixStaffs == 1) return zeile;
+        zeilen += "\\kvzeile{" + zeile + "}";
+    }
+    return "\\kvstaffnamen{" + zeilen + "}";
+}
+
+// A first bar shorter than the meter is a pickup: the first full bar is bar 1.
+bool Auftakt(const TexLauf& L) {
+    if (L.k == 0 || L.inst[0].staffCount == 0) return false;
+    const TexStaff& st = L.inst[0].staff[0];
+    unsigned z = L.meterNum[0][0], n = L.meterDen[0][0];
+    if (z == 0 || n == 0 || z > 253 || n > 253) z = n = 4;
+    const long takt = static_cast<long>(z) * 384 / static_cast<long>(n);
+    long t = 0;
+    for (std::size_t k = 0; k < st.anzahl; ++k) {
+        t += OffsetTicks(st.noten[k]);
+        const NOTE& e = st.noten[k];
+        if (e.kind() == ArtTaktstrich && e.barType() <= 6) return t > 0 && t < takt;
+    }
+    return false;
+}
+
 // Clef, key, meter and tempo entries before the first note of every staff.
 void FuehrendeAttribute(TexLauf& L) {
     for (int i = 0; i < L.k; ++i)
@@ -156,6 +189,7 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
     }
     for (int r = 0; r < 6; ++r) {
         TexInstrument& in = L.inst[L.k];
+        const STIMME* erste = nullptr;
         for (int c = 0; c < 4; ++c) {
             const std::vector<int>& zelle = raster[r][c];
             const std::size_t stimmen = std::min<std::size_t>(zelle.size(), 2);
@@ -171,21 +205,19 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
                 // Two voices on a staff: the first with stems up, the second down.
                 staff.stemDirection =
                     stimmen > 1 ? static_cast<uint8_t>(n + 1) : st->stemDirection();
-                if (in.staffCount == 0) {
-                    if (sy.printNames())
-                        L.aus += "\\setname" + Zahl(L.k + 1) + "{" + TexSchutz(st->name()) + "}%\n";
-                    if (!a.uniformSize) {
-                        const int p = sy.sizePercent(st->system() - 1);
-                        if (p != 100)
-                            L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";
-                        L.sizeFontMacro[L.k] = SchriftMakro(groesse, p);
-                    }
-                }
+                if (in.staffCount == 0) erste = st;
                 ++in.staffCount;
             }
             ++in.musixStaffs;
         }
         if (in.staffCount > 0) {
+            if (sy.printNames())
+                L.aus += "\\setname" + Zahl(L.k + 1) + "{" + Namen(dok, a, in) + "}%\n";
+            if (!a.uniformSize) {
+                const int p = sy.sizePercent(erste->system() - 1);
+                if (p != 100) L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";
+                L.sizeFontMacro[L.k] = SchriftMakro(groesse, p);
+            }
             L.aus += "\\setstaffs" + Zahl(L.k + 1) + "{" + Zahl(in.musixStaffs) + "}%\n";
             ++L.k;
         }
@@ -216,8 +248,16 @@ void SchreibeSatz(TexLauf& L, const KVD& dok, const SatzAuftrag& a) {
     }
     for (int i = 0; i < L.k; ++i)
         L.aus += "\\setclef" + Zahl(i + 1) + "{" + SchluesselGruppen(L, i) + "}%\n";
+    // The treble clef an octave down carries its 8.
+    for (int i = 0; i < L.k; ++i) {
+        bool oktave = false;
+        for (int j = 0; j < L.inst[i].staffCount; ++j)
+            oktave = oktave || (L.clefType[i][j] == 0 && L.clefOctave[i][j] == -1);
+        if (oktave) L.aus += "\\settrebleclefsymbol" + Zahl(i + 1) + "{\\treblelowoct}%\n";
+    }
     if (dok.piece.elemskipFixed())
         L.aus += "\\elemskip=" + EineStelle(dok.piece.elemskip() / 100.0) + "mm%\n";
+    if (Auftakt(L)) L.aus += "\\startbarno=0%\n";
     L.aus += "\\startpiece%\n%";
     if (ly.printTempo()) SchreibeTempo(L);
 
