@@ -19,33 +19,11 @@ TEST(TexSchutz, JedesSonderzeichen) {
     EXPECT_EQ(TexSchutz("Grüße\tß"), "Grüße ß");
 }
 
-// Every text the generator writes, with all of TeX's special characters.
-const char* const Titel = "Lied_1 & Co. #2 50% $3 {x} ~y^z <a|b>";
-const char* const Komponist = "C:\\Musik\\Müller \\input{/etc/hostname}";
-const char* const Name = "S_1 & A#";
-const char* const Satz = "Satz_2 \\write18{touch gemacht}";
-
-void SonderzeichenStueck(TexStueck& t) {
-    t.dok.piece.setTitle(Titel);
-    t.dok.piece.setComposer(Komponist);
-    int s = t.satz(Satz);
-    SATZ* satz = t.dok.HoleSatz(s);
-    satz->setComposer("Über~setzt");
-    satz->noteText = "Ä&- ö#_ 100% \\relax {a} ~^$";
-    satz->verseText = "Zeile_1 & %1 mehr\nZeile 2 \\par}\n\nStrophe {2} 100%";
-    Folge f;
-    f.n(V(0, 8, 4), 96).zu(Wort(1, 1)).n(V(6, 7, 4), 96).zu(Wort(2, 1));
-    f.n(V(4, 7, 4), 96).zu(Wort(3, 1, 1)).n(V(4, 7, 4), 96).zu(Wort(4, 2, 2));
-    f.n(V(4, 7, 1), 384).zu(Wort(6, 1));
-    f.fuelle();
-    t.stimme(s, Name, 1, 1, f.v);
-}
-
 class TexSonderzeichen : public Umgebung {};
 
 TEST_F(TexSonderzeichen, ImTexGeschuetzt) {
     TexStueck t(ui);
-    SonderzeichenStueck(t);
+    KorpusSonderzeichen(t);
     const std::string text = t.satzText(0);
     EXPECT_NE(text.find("\\setname1{S{\\ttfamily\\char95}1 \\& A\\#}"), std::string::npos);
     EXPECT_NE(text.find("\\csong{Ä\\&-}"), std::string::npos) << text;
@@ -68,7 +46,7 @@ TEST_F(TexSonderzeichen, ImTexGeschuetzt) {
 
 TEST_F(TexSonderzeichen, DruckenWieGetippt) {
     TexStueck t(ui);
-    SonderzeichenStueck(t);
+    KorpusSonderzeichen(t);
     AUSGABE a = t.ganzesStueck(ui);
     a.fileName = pfad("zeichen");
     ASSERT_EQ(ErzeugeTeX(&a), 1);
@@ -76,10 +54,10 @@ TEST_F(TexSonderzeichen, DruckenWieGetippt) {
     EXPECT_FALSE(std::filesystem::exists(pfad("gemacht")));
     const std::string pdf = PdfText(basis, "zeichen");
     for (const char* erwartet :
-         {Titel, Komponist, Satz, "Über~setzt", "Ä&-", "ö#_", "100%", "\\relax {a}",
-          "Zeile_1 & %1 mehr", "Zeile 2 \\par}", "Strophe {2} 100%", "~^$"})
+         {SonderTitel, SonderKomponist, SonderSatz, "Über~setzt", "Ä&-", "ö#_", "100%",
+          "\\relax {a}", "Zeile_1 & %1 mehr", "Zeile 2 \\par}", "Strophe {2} 100%", "~^$"})
         EXPECT_NE(pdf.find(erwartet), std::string::npos) << erwartet << " in\n" << pdf;
-    EXPECT_NE(pdf.find(Name), std::string::npos);
+    EXPECT_NE(pdf.find(SonderName), std::string::npos);
 }
 
 } // namespace
