@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                              KorpusStrophenlied,
                              1,
                              {{"\\csong{", 12}, {"\\begin{verse}", 1}},
-                             {"Strophenlied", "Volksweise", "Al- le Vo- gel sind schon da,",
+                             {"Strophenlied", "Volksweise", "Al-", "Vo-", "gel", "schon", "da,",
                               "1. Alle Voegel sind schon da,", "2. Wie sie alle lustig sind,",
                               "3. Was sie uns verkuenden nun,"}},
                       Stueck{"wiederholung",

@@ -121,20 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
                1,
                {Ton(0, 7, 4), Strich(1, 1, 4), NeueTonart(-2), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
              // The key belongs to the bar line: set before it, shown by it.
-             "\\setsign1{-2}" + Z("4", "\\qu{!c}") + "\\changecontext" + Z("4", "\\qu{!c}") +
+             Z("4", "\\qu{!c}") + "\\setsign1{-2}\\changecontext" + Z("4", "\\qu{!c}") +
                  Z("3", "\\qu{!c}") + Offen},
         Fall{"TonartVorTaktstrich",
              {{1,
                1,
                {Ton(0, 7, 4), Versetzt(NeueTonart(-2), 1, 4), Strich(1, 0, 1), Ton(0, 7, 4),
                 Ton(0, 7, 4, 1, 4)}}},
-             "\\setsign1{-2}" + Z("4", "\\qu{!c}") + "\\changecontext" + Z("4", "\\qu{!c}") +
+             Z("4", "\\qu{!c}") + "\\setsign1{-2}\\changecontext" + Z("4", "\\qu{!c}") +
                  Z("3", "\\qu{!c}") + Offen},
         Fall{"TonartAnWiederholung",
              {{1,
                1,
                {Ton(0, 7, 4), Strich(4, 1, 4), NeueTonart(-2), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
-             "\\setsign1{-2}" + Z("4", "\\qu{!c}") + "\\leftrepeat\\changesignature" +
+             Z("4", "\\qu{!c}") + "\\setsign1{-2}\\leftrepeat\\changesignature" +
                  Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
         // A meter takes effect at its bar line, whichever side of it it was entered.
         Fall{"TaktNachTaktstrich",

@@ -38,12 +38,16 @@ struct Spaltenlauf {
 
     void tonart(const NOTE& e, int i, int j, bool amTakt) {
         WendeAttributAn(L, e, i, j);
-        if (amTakt)
-            L.zeichenAmTakt = true;
-        else
-            keyChanged = true;
-        L.aus +=
+        const std::string zeichen =
             "\\setsign" + std::to_string(i + 1) + "{" + std::to_string(L.keySignature[i]) + "}";
+        // A key of the bar line is set right before it, after the bar's last notes.
+        if (amTakt) {
+            L.zeichenAmTakt = true;
+            L.zeichenText += zeichen;
+        } else {
+            keyChanged = true;
+            L.aus += zeichen;
+        }
     }
 
     void behandle(TexStaff& st, int i, int j) {
@@ -182,6 +186,10 @@ struct Spaltenlauf {
         if (tempoChanged && L.layout.printTempo()) SchreibeTempo(L);
         L.aus += "\n\\spacetextcount{" + sp.text + "}" + sp.noten + "\\enotes" + sp.takt;
         if (alleTakte) {
+            if (ersterTakt != -1) {
+                L.aus += L.zeichenText;
+                L.zeichenText.clear();
+            }
             bool gefunden = false;
             for (int i = 0; i < L.k && !gefunden; ++i)
                 for (int j = 0; j < L.inst[i].staffCount && !gefunden; ++j) {

@@ -24,6 +24,7 @@ void TexLauf::NeuerSatz() {
     }
     k = 0;
     zeichenAmTakt = false;
+    zeichenText.clear();
 }
 
 void TexLauf::Spuele(std::size_t abGroesse) {

@@ -85,6 +85,7 @@ struct TexLauf {
     TexInstrument inst[TexInstrumente];
     int k = 0;
     bool zeichenAmTakt = false; // a key set for the bar line still to be written
+    std::string zeichenText;    // its "\\setsign", written with the bar
 
     LAYOUT layout;
     SYSTEME systeme;
