@@ -145,6 +145,26 @@ TEST_F(DateiFormat, AbgeschnitteneDateiMeldet509UndBehaeltVollstaendigeEintraege
     EXPECT_EQ(dok.HoleNotenAnzahl(0, 1), 3u);
 }
 
+// The trailer may be missing as a whole; a file that ends inside it is damaged:
+// 509, and the texts before the cut stay.
+TEST_F(DateiFormat, ImAnhangAbgeschnitteneDateiMeldet509) {
+    const auto bild = test::Schreibe(test::Beispiel());
+    // From the end: the spacing (8), movement 2's verse text (4 + 1) and empty note
+    // text (4), movement 1's verse text (4 + 1) and note text (4 + 18).
+    const std::size_t ende = bild.size() - 8;
+    const std::vector<std::size_t> schnitte = {ende - 1, ende - 5, ende - 7, ende - 9, ende - 14};
+    for (std::size_t schnitt : schnitte) {
+        ui.meldungen.clear();
+        SchreibeDatei(pfad("kurz.kvd"), {bild.begin(), bild.begin() + static_cast<long>(schnitt)});
+        KVD dok(&ui, pfad("kurz.kvd"));
+        EXPECT_EQ(ui.ids(), std::vector<int>{509}) << schnitt;
+        ASSERT_EQ(dok.HoleSatzAnzahl(), 2);
+        ASSERT_TRUE(dok.HoleSatz(0)->noteText) << schnitt;
+        EXPECT_EQ(*dok.HoleSatz(0)->noteText, "Ky-ri-e e-lei-son");
+        EXPECT_EQ(dok.HoleNotenAnzahl(1, 1), 9u);
+    }
+}
+
 TEST_F(DateiFormat, RiesigeAnzahlWirdNichtAngelegt) {
     auto d = test::Beispiel();
     auto bild = test::Schreibe(d);

@@ -3,13 +3,19 @@
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
+#include "midi/wiederholung.h"
 #include "midi_werkzeug.h"
 #include "testumgebung.h"
 #include "workspace/ausgabe.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace klav {
 namespace {
@@ -307,6 +313,153 @@ TEST_F(MidiExport, MarkierungenUndArbeiter) {
     leer.fileName = pfad("leer.mid");
     EXPECT_EQ(Midi_Export(&leer), 0);
     EXPECT_FALSE(std::filesystem::exists(leer.fileName));
+}
+
+// A voice written as text: note letters are quarter notes, one after the other;
+// "|:" ":|" ":|:" "[1" "[2" are the repeat and ending bar lines between them.
+std::vector<NOTE> stimme(const std::string& text, unsigned oktave = 7) {
+    const std::string schritte = "cdefgah";
+    const std::vector<std::pair<std::string, unsigned>> striche = {
+        {"|:", 4}, {":|", 5}, {":|:", 6}, {"[1", 7}, {"[2", 8}};
+    std::vector<NOTE> noten;
+    bool nachNote = false;
+    std::istringstream in(text);
+    std::string wort;
+    while (in >> wort) {
+        const unsigned num = nachNote ? 1 : 0, den = nachNote ? 4 : 1;
+        if (wort.size() == 1 && schritte.find(wort[0]) != std::string::npos) {
+            noten.push_back(
+                NeueNote(static_cast<unsigned>(schritte.find(wort[0])), 0, oktave, 4, num, den));
+            nachNote = true;
+            continue;
+        }
+        bool bekannt = false;
+        for (const auto& [zeichen, typ] : striche)
+            if (wort == zeichen) {
+                noten.push_back(NeuerTaktstrich(typ, num, den));
+                bekannt = true;
+            }
+        EXPECT_TRUE(bekannt) << wort;
+        nachNote = false;
+    }
+    return noten;
+}
+
+// The note-ons of a file as "time:name" with the octave above middle C in capitals.
+std::string gespielt(const std::vector<std::string>& ereignisse) {
+    static const char* namen[12] = {"c", "", "d", "", "e", "f", "", "g", "", "a", "", "h"};
+    std::string aus;
+    for (const std::string& e : ereignisse) {
+        std::istringstream in(e);
+        std::string zeit, typ, kanal, taste;
+        std::getline(in, zeit, ',');
+        std::getline(in, typ, ',');
+        std::getline(in, kanal, ',');
+        std::getline(in, taste, ',');
+        if (typ != " Note_on_c") continue;
+        const int k = std::stoi(taste);
+        std::string name = namen[k % 12];
+        if (k >= 72) name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        aus += (aus.empty() ? "" : " ") + zeit + ":" + name;
+    }
+    return aus;
+}
+
+// The played order with each note a quarter after the one before.
+std::string imTakt(const std::string& folge, const std::string& zweite = "") {
+    std::istringstream a(folge), b(zweite);
+    std::string aus, x, y;
+    for (int t = 0; a >> x; t += 480) {
+        aus += (aus.empty() ? "" : " ") + std::to_string(t) + ":" + x;
+        if (b >> y) aus += " " + std::to_string(t) + ":" + y;
+    }
+    return aus;
+}
+
+// The export in a child process under a wall-clock alarm and a file-size limit,
+// so a walk without end fails the test instead of hanging it.
+int exportiereBegrenzt(AUSGABE& a, const std::vector<ExportSatz>& auswahl) {
+    pid_t kind = ::fork();
+    if (kind < 0) return -1;
+    if (kind == 0) {
+        ::alarm(20);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit groesse{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &groesse);
+        ::_exit(MidiExportAuswahl(&a, auswahl, nullptr) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(kind, &status, 0) != kind) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(MidiExport, WiederholungenEndenInJederFolge) {
+    const std::vector<std::pair<std::string, std::string>> faelle = {
+        {"c |: d :| e", "c d d e"},
+        {"|: c :| d", "c c d"},
+        {"c |: d :|", "c d d"},
+        {"|: c :| |: d :|", "c c d d"},
+        {"|: c :|: d :|", "c c d d"},
+        {"|: c :|: d :|: e :|", "c c d d e e"},
+        {"c :| d :|", "c c d d"},
+        {"c :| d :| e :|", "c c d d e e"},
+        {"c :|: d :|", "c c d d"},
+        {"|: c :| d :|", "c c d d"},
+        {"|: c d :| e f :| g", "c d c d e f e f g"},
+        {"|: c |: d :|", "c d d"},
+        {"|: c [1 d :| [2 e", "c d c e"},
+        {"|: c [1 d [2 e", "c d c e"},
+        {"|: c [1 d :| [2 e |: f :|", "c d c e f f"},
+        {"|: c [1 d :| [2 e |: f [1 g :| [2 a", "c d c e f g f a"},
+        {"|: c :| d [1 e [2 f", "c c d e d f"},
+        {"c :| d [1 e :| [2 f", "c c d e d f"},
+        {"|: c [1 d [2 e :|", "c d c e c d c e"},
+        {"|: c [1 d :| [2 e :| f", "c d c e e f"},
+    };
+    for (const auto& [text, folge] : faelle) {
+        SCOPED_TRACE(text);
+        auswahl.clear();
+        satz({stimme(text)});
+        ASSERT_EQ(exportiereBegrenzt(a, auswahl), 0);
+        EXPECT_EQ(gespielt(noten()), imTakt(folge));
+    }
+}
+
+TEST_F(MidiExport, ZweiStimmenWiederholenImGleichschritt) {
+    const std::vector<std::pair<std::string, std::string>> faelle = {
+        {"|: c :| d :|", "c C c C d D d D"},
+        {"c :|: d [1 e :| [2 f :|", "c C c C d D e E d D f F f F"},
+    };
+    for (const auto& [text, folge] : faelle) {
+        SCOPED_TRACE(text);
+        auswahl.clear();
+        satz({stimme(text), stimme(text, 8)});
+        ASSERT_EQ(exportiereBegrenzt(a, auswahl), 0);
+        std::istringstream in(folge);
+        std::string erste, zweite, x, y;
+        while (in >> x >> y) {
+            erste += x + " ";
+            zweite += y + " ";
+        }
+        EXPECT_EQ(gespielt(noten()), imTakt(erste, zweite));
+    }
+}
+
+TEST_F(MidiExport, WiederholungsGrenze) {
+    // The entries of a voice plus those a jump back replays (from behind the
+    // section start up to the bar line itself): once for a repeat end, once per
+    // pass of its section for a second ending.
+    const std::vector<std::pair<std::string, uint64_t>> faelle = {
+        {"c d", 2},
+        {"|: c :| d", 4 + 2},
+        {"c :| d :|", 4 + 1 + 2},
+        {"|: c [1 d :| [2 e", 7 + 4 + 1},
+        {"|: c [1 d [2 e", 6 + 4},
+        {"|: c [1 d [2 e :|", 7 + 6 + 2 * 4},
+        {"|: c :|: d :| [2", 6 + 2 + 2 + 1},
+    };
+    for (const auto& [text, laenge] : faelle)
+        EXPECT_EQ(EinmalWiederholt(stimme(text)), laenge) << text;
 }
 
 } // namespace

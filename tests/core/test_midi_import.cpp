@@ -360,22 +360,51 @@ TEST_F(MidiImport, FehlerhafteDateien) {
         lade(f.daten);
         EXPECT_EQ(ui.ids(), f.meldungen) << f.name;
     }
-    // Every cut of a good file: either the notes up to the cut, or message 609.
+    // Every cut of a good file: message 609 while the track's head is incomplete,
+    // after that the notes up to the cut and the message that the file is incomplete.
+    const std::size_t spurKopf = 14 + 8;
     for (std::size_t n = 0; n < gut.size(); ++n) {
         ui.meldungen.clear();
         lade(std::vector<uint8_t>(gut.begin(), gut.begin() + static_cast<long>(n)));
-        EXPECT_TRUE(ui.meldungen.empty() || ui.ids() == std::vector<int>{609}) << n;
+        const int erwartet = n < spurKopf ? 609 : txt::MidiUnvollstaendig;
+        EXPECT_EQ(ui.ids(), std::vector<int>{erwartet}) << n;
     }
-    // A length beyond the file ends the track with what was there.
+    // A length beyond the file ends the track with what was there, and says so.
     auto lang = gut;
     lang[18] = 0x7F;
+    ui.meldungen.clear();
     lade(lang);
-    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(ui.ids(), std::vector<int>{txt::MidiUnvollstaendig});
+    EXPECT_EQ(ui.meldungen[0].text,
+              "Die MIDI-Datei ist unvollständig; der vollständige Teil wurde geladen.");
     EXPECT_EQ(noten(), std::vector<std::string>{"0/1 k0 a0 o7 d4.0 dyn7"});
 
     ui.meldungen.clear();
     KVD fehlt(&ui, pfad("fehlt.mid"), Ladeart::MIDI);
     EXPECT_EQ(ui.ids(), std::vector<int>{502});
+}
+
+// A type 1 file cut inside its second of three tracks: the first track and the
+// notes of the second up to the cut are imported, and the import says so.
+TEST_F(MidiImport, InSpurAbgeschnitteneDateiLaedtDenVollstaendigenTeil) {
+    RohSpur a, b, c;
+    a.ev(0, {0x90, 60, 80}).ev(480, {60, 0});
+    b.ev(0, {0x91, 62, 80}).ev(480, {62, 0}).ev(0, {64, 80}).ev(480, {64, 0});
+    c.ev(0, {0x92, 67, 80}).ev(480, {67, 0});
+    const auto ganz = RohSmf(1, 480, {a, b, c});
+    const auto nurA = RohSmf(1, 480, {a});
+    // The first track, the second's head and its first note on and off (8 bytes).
+    const std::size_t schnitt = nurA.size() + 8 + 8 + 2;
+    ASSERT_LT(schnitt, ganz.size());
+    test::SchreibeDatei(pfad("kurz.mid"), {ganz.begin(), ganz.begin() + schnitt});
+    KVD d(&ui, pfad("kurz.mid"), Ladeart::MIDI);
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiUnvollstaendig});
+    EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Warnung);
+    ASSERT_EQ(d.HoleSatzAnzahl(), 1);
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
+    EXPECT_EQ(d.HoleStimme(0, 0)->midiChannel(), 0);
+    EXPECT_EQ(d.HoleStimme(0, 1)->midiChannel(), 1);
+    EXPECT_EQ(d.HoleNotenAnzahl(0, 1), 5u);
 }
 
 TEST_F(MidiImport, RiesigeZeitenBleibenBeschraenkt) {

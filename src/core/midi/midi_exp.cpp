@@ -6,6 +6,7 @@
 #include "midi/kanalsetup.h"
 #include "midi/mididat.h"
 #include "midi/rechneton.h"
+#include "midi/wiederholung.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
 #include "workspace/ausgabe.h"
@@ -53,14 +54,17 @@ long abstandTicks(const NOTE& n) {
 }
 
 struct StimmenZustand {
-    const std::vector<NOTE>* noten = nullptr;
+    explicit StimmenZustand(const std::vector<NOTE>& n)
+        : noten(&n), wiederholung(n), grenze(2 * EinmalWiederholt(n)) {}
+
+    const std::vector<NOTE>* noten;
     uint32_t noteIndex = 0;
     int32_t dueIn = 0;
     int16_t velocity = 71;
-    uint32_t repeatStart = 0;
-    uint32_t repeatReturn = 0;
-    bool repeatTaken = false;
-    bool inFirstEnding = false;
+    Wiederholung wiederholung;
+    // Entries processed, and the most a walk that ends can process.
+    uint64_t gespielt = 0;
+    uint64_t grenze = 0;
     DYNAMIK dynamics;
     int transpose = 0;
     int midiChannel = 0;
@@ -69,6 +73,7 @@ struct StimmenZustand {
     const NOTE& aktuell() const { return (*noten)[noteIndex]; }
     // The entry after index i is the next one, due after its own offset.
     void weiterNach(uint32_t i) {
+        ++gespielt;
         noteIndex = i + 1;
         if (hatNoten()) dueIn = static_cast<int32_t>(abstandTicks(aktuell()));
     }
@@ -138,7 +143,11 @@ class SatzPlaner {
     SatzPlaner(MidiDatei& m, AUSGABE* a, Bearbeiten* lauf, std::vector<StimmenZustand>& stimmen)
         : m_(m), a_(a), lauf_(lauf), st_(stimmen) {}
 
-    // False when the job was withdrawn (no window, or cancelled) meanwhile.
+    // The walk of a voice went beyond any walk that ends.
+    bool endlos() const { return endlos_; }
+
+    // False when the job was withdrawn (no window, or cancelled) meanwhile, or
+    // when the repeats gave no end.
     bool plane() {
         for (StimmenZustand& s : st_)
             if (s.hatNoten()) s.dueIn = static_cast<int32_t>(abstandTicks(s.aktuell()));
@@ -147,6 +156,7 @@ class SatzPlaner {
             loeseKlingende();
             for (std::size_t v = 0; v < st_.size(); ++v)
                 bearbeiteStimme(static_cast<int16_t>(v));
+            if (endlos_) return false;
             int64_t schritt = INT64_MAX;
             for (int i = 0; i < benutzt_; ++i)
                 if (tabelle_[i].key != -1)
@@ -219,47 +229,13 @@ class SatzPlaner {
                       static_cast<unsigned short>(k), static_cast<unsigned short>(vel));
     }
 
-    // A bar line; returns the index after which to go on.
-    uint32_t taktstrich(StimmenZustand& s, uint32_t i, unsigned typ) {
-        switch (typ) {
-        case 4:
-            s.repeatStart = i;
-            break;
-        case 5:
-        case 6:
-            if (!s.repeatTaken) {
-                s.repeatReturn = i;
-                s.repeatTaken = true;
-                return s.repeatStart;
-            }
-            s.repeatTaken = false;
-            if (typ == 6) s.repeatStart = i;
-            break;
-        case 7:
-            if (!s.inFirstEnding) {
-                s.inFirstEnding = true;
-                break;
-            }
-            s.inFirstEnding = false;
-            // Going on behind the repeat end passes it, so a later repeat is
-            // played again.
-            s.repeatTaken = false;
-            return s.repeatReturn;
-        case 8:
-            if (s.inFirstEnding) {
-                s.repeatReturn = i;
-                return s.repeatStart;
-            }
-            break;
-        default:
-            break;
-        }
-        return i;
-    }
-
     void bearbeiteStimme(int16_t v) {
         StimmenZustand& s = st_[v];
         while (s.hatNoten() && s.dueIn <= 0) {
+            if (s.gespielt > s.grenze) {
+                endlos_ = true;
+                return;
+            }
             const uint32_t i = s.noteIndex;
             const NOTE& n = s.aktuell();
             uint32_t weiter = i;
@@ -280,7 +256,7 @@ class SatzPlaner {
                 break;
             }
             case ArtTaktstrich:
-                weiter = taktstrich(s, i, n.barType());
+                weiter = s.wiederholung.taktstrich(i, n.barType());
                 break;
             case ArtTempo:
                 // Without beats per minute there is no tempo to write.
@@ -303,6 +279,7 @@ class SatzPlaner {
     std::array<SoundingNote, TabellenGroesse> tabelle_{};
     int benutzt_ = 0;
     unsigned long delta_ = 0;
+    bool endlos_ = false;
 };
 
 std::string dateiFuerSatz(const AUSGABE* a, int satz) {
@@ -363,8 +340,7 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
         for (int v : es.stimmen) {
             const STIMME* st = dok.HoleStimme(es.satz, v);
             if (!st || stimmen.size() >= 255) continue;
-            StimmenZustand z;
-            z.noten = &st->noten;
+            StimmenZustand z(st->noten);
             z.dynamics = dok.EffektiveDynamik(es.satz, v);
             z.transpose = st->transpose();
             z.midiChannel = st->midiChannel() & 0x0F;
@@ -393,6 +369,11 @@ int MidiExportAuswahl(AUSGABE* a, const std::vector<ExportSatz>& auswahl, Bearbe
         }
         SatzPlaner planer(m, a, lauf, stimmen);
         if (!planer.plane()) {
+            // A walk without end leaves no file that looks complete.
+            if (planer.endlos()) {
+                melde(txt::WiederholungOhneEnde);
+                return 0;
+            }
             schliesse();
             return 0;
         }

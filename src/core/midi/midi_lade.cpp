@@ -98,20 +98,24 @@ class MidiImport {
             neuerSatz();
             for (uint32_t t = 0; t < spurenJeSatz; ++t) {
                 const uint8_t* spurEnde;
-                if (!findeSpur(p, ende, spurEnde)) {
+                if (!findeSpur(p, ende, spurEnde, &unvollstaendig_)) {
                     satz().stimmen.clear();
                     schliesseSatz();
                     return txt::KeineMidiDatei;
                 }
                 leseSpur(p, spurEnde);
                 p = spurEnde;
+                if (unvollstaendig_) break;
             }
             schliesseSatz();
+            // Nothing follows a track the file ends inside.
+            if (unvollstaendig_) break;
         }
         return 0;
     }
 
     bool zuGross() const { return zuGross_; }
+    bool unvollstaendig() const { return unvollstaendig_; }
 
   private:
     SATZ& satz() { return dok_.piece.saetze[satz_]; }
@@ -457,6 +461,7 @@ class MidiImport {
     std::array<bool, Kanaele> channelUsed_{};
     std::array<int, Kanaele> klingend_{};
     bool zuGross_ = false;
+    bool unvollstaendig_ = false;
 };
 
 } // namespace
@@ -508,6 +513,7 @@ void KVD::LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laeng
         beobachter_->TitelGeaendert(piece.title());
     }
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
+    if (import.unvollstaendig()) Melde(ui, txt::MidiUnvollstaendig, Symbol::Warnung, Knoepfe::Ok);
     if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);
 }
 

@@ -25,15 +25,13 @@ unsigned u(char c) {
 }
 } // namespace
 
-MidiDatei::~MidiDatei() {
-    if (datei_) std::fclose(datei_);
-}
+MidiDatei::~MidiDatei() = default;
 
 bool Open_MidiDatei(MidiDatei& m, const char* path) {
-    if (m.datei_) std::fclose(m.datei_);
     m.puffer_.clear();
     m.fuellByte_ = false;
-    m.datei_ = std::fopen(path, "wb");
+    m.datei_ = std::make_unique<SichereDatei>(EchteZieldatei(path));
+    if (!m.datei_->Oeffne()) m.datei_.reset();
     return m.datei_ != nullptr;
 }
 
@@ -45,9 +43,9 @@ bool Close_MidiDatei(MidiDatei& m) {
         m.puffer_[10] = static_cast<uint8_t>(m.trackCount_ >> 8);
         m.puffer_[11] = static_cast<uint8_t>(m.trackCount_);
     }
-    bool ok = std::fwrite(m.puffer_.data(), 1, m.puffer_.size(), m.datei_) == m.puffer_.size();
-    ok = (std::fclose(m.datei_) == 0) && ok;
-    m.datei_ = nullptr;
+    m.datei_->Schreibe(m.puffer_.data(), m.puffer_.size());
+    const bool ok = m.datei_->Abschliessen() == Abschluss::Ok;
+    m.datei_.reset();
     m.puffer_.clear();
     m.puffer_.shrink_to_fit();
     return ok;

@@ -2,8 +2,10 @@
 // on different threads never share a track position or a track count.
 #pragma once
 
+#include "common/sicheresschreiben.h"
+
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,17 +31,20 @@ class MidiDatei {
     friend bool Close_MidiDatei(MidiDatei& m);
 
     // The bytes are collected here and written out when the file is closed, so the
-    // back-patched lengths need no seeking.
-    std::FILE* datei_ = nullptr;
+    // back-patched lengths need no seeking; the file replaces an older one only
+    // once it is complete.
+    std::unique_ptr<SichereDatei> datei_;
     std::vector<uint8_t> puffer_;
     int32_t trackLengthPos_ = 0;
     uint16_t trackCount_ = 0;
     bool fuellByte_ = false;
 };
 
-// Creates or truncates the file; false when it cannot be opened.
+// Starts the file beside path; false when it cannot be created. An existing file
+// at path stays as it is until Close_MidiDatei has written the new one completely.
 bool Open_MidiDatei(MidiDatei& m, const char* path);
-// Writes the file out and closes it; false when writing or closing failed.
+// Writes the file out and puts it in place; false when that failed (the old file
+// then stays).
 bool Close_MidiDatei(MidiDatei& m);
 
 void Write_Byte(MidiDatei& m, unsigned long b);

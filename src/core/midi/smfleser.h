@@ -43,8 +43,10 @@ inline bool liesVarLen(const uint8_t*& p, const uint8_t* ende, uint32_t& wert) {
 
 // Finds the track tag at p (also behind one stray byte, as a pad byte leaves it) and
 // moves p past the length field; ende becomes the end of the track's data, never
-// beyond the file. False when there is no track chunk.
-inline bool findeSpur(const uint8_t*& p, const uint8_t* dateiEnde, const uint8_t*& spurEnde) {
+// beyond the file; abgeschnitten tells whether the file ends before the track does.
+// False when there is no track chunk.
+inline bool findeSpur(const uint8_t*& p, const uint8_t* dateiEnde, const uint8_t*& spurEnde,
+                      bool* abgeschnitten = nullptr) {
     auto rest = [&] { return static_cast<std::size_t>(dateiEnde - p); };
     if (rest() >= 8 && std::memcmp(p, "MTrk", 4) == 0) {
         p += 4;
@@ -55,7 +57,8 @@ inline bool findeSpur(const uint8_t*& p, const uint8_t* dateiEnde, const uint8_t
     }
     const uint32_t laenge = be32(p);
     p += 4;
-    spurEnde = laenge < rest() ? p + laenge : dateiEnde;
+    spurEnde = laenge <= rest() ? p + laenge : dateiEnde;
+    if (abgeschnitten) *abgeschnitten = laenge > rest();
     return true;
 }
 

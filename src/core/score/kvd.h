@@ -14,6 +14,7 @@ namespace klav {
 
 class DokumentBeobachter;
 class Quelle;
+class SichereDatei;
 
 constexpr int MaxSaetze = 255;
 constexpr int MaxStimmen = 255;
@@ -102,7 +103,10 @@ class KVD {
   private:
     void setzeDateiName(const std::string& name);
     void meldeTitel();
-    bool schreibeBild(std::FILE* f);
+    bool schreibeBild(SichereDatei& datei);
+    // Sichern, or with ersetzen false the save onto a name that must not exist:
+    // then -1 when a file of that name appeared meanwhile (reported, nothing written).
+    int sichere(bool ersetzen);
 
     Oberflaeche* ui_;
     DokumentBeobachter* beobachter_;

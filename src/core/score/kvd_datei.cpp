@@ -2,18 +2,15 @@
 #include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/pfad.h"
+#include "common/sicheresschreiben.h"
 #include "common/texte.h"
 #include "score/beobachter.h"
 #include "score/kvd.h"
 #include "score/quelle.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace klav {
 
@@ -47,60 +44,6 @@ TextLesen lieseText(Quelle& q, std::optional<std::string>& ziel) {
     if (q.Lies(bytes.data(), l) != l) return TextLesen::Fehler;
     ziel = alsText(bytes);
     return TextLesen::Gelesen;
-}
-
-class Schreiber {
-  public:
-    explicit Schreiber(std::FILE* f) : f_(f) {}
-    void schreibe(const void* p, std::size_t n) {
-        if (ok_ && n && std::fwrite(p, 1, n, f_) != n) ok_ = false;
-    }
-    void schreibeU32(uint32_t v) {
-        uint8_t b[4];
-        klav::schreibeU32(b, v);
-        schreibe(b, 4);
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    std::FILE* f_;
-    bool ok_ = true;
-};
-
-// The file a name stands for: a link is followed, so saving replaces its target.
-std::string zielDatei(const std::string& name) {
-    char echt[PATH_MAX];
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(name.c_str(), echt))
-        return echt;
-    return name;
-}
-
-bool kopiereDatei(const std::string& von, const std::string& nach) {
-    std::FILE* ein = std::fopen(von.c_str(), "rb");
-    if (!ein) return false;
-    std::FILE* aus = std::fopen(nach.c_str(), "wb");
-    if (!aus) {
-        std::fclose(ein);
-        return false;
-    }
-    std::vector<char> puffer(1 << 16);
-    bool ok = true;
-    std::size_t n;
-    while ((n = std::fread(puffer.data(), 1, puffer.size(), ein)) > 0)
-        if (std::fwrite(puffer.data(), 1, n, aus) != n) {
-            ok = false;
-            break;
-        }
-    ok = !std::ferror(ein) && ok;
-    std::fclose(ein);
-    return std::fclose(aus) == 0 && ok;
-}
-
-mode_t neueDateiRechte() {
-    mode_t maske = ::umask(0);
-    ::umask(maske);
-    return 0666 & ~maske;
 }
 
 } // namespace
@@ -162,11 +105,13 @@ void KVD::LadeKVD2Daten(Oberflaeche* ui, Quelle& q) {
         }
     }
 
-    for (SATZ& satz : piece.saetze) {
+    for (std::size_t s = 0; s < piece.saetze.size(); ++s) {
+        SATZ& satz = piece.saetze[s];
         TextLesen r = lieseText(q, satz.noteText);
+        // The trailer may be missing as a whole; once it has begun, its end is damage.
+        if (r == TextLesen::Ende && s == 0) break;
         if (r == TextLesen::Gelesen) r = lieseText(q, satz.verseText);
-        if (r == TextLesen::Ende) break;
-        if (r == TextLesen::Fehler) return lesefehler();
+        if (r != TextLesen::Gelesen) return lesefehler();
     }
 
     uint8_t abstand[8];
@@ -180,107 +125,95 @@ void KVD::LadeKVD2Daten(Oberflaeche* ui, Quelle& q) {
     fertig();
 }
 
-bool KVD::schreibeBild(std::FILE* f) {
-    Schreiber w(f);
-    w.schreibe(Kennung, sizeof Kennung);
+bool KVD::schreibeBild(SichereDatei& w) {
+    auto u32 = [&](uint32_t v) {
+        uint8_t b[4];
+        schreibeU32(b, v);
+        w.Schreibe(b, 4);
+    };
+    w.Schreibe(Kennung, sizeof Kennung);
     piece.fuerDatei();
-    w.schreibe(piece.daten(), STUECK::DateiBlock);
+    w.Schreibe(piece.daten(), STUECK::DateiBlock);
     for (SATZ& satz : piece.saetze) {
         satz.fuerDatei();
-        w.schreibe(satz.daten(), SATZ::DateiBlock);
+        w.Schreibe(satz.daten(), SATZ::DateiBlock);
         for (STIMME& stimme : satz.stimmen) {
             stimme.fuerDatei();
-            w.schreibe(stimme.daten(), STIMME::Groesse);
-            w.schreibe(stimme.noten.data(), stimme.noten.size() * NOTE::Groesse);
+            w.Schreibe(stimme.daten(), STIMME::Groesse);
+            w.Schreibe(stimme.noten.data(), stimme.noten.size() * NOTE::Groesse);
         }
     }
     for (const SATZ& satz : piece.saetze) {
         for (const auto* t : {&satz.noteText, &satz.verseText}) {
             if (!*t) {
-                w.schreibeU32(0);
+                u32(0);
                 continue;
             }
             const std::string& text = **t;
             std::size_t laenge = std::strlen(text.c_str()) + 1;
-            w.schreibeU32(static_cast<uint32_t>(laenge));
-            w.schreibe(text.c_str(), laenge);
+            u32(static_cast<uint32_t>(laenge));
+            w.Schreibe(text.c_str(), laenge);
         }
     }
-    w.schreibeU32(static_cast<uint32_t>(piece.elemskipFixed()));
-    w.schreibeU32(static_cast<uint32_t>(piece.elemskip()));
-    return w.ok();
+    u32(static_cast<uint32_t>(piece.elemskipFixed()));
+    u32(static_cast<uint32_t>(piece.elemskip()));
+    return w.Fehlerfrei();
 }
 
 int KVD::Sichern() {
+    return sichere(true);
+}
+
+int KVD::sichere(bool ersetzen) {
+    const std::string ziel = EchteZieldatei(fileName_);
+    auto fehler = [&] {
+        Melde(ui_, txt::SchreibFehler, Symbol::Fehler, Knoepfe::Ok);
+        return 0;
+    };
     SICHERN sichern = SICHERN::Standard();
     HoleIniSichern(ui_, sichern);
-    const std::string ziel = zielDatei(fileName_);
-    if (sichern.makeBackup()) {
+    // A name that must be new has nothing to back up. Without the backup of an
+    // existing file the save does not go on: the previous version would be lost.
+    if (ersetzen && sichern.makeBackup()) {
         std::string sicherung = fileName_;
         Trenne_Extension(sicherung, nullptr);
         sicherung += ".BAK";
-        // The old file is replaced, never rewritten, so a second link to it is an exact
-        // backup without copying; where links are not possible it is copied. The first
-        // save has nothing to back up.
-        std::string neu = sicherung + ".neu";
-        ::unlink(neu.c_str());
-        if (::link(ziel.c_str(), neu.c_str()) == 0) {
-            if (::rename(neu.c_str(), sicherung.c_str()) != 0) ::unlink(neu.c_str());
-        } else {
-            kopiereDatei(ziel, sicherung);
-        }
+        if (!SichereKopie(ziel, sicherung) && errno != ENOENT) return fehler();
     }
 
-    // The new content goes to a temporary file beside the old one and replaces it
-    // only when it is completely on disk, so a failed save never costs the old file.
-    std::string verzeichnis = ziel, name;
-    Trenne_Pfad(verzeichnis, &name);
-    std::string vorlage = verzeichnis.empty() ? "." : verzeichnis;
-    Verbinde_Pfad(vorlage, "." + name + ".XXXXXX");
-    std::vector<char> pfad(vorlage.begin(), vorlage.end());
-    pfad.push_back('\0');
-    int fd = ::mkstemp(pfad.data());
-    if (fd < 0) {
-        Melde(ui_, txt::SchreibFehler, Symbol::Fehler, Knoepfe::Ok);
-        return 0;
+    // The new content replaces the old file only when it is completely on disk.
+    SichereDatei datei(ziel);
+    if (!datei.Oeffne()) return fehler();
+    const bool geschrieben = schreibeBild(datei);
+    const Abschluss a = datei.Abschliessen(ersetzen ? Ersetzen::Ja : Ersetzen::Nie);
+    if (a == Abschluss::Existiert) {
+        Melde(ui_, txt::DateiEntstanden, Symbol::Fehler, Knoepfe::Ok, fileName_);
+        return -1;
     }
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
-        ::close(fd);
-        ::unlink(pfad.data());
-        Melde(ui_, txt::SchreibFehler, Symbol::Fehler, Knoepfe::Ok);
-        return 0;
-    }
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-
-    struct stat alt {};
-    mode_t rechte = ::stat(ziel.c_str(), &alt) == 0 ? (alt.st_mode & 07777) : neueDateiRechte();
-    bool ok = schreibeBild(f);
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fchmod(fd, rechte) == 0 && ok;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && ::rename(pfad.data(), ziel.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(pfad.data());
-        Melde(ui_, txt::SchreibFehler, Symbol::Fehler, Knoepfe::Ok);
-        return 0;
-    }
+    if (!geschrieben || a != Abschluss::Ok) return fehler();
     modified_ = 0;
     if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
     return 1;
 }
 
 int KVD::SichernAls(Oberflaeche* ui, const std::string& file) {
-    if (std::FILE* vorhanden = std::fopen(file.c_str(), "rb")) {
-        std::fclose(vorhanden);
+    bool vorhanden = false;
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        std::fclose(f);
+        vorhanden = true;
         if (Melde(ui, txt::DateiExistiert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) return 1;
     }
+    const std::string alterName = fileName_;
     setzeDateiName(file);
     meldeTitel();
-    return Sichern();
+    // The name was free when asked; another save that took it since wins, and this
+    // document keeps its old name, so a later save cannot overwrite that file.
+    const int ergebnis = sichere(vorhanden);
+    if (ergebnis >= 0) return ergebnis;
+    setzeDateiName(alterName);
+    meldeTitel();
+    return 0;
 }
-
 int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
     int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0) : dok.Sichern();
     if (ergebnis == 0) Melde(ui, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);

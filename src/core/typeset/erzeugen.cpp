@@ -3,6 +3,7 @@
 #include "common/bearbeit.h"
 #include "common/inifile.h"
 #include "common/pfad.h"
+#include "common/sicheresschreiben.h"
 #include "common/texte.h"
 #include "common/verzeichnisse.h"
 #include "score/kvd.h"
@@ -23,13 +24,6 @@ std::mutex& Sperre() {
     return m;
 }
 
-struct DateiZu {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using Datei = std::unique_ptr<std::FILE, DateiZu>;
-
 // Messages of a run under the progress dialog go through the dialog.
 int Fehler(const AUSGABE* a, Bearbeiten* lauf, int id) {
     if (lauf)
@@ -49,7 +43,7 @@ bool KopiereDatei(const std::string& von, const std::string& nach) {
 }
 
 // Copies the old file back up to its "\end{document}" line; false when a file failed.
-bool UebernimmAltenText(const std::string& kopie, std::FILE* aus) {
+bool UebernimmAltenText(const std::string& kopie, SichereDatei& aus) {
     std::ifstream ein(kopie, std::ios::binary);
     if (!ein) return false;
     std::string zeile;
@@ -58,7 +52,7 @@ bool UebernimmAltenText(const std::string& kopie, std::FILE* aus) {
             zeile.find("{document}") != std::string::npos)
             break;
         if (!ein.eof()) zeile += '\n';
-        if (std::fwrite(zeile.data(), 1, zeile.size(), aus) != zeile.size()) return false;
+        if (!aus.Schreibe(zeile.data(), zeile.size())) return false;
     }
     return !ein.bad();
 }
@@ -73,7 +67,9 @@ int Erzeuge(AUSGABE* a, Bearbeiten* lauf) {
 
     auto L = std::make_unique<TexLauf>();
     L->layout = dok->EffektivesLayout();
-    Datei datei;
+    // The new file takes the old one's place only once it is complete, so a full disk
+    // or a failure leaves the old file as it was; an append run reads it meanwhile.
+    SichereDatei datei(EchteZieldatei(name));
     bool anhaengen = false;
     if (AnhaengeModus(*a)) {
         std::ifstream probe(name, std::ios::binary);
@@ -83,19 +79,16 @@ int Erzeuge(AUSGABE* a, Bearbeiten* lauf) {
         ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Temp);
         std::string kopie = v.tempDir();
         kopie += "/erzeugen.tmp";
-        // The old file is re-created only once its copy is complete.
-        if (!KopiereDatei(name, kopie)) return Fehler(a, lauf, txt::TexDateiOeffnen);
-        datei.reset(std::fopen(name.c_str(), "wb"));
-        if (!datei) return Fehler(a, lauf, txt::TexDateiOeffnen);
-        if (!UebernimmAltenText(kopie, datei.get())) return Fehler(a, lauf, txt::TexDateiOeffnen);
+        const bool ok =
+            KopiereDatei(name, kopie) && datei.Oeffne() && UebernimmAltenText(kopie, datei);
         std::remove(kopie.c_str());
+        if (!ok) return Fehler(a, lauf, txt::TexDateiOeffnen);
         L->aus += "\\pagebreak\n\n";
     } else {
-        datei.reset(std::fopen(name.c_str(), "wb"));
-        if (!datei) return Fehler(a, lauf, txt::TexDateiOeffnen);
+        if (!datei.Oeffne()) return Fehler(a, lauf, txt::TexDateiOeffnen);
         SchreibePraeambel(*L);
     }
-    L->datei = datei.get();
+    L->datei = &datei;
 
     const STUECK& stueck = dok->piece;
     if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), "");
@@ -113,8 +106,7 @@ int Erzeuge(AUSGABE* a, Bearbeiten* lauf) {
     }
     L->aus += "\\end{document}\n";
     L->Spuele();
-    bool fehler = L->schreibFehler || std::fflush(datei.get()) != 0 || std::ferror(datei.get());
-    if (std::fclose(datei.release()) != 0) fehler = true;
+    const bool fehler = L->schreibFehler || datei.Abschliessen() != Abschluss::Ok;
     return fehler ? Fehler(a, lauf, txt::TexDateiSchreiben) : 1;
 }
 

@@ -29,7 +29,7 @@ void TexLauf::NeuerSatz() {
 
 void TexLauf::Spuele(std::size_t abGroesse) {
     if (!datei || aus.size() < abGroesse || aus.empty()) return;
-    if (std::fwrite(aus.data(), 1, aus.size(), datei) != aus.size()) schreibFehler = true;
+    if (!datei->Schreibe(aus.data(), aus.size())) schreibFehler = true;
     aus.clear();
 }
 

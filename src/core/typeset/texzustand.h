@@ -2,11 +2,11 @@
 // per-instrument and per-staff tables, and the three text parts of a column.
 #pragma once
 
+#include "common/sicheresschreiben.h"
 #include "score/note.h"
 #include "score/satzeinstellungen.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -93,7 +93,7 @@ struct TexLauf {
 
     // The file text not yet written; Spuele hands it to the file when there is one.
     std::string aus;
-    std::FILE* datei = nullptr;
+    SichereDatei* datei = nullptr;
     bool schreibFehler = false;
 
     void NeuerSatz();
