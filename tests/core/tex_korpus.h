@@ -369,7 +369,8 @@ inline void KorpusVorzeichen(TexStueck& t) {
     t.stimme(s, "Floete", 1, 1, MitSchlussstrich(f));
 }
 
-// A song: the first verse sung under the notes, three verses printed after the music.
+// A song for tenor: the first verse sung under the notes, three verses printed after the
+// music.
 inline void KorpusStrophenlied(TexStueck& t) {
     t.dok.piece.setTitle("Strophenlied");
     t.dok.piece.setComposer("Volksweise");
@@ -379,14 +380,15 @@ inline void KorpusStrophenlied(TexStueck& t) {
     satz->verseText = "1. Alle Voegel sind schon da,\nalle Voegel, alle!\n\n"
                       "2. Wie sie alle lustig sind,\nflink und froh sich regen!\n\n"
                       "3. Was sie uns verkuenden nun,\nnehmen wir zu Herzen.";
-    Folge f({NeuerSchluessel(0), NeueTonart(0), NeuerTakt(4, 4)});
+    // For a tenor: the treble clef an octave down, the notes sounding an octave lower.
+    Folge f({NeuerSchluessel(0, -1), NeueTonart(0), NeuerTakt(4, 4)});
     static const unsigned toene[] = {0, 2, 4, 0, 6, 5, 4, 4, 3, 2, 1, 0};
     static const unsigned dauer[] = {4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 4, 2};
     unsigned wort = 1;
     for (int k = 0; k < 12; ++k)
-        f.n(V(toene[k], toene[k] < 4 ? 8 : 7, dauer[k]), 384 / dauer[k]).zu(Wort(wort++, 1));
+        f.n(V(toene[k], toene[k] < 4 ? 7 : 6, dauer[k]), 384 / dauer[k]).zu(Wort(wort++, 1));
     f.fuelle();
-    t.stimme(s, "Gesang", 1, 1, MitSchlussstrich(f));
+    t.stimme(s, "Tenor", 1, 1, MitSchlussstrich(f));
 }
 
 // Repeats with a first and a second ending.
@@ -458,8 +460,7 @@ inline void KorpusRhythmen(TexStueck& t) {
     t.stimme(s, "Klarinette", 1, 1, MitSchlussstrich(f));
 }
 
-// Soprano and alto on the upper staff, tenor (treble clef an octave down) and bass on
-// the lower, long enough for two systems.
+// Soprano and alto on the upper staff, tenor and bass on the lower, over three systems.
 inline void KorpusChorsatz(TexStueck& t) {
     t.dok.piece.setTitle("Choralsatz");
     int s = t.satz("Choral");
@@ -471,7 +472,7 @@ inline void KorpusChorsatz(TexStueck& t) {
         unsigned step, octave;
     };
     for (const Teil& p : {Teil{"Sopran", 1, 0, 0, 4, 8}, Teil{"Alt", 1, 0, 0, 2, 7},
-                          Teil{"Tenor", 2, 0, -1, 4, 6}, Teil{"Bass", 2, 6, 0, 0, 6}}) {
+                          Teil{"Tenor", 2, 6, 0, 4, 6}, Teil{"Bass", 2, 6, 0, 0, 6}}) {
         Folge f({NeuerSchluessel(p.clef, p.oktave), NeueTonart(-1), NeuerTakt(4, 4)});
         for (int k = 0; k < 4 * 12; ++k)
             f.n(V((p.step + static_cast<unsigned>(k % 3)) % 7, p.octave, k % 8 < 4 ? 4 : 8),

@@ -95,7 +95,7 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
             tief[moment] = std::min(tief[moment], pos);
             hoch[moment] = std::max(hoch[moment], pos);
         }
-        if (stemMode == 0) summe = static_cast<int8_t>(summe + (pos - mitte + 7 * q));
+        if (stemMode == 0) summe = static_cast<int8_t>(summe + (pos - mitte));
         ++k;
         while (k < n) {
             if (!ImSelbenMoment(e[k])) {
@@ -281,7 +281,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     if (balken)
         aufwaerts = L.beamSum[i][j] < 0;
     else if (stemMode == 0)
-        aufwaerts = mittel < mitte + 7 * q;
+        aufwaerts = mittel < mitte;
     else
         aufwaerts = stemMode == 1;
 
