@@ -222,13 +222,20 @@ INSTANTIATE_TEST_SUITE_P(
              Z("4", "\\zcharnote {!L}{\\ppfftwenty decres.}\\qu{!c}") + Wiederholt(Q, 4) + QEnde +
                  Offen},
         Fall{"SechsTriolen", Triolen(6),
-             Z("3", "\\Ibu0{!c}{!c}6\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
-                 Z("3", "\\qb0{!c}") + Z("3", "\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
-                 Z("3", "\\tbu0\\qb0{!c}") + Schluss},
+             // Beamed in threes, each group with its 3.
+             Wiederholt(Z("3", "\\Ibu0{!c}{!c}3\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
+                            Z("3", "\\tbu0\\qb0{!c}"),
+                        2) +
+                 Schluss},
         Fall{"FuenfTriolen", Triolen(5),
-             Z("3", "\\Ibu0{!c}{!c}5\\qb0{!c}") + Z("3", "\\qb0{!c}") +
-                 Z("3", "\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
+             // A group of three and an unfinished one, each with its 3.
+             Z("3", "\\Ibu0{!c}{!c}3\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
+                 Z("3", "\\tbu0\\qb0{!c}") + Z("3", "\\Ibu0{!c}{!c}2\\triolet  {!n}\\qb0{!c}") +
                  Z("3", "\\tbu0\\qb0{!c}") + Schluss},
+        // A quarter triplet beside an eighth triplet: one group, one 3.
+        Fall{"ViertelUndAchtelTriole",
+             {Ton(0, 7, 6), Ton(0, 7, 12, 1, 6), Ton(0, 7, 4, 1, 12)},
+             Z("3.5", "\\triolet  {!n}\\qu{!c}") + Z("3", "\\cu{!c}") + Z("3", "\\qu{!c}") + Offen},
         Fall{"ViertelTriolen",
              {Ton(0, 7, 6), Ton(0, 7, 6, 1, 6), Ton(0, 7, 6, 1, 6), Strich(1, 1, 6)},
              Z("3.5", "\\triolet  {!n}\\qu{!c}") + Z("3.5", "\\qu{!c}") + Z("3", "\\qu{!c}") +
@@ -274,6 +281,58 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"UnbekannteDauer", {Ton(0, 7, 5), Ton(0, 7, 4, 1, 4)}, Z("4", "") + QEnde + Offen},
         Fall{"AkkordtonAusserhalb", {Ton(0, 7, 4), Ton(0, 12, 4)}, Z("3", "\\qu{!c}") + Offen}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace klav::test
+
+namespace klav::test {
+namespace {
+
+int Zaehle(const std::string& text, const std::string& was) {
+    int n = 0;
+    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
+        ++n;
+    return n;
+}
+
+// Beams follow the beats of the meter.
+struct BalkenFall {
+    const char* name;
+    unsigned zaehler, nenner, dauer;
+    int noten;
+    const char* beginn; // the macro that opens a beam
+    int gruppen;
+    int jeGruppe;
+};
+
+void PrintTo(const BalkenFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class TexBalken : public Umgebung, public ::testing::WithParamInterface<BalkenFall> {};
+
+TEST_P(TexBalken, NachSchlaegen) {
+    const BalkenFall& f = GetParam();
+    TexStueck t(ui);
+    int s = t.satz();
+    std::vector<NOTE> v{NeuerSchluessel(0), NeueTonart(0), NeuerTakt(f.zaehler, f.nenner)};
+    for (int k = 0; k < f.noten; ++k)
+        v.push_back(Ton(static_cast<unsigned>(k % 3), 8, f.dauer, k ? 1 : 0, k ? f.dauer : 1));
+    v.push_back(Strich(1, 1, f.dauer));
+    t.stimme(s, "S", 1, 1, v);
+    const std::string text = t.spalten(s);
+    EXPECT_EQ(Zaehle(text, f.beginn), f.gruppen) << text;
+    EXPECT_EQ(Zaehle(text, "\\tb"), f.gruppen) << text;
+    EXPECT_EQ(Zaehle(text, "\\qb"), f.gruppen * f.jeGruppe) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Takte, TexBalken,
+    ::testing::Values(BalkenFall{"AchtelImVierviertel", 4, 4, 8, 8, "\\Ibl", 2, 4},
+                      BalkenFall{"AchtelImSechsachtel", 6, 8, 8, 6, "\\Ibl", 2, 3},
+                      BalkenFall{"TriolenImDreiviertel", 3, 4, 12, 9, "\\Ibl", 3, 3},
+                      BalkenFall{"SechzehntelImVierviertel", 4, 4, 16, 16, "\\Ibbl", 4, 4}),
+    [](const ::testing::TestParamInfo<BalkenFall>& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace klav::test

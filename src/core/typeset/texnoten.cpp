@@ -60,15 +60,39 @@ bool BalkenOffen(const TexLauf& L, int i, int j) {
     return L.beamNr[i][j] >= 0 && L.beamLevel[i][j] > 0;
 }
 
+// The stretch of the bar one beam may cover: the beat, half a 4/4 bar for eighths, a
+// dotted quarter in compound meters, the whole bar in simple meters of eighths.
+long BalkenFenster(const TexLauf& L, int i, int j, unsigned dauer) {
+    unsigned z = L.meterNum[i][j], n = L.meterDen[i][j];
+    if (z == TaktAllaBreve || n == TaktAllaBreve) z = n = 2;
+    if (z == 0 || n == 0 || z > 253 || n > 253) z = n = 4;
+    const long takt = static_cast<long>(z) * TicksProGanze / static_cast<long>(n);
+    if (n == 8 && z % 3 == 0 && z > 3) return 3 * TicksProGanze / 8;
+    if (n >= 8) return takt;
+    if (dauer == 8 && z == 4 && n == 4) return takt / 2;
+    return TicksProGanze / static_cast<long>(n);
+}
+
+// Where in its bar the staff's current entry starts.
+long ImTakt(const TexLauf& L, int i, int j) {
+    const TexStaff& st = L.inst[i].staff[j];
+    return st.zeit - st.taktBeginn;
+}
+
 // Beam step for the note at e: opens, continues or closes the staff's beam.
 bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j, int stemMode) {
+    const long fenster = std::max(1L, BalkenFenster(L, i, j, e->duration()));
+    const long start = ImTakt(L, i, j);
     if (L.beamLevel[i][j] > 0) {
         bool weiter = false;
         if (n > 1) {
             std::size_t k = 1;
+            long t = start;
             while (k < n && e[k].kind() == ArtLiedtext)
-                ++k;
-            weiter = k < n && e[k].istTon() && e[k].duration() == e->duration();
+                t += OffsetTicks(e[k++]);
+            if (k < n) t += OffsetTicks(e[k]);
+            weiter = k < n && e[k].istTon() && e[k].duration() == e->duration() &&
+                     t / fenster == start / fenster;
         }
         if (!weiter) {
             sp.noten += L.beamSum[i][j] < 0 ? "\\tbu" : "\\tbl";
@@ -86,8 +110,11 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     int tief[2] = {99, 99}, hoch[2] = {-99, -99};
     int moment = 0;
     int anschlaege = 0;
+    int ueber = 0, unter = 0; // the group's farthest notes above and below the middle line
+    long t = start;
+    bool fensterZu = false;
     std::size_t k = 0;
-    while (k < n) {
+    while (k < n && !fensterZu) {
         const NOTE& x = e[k];
         if (!x.istTon() || x.duration() != e->duration() || x.dots() != e->dots()) break;
         int pos = TonPosition(x, q);
@@ -95,17 +122,26 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
             tief[moment] = std::min(tief[moment], pos);
             hoch[moment] = std::max(hoch[moment], pos);
         }
-        if (stemMode == 0) summe = static_cast<int8_t>(summe + (pos - mitte));
+        if (stemMode == 0) {
+            summe = static_cast<int8_t>(summe + (pos - mitte));
+            ueber = std::max(ueber, pos - mitte);
+            unter = std::max(unter, mitte - pos);
+        }
         ++k;
         while (k < n) {
             if (!ImSelbenMoment(e[k])) {
                 ++anschlaege;
                 moment = 1;
+                t += OffsetTicks(e[k]);
+                // The next onset lies in the next beat: the group ends here.
+                if (t / fenster != start / fenster) fensterZu = true;
             }
-            if (e[k].kind() != ArtLiedtext) break;
+            if (e[k].kind() != ArtLiedtext || fensterZu) break;
             ++k;
         }
     }
+    // The stems follow the note farthest from the middle line; the sum decides a tie.
+    if (stemMode == 0 && ueber != unter) summe = static_cast<int8_t>(ueber > unter ? 1 : -1);
     if (anschlaege <= 1) return false;
     int nummer = -1;
     for (int kandidat = 0; kandidat < 6 && nummer < 0; ++kandidat) {
@@ -336,7 +372,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     SchreibeOrnament(sp, extrem, ornament, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
     SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
-    SchreibeTriole(sp, e, n, haupt.pos, aufwaerts);
+    SchreibeTriole(L, sp, e, i, j, haupt.pos, aufwaerts);
 
     if (punkte) {
         sp.noten += punkte;

@@ -22,6 +22,7 @@ struct Spaltenlauf {
     void weiter(TexStaff& st) {
         ++st.index;
         st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]) + std::max(st.dueIn, 0L);
+        if (!st.ende()) st.zeit += OffsetTicks(st.noten[st.index]);
     }
 
     // The entry at the index is a bar line, or a key or meter entered just before one:
@@ -72,12 +73,14 @@ struct Spaltenlauf {
             if (b == 9) break;
             if (b <= 6) {
                 st.pendingBar = static_cast<int>(b);
+                st.taktBeginn = st.zeit;
                 if (st.index + 1 < st.anzahl) {
                     const NOTE& f = st.noten[st.index + 1];
                     if (f.kind() == ArtTaktstrich && f.barType() > 6) {
                         ++st.index;
                         st.pendingVolta = static_cast<int>(f.barType());
                         st.dueIn = OffsetTicks(f) + std::max(st.dueIn, 0L);
+                        st.zeit += OffsetTicks(f);
                     }
                 }
                 // A key or meter entered right after the bar line takes effect there.
@@ -327,6 +330,9 @@ bool Partiturlauf(TexLauf& L) {
         for (int j = 0; j < L.inst[i].staffCount; ++j) {
             TexStaff& st = L.inst[i].staff[j];
             st.strichEnde = 0;
+            st.zeit = st.taktBeginn = 0;
+            for (std::size_t x = 0; x <= st.index && x < st.anzahl; ++x)
+                st.zeit += OffsetTicks(st.noten[x]);
             for (std::size_t x = st.anzahl; x > st.index && st.strichEnde == 0; --x)
                 if (st.noten[x - 1].kind() == ArtTaktstrich && st.noten[x - 1].barType() <= 6)
                     st.strichEnde = x;

@@ -176,29 +176,16 @@ void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE
     L.lastDynamic[i][j] = static_cast<int>(code);
 }
 
-void SchreibeTriole(TexSpalte& sp, const NOTE* e, std::size_t n, int haupt, bool auf) {
+void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, int i, int j, int haupt,
+                    bool auf) {
     const unsigned d = e->duration();
     if (d % 3 != 0 || d == 0) return;
-    std::size_t k = 0;
-    for (int moment = 0; moment < 3; ++moment) {
-        do {
-            const NOTE& x = e[k];
-            if (x.istNoteOderPause()) {
-                if (x.duration() != d) return;
-            } else if (x.kind() != ArtLiedtext) {
-                return;
-            }
-            ++k;
-        } while (k < n && ImSelbenMoment(e[k]));
-        if (k >= n && moment < 2) return;
-    }
-    int danach = 0;
-    for (; k < n; ++k) {
-        if (e[k].kind() == ArtLiedtext) continue;
-        if (!e[k].istNoteOderPause() || e[k].duration() != d) break;
-        ++danach;
-    }
-    if (danach % 3 != 0) return;
+    // A triplet group fills two notes of the plain value (a beat at most): the mark
+    // stands on every triplet note that starts such a stretch of its bar, whatever
+    // triplet values fill it.
+    const long einheit = std::min(96L, 3 * TicksProGanze / static_cast<long>(d));
+    const TexStaff& st = L.inst[i].staff[j];
+    if ((st.zeit - st.taktBeginn) % einheit != 0) return;
     const int versatz = 11 + static_cast<int>(d / 24);
     MitTon(sp, "\\triolet  ", auf ? haupt + versatz : haupt - versatz);
 }

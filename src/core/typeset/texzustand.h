@@ -27,6 +27,8 @@ struct TexStaff {
     int pendingBar = -1;
     int pendingVolta = -1;
     std::size_t strichEnde = 0; // one past the voice's last bar line of type 0..6
+    long zeit = 0;              // onset of the entry at the index, from the start
+    long taktBeginn = 0;        // onset of the bar the staff is in
     int musixStaff = 0;         // the instrument's staff the voice is written on
     bool gleicherStaff = false; // shares that staff with the slot before
 
