@@ -442,7 +442,7 @@ inline void KorpusWechselMitAuftakt(TexStueck& t) {
 }
 
 // Triplets (eighths, a quarter triplet beside eighth triplets), dotted eighths with
-// their sixteenths, sixteenths in fours, eighths in 6/8.
+// their sixteenths, sixteenths, a chord with two accidentals and one with a second.
 inline void KorpusRhythmen(TexStueck& t) {
     t.dok.piece.setTitle("Rhythmen");
     int s = t.satz("Lebhaft");
@@ -456,6 +456,8 @@ inline void KorpusRhythmen(TexStueck& t) {
             f.n(V(static_cast<unsigned>(k % 4 + 1), 8, 16), 24);
         f.n(V(4, 7, 6), 64).n(V(5, 7, 12), 32).n(V(4, 7, 4), 96).n(V(2, 7, 4), 96);
     }
+    // A chord whose two accidentals would cover each other, and a second.
+    f.n(V(0, 7, 4, 1), 96).zu(V(2, 7, 4, -1)).n(V(4, 7, 4), 96).zu(V(5, 7, 4));
     f.fuelle();
     t.stimme(s, "Klarinette", 1, 1, MitSchlussstrich(f));
 }

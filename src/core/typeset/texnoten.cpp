@@ -200,6 +200,7 @@ struct Kopf {
     const NOTE* e;
     std::size_t index;
     bool gebunden;
+    int spalte = -1; // column of its printed accidental: 0 at the head, 1 left of it
 };
 
 // A tied continuation neither shows its sign nor changes what the bar holds.
@@ -332,7 +333,18 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     unsigned ornament, bogen, dynamik;
     if (koepfe.size() >= 2) {
         haupt = aufwaerts ? sortiert.back() : sortiert.front();
-        if (aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
+        // Accidentals from the top down; one within a sixth of the one above it moves
+        // one column to the left, so that neither covers the other.
+        int oben = -99, obenSpalte = 1;
+        for (auto it = sortiert.rbegin(); it != sortiert.rend(); ++it) {
+            if (!Vorzeichen(L, *it, i, j)) continue;
+            it->spalte = oben - it->pos <= 5 && obenSpalte == 0 ? 1 : 0;
+            oben = it->pos;
+            obenSpalte = it->spalte;
+        }
+        // Seconds: the lower note stays on the stem's left, the upper one moves to the
+        // right of an up stem; with a down stem the lower one moves to the left.
+        if (!aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
         ornament = 0;
         bogen = KeinBogen;
         dynamik = KeineDynamik;
@@ -346,6 +358,10 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
             const Kopf& k = sortiert[v];
             if (v > 0)
                 verschoben = std::abs(k.pos - sortiert[v - 1].pos) <= 1 ? !verschoben : false;
+            if (k.spalte == 1 && k.vorzeichen >= -2 && k.vorzeichen <= 2) {
+                static const char* const links[] = {"\\ldfl", "\\lfl", "\\lna", "\\lsh", "\\ldsh"};
+                sp.noten += links[k.vorzeichen + 2] + Tonhoehe(k.pos);
+            }
             if (punkte) {
                 sp.noten += punkte;
                 sp.noten += Tonhoehe(k.pos);
@@ -356,12 +372,11 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
             } else {
                 sp.noten += d->nullKopf;
             }
-            const bool mitVorzeichen = Vorzeichen(L, k, i, j);
-            sp.noten += Tonhoehe(k.pos, mitVorzeichen ? k.vorzeichen : KeinVorzeichen);
+            sp.noten += Tonhoehe(k.pos, k.spalte == 0 ? k.vorzeichen : KeinVorzeichen);
             sammle(*k.e);
         }
         sammle(*haupt.e);
-        if (aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
+        if (!aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
     } else {
         ornament = e->ornament();
         bogen = e->slur();
