@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"Triller", {Mit(Ton(5, 7, 4), 15)}, Z("3", "\\TrilleX {!r}3\\qu{!h}") + Offen},
         Fall{"TrillerOhneStrich",
              {Mit(Ton(0, 8, 4), 18)},
-             Z("3", "\\trilleX {!m}2\\ql{!j}") + Offen},
+             Z("3", "\\trilleX {!o}2\\ql{!j}") + Offen},
         Fall{"TrillerAusserhalb", {Mit(Ton(0, 10, 4), 1)}, Z("3", "\\ql{!x}") + Offen},
         Fall{"Mordent", {Mit(Ton(0, 7, 4), 2)}, Z("3", "\\mordent {!M}\\qu{!c}") + Offen},
         Fall{"TurnAbwaerts", {Mit(Ton(0, 8, 4), 5)}, Z("3", "\\turn {!m}\\ql{!j}") + Offen},
@@ -178,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              0,
              2},
-        Fall{"Fermate", {Mit(Ton(0, 7, 4), 11)}, Z("3", "\\fermatadown {!c}\\qu{!c}") + Offen},
+        // Above the staff, never inverted under an up stem.
+        Fall{"Fermate", {Mit(Ton(0, 7, 4), 11)}, Z("3", "\\fermataup {!m}\\qu{!c}") + Offen},
         Fall{"Pedal",
              {Mit(Ton(0, 7, 4), 13), Mit(Ton(0, 7, 4, 1, 4), 12)},
              Z("4", "\\PED\\qu{!c}") + Z("3", "\\DEP\\qu{!c}") + Offen},

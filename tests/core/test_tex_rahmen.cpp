@@ -287,7 +287,7 @@ TEST_F(TexRahmen, VierundzwanzigSystemeInEinerSpalte) {
             t.stimme(s, "S", sys, sub,
                      Violin({Mit(Ton(0, 7, 4), 16), Ton(2, 7, 4), Ton(4, 7, 4), Ton(6, 7, 4)}));
     const std::string text = t.spalten(s);
-    std::string staff = "\\zq{!c}\\zq{!e}\\zq{!g}\\zq{!i}\\TrilleX {!m}4\\qu{!i}";
+    std::string staff = "\\zq{!c}\\zq{!e}\\zq{!g}\\zq{!i}\\TrilleX {!s}4\\qu{!i}";
     std::string zeile = "\n\\spacetextcount{}{3}";
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j < 4; ++j)

@@ -384,7 +384,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     }
 
     const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
-    SchreibeOrnament(sp, extrem, ornament, aufwaerts);
+    SchreibeOrnament(sp, extrem, sortiert.back().pos, mitte, ornament, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
     SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
     SchreibeTriole(L, sp, e, i, j, haupt.pos, aufwaerts);

@@ -24,8 +24,9 @@ double Viertel(const NOTE& e) {
 
 } // namespace
 
-void SchreibeOrnament(TexSpalte& sp, int x, unsigned code, bool auf) {
-    const int oben = auf ? x + 10 : x + 3;   // trills
+void SchreibeOrnament(TexSpalte& sp, int x, int hoch, int mitte, unsigned code, bool auf) {
+    // Trills above the staff, over the stem of an up-stem note.
+    const int oben = std::max(auf ? hoch + 10 : hoch + 3, mitte + 6);
     const int neben = auf ? x - 4 : x + 3;   // mordents, shakes, turns
     const char* seite = auf ? "\\l" : "\\u"; // articulations opposite the stem
     switch (code) {
@@ -87,7 +88,8 @@ void SchreibeOrnament(TexSpalte& sp, int x, unsigned code, bool auf) {
         MitTon(sp, std::string(seite) + "pzst ", x);
         break;
     case 11:
-        MitTon(sp, auf ? "\\fermatadown " : "\\fermataup ", x);
+        // Always above: over the top line, and over the stem of an up-stem note.
+        MitTon(sp, "\\fermataup ", std::max(auf ? hoch + 7 : hoch, mitte + 4));
         break;
     case 12:
         sp.noten += "\\DEP";

@@ -6,7 +6,8 @@
 namespace klav {
 
 // x is the chord's extreme position: its lowest note for stem up, its highest for down.
-void SchreibeOrnament(TexSpalte& sp, int x, unsigned code, bool aufwaerts);
+// hoch is its highest note, mitte the staff's middle line.
+void SchreibeOrnament(TexSpalte& sp, int x, int hoch, int mitte, unsigned code, bool aufwaerts);
 void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& e, int i, int j,
                    bool aufwaerts);
 void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE* e, std::size_t n,
