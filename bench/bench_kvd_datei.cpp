@@ -2,6 +2,7 @@
 // against reading and writing the same number of bytes with plain buffered I/O.
 #include "common/speicher.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,7 @@ struct Umgebung {
                 noten.push_back(klav::NeueNote(i % 7, 0, 7, 8, i % 2, 8));
             dok.SetzeNoten(0, v, std::move(noten));
         }
-        dok.SichernAls(nullptr, dokument);
+        dok.SichernAls(nullptr, dokument, true);
         groesse = std::filesystem::file_size(dokument);
     }
     ~Umgebung() { std::filesystem::remove_all(basis); }
@@ -54,7 +55,8 @@ Umgebung& umgebung() {
 void BM_Laden(benchmark::State& state) {
     auto& u = umgebung();
     for (auto _ : state) {
-        klav::KVD dok(nullptr, u.dokument);
+        klav::KVD dok(nullptr);
+        klav::Lade_KVD2(dok, nullptr, u.dokument);
         benchmark::DoNotOptimize(dok.HoleNotenAnzahl(0, Stimmen - 1));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * u.groesse));
@@ -76,10 +78,11 @@ void BM_EinfachLesen(benchmark::State& state) {
 
 void BM_Sichern(benchmark::State& state) {
     auto& u = umgebung();
-    klav::KVD dok(nullptr, u.dokument);
+    klav::KVD dok(nullptr);
+    klav::Lade_KVD2(dok, nullptr, u.dokument);
     for (auto _ : state) {
         dok.SetzeVeraendert();
-        if (dok.Sichern() != 1) state.SkipWithError("Sichern fehlgeschlagen");
+        if (dok.Sichern(true) != 1) state.SkipWithError("Sichern fehlgeschlagen");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * u.groesse));
 }

@@ -1,6 +1,7 @@
 // MIDI export of a large piece and import of a large file; the import is measured
 // next to midicsv reading the same file.
 #include "common/prozess.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
 #include "score/kvd.h"
@@ -87,7 +88,8 @@ const std::string& GrosseDatei() {
 void BM_Import200000Noten(benchmark::State& state) {
     const std::string& p = GrosseDatei();
     for (auto _ : state) {
-        klav::KVD dok(&ui, p, klav::Ladeart::MIDI);
+        klav::KVD dok(&ui);
+        klav::Lade_MIDI(dok, &ui, p);
         benchmark::DoNotOptimize(dok.HoleNotenAnzahl(0, 0));
     }
 }

@@ -5,19 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 klav::KVD& Dokument() {
     static klav::KVD* dok = [] {
-        // A private home, so the profile the document reads is nobody's real one.
-        char vorlage[] = "/tmp/klavfuzz.XXXXXX";
-        if (const char* heim = ::mkdtemp(vorlage)) {
-            ::setenv("HOME", heim, 1);
-            ::setenv("XDG_CONFIG_HOME", heim, 1);
-        }
         auto* d = new klav::KVD(nullptr);
         d->NeuerSatz(nullptr, 0);
         return d;

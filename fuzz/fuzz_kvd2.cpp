@@ -1,10 +1,9 @@
 // The document loader on arbitrary bytes: no crash, no read or allocation beyond them.
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "score/quelle.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -15,26 +14,13 @@ class Stumm : public klav::Oberflaeche {
     }
 };
 
-// The document reads the profile when it is created: give it a private one.
-void bereiteProfilVor() {
-    static bool fertig = false;
-    if (fertig) return;
-    fertig = true;
-    char vorlage[] = "/tmp/klavfuzz.XXXXXX";
-    std::string basis = ::mkdtemp(vorlage);
-    std::filesystem::create_directories(basis + "/Klavaro");
-    ::setenv("HOME", basis.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (basis + "/config").c_str(), 1);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
-    bereiteProfilVor();
     Stumm ui;
     klav::KVD dok(nullptr);
     klav::SpeicherQuelle quelle(daten, laenge);
-    dok.LadeKVD2Daten(&ui, quelle);
+    klav::LadeKVD2Daten(dok, &ui, quelle);
     unsigned long summe = 0;
     for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
         for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)

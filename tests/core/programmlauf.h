@@ -13,12 +13,14 @@ namespace klav::test {
 inline ProzessErgebnis Programm(const std::string& programm,
                                 const std::vector<std::string>& argumente,
                                 AusgabeArt ausgabe = AusgabeArt::Getrennt,
-                                const std::string& verzeichnis = {}) {
+                                const std::string& verzeichnis = {},
+                                std::vector<std::string> umgebung = ProgrammUmgebung()) {
     ProzessAuftrag a;
     a.programm = programm;
     a.argumente = argumente;
     a.ausgabe = ausgabe;
     a.verzeichnis = verzeichnis;
+    a.umgebung = std::move(umgebung);
     return FuehreAus(a);
 }
 
@@ -28,9 +30,12 @@ struct KlavtoolLauf {
     std::string fehler;
 };
 
-// Runs klavtool with the blank-separated arguments of a text (double quotes group).
-inline KlavtoolLauf Klavtool(const std::string& argumente) {
-    const ProzessErgebnis e = Programm(KLAVTOOL_PFAD, TeileParameter(argumente));
+// Runs klavtool with the blank-separated arguments of a text (double quotes group), in
+// this process's environment or the one given.
+inline KlavtoolLauf Klavtool(const std::string& argumente,
+                             std::vector<std::string> umgebung = ProgrammUmgebung()) {
+    const ProzessErgebnis e = Programm(KLAVTOOL_PFAD, TeileParameter(argumente),
+                                       AusgabeArt::Getrennt, {}, std::move(umgebung));
     return {e.art == ProzessErgebnis::Beendet ? e.status : 128, e.ausgabe, e.fehlerausgabe};
 }
 

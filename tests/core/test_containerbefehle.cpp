@@ -179,12 +179,16 @@ TEST_F(Containerbefehle, AuftraegePruefenStimmenUndAuswahl) {
         EXPECT_EQ(job.marks[0][0], 1) << i;
         EXPECT_EQ(job.marks[3][7], erwartet[i].alles ? 1 : 0) << i;
     }
-    int sitzung = 1;
-    dok.externalSequencerSession = &sitzung;
+    const KVD* gefragt = nullptr;
+    a.sequencerLaeuft = [&](const KVD& k) {
+        gefragt = &k;
+        return true;
+    };
     ui.meldungen.clear();
     befehl(136);
     befehl(1035);
     EXPECT_EQ(ui.ids(), (std::vector<int>{1403, 1403}));
+    EXPECT_EQ(gefragt, &dok);
 }
 
 TEST_F(Containerbefehle, AnsichtUndUnbekannteIds) {

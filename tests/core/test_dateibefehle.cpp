@@ -1,7 +1,9 @@
 #include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/verzeichnisse.h"
+#include "midi/lade_midi.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "testumgebung.h"
 #include "workspace/dateibefehle.h"
 
@@ -11,6 +13,13 @@
 
 namespace klav {
 namespace {
+
+// The movements of a saved document.
+int satzAnzahl(const std::string& datei) {
+    KVD k(nullptr);
+    Lade_KVD2(k, nullptr, datei);
+    return k.HoleSatzAnzahl();
+}
 
 // The recorder with a file dialog: scripted answers, and what each dialog proposed.
 class MitDateiDialog : public test::Aufzeichner {
@@ -42,19 +51,20 @@ class Dateibefehle : public test::Umgebung {
         d.befehle = &befehle;
         dok = std::make_unique<KVD>(&d);
     }
-    // A saved document with n movements.
+    // A saved document with n movements, closed as the file commands close it.
     std::string stueck(const std::string& name, int n) {
         std::string p = pfad(name);
-        KVD k(nullptr);
+        auto k = std::make_unique<KVD>(nullptr);
         for (int s = 0; s < n; ++s)
-            k.NeuerSatz(nullptr, s);
-        EXPECT_EQ(k.SichernAls(nullptr, p), 1);
+            k->NeuerSatz(nullptr, s);
+        EXPECT_EQ(k->SichernAls(nullptr, p, true), 1);
+        DateiBefehle(nullptr).Schliesse(k);
         return p;
     }
     std::string dokumente() const { return profilVerzeichnis() + "/KVD2"; }
 
     MitDateiDialog d;
-    DateiBefehle befehle{&d, nullptr};
+    DateiBefehle befehle{&d, AlleLader()};
     std::unique_ptr<KVD> dok;
 };
 
@@ -110,7 +120,7 @@ TEST_F(Dateibefehle, JaSichertErstUndGehtDannWeiter) {
     EXPECT_EQ(d.dialoge[1].titel, 518);
     EXPECT_EQ(dok->fileName(), datei);
     EXPECT_EQ(dok->HoleSatzAnzahl(), 2);
-    EXPECT_EQ(KVD(nullptr, ziel).HoleSatzAnzahl(), 1);
+    EXPECT_EQ(satzAnzahl(ziel), 1);
 }
 
 TEST_F(Dateibefehle, JaOhneSichernBehaeltDasDokument) {
@@ -192,6 +202,31 @@ TEST_F(Dateibefehle, RecallOeffnetDenGezeigtenEintrag) {
     befehle.Befehl(125, dok);
     EXPECT_EQ(d.ids(), std::vector<int>{502});
     EXPECT_EQ(dok->StandardDateiName(), 1);
+}
+
+TEST_F(Dateibefehle, SchliessenMerktDenNamenVorDenFenstern) {
+    std::vector<std::string> gesehen;
+    befehle.SetzeVorDemSchliessen([&](KVD& k) {
+        RECALL r;
+        HoleIniRecall(&d, r);
+        gesehen.push_back(k.fileName() + "|" + (r.count() ? r.eintrag(0) : ""));
+    });
+    befehle.Befehl(111, dok); // the unnamed document does not enter the list
+    EXPECT_TRUE(d.recallMenu.empty());
+    std::string a = stueck("a.KVD", 1);
+    befehle.Ersetze(dok, a, Ladeart::KVD2);
+    befehle.Befehl(111, dok); // closing a: the list first, then its windows
+    EXPECT_EQ(gesehen,
+              (std::vector<std::string>{"Keinname.Kvd|", "Keinname.Kvd|" + a, a + "|" + a}));
+    EXPECT_EQ(d.recallMenu, std::vector<std::string>{a});
+    // A dropped MIDI file goes through the loader handed in.
+    std::string b = stueck("b.KVD", 2);
+    befehle.Ersetze(dok, b, Ladeart::KVD2);
+    befehle.Ersetze(dok, pfad("fehlt.mid"), Ladeart::MIDI);
+    RECALL r;
+    HoleIniRecall(&d, r);
+    EXPECT_EQ(r.eintrag(0), b);
+    EXPECT_EQ(d.ids(), std::vector<int>{502});
 }
 
 TEST_F(Dateibefehle, AufnahmeWirdImportiertUndGeloescht) {

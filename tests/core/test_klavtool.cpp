@@ -1,4 +1,8 @@
 // klavtool as a user runs it: a real process on real files.
+#include "common/einstellungen.h"
+#include "common/inifile.h"
+#include "common/texte.h"
+#include "common/textids.h"
 #include "programmlauf.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
@@ -17,6 +21,39 @@ class Klavtool : public test::Umgebung {
   protected:
     static Lauf starte(const std::string& argumente) { return test::Klavtool(argumente); }
 };
+
+// Showing a document reads no settings and changes none: the profile stays byte for
+// byte, and no profile is needed at all.
+TEST_F(Klavtool, DumpUndListeLassenDasProfilUnberuehrt) {
+    test::SchreibeDatei(pfad("b.kvd"), test::Schreibe(test::Beispiel()));
+    RECALL r;
+    SetzeRecallName(r, pfad("anderes.kvd"));
+    ASSERT_EQ(SchreibeIniRecall(&ui, r), 1);
+    const std::string profil = profilVerzeichnis() + "/" + IniDateiName;
+    const auto vorher = test::LiesDatei(profil);
+    ASSERT_FALSE(vorher.empty());
+    for (const char* befehl : {"dump ", "list "}) {
+        Lauf l = starte(befehl + pfad("b.kvd"));
+        EXPECT_EQ(l.status, 0) << befehl << l.fehler;
+        EXPECT_FALSE(l.ausgabe.empty()) << befehl;
+        EXPECT_EQ(test::LiesDatei(profil), vorher) << befehl;
+    }
+    RECALL nachher;
+    ASSERT_EQ(HoleIniRecall(&ui, nachher), 1);
+    EXPECT_EQ(nachher.gueltigeAnzahl(), 1);
+    EXPECT_EQ(nachher.eintrag(0), pfad("anderes.kvd"));
+    // Without a home or configuration directory the same output, and no question.
+    std::vector<std::string> ohneHeim;
+    for (const std::string& e : ProgrammUmgebung())
+        if (e.rfind("HOME=", 0) != 0 && e.rfind("XDG_CONFIG_HOME=", 0) != 0) ohneHeim.push_back(e);
+    for (const char* befehl : {"dump ", "list "}) {
+        Lauf mit = starte(befehl + pfad("b.kvd"));
+        Lauf ohne = test::Klavtool(befehl + pfad("b.kvd"), ohneHeim);
+        EXPECT_EQ(ohne.status, 0) << befehl << ohne.fehler;
+        EXPECT_EQ(ohne.ausgabe, mit.ausgabe) << befehl;
+        EXPECT_EQ(ohne.fehler, "") << befehl;
+    }
+}
 
 TEST_F(Klavtool, DumpZeigtJedesFeld) {
     test::SchreibeDatei(pfad("b.kvd"), test::Schreibe(test::Beispiel()));
@@ -71,6 +108,25 @@ TEST_F(Klavtool, FehlerGehenNachStderrMitStatus1) {
     EXPECT_EQ(l.fehler, "klavtool: Dateikennung oder Versionsnummer stimmen nicht!\n");
     EXPECT_FALSE(std::ifstream(pfad("aus.kvd")).good());
     EXPECT_EQ(starte("").status, 2);
+}
+
+// An unreadable profile is reported once per run, however often the command reads
+// it, and the run does not count as a success.
+TEST_F(Klavtool, UnlesbaresProfilEinmalGemeldetUndStatus1) {
+    test::SchreibeDatei(pfad("b.kvd"), test::Schreibe(test::Beispiel()));
+    test::SchreibeDatei(profilVerzeichnis() + "/" + IniDateiName, std::vector<uint8_t>(4096, 'x'));
+    for (const std::string& befehl : {"midi " + pfad("b.kvd") + " -o " + pfad("b.mid"),
+                                      "tex " + pfad("b.kvd") + " -o " + pfad("b"),
+                                      "convert " + pfad("b.kvd") + " " + pfad("c.kvd")}) {
+        Lauf l = starte(befehl);
+        EXPECT_EQ(l.status, 1) << befehl;
+        const std::string meldung = std::string("klavtool: ") + Text(txt::IniOeffnen) + "\n";
+        std::size_t anzahl = 0;
+        for (auto p = l.fehler.find(meldung); p != std::string::npos;
+             p = l.fehler.find(meldung, p + 1))
+            ++anzahl;
+        EXPECT_EQ(anzahl, 1u) << befehl << ": " << l.fehler;
+    }
 }
 
 // Truncated files through the real program: a message and status 1, or (cut inside

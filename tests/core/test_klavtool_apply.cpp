@@ -1,6 +1,7 @@
 // klavtool apply as a user runs it: a real process on real documents.
 #include "programmlauf.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "testumgebung.h"
 #include "tools/brueche.h"
 
@@ -28,7 +29,7 @@ class KlavtoolApply : public test::Umgebung {
                 dok.SetzeNoten(s, v, AchtViertel(v ? ArtA : ArtE, v ? 6 : 7));
             }
         }
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("ein.kvd")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("ein.kvd"), true), 1);
     }
     int starte(const std::string& argumente) {
         test::KlavtoolLauf l = test::Klavtool("apply " + argumente);
@@ -36,7 +37,8 @@ class KlavtoolApply : public test::Umgebung {
         return l.status;
     }
     std::vector<NOTE> noten(const std::string& datei, int s, int v) {
-        KVD dok(&ui, pfad(datei));
+        KVD dok(&ui);
+        Lade_KVD2(dok, &ui, pfad(datei));
         auto* n = dok.HoleNoten(s, v);
         return n ? *n : std::vector<NOTE>{};
     }

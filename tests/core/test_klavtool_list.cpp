@@ -44,7 +44,7 @@ class KlavtoolListe : public test::Umgebung {
                         c1, d1, fis, NeuePause(4, 1, 16), NeuerTakt(TaktAllaBreve, TaktAllaBreve),
                         NeuerTaktstrich(3, 1, 4), NeuePause(2), NeuerSchluessel(4, -1),
                         NeueTonart(3, 1), text});
-        EXPECT_EQ(dok.SichernAls(&ui, pfad("beispiel.kvd")), 1);
+        EXPECT_EQ(dok.SichernAls(&ui, pfad("beispiel.kvd"), true), 1);
         return pfad("beispiel.kvd");
     }
 };

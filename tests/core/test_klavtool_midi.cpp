@@ -1,6 +1,7 @@
 // klavtool's MIDI commands as a user runs them.
 #include "midi_werkzeug.h"
 #include "programmlauf.h"
+#include "score/lader.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST_F(KlavtoolMidi, ExportUndImportUeberDieKommandozeile) {
             dok.NeueStimme(&ui, s, 0);
             dok.HoleNoten(s, 0)->push_back(NeueNote(ArtG, 0, 7, 2));
         }
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.KVD")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.KVD"), true), 1);
     }
     ASSERT_EQ(starte("midi " + pfad("stueck.KVD") + " -t 2 -o " + pfad("aus.mid")), 0);
     std::string csv = test::MidiCsv(pfad("aus.mid"));
@@ -38,7 +39,8 @@ TEST_F(KlavtoolMidi, ExportUndImportUeberDieKommandozeile) {
     EXPECT_NE(test::MidiCsv(pfad("stueck.mid")).find("Header, 0, 1, 480"), std::string::npos);
 
     ASSERT_EQ(starte("import-midi " + pfad("aus.mid")), 0);
-    KVD zurueck(&ui, pfad("aus.KVD"));
+    KVD zurueck(&ui);
+    Lade_KVD2(zurueck, &ui, pfad("aus.KVD"));
     ASSERT_EQ(zurueck.HoleSatzAnzahl(), 2);
     ASSERT_EQ(zurueck.HoleNotenAnzahl(1, 0), 5u);
     EXPECT_EQ((*zurueck.HoleNoten(1, 0))[4].kind(), ArtG);
@@ -54,7 +56,7 @@ TEST_F(KlavtoolMidi, FehlerGehenAufDieFehlerausgabe) {
 
     {
         KVD leer(&ui);
-        ASSERT_EQ(leer.SichernAls(&ui, pfad("leer.KVD")), 1);
+        ASSERT_EQ(leer.SichernAls(&ui, pfad("leer.KVD"), true), 1);
     }
     EXPECT_EQ(starte("midi " + pfad("leer.KVD")), 1);
     EXPECT_EQ(starte("midi " + pfad("leer.KVD") + " -t 1"), 2);

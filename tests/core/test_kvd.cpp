@@ -2,7 +2,9 @@
 #include "common/inifile.h"
 #include "score/beobachter.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "testumgebung.h"
+#include "workspace/autosicherung.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +30,30 @@ struct Protokoll : DokumentBeobachter {
     std::vector<std::string> ereignisse;
 };
 
+// Every notice, the changes of entries, names, settings and flags too.
+struct AlleEreignisse : Protokoll {
+    void NotenGeaendert(uint8_t s, uint8_t v) override {
+        ereignisse.push_back("N" + std::to_string(s) + "." + std::to_string(v));
+    }
+    void EinstellungGeaendert(int s, int v) override {
+        ereignisse.push_back("E" + std::to_string(s) + "." + std::to_string(v));
+    }
+    void NameGeaendert(uint8_t s, int v) override {
+        ereignisse.push_back("Name" + std::to_string(s) + "." + std::to_string(v));
+    }
+    void DateiNameGeaendert(const std::string& n) override { ereignisse.push_back("D:" + n); }
+    void VeraendertGesetzt() override { ereignisse.push_back("M"); }
+    void Gesichert() override { ereignisse.push_back("G"); }
+    void DokumentGeschlossen() override { ereignisse.push_back("X"); }
+};
+
 class Modell : public test::Umgebung {};
 
 TEST_F(Modell, NeuesDokument) {
     Protokoll p;
-    KVD dok(&ui, "", Ladeart::KVD2, &p);
+    KVD dok(&ui, HoleIniVorgaben(&ui));
+    dok.MeldeAn(&p);
+    dok.MeldeTitel();
     EXPECT_EQ(dok.fileName(), "Keinname.Kvd");
     EXPECT_EQ(dok.StandardDateiName(), 1);
     EXPECT_EQ(dok.texBase(), basis + "/home/Klavaro/TEX/Keinname");
@@ -82,7 +103,8 @@ TEST_F(Modell, NeueStimmeHatVierEintraege) {
 
 TEST_F(Modell, EinfuegenUndLoeschenMitBeobachter) {
     Protokoll p;
-    KVD dok(&ui, "", Ladeart::KVD2, &p);
+    KVD dok(&ui);
+    dok.MeldeAn(&p);
     p.ereignisse.clear();
     dok.NeuerSatz(&ui, 0);
     dok.SetzeSatzTitel(0, "A");
@@ -136,8 +158,9 @@ TEST_F(Modell, GrenzenVon255) {
     EXPECT_EQ(dok.HoleStimmenAnzahl(254), 255);
 
     // The full document saves and loads back (255 is still an 8-bit count).
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("voll.kvd")), 1);
-    KVD wieder(&ui, pfad("voll.kvd"));
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("voll.kvd"), true), 1);
+    KVD wieder(&ui);
+    Lade_KVD2(wieder, &ui, pfad("voll.kvd"));
     EXPECT_EQ(wieder.HoleSatzAnzahl(), 255);
     EXPECT_EQ(wieder.HoleStimmenAnzahl(254), 255);
 }
@@ -164,7 +187,9 @@ TEST_F(Modell, VeraendertStartetAutoSicherung) {
     SICHERN s = SICHERN::Standard();
     s.setAutoSaveMinutes(3);
     SchreibeIniSichern(&ui, s);
+    AutoSicherung zeitgeber(&ui);
     KVD dok(&ui);
+    dok.MeldeAn(&zeitgeber);
     EXPECT_EQ(ui.timer.count(AutoSicherungsTimer), 0u);
     dok.NeuerSatz(&ui, 0);
     EXPECT_EQ(dok.modified(), 1);
@@ -176,6 +201,7 @@ TEST_F(Modell, VeraendertStartetAutoSicherung) {
     s.setAutoSave(0);
     SchreibeIniSichern(&ui, s);
     KVD ohne(&ui);
+    ohne.MeldeAn(&zeitgeber);
     ohne.NeuerSatz(&ui, 0);
     EXPECT_EQ(ohne.modified(), 1);
     EXPECT_TRUE(ui.timer.empty());
@@ -185,16 +211,23 @@ TEST_F(Modell, WirksameEinstellungen) {
     DYNAMIK profil = DYNAMIK::Standard();
     profil.setLevel(0, 99);
     SchreibeIniDynamik(&ui, profil);
-    KVD dok(&ui);
+    KVD dok(&ui, HoleIniVorgaben(&ui));
     dok.NeuerSatz(&ui, 0);
     dok.NeueStimme(&ui, 0, 0);
     DYNAMIK eigen = DYNAMIK::Standard();
 
-    // All flags set: the profile's record as it is now.
+    // All flags set: the profile's record handed in.
     dok.piece.setUseDefaultDynamics(1);
-    profil.setLevel(0, 98);
-    SchreibeIniDynamik(&ui, profil);
+    EXPECT_EQ(dok.EffektiveDynamik(0, 0).level(0), 99);
+    // New defaults are followed, and reported as a change of the piece's settings.
+    AlleEreignisse p;
+    dok.MeldeAn(&p);
+    DokumentVorgaben neu = dok.vorgaben();
+    neu.dynamik.setLevel(0, 98);
+    dok.SetzeVorgaben(neu);
     EXPECT_EQ(dok.EffektiveDynamik(0, 0).level(0), 98);
+    EXPECT_EQ(p.ereignisse, std::vector<std::string>{"E-1.-1"});
+    dok.MeldeAb(&p);
 
     eigen.setLevel(0, 10);
     dok.piece.setDynamics(eigen);
@@ -231,35 +264,59 @@ TEST_F(Modell, WirksameEinstellungen) {
     EXPECT_EQ(dok.HoleStimme(0, 1)->dynamics().level(0), 20);
 }
 
-TEST_F(Modell, ZerstoerenMerktDateiUndSchliesstFenster) {
-    int a = 0, b = 0, c = 0;
-    {
-        KVD dok(&ui);
-        dok.textEditorWindow = &a;
-        dok.graphicEditorWindow = &b;
-        dok.lyricsEditorWindow = &c;
-    }
-    EXPECT_TRUE(ui.recallMenu.empty()) << "an unnamed document does not enter the list";
-    EXPECT_EQ(ui.geschlossen,
-              (std::vector<std::pair<Fenster, bool>>{{&a, true}, {&b, false}, {&c, true}}));
-    Protokoll p;
-    auto dok = std::make_unique<KVD>(&ui, "", Ladeart::KVD2, &p);
+TEST_F(Modell, ZerstoerenLeertDieListeOhneProfil) {
+    AlleEreignisse p;
+    AutoSicherung zeitgeber(&ui);
+    auto dok = std::make_unique<KVD>(&ui, HoleIniVorgaben(&ui));
+    dok->MeldeAn(&p);
+    dok->MeldeAn(&zeitgeber);
     dok->NeuerSatz(&ui, 0);
     dok->NeueStimme(&ui, 0, 0);
     dok->NeuerSatz(&ui, 1);
-    dok->SichernAls(&ui, pfad("eins lied.kvd"));
+    dok->SichernAls(&ui, pfad("eins lied.kvd"), true);
     EXPECT_EQ(dok->texBase(), basis + "/home/Klavaro/TEX/eins_lied");
     p.ereignisse.clear();
     ui.timer.clear();
+    const auto vorher = test::LiesDatei(profilVerzeichnis() + "/" + IniDateiName);
     dok.reset();
     // The list empties from its end, and no auto-save timer starts on the way out.
-    EXPECT_EQ(p.ereignisse, (std::vector<std::string>{"S-1", "V-0.0", "S-0"}));
+    EXPECT_EQ(p.ereignisse, (std::vector<std::string>{"S-1", "V-0.0", "S-0", "X"}));
     EXPECT_TRUE(ui.timer.empty());
-    EXPECT_EQ(ui.recallMenu, std::vector<std::string>{pfad("eins lied.kvd")});
-    RECALL r;
-    HoleIniRecall(&ui, r);
-    EXPECT_EQ(r.count(), 1);
-    EXPECT_EQ(r.eintrag(0), pfad("eins lied.kvd"));
+    // The recent files are the file commands' business.
+    EXPECT_TRUE(ui.recallMenu.empty());
+    EXPECT_EQ(test::LiesDatei(profilVerzeichnis() + "/" + IniDateiName), vorher);
+}
+
+TEST_F(Modell, AenderungenDerEintraegeUndMehrereBeobachter) {
+    AlleEreignisse a, b, c; // outlive the documents, which report their end
+    KVD dok(&ui);
+    dok.NeuerSatz(&ui, 0);
+    dok.NeueStimme(&ui, 0, 0);
+    dok.MeldeAn(&a);
+    dok.MeldeAn(&b);
+    dok.MeldeAn(&a); // once only
+    dok.SetzeNoten(0, 0, {NeuerTaktstrich(0)});
+    dok.SetzeNotenAnzahl(0, 0, 3);
+    EXPECT_EQ(dok.AddiereNotenAnzahl(0, 0, -1), 2u);
+    dok.HoleNoten(0, 0)->push_back(NeuerTaktstrich(0));
+    dok.NotenGeaendert(0, 0);
+    dok.NotenGeaendert(0, 1); // no such voice: nothing
+    dok.EinstellungGeaendert(0, -1);
+    dok.SetzeStimmenName(0, 0, "Alt");
+    const std::vector<std::string> erwartet{"N0.0", "N0.0", "N0.0", "N0.0", "E0.-1", "Name0.0"};
+    EXPECT_EQ(a.ereignisse, erwartet);
+    EXPECT_EQ(b.ereignisse, erwartet);
+    dok.MeldeAb(&a);
+    dok.SetzeTitel("Lied");
+    EXPECT_EQ(a.ereignisse.size(), erwartet.size());
+    EXPECT_EQ(b.ereignisse.back(), "T:Lied");
+
+    // Modified and saved, the file name.
+    KVD neu(&ui);
+    neu.MeldeAn(&c);
+    neu.NeuerSatz(&ui, 0);
+    neu.SichernAls(&ui, pfad("zwei.kvd"), true);
+    EXPECT_EQ(c.ereignisse, (std::vector<std::string>{"M", "S+0", "D:" + pfad("zwei.kvd"), "G"}));
 }
 
 TEST(Note, FelderUndVorzeichen) {

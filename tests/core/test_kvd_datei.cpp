@@ -1,9 +1,11 @@
 #include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "score/quelle.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
+#include "workspace/dateibefehle.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +27,13 @@ class DateiFormat : public test::Umgebung {};
 TEST_F(DateiFormat, LeeresDokumentHat2573Bytes) {
     {
         KVD dok(&ui);
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("leer.kvd")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("leer.kvd"), true), 1);
     }
     auto bytes = LiesDatei(pfad("leer.kvd"));
     ASSERT_EQ(bytes.size(), 2573u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "KVD020");
-    KVD wieder(&ui, pfad("leer.kvd"));
+    KVD wieder(&ui);
+    Lade_KVD2(wieder, &ui, pfad("leer.kvd"));
     EXPECT_EQ(wieder.HoleSatzAnzahl(), 0);
     EXPECT_TRUE(ui.meldungen.empty());
     EXPECT_EQ(wieder.fileName(), pfad("leer.kvd"));
@@ -41,7 +44,8 @@ TEST_F(DateiFormat, FremdeDateiBleibtBeimSpeichernByteGleich) {
     auto bild = test::Schreibe(test::Beispiel());
     SchreibeDatei(pfad("fremd.kvd"), bild);
     {
-        KVD dok(&ui, pfad("fremd.kvd"));
+        KVD dok(&ui);
+        Lade_KVD2(dok, &ui, pfad("fremd.kvd"));
         EXPECT_TRUE(ui.meldungen.empty());
         ASSERT_EQ(dok.HoleSatzAnzahl(), 2);
         EXPECT_EQ(dok.piece.title(), "Sonate in F");
@@ -62,7 +66,7 @@ TEST_F(DateiFormat, FremdeDateiBleibtBeimSpeichernByteGleich) {
         EXPECT_FALSE(dok.HoleSatz(1)->noteText);
         ASSERT_TRUE(dok.HoleSatz(1)->verseText);
         EXPECT_EQ(*dok.HoleSatz(1)->verseText, "");
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("kopie.kvd")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("kopie.kvd"), true), 1);
     }
     EXPECT_EQ(LiesDatei(pfad("kopie.kvd")), bild);
 }
@@ -72,7 +76,8 @@ TEST_F(DateiFormat, DateiOhneAnhangUndUngueltigerAbstand) {
     d.mitAnhang = false;
     SchreibeDatei(pfad("ohne.kvd"), test::Schreibe(d));
     {
-        KVD dok(&ui, pfad("ohne.kvd"));
+        KVD dok(&ui);
+        Lade_KVD2(dok, &ui, pfad("ohne.kvd"));
         EXPECT_TRUE(ui.meldungen.empty());
         EXPECT_EQ(dok.HoleSatzAnzahl(), 2);
         EXPECT_FALSE(dok.HoleSatz(0)->noteText);
@@ -83,7 +88,8 @@ TEST_F(DateiFormat, DateiOhneAnhangUndUngueltigerAbstand) {
     d = test::Beispiel();
     d.elemskipFixed = 2;
     SchreibeDatei(pfad("zwei.kvd"), test::Schreibe(d));
-    KVD dok(&ui, pfad("zwei.kvd"));
+    KVD dok(&ui);
+    Lade_KVD2(dok, &ui, pfad("zwei.kvd"));
     EXPECT_EQ(dok.piece.elemskipFixed(), 0);
     EXPECT_EQ(dok.piece.elemskip(), 0);
     EXPECT_TRUE(ui.meldungen.empty());
@@ -92,13 +98,15 @@ TEST_F(DateiFormat, DateiOhneAnhangUndUngueltigerAbstand) {
 TEST_F(DateiFormat, FalscheKennungUndFehlendeDatei) {
     SchreibeDatei(pfad("alt.kvd"), {'K', 'V', 'D', '0', '1', '1', 0, 0});
     {
-        KVD dok(&ui, pfad("alt.kvd"));
+        KVD dok(&ui);
+        Lade_KVD2(dok, &ui, pfad("alt.kvd"));
         EXPECT_EQ(ui.ids(), std::vector<int>{515});
         EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Fehler);
         EXPECT_EQ(dok.HoleSatzAnzahl(), 0);
     }
     ui.meldungen.clear();
-    KVD dok(&ui, pfad("gibtsnicht.kvd"));
+    KVD dok(&ui);
+    Lade_KVD2(dok, &ui, pfad("gibtsnicht.kvd"));
     ASSERT_EQ(ui.ids(), std::vector<int>{502});
     EXPECT_EQ(ui.meldungen[0].text, pfad("gibtsnicht.kvd") + " nicht gefunden!");
     EXPECT_EQ(dok.StandardDateiName(), 1);
@@ -111,7 +119,7 @@ TEST_F(DateiFormat, BeschaedigteDateienLadenOhneAbsturz) {
         test::Aufzeichner stumm;
         KVD dok(nullptr);
         SpeicherQuelle q(bild.data(), laenge);
-        dok.LadeKVD2Daten(&stumm, q);
+        LadeKVD2Daten(dok, &stumm, q);
         ASSERT_LE(stumm.meldungen.size(), 1u) << laenge;
         for (int s = 0; s < dok.HoleSatzAnzahl(); ++s)
             for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
@@ -127,7 +135,7 @@ TEST_F(DateiFormat, VerfaelschteBytesLadenOhneAbsturz) {
         KVD dok(nullptr);
         SpeicherQuelle q(kaputt.data(), kaputt.size());
         test::Aufzeichner stumm;
-        dok.LadeKVD2Daten(&stumm, q);
+        LadeKVD2Daten(dok, &stumm, q);
         ASSERT_LE(stumm.meldungen.size(), 1u) << i;
     }
 }
@@ -137,7 +145,8 @@ TEST_F(DateiFormat, AbgeschnitteneDateiMeldet509UndBehaeltVollstaendigeEintraege
     // Cut inside the entries of the second voice of the first movement.
     std::size_t schnitt = 6 + 2559 + 2423 + 415 + 9 * 7 + 415 + 3 * 7 + 4;
     SchreibeDatei(pfad("kurz.kvd"), {bild.begin(), bild.begin() + schnitt});
-    KVD dok(&ui, pfad("kurz.kvd"));
+    KVD dok(&ui);
+    Lade_KVD2(dok, &ui, pfad("kurz.kvd"));
     EXPECT_EQ(ui.ids(), std::vector<int>{509});
     ASSERT_EQ(dok.HoleSatzAnzahl(), 1);
     ASSERT_EQ(dok.HoleStimmenAnzahl(0), 2);
@@ -156,7 +165,8 @@ TEST_F(DateiFormat, ImAnhangAbgeschnitteneDateiMeldet509) {
     for (std::size_t schnitt : schnitte) {
         ui.meldungen.clear();
         SchreibeDatei(pfad("kurz.kvd"), {bild.begin(), bild.begin() + static_cast<long>(schnitt)});
-        KVD dok(&ui, pfad("kurz.kvd"));
+        KVD dok(&ui);
+        Lade_KVD2(dok, &ui, pfad("kurz.kvd"));
         EXPECT_EQ(ui.ids(), std::vector<int>{509}) << schnitt;
         ASSERT_EQ(dok.HoleSatzAnzahl(), 2);
         ASSERT_TRUE(dok.HoleSatz(0)->noteText) << schnitt;
@@ -174,7 +184,7 @@ TEST_F(DateiFormat, RiesigeAnzahlWirdNichtAngelegt) {
         bild[stelle + i] = 0xFF;
     KVD dok(nullptr);
     SpeicherQuelle q(bild.data(), bild.size());
-    dok.LadeKVD2Daten(&ui, q);
+    LadeKVD2Daten(dok, &ui, q);
     EXPECT_EQ(ui.ids(), std::vector<int>{509});
     EXPECT_LE(dok.HoleNotenAnzahl(0, 0) * 7, bild.size());
 }
@@ -182,12 +192,12 @@ TEST_F(DateiFormat, RiesigeAnzahlWirdNichtAngelegt) {
 TEST_F(DateiFormat, SichernMachtSicherungskopieUndBehaeltRechte) {
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.kvd")), 1);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("stueck.kvd"), true), 1);
     auto erste = LiesDatei(pfad("stueck.kvd"));
     ASSERT_EQ(::chmod(pfad("stueck.kvd").c_str(), 0640), 0);
     dok.NeueStimme(&ui, 0, 0);
     EXPECT_EQ(dok.modified(), 1);
-    ASSERT_EQ(dok.Sichern(), 1);
+    ASSERT_EQ(dok.Sichern(true), 1);
     EXPECT_EQ(dok.modified(), 0);
     EXPECT_EQ(LiesDatei(pfad("stueck.BAK")), erste);
     EXPECT_NE(LiesDatei(pfad("stueck.kvd")), erste);
@@ -205,17 +215,19 @@ TEST_F(DateiFormat, SichernMachtSicherungskopieUndBehaeltRechte) {
     ASSERT_EQ(SchreibeIniSichern(&ui, ohne), 1);
     std::filesystem::remove(pfad("stueck.BAK"));
     dok.SetzeVeraendert();
-    ASSERT_EQ(dok.Sichern(), 1);
+    // The save command follows the setting as the profile has it now.
+    ASSERT_EQ(SpeichereDokument(dok, &ui), 1);
     EXPECT_FALSE(std::filesystem::exists(pfad("stueck.BAK")));
 }
 
 TEST_F(DateiFormat, SichernUeberVerweisErsetztDasZiel) {
     KVD dok(&ui);
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("ziel.kvd")), 1);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("ziel.kvd"), true), 1);
     std::filesystem::create_symlink(pfad("ziel.kvd"), pfad("verweis.kvd"));
-    KVD ueber(&ui, pfad("verweis.kvd"));
+    KVD ueber(&ui);
+    Lade_KVD2(ueber, &ui, pfad("verweis.kvd"));
     ueber.NeuerSatz(&ui, 0);
-    ASSERT_EQ(ueber.Sichern(), 1);
+    ASSERT_EQ(ueber.Sichern(true), 1);
     EXPECT_TRUE(std::filesystem::is_symlink(pfad("verweis.kvd")));
     EXPECT_EQ(LiesDatei(pfad("ziel.kvd")).size(), 2573u + 2423 + 8);
 }
@@ -224,7 +236,7 @@ TEST_F(DateiFormat, UeberschreibenAbgelehnt) {
     SchreibeDatei(pfad("da.kvd"), {'x'});
     KVD dok(&ui);
     ui.antworten.push_back(Antwort::Nein);
-    EXPECT_EQ(dok.SichernAls(&ui, pfad("da.kvd")), 1);
+    EXPECT_EQ(dok.SichernAls(&ui, pfad("da.kvd"), true), 1);
     EXPECT_EQ(ui.ids(), std::vector<int>{500});
     EXPECT_EQ(ui.meldungen[0].knoepfe, Knoepfe::JaNein);
     EXPECT_EQ(LiesDatei(pfad("da.kvd")), std::vector<uint8_t>{'x'});
@@ -238,7 +250,7 @@ TEST_F(DateiFormat, FehlschlagBeimSchreibenBehaeltAlteDatei) {
     {
         KVD dok(&ui);
         dok.NeuerSatz(&ui, 0);
-        ASSERT_EQ(dok.SichernAls(&ui, pfad("wert.kvd")), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("wert.kvd"), true), 1);
     }
     auto vorher = LiesDatei(pfad("wert.kvd"));
     SICHERN ohne = SICHERN::Standard();
@@ -249,7 +261,8 @@ TEST_F(DateiFormat, FehlschlagBeimSchreibenBehaeltAlteDatei) {
     ASSERT_GE(kind, 0);
     if (kind == 0) {
         test::Aufzeichner stumm;
-        KVD dok(&stumm, pfad("wert.kvd"));
+        KVD dok(&stumm);
+        Lade_KVD2(dok, &stumm, pfad("wert.kvd"));
         for (int v = 0; v < 20; ++v)
             dok.NeueStimme(&stumm, 0, v);
         std::signal(SIGXFSZ, SIG_IGN);
@@ -277,7 +290,7 @@ TEST_F(DateiFormat, OhneTemporaereDateiMeldet510) {
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
     ui.antworten.push_back(Antwort::Ja);
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("weg/stueck.kvd")), 0);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("weg/stueck.kvd"), true), 0);
     ui.meldungen.clear();
     EXPECT_EQ(SpeichereDokument(dok, &ui), 0);
     EXPECT_EQ(ui.ids(), (std::vector<int>{510, 558}));
@@ -285,7 +298,9 @@ TEST_F(DateiFormat, OhneTemporaereDateiMeldet510) {
 }
 
 TEST_F(DateiFormat, AutomatischesSichern) {
+    AutoSicherung zeitgeber(&ui);
     KVD dok(&ui);
+    dok.MeldeAn(&zeitgeber);
     dok.NeuerSatz(&ui, 0);
     ASSERT_EQ(ui.timer.count(AutoSicherungsTimer), 1u);
     EXPECT_EQ(ui.timer[AutoSicherungsTimer], 15u * 60000u);

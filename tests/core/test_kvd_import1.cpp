@@ -4,6 +4,7 @@
 #include "programmlauf.h"
 #include "score/beobachter.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "score/quelle.h"
 #include "testumgebung.h"
 
@@ -187,7 +188,10 @@ class Import1 : public test::Umgebung {
         SchreibeDatei(pfad("SONG.KVD"), hauptDatei(d));
         for (const auto& [name, bytes] : noten)
             SchreibeDatei(pfad(name), bytes);
-        return std::make_unique<KVD>(&ui, pfad("SONG.KVD"), Ladeart::KVD1, &beobachter);
+        auto dok = std::make_unique<KVD>(&ui, HoleIniVorgaben(&ui));
+        dok->MeldeAn(&beobachter);
+        Lade_KVD1(*dok, &ui, pfad("SONG.KVD"));
+        return dok;
     }
     std::vector<NOTE> stimme(const std::vector<std::array<uint8_t, 8>>& eintraege,
                              uint16_t auftakt = 0) {
@@ -462,7 +466,8 @@ TEST_F(Import1, NotendateienNachHexNummerInJederSchreibweise) {
 
 TEST_F(Import1, FehlendeHauptdateiUndFalscheKennung) {
     {
-        KVD dok(&ui, pfad("fehlt.kvd"), Ladeart::KVD1);
+        KVD dok(&ui);
+        Lade_KVD1(dok, &ui, pfad("fehlt.kvd"));
         EXPECT_EQ(ui.ids(), std::vector<int>{txt::NichtGefunden});
         EXPECT_EQ(ui.meldungen[0].text, pfad("fehlt.kvd") + " nicht gefunden!");
     }
@@ -515,7 +520,8 @@ TEST_F(Import1, BeschaedigteHauptdateien) {
     for (const Fall& f : faelle) {
         ui.meldungen.clear();
         SchreibeDatei(pfad("B.KVD"), f.bild);
-        KVD dok(&ui, pfad("B.KVD"), Ladeart::KVD1);
+        KVD dok(&ui);
+        Lade_KVD1(dok, &ui, pfad("B.KVD"));
         EXPECT_EQ(dok.HoleSatzAnzahl(), f.saetze) << f.name;
         EXPECT_EQ(ui.ids(), f.meldung ? std::vector<int>{f.meldung} : std::vector<int>{}) << f.name;
         for (int i = 0; i < dok.HoleSatzAnzahl(); ++i)
@@ -560,7 +566,7 @@ TEST_F(Import1, SpeicherQuelleOhneNotendateien) {
     const auto bild = hauptDatei(d);
     KVD dok(&ui);
     SpeicherQuelle q(bild.data(), bild.size());
-    dok.LadeKVD1Daten(&ui, q, nullptr);
+    LadeKVD1Daten(dok, &ui, q, nullptr);
     EXPECT_TRUE(ui.meldungen.empty());
     EXPECT_EQ(dok.HoleNotenAnzahl(0, 0), 4u);
 }

@@ -8,6 +8,7 @@
 #include "dateistoerung.h"
 #include "kindprozess.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
@@ -85,17 +86,17 @@ TEST_F(DokumentSichern, JederSchrittKannScheitern) {
         ui.meldungen.clear();
         KVD dok(&ui);
         NeuerSatzMitNoten(dok, &ui, 10);
-        ASSERT_EQ(dok.SichernAls(&ui, datei), 1);
+        ASSERT_EQ(dok.SichernAls(&ui, datei, true), 1);
         const auto v1 = LiesDatei(datei);
         NeuerSatzMitNoten(dok, &ui, 20);
-        ASSERT_EQ(dok.Sichern(), 1);
+        ASSERT_EQ(dok.Sichern(true), 1);
         const auto v2 = LiesDatei(datei);
         ASSERT_EQ(LiesDatei(sicherung), v1);
 
         NeuerSatzMitNoten(dok, &ui, 30);
         {
             DateiStoerungen stoerung(f.ersteSicherung);
-            EXPECT_EQ(dok.Sichern(), f.ersteGelingt ? 1 : 0);
+            EXPECT_EQ(dok.Sichern(true), f.ersteGelingt ? 1 : 0);
         }
         if (f.ersteGelingt) {
             EXPECT_TRUE(ui.meldungen.empty());
@@ -114,11 +115,12 @@ TEST_F(DokumentSichern, JederSchrittKannScheitern) {
         const auto neu = f.ersteGelingt ? LiesDatei(datei) : std::vector<uint8_t>{};
         {
             DateiStoerungen stoerung(f.zweiteSicherung);
-            ASSERT_EQ(dok.Sichern(), 1);
+            ASSERT_EQ(dok.Sichern(true), 1);
         }
         EXPECT_TRUE(ui.meldungen.empty());
         EXPECT_EQ(LiesDatei(sicherung), f.ersteGelingt ? neu : v2);
-        KVD wieder(&ui, datei);
+        KVD wieder(&ui);
+        Lade_KVD2(wieder, &ui, datei);
         ASSERT_EQ(wieder.HoleSatzAnzahl(), 3);
         EXPECT_EQ(wieder.HoleNotenAnzahl(2, 0), dok.HoleNotenAnzahl(2, 0));
         EXPECT_EQ(Dateien(verzeichnis), (std::vector<std::string>{"werk.BAK", "werk.kvd"}));
@@ -133,7 +135,7 @@ TEST_F(DokumentSichern, GetoeteteSicherungLaesstNurGanzeDateien) {
         KVD dok(&ui);
         for (int s = 0; s < saetze; ++s)
             NeuerSatzMitNoten(dok, &ui, 40000);
-        EXPECT_EQ(dok.SichernAls(&ui, pfad(name)), 1);
+        EXPECT_EQ(dok.SichernAls(&ui, pfad(name), true), 1);
         return LiesDatei(pfad(name));
     };
     const auto a = version(1, "a.kvd");
@@ -147,14 +149,16 @@ TEST_F(DokumentSichern, GetoeteteSicherungLaesstNurGanzeDateien) {
         ASSERT_GE(kind, 0);
         if (kind == 0) {
             test::Aufzeichner stumm;
-            KVD da(&stumm, pfad("a.kvd")), db(&stumm, pfad("b.kvd"));
-            da.SichernAls(&stumm, pfad("x.kvd")); // the recorder agrees to overwrite
-            db.SichernAls(&stumm, pfad("x.kvd"));
+            KVD da(&stumm), db(&stumm);
+            Lade_KVD2(da, &stumm, pfad("a.kvd"));
+            Lade_KVD2(db, &stumm, pfad("b.kvd"));
+            da.SichernAls(&stumm, pfad("x.kvd"), true); // the recorder agrees to overwrite
+            db.SichernAls(&stumm, pfad("x.kvd"), true);
             for (;;) {
                 da.SetzeVeraendert();
-                da.Sichern();
+                da.Sichern(true);
                 db.SetzeVeraendert();
-                db.Sichern();
+                db.Sichern(true);
             }
         }
         ::usleep(static_cast<useconds_t>(warte(zufall)));
@@ -168,9 +172,10 @@ TEST_F(DokumentSichern, GetoeteteSicherungLaesstNurGanzeDateien) {
             ASSERT_TRUE(bak == a || bak == b) << "round " << runde;
         }
     }
-    KVD dok(&ui, pfad("x.kvd"));
+    KVD dok(&ui);
+    Lade_KVD2(dok, &ui, pfad("x.kvd"));
     dok.SetzeVeraendert();
-    ASSERT_EQ(dok.Sichern(), 1);
+    ASSERT_EQ(dok.Sichern(true), 1);
     EXPECT_EQ(Dateien(basis), (std::vector<std::string>{"a.kvd", "b.kvd", "x.BAK", "x.kvd"}));
 }
 
@@ -179,7 +184,7 @@ TEST_F(DokumentSichern, GetoeteteSicherungLaesstNurGanzeDateien) {
 TEST_F(DokumentSichern, VerwaisteTemporaereDateienWerdenEntfernt) {
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("x.kvd")), 1);
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("x.kvd"), true), 1);
     for (const char* name : {".x.kvd.Ab12Cd", ".x.kvd.Zz99Yy", ".x.kvd.kurz", ".x.kvd.Ab12Cd~",
                              ".y.kvd.Ab12Cd", ".x.BAK.Qq11Rr"})
         SchreibeDatei(pfad(name), {1, 2, 3});
@@ -190,13 +195,13 @@ TEST_F(DokumentSichern, VerwaisteTemporaereDateienWerdenEntfernt) {
     // The backup is then a second link to the document, as a failed save leaves it.
     ASSERT_EQ(::link(pfad("x.kvd").c_str(), pfad("x.BAK").c_str()), 0);
     dok.SetzeVeraendert();
-    ASSERT_EQ(dok.Sichern(), 1);
+    ASSERT_EQ(dok.Sichern(true), 1);
     EXPECT_EQ(Dateien(basis),
               (std::vector<std::string>{".x.kvd.Ab12Cd~", ".x.kvd.Zz99Yy", ".x.kvd.kurz",
                                         ".y.kvd.Ab12Cd", "x.BAK", "x.kvd"}));
     ::close(laufend);
     dok.SetzeVeraendert();
-    ASSERT_EQ(dok.Sichern(), 1);
+    ASSERT_EQ(dok.Sichern(true), 1);
     EXPECT_FALSE(std::filesystem::exists(pfad(".x.kvd.Zz99Yy")));
 }
 
@@ -226,7 +231,7 @@ TEST_F(DokumentSichern, ZweiSicherungenAufEinenNeuenNamen) {
                 if (::write(an[1], "x", 1) != 1 || ::read(los[0], &c, 1) != 1) ::_exit(3);
                 return umbenennen;
             });
-            const int r = dok.SichernAls(&stumm, ziel);
+            const int r = dok.SichernAls(&stumm, ziel, true);
             if (r == 1 && stumm.meldungen.empty() && dok.fileName() == ziel) ::_exit(0);
             if (r == 0 && stumm.ids() == std::vector<int>{txt::DateiEntstanden} &&
                 stumm.meldungen[0].text == ziel + " existiert bereits und wurde nicht "
@@ -250,7 +255,8 @@ TEST_F(DokumentSichern, ZweiSicherungenAufEinenNeuenNamen) {
             ::close(fd);
         ASSERT_TRUE((ende[0] == 0 && ende[1] == 1) || (ende[0] == 1 && ende[1] == 0))
             << ende[0] << " " << ende[1];
-        KVD gewonnen(&ui, ziel);
+        KVD gewonnen(&ui);
+        Lade_KVD2(gewonnen, &ui, ziel);
         EXPECT_EQ(gewonnen.HoleSatzAnzahl(), ende[0] == 0 ? 1 : 2);
     }
     EXPECT_EQ(Dateien(basis),

@@ -1,6 +1,7 @@
 #include "common/inifile.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/midi_imp.h"
 #include "midi_werkzeug.h"
@@ -44,7 +45,7 @@ class MidiImport : public test::Umgebung {
     void lade(const std::vector<uint8_t>& daten, MIDIIMPORT m = MIDIIMPORT::Standard(),
               DYNAMIK d = DYNAMIK::Standard()) {
         dok = std::make_unique<KVD>(&ui);
-        dok->LadeMIDIDaten(&ui, daten.data(), daten.size(), m, d, "lied");
+        LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), m, d, "lied");
     }
     // The entries of a voice after its four initial entries.
     std::vector<std::string> noten(int s = 0, int v = 0) {
@@ -289,8 +290,8 @@ TEST_F(MidiImport, LangeTexteWerdenAnZeichengrenzenGekuerzt) {
     std::string name(130, 'n');
     dok = std::make_unique<KVD>(&ui);
     const auto daten = RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)});
-    dok->LadeMIDIDaten(&ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
-                       name);
+    LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), MIDIIMPORT::Standard(),
+                  DYNAMIK::Standard(), name);
     EXPECT_EQ(dok->piece.title(), std::string(127, 'n'));
 }
 
@@ -334,8 +335,10 @@ TEST_F(MidiImport, BeobachterErfaehrtSaetzeUndStimmen) {
     } liste;
     const auto daten = RohSmf(0, 480, {RohSpur().an(0, 0, 60).an(0, 1, 64).aus(480, 0, 60)});
     test::SchreibeDatei(pfad("x.MID"), daten);
-    KVD d(&ui, pfad("x.MID"), Ladeart::MIDI, &liste);
-    EXPECT_EQ(liste.ereignisse, (std::vector<std::string>{"T", "S0", "V00", "V01", "Tx"}));
+    KVD d(&ui);
+    d.MeldeAn(&liste);
+    Lade_MIDI(d, &ui, pfad("x.MID"));
+    EXPECT_EQ(liste.ereignisse, (std::vector<std::string>{"S0", "V00", "V01", "Tx"}));
     EXPECT_EQ(d.fileName(), Text(txt::Keinname));
 }
 
@@ -380,7 +383,8 @@ TEST_F(MidiImport, FehlerhafteDateien) {
     EXPECT_EQ(noten(), std::vector<std::string>{"0/1 k0 a0 o7 d4.0 dyn7"});
 
     ui.meldungen.clear();
-    KVD fehlt(&ui, pfad("fehlt.mid"), Ladeart::MIDI);
+    KVD fehlt(&ui);
+    Lade_MIDI(fehlt, &ui, pfad("fehlt.mid"));
     EXPECT_EQ(ui.ids(), std::vector<int>{502});
 }
 
@@ -397,7 +401,8 @@ TEST_F(MidiImport, InSpurAbgeschnitteneDateiLaedtDenVollstaendigenTeil) {
     const std::size_t schnitt = nurA.size() + 8 + 8 + 2;
     ASSERT_LT(schnitt, ganz.size());
     test::SchreibeDatei(pfad("kurz.mid"), {ganz.begin(), ganz.begin() + schnitt});
-    KVD d(&ui, pfad("kurz.mid"), Ladeart::MIDI);
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, pfad("kurz.mid"));
     EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiUnvollstaendig});
     EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Warnung);
     ASSERT_EQ(d.HoleSatzAnzahl(), 1);
@@ -445,14 +450,16 @@ TEST_F(MidiImport, DialogAbbruchAendertNichts) {
         bool FrageMIDIImport(MIDIIMPORT&, DYNAMIK&) override { return false; }
     } ablehnend;
     test::SchreibeDatei(pfad("x.mid"), RohSmf(0, 480, {RohSpur().an(0, 0, 60).aus(480, 0, 60)}));
-    KVD d(&ablehnend, pfad("x.mid"), Ladeart::MIDI);
+    KVD d(&ablehnend);
+    Lade_MIDI(d, &ablehnend, pfad("x.mid"));
     EXPECT_EQ(d.HoleSatzAnzahl(), 0);
     EXPECT_TRUE(ablehnend.meldungen.empty());
 
     MIDIIMPORT profil = MIDIIMPORT::Standard();
     profil.setTakeDynamics(0);
     ASSERT_TRUE(SchreibeIniMIDIImport(&ui, profil));
-    KVD mitProfil(&ui, pfad("x.mid"), Ladeart::MIDI);
+    KVD mitProfil(&ui);
+    Lade_MIDI(mitProfil, &ui, pfad("x.mid"));
     EXPECT_EQ((*mitProfil.HoleNoten(0, 0))[4].dynamic(), KeineDynamik);
 }
 
@@ -460,7 +467,8 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
     ASSERT_TRUE(ausAbc("X:1\nT:Lied\nM:3/4\nL:1/4\nQ:1/4=100\nK:F\n"
                        "V:1\nF G A | B2 c | z A/2B/2 c |]\nV:2\nF,3 | C3 | F,3 |]\n"));
     test::MidiCsv(pfad("lied.mid"));
-    KVD d(&ui, pfad("lied.mid"), Ladeart::MIDI);
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, pfad("lied.mid"));
     EXPECT_TRUE(ui.meldungen.empty());
     ASSERT_EQ(d.HoleSatzAnzahl(), 1);
     test::MidiCsv(pfad("lied.mid")); // format 1: a conductor track and two voices
@@ -534,7 +542,8 @@ TEST_F(MidiImport, ExportUndImportGebenDieNotenZurueck) {
     a.window = &ui;
     a.fileName = pfad("rund.mid");
     ASSERT_EQ(MidiExportAuswahl(&a, {{0, {0}}}, nullptr), 1);
-    KVD d(&ui, pfad("rund.mid"), Ladeart::MIDI);
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, pfad("rund.mid"));
     EXPECT_TRUE(ui.meldungen.empty());
     ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
     std::vector<std::string> erwartet, erhalten;

@@ -21,7 +21,7 @@ class TexKlavtool : public Umgebung {
     std::string speichere(const std::function<void(TexStueck&)>& baue) {
         TexStueck t(ui);
         baue(t);
-        EXPECT_EQ(t.dok.SichernAls(&ui, pfad("stueck.kvd")), 1);
+        EXPECT_EQ(t.dok.SichernAls(&ui, pfad("stueck.kvd"), true), 1);
         return pfad("stueck.kvd");
     }
 };
@@ -52,6 +52,24 @@ TEST_F(TexKlavtool, TypesetSchreibtDasPdf) {
     ASSERT_TRUE(std::filesystem::exists(pfad("noten.pdf")));
     EXPECT_GT(std::filesystem::file_size(pfad("noten.pdf")), 1000u);
     EXPECT_EQ(LiesText(pfad("noten.pdf")).rfind("%PDF", 0), 0u);
+}
+
+// A name TeX would read as TeX input or the programs as an option typesets all the
+// same, and no working file is left beside the results.
+TEST_F(TexKlavtool, TypesetMitNamenVollerSonderzeichen) {
+    TexStueck t(ui);
+    BeispielStueck(t);
+    const std::string name = "-a%b~c{d}e\"f\\g";
+    ASSERT_EQ(t.dok.SichernAls(&ui, pfad(name + ".kvd"), true), 1);
+    const ProzessErgebnis l =
+        Programm(KLAVTOOL_PFAD, {"typeset", pfad(name + ".kvd"), "-o", pfad("noten.pdf")});
+    ASSERT_EQ(l.status, 0) << l.fehlerausgabe;
+    EXPECT_EQ(LiesText(pfad("noten.pdf")).rfind("%PDF", 0), 0u);
+    const std::string tex = VERZEICHNISSE::Standard().texFilesDir();
+    EXPECT_TRUE(std::filesystem::exists(tex + "/" + name + ".tex"));
+    EXPECT_TRUE(std::filesystem::exists(tex + "/" + name + ".dvi"));
+    for (const auto& e : std::filesystem::directory_iterator(tex))
+        EXPECT_EQ(e.path().filename().string().rfind("kvsatz", 0), std::string::npos) << e.path();
 }
 
 TEST_F(TexKlavtool, TypesetMeldetDenErstenTeXFehler) {

@@ -165,6 +165,73 @@ TEST_F(TextEditorKern, EinfuegenVeraendernLoeschen) {
     EXPECT_EQ(ed->form.noteNameText, "d1");
 }
 
+TEST_F(TextEditorKern, FolgtAenderungenVonAussen) {
+    int gezeigt = 0;
+    ed->beiAenderung = [&](TEXTEDITOR::Anlass a) {
+        EXPECT_EQ(a, TEXTEDITOR::Anlass::Eintraege);
+        ++gezeigt;
+    };
+    // The editor's own edit is no change from elsewhere.
+    Tippe("c1 4\n");
+    EXPECT_EQ(gezeigt, 0);
+    const long n = ed->Anzahl();
+    ASSERT_EQ(ed->WaehleZeile(2), 2);
+    // A tool appends in place and reports it: shown anew, the current entry kept.
+    Noten().push_back(NeuerTaktstrich(0));
+    dok->NotenGeaendert(0, 0);
+    EXPECT_EQ(gezeigt, 1);
+    EXPECT_EQ(static_cast<long>(Zeilen().size()), n + 1);
+    EXPECT_EQ(ed->current, 2);
+    // Another voice, another movement's settings: nothing.
+    dok->SetzeNoten(0, 1, {});
+    dok->EinstellungGeaendert(1, -1);
+    EXPECT_EQ(gezeigt, 1);
+    // Its movement's settings: the words of the note text are taken anew.
+    const std::vector<std::string> ohneText = ed->words;
+    dok->HoleSatz(0)->noteText = "Hal le lu ja";
+    dok->EinstellungGeaendert(0, -1);
+    EXPECT_EQ(gezeigt, 2);
+    EXPECT_NE(ed->words, ohneText);
+    // The current entry is gone: the last one becomes current.
+    dok->SetzeNotenAnzahl(0, 0, 2);
+    EXPECT_EQ(gezeigt, 3);
+    EXPECT_EQ(ed->current, 1);
+    // The document goes first (its voices and movement going too): the editor lets go.
+    ed->beiAenderung = nullptr;
+    dok.reset();
+    EXPECT_EQ(ed->document, nullptr);
+    EXPECT_EQ(ed->Anzahl(), 0);
+}
+
+TEST_F(TextEditorKern, FolgtSaetzenUndStimmen) {
+    using A = TEXTEDITOR::Anlass;
+    std::vector<A> anlaesse;
+    ed->beiAenderung = [&](A a) { anlaesse.push_back(a); };
+    ASSERT_TRUE(dok->NeuerSatz(&ui, 1)); // after its movement: nothing
+    ed->WechsleStimme(1);
+    ed->current = 3;
+    ASSERT_TRUE(ed->BlockAnfang());
+    // A movement before it and a voice before its voice: it moves along, marks too.
+    ASSERT_TRUE(dok->NeuerSatz(&ui, 0));
+    EXPECT_EQ(ed->movement, 1);
+    ASSERT_TRUE(dok->NeueStimme(&ui, 1, 0));
+    EXPECT_EQ(ed->voice, 2);
+    EXPECT_EQ(ed->blockStart[2], 3);
+    EXPECT_EQ(ed->blockStart[1], -1);
+    EXPECT_EQ(ed->current, 3);
+    // A voice of another movement: nothing; the voice it shows: back to the first.
+    ASSERT_TRUE(dok->NeueStimme(&ui, 0, 0));
+    ASSERT_TRUE(dok->LoescheStimme(&ui, 1, 2));
+    EXPECT_EQ(ed->voice, 0);
+    EXPECT_EQ(ed->current, 0);
+    EXPECT_EQ(anlaesse, (std::vector<A>{A::Stimmen, A::Stimmen}));
+    // Its movement deleted: gone, once its last voice went.
+    ASSERT_TRUE(dok->LoescheSatz(&ui, 1));
+    EXPECT_EQ(ed->movement, -1);
+    EXPECT_EQ(anlaesse.back(), A::Weg);
+    EXPECT_EQ(ed->Anzahl(), 0);
+}
+
 TEST_F(TextEditorKern, LetzterEintragGeloeschtLeereStimme) {
     dok->SetzeNoten(0, 1, {NeueNote(ArtC, 0, 7, 4)});
     TEXTEDITOR e(dok.get(), 0, 1, &ui, &ablage);

@@ -2,11 +2,14 @@
 // export and import, the first-version import and the generator, on real documents.
 #include "guihilfe.h"
 
+#include "common/steuerid.h"
+
 #include "common/einstellungen.h"
 #include "common/prozess.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "shell/befehle.h"
 #include "shell/befehlsmenues.h"
 #include "shell/hauptfenster.h"
@@ -16,6 +19,7 @@
 #include "tools/pausendialog.h"
 #include "typeset/erzeugendialog.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/fensterregister.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,6 +27,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QUrl>
@@ -45,8 +50,7 @@ class Dialoge : public klav::test::Antworter {
     // The button with a dialog id (klavId).
     void knopf(int id) {
         dann([id](QWidget* w) {
-            for (auto* k : w->findChildren<QPushButton*>())
-                if (k->property("klavId").toInt() == id) return k->click();
+            if (auto* k = FindeId<QPushButton>(w, id)) return k->click();
             QFAIL("Knopf fehlt");
         });
     }
@@ -88,7 +92,7 @@ QString schreibeStueck(const GuiUmgebung& u) {
             }
         }
         dok.HoleSatz(0)->noteText = "la le li lo lu";
-        if (dok.SichernAls(nullptr, pfad.toStdString()) != 1) return {};
+        if (dok.SichernAls(nullptr, pfad.toStdString(), true) != 1) return {};
     }
     SchreibeIniRecall(nullptr, vorher);
     return pfad;
@@ -102,10 +106,12 @@ std::string bytes(const std::vector<NOTE>& v) {
 }
 
 TextEditorFenster* textEditor(Hauptfenster& f) {
-    return static_cast<TextEditorFenster*>(static_cast<QWidget*>(f.Dokument()->textEditorWindow));
+    return static_cast<TextEditorFenster*>(
+        static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
 }
 LiedtextEditor* liedEditor(Hauptfenster& f) {
-    return static_cast<LiedtextEditor*>(static_cast<QWidget*>(f.Dokument()->lyricsEditorWindow));
+    return static_cast<LiedtextEditor*>(
+        static_cast<QWidget*>(FensterVon(f.Dokument()).lyricsEditorWindow));
 }
 
 bool satzOffen(Hauptfenster& f, int s) {
@@ -232,7 +238,7 @@ class AnbindungTest : public QObject {
         waehleNur(f, 0, -1);
         f.Befehl(cmd::TastLiedEditor);
         QVERIFY(!text || !text->isVisible());
-        QVERIFY(!f.Dokument()->textEditorWindow);
+        QVERIFY(!FensterVon(f.Dokument()).textEditorWindow);
         QPointer<LiedtextEditor> lied = liedEditor(f);
         QVERIFY(lied && lied->isVisible());
         QCOMPARE(lied->seite(0)->textfeld()->toPlainText(), QStringLiteral("la le li lo lu"));
@@ -247,9 +253,9 @@ class AnbindungTest : public QObject {
 
         // Closing through the interface writes the text back at once.
         lied->seite(0)->textfeld()->setPlainText(QStringLiteral("neu"));
-        f.Ui()->SchliesseFenster(f.Dokument()->lyricsEditorWindow, true);
+        f.Ui()->SchliesseFenster(FensterVon(f.Dokument()).lyricsEditorWindow, true);
         QVERIFY(!lied->isVisible());
-        QVERIFY(!f.Dokument()->lyricsEditorWindow);
+        QVERIFY(!FensterVon(f.Dokument()).lyricsEditorWindow);
         QCOMPARE(f.Dokument()->HoleSatz(0)->noteText.value_or(""), std::string("neu"));
         QVERIFY(!satzOffen(f, 0));
         QVERIFY(f.Dokument()->modified());
@@ -272,7 +278,8 @@ class AnbindungTest : public QObject {
         QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(0));
         QCOMPARE(dialoge.gesehen, QStringList{"557"});
         QTRY_VERIFY(!lied);
-        KVD gesichert(nullptr, schreibeStueckPfad(umgebung), Ladeart::KVD2);
+        KVD gesichert(nullptr);
+        Lade_KVD2(gesichert, nullptr, schreibeStueckPfad(umgebung));
         QCOMPARE(gesichert.HoleSatz(1)->verseText.value_or(""), std::string("Strophe"));
 
         // Closing the main window asks as well while only the lyrics editor has the change.
@@ -295,6 +302,8 @@ class AnbindungTest : public QObject {
         f.Liste()->SetzeKontext(1, 1);
         f.Befehl(cmd::TextEditor);
         QVERIFY(satzOffen(f, 1));
+        // One window throughout: it follows the changes instead of opening again.
+        QPointer<TextEditorFenster> fenster = textEditor(f);
         // A movement before it: the editor follows to the new index.
         f.Liste()->SetzeKontext(0, -1);
         f.Befehl(cmd::NeuerSatz);
@@ -308,7 +317,8 @@ class AnbindungTest : public QObject {
         f.Befehl(cmd::NeueStimme);
         QCOMPARE(textEditor(f)->editor().voice, 2);
         QCOMPARE(textEditor(f)->reiter()->count(), 3);
-        // Deleting an earlier movement: reopened on the same movement.
+        QCOMPARE(textEditor(f), fenster.data());
+        // Deleting an earlier movement: still on the same movement.
         Dialoge dialoge;
         dialoge.box(QMessageBox::Yes);
         f.Liste()->SetzeKontext(0, -1);
@@ -322,6 +332,8 @@ class AnbindungTest : public QObject {
         f.Befehl(cmd::Loeschen);
         QTRY_VERIFY(dialoge.fertig());
         QCOMPARE(textEditor(f)->editor().voice, 0);
+        QCOMPARE(textEditor(f)->reiter()->count(), 2);
+        QCOMPARE(textEditor(f), fenster.data());
         // Answered No: nothing changes, the editor stays on its target.
         dialoge.box(QMessageBox::No);
         f.Liste()->SetzeKontext(1, 1);
@@ -333,7 +345,7 @@ class AnbindungTest : public QObject {
         f.Liste()->SetzeKontext(1, -1);
         f.Befehl(cmd::Loeschen);
         QTRY_VERIFY(dialoge.fertig());
-        QVERIFY(!f.Dokument()->textEditorWindow);
+        QVERIFY(!FensterVon(f.Dokument()).textEditorWindow);
         QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(1));
         QVERIFY(!satzOffen(f, 0));
         QCOMPARE(dialoge.gesehen, (QStringList{"1401", "1402", "1402", "1401"}));
@@ -344,25 +356,29 @@ class AnbindungTest : public QObject {
         GuiUmgebung umgebung;
         Hauptfenster f(schreibeStueck(umgebung).toStdString());
         int aufrufe = 0;
+        // The settings dialog changes a voice and reports its movement's settings.
         f.Aktionen().einstellungen = [&](const ArbeitsListe::Eintrag& e) {
             ++aufrufe;
             f.Dokument()->HoleNoten(e.satz, 0)->push_back(NeuerTaktstrich(0));
+            f.Dokument()->EinstellungGeaendert(e.satz, -1);
         };
         f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::TextEditor);
-        // Compared by address: the new window is made while the old one still exists.
-        TextEditorFenster* alt = textEditor(f);
+        QPointer<TextEditorFenster> fenster = textEditor(f);
+        const int zeilen = fenster->liste()->model()->rowCount();
         f.Liste()->SetzeKontext(0, 1);
         f.Befehl(cmd::Einstellungen);
         QCOMPARE(aufrufe, 1);
-        QVERIFY(textEditor(f) && textEditor(f) != alt);
+        // The same window follows the change: the new entry is listed.
+        QCOMPARE(textEditor(f), fenster.data());
         QCOMPARE(textEditor(f)->editor().voice, 0);
+        QCOMPARE(fenster->liste()->model()->rowCount(), zeilen + 1);
         // Settings of another movement leave the editor alone.
-        QPointer<TextEditorFenster> vorher = textEditor(f);
         f.Liste()->SetzeKontext(1, -1);
         f.Befehl(cmd::Einstellungen);
         QCOMPARE(aufrufe, 2);
-        QCOMPARE(textEditor(f), vorher.data());
+        QCOMPARE(textEditor(f), fenster.data());
+        QCOMPARE(fenster->liste()->model()->rowCount(), zeilen + 1);
     }
 
     void fortschrittModalUndNichtModal() {
@@ -400,8 +416,7 @@ class AnbindungTest : public QObject {
     void werkzeuge_data() {
         QTest::addColumn<Werkzeug>("w");
         auto ok = [](QWidget* d) {
-            for (auto* k : d->findChildren<QPushButton*>())
-                if (k->property("klavId").toInt() == 1) return k->click();
+            if (auto* k = FindeId<QPushButton>(d, 1)) k->click();
         };
         QTest::newRow("1022 Oktave") << Werkzeug{1022, nullptr, ok};
         QTest::newRow("1023 Transponieren")
@@ -450,8 +465,8 @@ class AnbindungTest : public QObject {
         const std::string andere = bytes(*dok.HoleNoten(0, 1));
         f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::TextEditor);
-        // Compared by address: the new window is made while the old one still exists.
-        TextEditorFenster* alt = textEditor(f);
+        QPointer<TextEditorFenster> fenster = textEditor(f);
+        QSignalSpy neuGezeigt(fenster->liste()->model(), &QAbstractItemModel::modelReset);
 
         Dialoge dialoge;
         if (w.dialog) dialoge.dann(w.dialog);
@@ -462,8 +477,11 @@ class AnbindungTest : public QObject {
         QVERIFY(bytes(*dok.HoleNoten(0, 0)) != vorher);
         QCOMPARE(bytes(*dok.HoleNoten(0, 1)), andere);
         QVERIFY(dok.modified());
-        // The open editor shows the changed voice anew: it was opened again on it.
-        QVERIFY(textEditor(f) && textEditor(f) != alt);
+        // The open editor shows the changed voice anew: the same window follows the change.
+        QCOMPARE(textEditor(f), fenster.data());
+        QVERIFY(neuGezeigt.count() >= 1);
+        QCOMPARE(fenster->liste()->model()->rowCount(),
+                 static_cast<int>(fenster->editor().ListenZeilenAnzahl()));
         QCOMPARE(textEditor(f)->editor().movement, 0);
         QCOMPARE(textEditor(f)->editor().voice, 0);
         QVERIFY(satzOffen(f, 0));
@@ -591,7 +609,7 @@ class AnbindungTest : public QObject {
             auto* d = qobject_cast<QDialog*>(w);
             HilfeInstanz()->ZeigeIndex();
             for (auto* k : d->findChildren<QPushButton*>())
-                if (k->property("klavId").toInt() == 32 && k->isVisible()) {
+                if (IdVon(k) == 32 && k->isVisible()) {
                     k->click();
                     break;
                 }

@@ -1,3 +1,4 @@
+#include "common/steuerid.h"
 #include "tools/bearbeitdialog.h"
 
 #include <QLabel>
@@ -14,9 +15,7 @@ using namespace klav;
 namespace {
 
 QWidget* mitId(QWidget* w, int id) {
-    for (auto* kind : w->findChildren<QWidget*>())
-        if (kind->property("klavId").toInt() == id) return kind;
-    return nullptr;
+    return FindeId<QWidget>(w, id);
 }
 
 BearbeitDialog* offenerDialog() {
@@ -47,8 +46,7 @@ class Beantworter : public QObject {
         if (!box || !box->isVisible()) return;
         auto* dialog = offenerDialog();
         auto* knopf = dialog ? mitId(dialog, bearbeitdlg::Abbruch) : nullptr;
-        boxen.push_back({box->property("klavTextId").toInt(), box->text(),
-                         knopf && knopf->isEnabled(), dialog != nullptr});
+        boxen.push_back({IdVon(box), box->text(), knopf && knopf->isEnabled(), dialog != nullptr});
         auto* antwort = box->button(QMessageBox::Cancel);
         if (!antwort) antwort = box->buttons().value(0);
         antwort->click();

@@ -1,16 +1,19 @@
 #include "guihilfe.h"
 
 #include "common/einstellungen.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "common/system.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "shell/befehle.h"
 #include "shell/befehlsmenues.h"
 #include "shell/fensterpos.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
+#include "shell/inipfaddialog.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
-#include "shell/qttext.h"
 #include "workspace/arbeitsliste.h"
 
 #include <QLabel>
@@ -29,6 +32,13 @@ using klav::test::GuiUmgebung;
 
 namespace {
 
+// The movements of a saved document.
+int satzAnzahl(const std::string& datei) {
+    KVD k(nullptr);
+    Lade_KVD2(k, nullptr, datei);
+    return k.HoleSatzAnzahl();
+}
+
 // A document with one movement and one voice saved under a path.
 void schreibeStueck(const QString& pfad, const std::string& satzTitel) {
     // Closing the document would enter it in the recent files; they stay as they were.
@@ -39,7 +49,7 @@ void schreibeStueck(const QString& pfad, const std::string& satzTitel) {
         dok.NeuerSatz(nullptr, 0);
         dok.SetzeSatzTitel(0, satzTitel);
         dok.NeueStimme(nullptr, 0, 0);
-        QVERIFY(dok.SichernAls(nullptr, pfad.toStdString()) == 1);
+        QVERIFY(dok.SichernAls(nullptr, pfad.toStdString(), true) == 1);
     }
     SchreibeIniRecall(nullptr, vorher);
 }
@@ -281,7 +291,8 @@ class HauptfensterTest : public QObject {
         QCOMPARE(f.close(), geschlossen);
         QCOMPARE(antworter.gesehen, QStringList{QStringLiteral("557")});
         QCOMPARE(f.isVisible(), !geschlossen);
-        KVD wieder(nullptr, datei.toStdString());
+        KVD wieder(nullptr);
+        Lade_KVD2(wieder, nullptr, datei.toStdString());
         QCOMPARE(int(wieder.HoleSatzAnzahl()), gesichert ? 2 : 1);
         if (!geschlossen) {
             QVERIFY(f.Dokument()->modified());
@@ -325,7 +336,7 @@ class HauptfensterTest : public QObject {
         antworter.datei(ziel);
         f.Befehl(cmd::Neu);
         QTRY_VERIFY(antworter.fertig());
-        QCOMPARE(KVD(nullptr, ziel.toStdString()).HoleSatzAnzahl(), uint8_t(1));
+        QCOMPARE(satzAnzahl(ziel.toStdString()), 1);
         QVERIFY(!f.Dokument()->modified());
         QCOMPARE(f.Liste()->Anzahl(), 0);
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
@@ -634,14 +645,20 @@ class HauptfensterTest : public QObject {
         GuiUmgebung umgebung(false);
         Antworter antworter;
         QString vorgabe;
+        int panel = -2;
         antworter.dann([&](QWidget* w) {
             vorgabe = w->findChild<QLineEdit*>()->text();
+            // Its help button asks for panel 18 (help itself needs the profile first).
+            QSignalSpy hilfe(qobject_cast<IniPfadDialog*>(w), &IniPfadDialog::hilfeAngefordert);
+            FindeId<QPushButton>(w, 32)->click();
+            if (hilfe.count() == 1) panel = hilfe.at(0).at(0).toInt();
             static_cast<QDialog*>(w)->accept();
         });
         antworter.knopf(QMessageBox::Ok);
         Hauptfenster f;
         QCOMPARE(antworter.gesehen, (QStringList{"4000", "605"}));
         QCOMPARE(vorgabe, umgebung.heim + QStringLiteral("/Klavaro"));
+        QCOMPARE(panel, 18);
         QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
         std::vector<int> optionen;
         f.SetzeHandler(Bereich::Optionen, [&](int id) { optionen.push_back(id); });
@@ -728,7 +745,7 @@ class HauptfensterTest : public QObject {
         emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
         QVERIFY(!f.Dokument()->modified());
         QVERIFY(!f.Ui()->TimerLaeuft(AutoSicherungsTimer));
-        QCOMPARE(KVD(nullptr, datei.toStdString()).HoleSatzAnzahl(), uint8_t(2));
+        QCOMPARE(satzAnzahl(datei.toStdString()), 2);
         QCOMPARE(antworter.gesehen, (QStringList{"557", "557"}));
     }
 

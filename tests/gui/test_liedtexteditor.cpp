@@ -5,7 +5,9 @@
 #include "common/bearbeit.h"
 #include "common/inifile.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "workspace/ausgabe.h"
+#include "workspace/fensterregister.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -16,6 +18,8 @@
 #include <QtTest>
 
 #include "guihilfe.h"
+
+#include "common/steuerid.h"
 
 using namespace klav;
 
@@ -38,8 +42,7 @@ class Aufzeichner : public test::Meldungen {
 };
 
 template <class T> T* mitId(QWidget* w, int id) {
-    for (T* k : w->findChildren<T*>())
-        if (k->property("klavId").toInt() == id) return k;
+    if (T* k = FindeId<T>(w, id)) return k;
     qFatal("no control %d", id);
 }
 
@@ -60,7 +63,7 @@ class LiedtextEditorTest : public QObject {
         dok_->HoleSatz(0)->noteText = "Ky- ri- e";
         static int nummer = 0;
         QString datei = heim_.path() + QString("/l%1.kvd").arg(++nummer);
-        QCOMPARE(dok_->SichernAls(&ui_, datei.toStdString()), 1);
+        QCOMPARE(dok_->SichernAls(&ui_, datei.toStdString(), true), 1);
         QCOMPARE(dok_->modified(), 0);
     }
 
@@ -79,7 +82,8 @@ class LiedtextEditorTest : public QObject {
         auto* f = OeffneLiedtextEditor(dok_.get(), 0, &ui_);
         QVERIFY(f);
         QPointer<LiedtextEditor> wache(f);
-        QCOMPARE(dok_->lyricsEditorWindow, static_cast<void*>(static_cast<QWidget*>(f)));
+        QCOMPARE(FensterVon(dok_.get()).lyricsEditorWindow,
+                 static_cast<void*>(static_cast<QWidget*>(f)));
         QCOMPARE(f->notizbuch()->count(), 2);
         QCOMPARE(f->notizbuch()->tabText(0), QString("&Notentext"));
         QCOMPARE(f->notizbuch()->tabText(1), QString("&Strophentext"));
@@ -103,7 +107,7 @@ class LiedtextEditorTest : public QObject {
                  std::optional<std::string>("Glo- ri- a\nin ex- cel- sis"));
         QCOMPARE(dok_->HoleSatz(0)->verseText, std::optional<std::string>("Zwei- te Stro- phe"));
         QVERIFY(dok_->modified() != 0);
-        QCOMPARE(dok_->lyricsEditorWindow, nullptr);
+        QCOMPARE(FensterVon(dok_.get()).lyricsEditorWindow, nullptr);
     }
 
     void ohneAenderungNichtVeraendertLeereSeiteLoescht() {

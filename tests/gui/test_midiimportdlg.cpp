@@ -1,8 +1,10 @@
 // The MIDI import notebook and the export file dialog, driven as a user drives them.
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "common/steuerid.h"
 #include "midi/dynamikseite.h"
 #include "midi/exportauftrag.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/midiexport.h"
 #include "midi/midiimportdlg.h"
@@ -26,9 +28,7 @@ using namespace klav;
 namespace {
 
 template <class W = QWidget> W* mitId(QWidget* w, int id) {
-    for (auto* kind : w->findChildren<W*>())
-        if (kind->property("klavId").toInt() == id) return kind;
-    return nullptr;
+    return FindeId<W>(w, id);
 }
 
 // Runs f on the dialog once it is the active modal window.
@@ -167,7 +167,8 @@ class TestMidiImportDlg : public QObject {
             QVERIFY(!dlg->dynamikSeite()->regler(2002)->isEnabled());
             QTest::mouseClick(mitId<QPushButton>(dlg, 1), Qt::LeftButton);
         });
-        KVD dok(&ui, datei.toStdString(), Ladeart::MIDI);
+        KVD dok(&ui);
+        Lade_MIDI(dok, &ui, datei.toStdString());
         QCOMPARE(int(dok.HoleStimmenAnzahl(0)), 1);
         QCOMPARE((*dok.HoleNoten(0, 0))[4].kind(), unsigned(ArtA));
         QCOMPARE((*dok.HoleNoten(0, 0))[4].dynamic(), unsigned(KeineDynamik));

@@ -15,6 +15,8 @@
 
 #include "guihilfe.h"
 
+#include "common/steuerid.h"
+
 using namespace klav;
 
 namespace {
@@ -27,9 +29,7 @@ class Profil : public Oberflaeche {
 };
 
 QPushButton* knopf(QWidget* d, int id) {
-    for (auto* k : d->findChildren<QPushButton*>())
-        if (k->property("klavId").toInt() == id) return k;
-    return nullptr;
+    return FindeId<QPushButton>(d, id);
 }
 
 std::vector<NOTE> Stimme() {
@@ -106,10 +106,10 @@ class PausenDialogTest : public QObject {
         auto* raster = seite->findChild<NotenwerteRaster*>();
         QVERIFY(raster);
         raster->box(2, 3)->setChecked(!raster->box(2, 3)->isChecked()); // dotted eighth
-        seite->speichere();
+        seite->Befehl(EinstellungsSeite::Ok);
         QCOMPARE(pausen.allowedDotted(), uint8_t(0x0E ^ 0x08));
         knopf(seite.get(), 31)->click(); // "~Standard"
-        seite->speichere();
+        seite->Befehl(EinstellungsSeite::Abbruch);
         QVERIFY(pausen == MIDIIMPORT::Standard());
     }
 };

@@ -4,6 +4,8 @@
 #include "common/inifile.h"
 #include "editors/notenblock.h"
 #include "score/kvd.h"
+#include "score/lader.h"
+#include "workspace/fensterregister.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -103,7 +105,8 @@ class TextEditorFensterTest : public QObject {
     }
 
     void oeffnenZeigtDieStimme() {
-        QCOMPARE(dok_->textEditorWindow, static_cast<void*>(static_cast<QWidget*>(f_)));
+        QCOMPARE(FensterVon(dok_.get()).textEditorWindow,
+                 static_cast<void*>(static_cast<QWidget*>(f_)));
         QCOMPARE(f_->windowTitle(), QString("Textnoteneditor"));
         QCOMPARE(f_->reiter()->count(), 3);
         QCOMPARE(f_->reiter()->tabText(1), QString("Stimme 2"));
@@ -344,7 +347,7 @@ class TextEditorFensterTest : public QObject {
         f_->resize(700, 600);
         f_->close();
         f_ = nullptr;
-        QCOMPARE(dok_->textEditorWindow, nullptr);
+        QCOMPARE(FensterVon(dok_.get()).textEditorWindow, nullptr);
         FENSTERPOS pos;
         QCOMPARE(HoleIniPosition(&ui_, ini::PosTextEdit, pos), 1);
         QCOMPARE(pos.cx(), 700);

@@ -1,9 +1,10 @@
 #include "common/bearbeit.h"
+#include "common/steuerid.h"
+#include "common/systemablage.h"
 #include "editors/notenblock.h"
 #include "score/kvd.h"
 #include "tools/bearbeitdialog.h"
 #include "tools/fensteroberflaeche.h"
-#include "tools/systemablage.h"
 #include "tools/taktstriche.h"
 #include "tools/transponieren.h"
 #include "tools/werkzeugbefehle.h"
@@ -46,7 +47,7 @@ class Beantworter : public QObject {
         connect(&timer_, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
-            ids << box->property("klavTextId").toInt();
+            ids << IdVon(box);
             auto* k = box->button(QMessageBox::Cancel);
             (k ? k : box->buttons().value(0))->click();
         });
@@ -63,9 +64,7 @@ template <class D> D* offener() {
 }
 
 QPushButton* knopf(QWidget* d, int id) {
-    for (auto* k : d->findChildren<QPushButton*>())
-        if (k->property("klavId").toInt() == id) return k;
-    return nullptr;
+    return FindeId<QPushButton>(d, id);
 }
 
 std::vector<NOTE> Stimme() {
@@ -262,8 +261,7 @@ class WerkzeugDialogeTest : public QObject {
                 QMetaObject::invokeMethod(
                     d,
                     [d] {
-                        for (auto* k : d->findChildren<QPushButton*>())
-                            if (k->property("klavId").toInt() == bearbeitdlg::Abbruch) k->click();
+                        if (auto* k = FindeId<QPushButton>(d, bearbeitdlg::Abbruch)) k->click();
                     },
                     Qt::BlockingQueuedConnection);
             }

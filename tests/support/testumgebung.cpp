@@ -47,7 +47,7 @@ void Aufzeichner::SetzeRecallMenu(const RECALL& liste) {
 
 int Aufzeichner::SichernAlsDialog(KVD& dok) {
     if (!sichernAlsPfad) return 0;
-    return dok.SichernAls(this, *sichernAlsPfad);
+    return dok.SichernAls(this, *sichernAlsPfad, true);
 }
 
 std::vector<int> Aufzeichner::ids() const {

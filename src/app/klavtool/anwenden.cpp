@@ -3,11 +3,13 @@
 #include "konsole.h"
 
 #include "common/bearbeit.h"
+#include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/texte.h"
 #include "editors/notenblock.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "tools/pausen.h"
 #include "tools/teilen.h"
 #include "tools/transponieren.h"
@@ -65,7 +67,7 @@ int SichereTeil(Konsole& konsole, const std::vector<NOTE>& noten, const std::str
     KVD teil(&konsole);
     if (teil.NeuerSatz(&konsole, 0) != 1 || teil.NeueStimme(&konsole, 0, 0) != 1) return 0;
     teil.SetzeNoten(0, 0, noten);
-    return teil.SichernAls(&konsole, datei);
+    return teil.SichernAls(&konsole, datei, HoleSicherungsKopie(&konsole));
 }
 
 } // namespace
@@ -123,7 +125,8 @@ int Anwenden(int argc, char** argv, Konsole& konsole) {
     if (werkzeug == "--split" && !hoehere) return falsch("--split braucht --higher oder --lower");
 
     OhneFenster ui(konsole);
-    KVD dok(&konsole, ein);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_KVD2(dok, &konsole, ein);
     if (konsole.meldungen()) return 1;
     AUSGABE job;
     job.document = &dok;
@@ -161,7 +164,7 @@ int Anwenden(int argc, char** argv, Konsole& konsole) {
         fertig = PausenAusrechnen(&job, &ui, HoleZulaessigePausen(erlaubt));
     }
     if (!fertig) return 1;
-    if (dok.SichernAls(&konsole, aus) != 1) {
+    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) != 1) {
         Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
         return 1;
     }

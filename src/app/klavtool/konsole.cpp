@@ -1,13 +1,18 @@
 #include "konsole.h"
 
+#include "common/textids.h"
+
 #include <cstdio>
 
 namespace klav {
 
-Antwort Konsole::Nachricht(int /*textId*/, const std::string& text, Symbol /*symbol*/,
+Antwort Konsole::Nachricht(int textId, const std::string& text, Symbol /*symbol*/,
                            Knoepfe knoepfe) {
     ++meldungen_;
-    std::fprintf(stderr, "klavtool: %s\n", text.c_str());
+    // Every access to an unreadable profile says the same; once is enough.
+    const bool profil = textId == txt::IniOeffnen || textId == txt::VerzeichnisFehlt;
+    if (!profil || !profilGemeldet_) std::fprintf(stderr, "klavtool: %s\n", text.c_str());
+    if (profil) profilGemeldet_ = true;
     // Questions are answered so that nothing is overwritten or lost.
     return knoepfe == Knoepfe::Ok
                ? Antwort::Ok

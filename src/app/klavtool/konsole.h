@@ -15,6 +15,7 @@ class Konsole : public Oberflaeche {
   private:
     int meldungen_ = 0;
     bool gefragt_ = false;
+    bool profilGemeldet_ = false;
 };
 
 } // namespace klav

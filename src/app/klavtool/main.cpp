@@ -5,10 +5,12 @@
 #include "midi_befehle.h"
 #include "satz.h"
 
+#include "common/einstellungen.h"
 #include "common/speicher.h"
 #include "common/texte.h"
 #include "editors/stimmenliste.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +40,13 @@ int nummer(const char* text) {
 }
 
 // The voices as the text note editor lists them; movement and voice are 1-based.
-int liste(int argc, char** argv) {
+int liste(int argc, char** argv, klav::Konsole& konsole) {
     int satz = argc > 3 ? nummer(argv[3]) : 0;
     int stimme = argc > 4 ? nummer(argv[4]) : 0;
     if (satz < 0 || stimme < 0) return benutzung();
-    klav::Konsole konsole;
-    klav::KVD dok(&konsole, argv[2]);
+    // Only shown: the built-in defaults, the profile is not read.
+    klav::KVD dok(&konsole);
+    klav::Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     int ersterSatz = satz ? satz - 1 : 0;
     int letzterSatz = satz ? satz - 1 : dok.HoleSatzAnzahl() - 1;
@@ -64,24 +67,22 @@ int liste(int argc, char** argv) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) return benutzung();
-    klav::RichteSpeicherEin();
-    if (std::strcmp(argv[1], "list") == 0 && argc >= 3 && argc <= 5) return liste(argc, argv);
-    klav::Konsole konsole;
+int befehl(int argc, char** argv, klav::Konsole& konsole) {
+    if (std::strcmp(argv[1], "list") == 0 && argc >= 3 && argc <= 5)
+        return liste(argc, argv, konsole);
     if (std::strcmp(argv[1], "dump") == 0 && argc == 3) {
-        klav::KVD dok(&konsole, argv[2]);
+        klav::KVD dok(&konsole);
+        klav::Lade_KVD2(dok, &konsole, argv[2]);
         klav::SchreibeDokument(dok, stdout);
         return konsole.meldungen() ? 1 : 0;
     }
     if (std::strcmp(argv[1], "convert") == 0 && argc == 4) {
         int ergebnis;
         {
-            klav::KVD dok(&konsole, argv[2]);
+            klav::KVD dok(&konsole);
+            klav::Lade_KVD2(dok, &konsole, argv[2]);
             if (konsole.meldungen()) return 1;
-            ergebnis = dok.SichernAls(&konsole, argv[3]);
+            ergebnis = dok.SichernAls(&konsole, argv[3], klav::HoleSicherungsKopie(&konsole));
             if (ergebnis == 0)
                 klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
                             klav::Knoepfe::Abbruch);
@@ -91,13 +92,15 @@ int main(int argc, char** argv) {
     // A first-version document: saved in the current format with -o, else listed.
     if (std::strcmp(argv[1], "import-v1") == 0 &&
         (argc == 3 || (argc == 5 && std::strcmp(argv[3], "-o") == 0))) {
-        klav::KVD dok(&konsole, argv[2], klav::Ladeart::KVD1);
+        // The new movements take over the profile's defaults.
+        klav::KVD dok(&konsole, klav::HoleIniVorgaben(&konsole));
+        klav::Lade_KVD1(dok, &konsole, argv[2]);
         if (konsole.meldungen()) return 1;
         if (argc == 3) {
             klav::SchreibeDokument(dok, stdout);
             return 0;
         }
-        if (dok.SichernAls(&konsole, argv[4]) == 0)
+        if (dok.SichernAls(&konsole, argv[4], klav::HoleSicherungsKopie(&konsole)) == 0)
             klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
                         klav::Knoepfe::Abbruch);
         return konsole.meldungen() ? 1 : 0;
@@ -109,4 +112,15 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
     return benutzung();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return benutzung();
+    klav::RichteSpeicherEin();
+    klav::Konsole konsole;
+    const int ergebnis = befehl(argc, argv, konsole);
+    // Whatever the command made of it: a run that showed a message did not succeed.
+    return ergebnis == 0 && konsole.meldungen() ? 1 : ergebnis;
 }

@@ -1,10 +1,12 @@
 #include "midi_befehle.h"
+#include "common/einstellungen.h"
 #include "common/textids.h"
 
 #include "konsole.h"
 
 #include "common/pfad.h"
 #include "common/texte.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "score/kvd.h"
 #include "workspace/ausgabe.h"
@@ -49,7 +51,8 @@ int MidiBefehl(Konsole& konsole, int argc, char** argv) {
     std::string aus = mitEndung(argv[2], ".mid");
     std::string typ = "0";
     if (!liesOptionen(argc, argv, aus, &typ) || (typ != "0" && typ != "2")) return fehlerAufruf();
-    KVD dok(&konsole, argv[2]);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     if (!StimmeExistiert(&dok)) {
         Melde(&konsole, txt::KeineStimme, Symbol::Warnung, Knoepfe::Abbruch);
@@ -69,9 +72,10 @@ int ImportMidiBefehl(Konsole& konsole, int argc, char** argv) {
     if (argc < 3) return fehlerAufruf();
     std::string aus = mitEndung(argv[2], ".KVD");
     if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
-    KVD dok(&konsole, argv[2], Ladeart::MIDI);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_MIDI(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
-    if (dok.SichernAls(&konsole, aus) == 0) {
+    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
         Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
         return 1;
     }

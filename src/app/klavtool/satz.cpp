@@ -5,6 +5,7 @@
 #include "common/inifile.h"
 #include "common/verzeichnisse.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "typeset/erzeugen.h"
 #include "typeset/erzeugenwahl.h"
 #include "typeset/programme.h"
@@ -42,7 +43,8 @@ int KlavtoolTex(int argc, char** argv, Konsole& konsole) {
         else
             return Falsch();
     }
-    KVD dok(&konsole, argv[2]);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
     a.fileName = basis;
@@ -67,7 +69,8 @@ int KlavtoolTypeset(int argc, char** argv, Konsole& konsole) {
         else
             return Falsch();
     }
-    KVD dok(&konsole, argv[2]);
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
     if (ErzeugeTeX(&a) != 1) return 1;

@@ -20,6 +20,12 @@ SICHERN SICHERN::Standard() {
     return s;
 }
 
+bool HoleSicherungsKopie(Oberflaeche* ui) {
+    SICHERN sichern = SICHERN::Standard();
+    HoleIniSichern(ui, sichern);
+    return sichern.makeBackup() != 0;
+}
+
 void SetzeRecallName(RECALL& liste, const std::string& pfad) {
     if (pfad == Text(txt::Keinname)) return;
     int anzahl = liste.gueltigeAnzahl();

@@ -64,6 +64,8 @@ class FENSTERPOS : public ByteBild<36> {
 inline int HoleIniSichern(Oberflaeche* ui, SICHERN& r, IniDatei* p = nullptr) {
     return HoleIniRecord(ui, r, p);
 }
+// Whether a save keeps the old file as ".BAK": makeBackup as the profile has it now.
+bool HoleSicherungsKopie(Oberflaeche* ui);
 inline int SchreibeIniSichern(Oberflaeche* ui, const SICHERN& r, IniDatei* p = nullptr) {
     return SchreibeIniRecord(ui, r, p);
 }

@@ -169,7 +169,9 @@ void Text(short s, short v, const TEXTAUSGABE* t, int n, const std::vector<std::
         ++w;
         if (platzierbar(w, n, words)) aus.push_back(autoLied(tonPlatz, tonAusrichtung, w));
     }
-    dok.SetzeNoten(s, v, std::move(aus));
+    // In place and not reported: this runs on the worker; its caller reports the marked
+    // voices on the thread that owns the document's observers.
+    *noten = std::move(aus);
 }
 
 bool LiedtextVerteilen(Bearbeiten& b) {
@@ -221,10 +223,14 @@ bool VerteileLiedtext(std::unique_ptr<AUSGABE> job, TEXTAUSGABE& kept, Oberflaec
 }
 
 bool UebernimmLiedtext(std::optional<std::string>& feld, const std::string& seite) {
-    std::optional<std::string> neu;
-    if (!seite.empty()) neu = seite;
-    if (neu == feld) return false;
-    feld = std::move(neu);
+    // An empty page means no text at all.
+    if (seite.empty()) {
+        if (!feld) return false;
+        feld.reset();
+        return true;
+    }
+    if (feld && *feld == seite) return false;
+    feld = seite;
     return true;
 }
 

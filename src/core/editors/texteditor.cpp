@@ -35,6 +35,83 @@ TEXTEDITOR::TEXTEDITOR(KVD* document_, int movement_, int voice_, Oberflaeche* u
     if (voice < 0 || voice >= static_cast<int>(blockStart.size())) voice = 0; // marks per voice
     const SATZ* satz = document ? document->HoleSatz(movement) : nullptr;
     words = WortListe(satz ? satz->noteText : std::nullopt);
+    if (document) document->MeldeAn(this);
+}
+
+TEXTEDITOR::~TEXTEDITOR() {
+    if (document) document->MeldeAb(this);
+}
+
+void TEXTEDITOR::DokumentGeschlossen() {
+    document = nullptr;
+}
+
+void TEXTEDITOR::SatzEingefuegt(uint8_t s) {
+    if (s <= movement) ++movement;
+}
+
+void TEXTEDITOR::SatzEntfernt(uint8_t s) {
+    if (s < movement) {
+        --movement;
+    } else if (s == movement) {
+        movement = -1; // its voices went first, so the window has been told
+        if (beiAenderung) beiAenderung(Anlass::Weg);
+    }
+}
+
+void TEXTEDITOR::StimmeEingefuegt(uint8_t s, uint8_t v) {
+    if (s != movement) return;
+    // The marks belong to the voices: they move up with them.
+    std::copy_backward(blockStart.begin() + v, blockStart.end() - 1, blockStart.end());
+    std::copy_backward(blockEnd.begin() + v, blockEnd.end() - 1, blockEnd.end());
+    blockStart[v] = blockEnd[v] = -1;
+    if (v <= voice) ++voice;
+    vonAussen(Anlass::Stimmen);
+}
+
+void TEXTEDITOR::StimmeEntfernt(uint8_t s, uint8_t v) {
+    if (s != movement || movement < 0) return;
+    std::copy(blockStart.begin() + v + 1, blockStart.end(), blockStart.begin() + v);
+    std::copy(blockEnd.begin() + v + 1, blockEnd.end(), blockEnd.begin() + v);
+    blockStart.back() = blockEnd.back() = -1;
+    if (document && document->HoleStimmenAnzahl(movement) == 0) {
+        voice = 0;
+        if (beiAenderung) beiAenderung(Anlass::Weg);
+        return;
+    }
+    // Its own voice gone: back to the first voice, from its start.
+    if (v == voice) {
+        voice = 0;
+        current = 0;
+    } else if (v < voice) {
+        --voice;
+    }
+    vonAussen(Anlass::Stimmen);
+}
+
+void TEXTEDITOR::NotenGeaendert(uint8_t s, uint8_t v) {
+    if (!eigen_ && s == movement && v == voice) vonAussen(Anlass::Eintraege);
+}
+
+void TEXTEDITOR::EinstellungGeaendert(int s, int /*v*/) {
+    if (movement < 0 || (s >= 0 && s != movement)) return;
+    const SATZ* satz = document ? document->HoleSatz(movement) : nullptr;
+    words = WortListe(satz ? satz->noteText : std::nullopt);
+    vonAussen(Anlass::Eintraege);
+}
+
+void TEXTEDITOR::vonAussen(Anlass anlass) {
+    ZeigeStimme();
+    if (beiAenderung) beiAenderung(anlass);
+}
+
+// The editor's own edits in place: reported (and not taken as a change from
+// elsewhere), the document marked modified.
+void TEXTEDITOR::geaendert() {
+    eigen_ = true;
+    document->NotenGeaendert(movement, voice);
+    eigen_ = false;
+    document->SetzeVeraendert();
 }
 
 std::vector<NOTE>* TEXTEDITOR::noten() {
@@ -180,14 +257,16 @@ bool TEXTEDITOR::fuegeEin(long position, const std::vector<NOTE>& neu) {
     if (!v) return false;
     if (position < 0 || position > static_cast<long>(v->size())) return false;
     v->insert(v->begin() + position, neu.begin(), neu.end());
-    document->SetzeVeraendert();
+    geaendert();
     return true;
 }
 
 void TEXTEDITOR::leereStimme() {
     if (!document) return;
+    eigen_ = true;
     document->SetzeNoten(movement, voice, {});
     document->SetzeNotenAnzahl(movement, voice, 0);
+    eigen_ = false;
     blockStart[voice] = blockEnd[voice] = -1;
     LeereForm();
     current = 0;
@@ -223,7 +302,7 @@ bool TEXTEDITOR::Veraendern() {
     NOTE e = v[static_cast<std::size_t>(current)];
     if (!LeseEingabe(form, e, ui_)) return false;
     v[static_cast<std::size_t>(current)] = e;
-    document->SetzeVeraendert();
+    geaendert();
     zeigeAktuellen();
     return true;
 }
@@ -243,7 +322,7 @@ bool TEXTEDITOR::Loeschen() {
         if (be >= 0 && be < bs) bs = be = -1;
         zeigeAktuellen();
     }
-    document->SetzeVeraendert();
+    geaendert();
     return true;
 }
 
@@ -282,7 +361,7 @@ bool TEXTEDITOR::Ausschneiden() {
         current = bs < n ? bs : n - 1;
         zeigeAktuellen();
     }
-    document->SetzeVeraendert();
+    geaendert();
     return true;
 }
 

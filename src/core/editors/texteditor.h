@@ -3,8 +3,10 @@
 #pragma once
 
 #include "editors/eingabe.h"
+#include "score/beobachter.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,15 @@ struct TippZiel {
     bool leeren = false;            // duration and dots were cleared first
 };
 
-class TEXTEDITOR {
+// Follows the document: a change of its voice or of the settings from elsewhere (a
+// tool, the settings dialogs) shows the voice anew, keeping the current entry; movements
+// and voices inserted or deleted before its own move it along.
+class TEXTEDITOR : public DokumentBeobachter {
   public:
     TEXTEDITOR(KVD* document, int movement, int voice, Oberflaeche* ui, Zwischenablage* ablage);
+    ~TEXTEDITOR() override;
+    TEXTEDITOR(const TEXTEDITOR&) = delete;
+    TEXTEDITOR& operator=(const TEXTEDITOR&) = delete;
 
     KVD* document;
     int movement;
@@ -38,6 +46,11 @@ class TEXTEDITOR {
     std::vector<std::string> words;
     bool typed = false;
     EINGABE form;
+    // What the window is told after a change from elsewhere: its voice was shown anew;
+    // the voices of its movement changed (and the voice shown anew); its movement or
+    // its last voice is gone.
+    enum class Anlass { Eintraege, Stimmen, Weg };
+    std::function<void(Anlass)> beiAenderung;
 
     // The entries of the page's voice (empty when the voice is gone).
     const std::vector<NOTE>& Noten() const;
@@ -95,14 +108,26 @@ class TEXTEDITOR {
     void SonderTaste(TippFeld feld);
     void LeereForm();
 
+    // DokumentBeobachter
+    void SatzEingefuegt(uint8_t s) override;
+    void SatzEntfernt(uint8_t s) override;
+    void StimmeEingefuegt(uint8_t s, uint8_t v) override;
+    void StimmeEntfernt(uint8_t s, uint8_t v) override;
+    void NotenGeaendert(uint8_t s, uint8_t v) override;
+    void EinstellungGeaendert(int s, int v) override;
+    void DokumentGeschlossen() override;
+
   private:
     std::vector<NOTE>* noten();
     void zeigeAktuellen();
     void pruefeMarken();
     bool fuegeEin(long position, const std::vector<NOTE>& neu);
     void leereStimme();
+    void geaendert();
+    void vonAussen(Anlass anlass);
 
     Oberflaeche* ui_;
+    bool eigen_ = false; // the editor's own change is being reported
     Zwischenablage* ablage_;
 };
 

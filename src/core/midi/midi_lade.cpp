@@ -1,13 +1,13 @@
-// KVD::Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
+// Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
 // count and length of the file is checked against the bytes really present.
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/texte.h"
 #include "common/textids.h"
 #include "midi/gmnamen.h"
+#include "midi/lade_midi.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
-#include "score/beobachter.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
 
@@ -200,7 +200,8 @@ class MidiImport {
         lastTime_.fill(0);
         lastDynamic_.fill(KeineDynamik);
         channelUsed_.fill(false);
-        klingend_.fill(0);
+        for (auto& maske : klingend_)
+            maske.fill(0);
     }
 
     void leseSpur(const uint8_t* p, const uint8_t* ende) {
@@ -327,19 +328,23 @@ class MidiImport {
     // The offset of a new entry of voice c at time t, after splitting notes held
     // longer than a whole note; whole rests bridge gaps beyond 255 units.
     std::pair<unsigned, unsigned> RechneAbstand(int c, int64_t t) {
-        while (klingend_[c] > 0 && budget_ > 0) {
+        while (klingtEtwas(c) && budget_ > 0) {
+            // Only the sounding keys are looked at: a file can make thousands of
+            // entries, and each would otherwise scan all 128 keys.
             int laengste = -1;
-            for (int k = 0; k < Tasten; ++k)
-                if (slots_[c][k].noteIndex &&
-                    (laengste < 0 || slots_[c][k].startTime < slots_[c][laengste].startTime))
-                    laengste = k;
+            for (int w = 0; w < 2; ++w)
+                for (uint64_t bits = klingend_[c][w]; bits; bits &= bits - 1) {
+                    const int k = w * 64 + __builtin_ctzll(bits);
+                    if (laengste < 0 || slots_[c][k].startTime < slots_[c][laengste].startTime)
+                        laengste = k;
+                }
             KeySlot& s = slots_[c][laengste];
             if (t - s.startTime <= ganze()) break;
             NOTE& n = noten(c)[s.noteIndex];
             n.setDuration(1);
             n.setDots(0);
             s.noteIndex = 0;
-            --klingend_[c];
+            verstummt(c, laengste);
             StarteNote(c, laengste, t, s.velocity);
         }
         const int64_t dt = std::max<int64_t>(0, t - lastTime_[c]);
@@ -378,6 +383,10 @@ class MidiImport {
         return {static_cast<unsigned>(n), static_cast<unsigned>(d)};
     }
 
+    void klingt(int c, int k) { klingend_[c][k / 64] |= uint64_t{1} << (k % 64); }
+    void verstummt(int c, int k) { klingend_[c][k / 64] &= ~(uint64_t{1} << (k % 64)); }
+    bool klingtEtwas(int c) const { return (klingend_[c][0] | klingend_[c][1]) != 0; }
+
     uint32_t haengeAn(int c, NOTE n, int64_t t) {
         auto [num, den] = RechneAbstand(c, t);
         n.setOffsetNum(num);
@@ -411,7 +420,7 @@ class MidiImport {
         n.setDynamic(dynamik);
         const uint32_t index = haengeAn(c, n, t);
         KeySlot& s = slots_[c][k];
-        if (!s.noteIndex) ++klingend_[c];
+        klingt(c, k);
         s = {index, t, v};
     }
 
@@ -425,7 +434,7 @@ class MidiImport {
             n.setDuration(kandidaten_[gewaehlt].duration);
             n.setDots(kandidaten_[gewaehlt].dots);
             s.noteIndex = 0;
-            --klingend_[c];
+            verstummt(c, k);
             const int64_t schluss = s.startTime + kandidaten_[gewaehlt].laenge;
             if (schluss >= t || lastTime_[c] > schluss || budget_ <= 0) return;
             StarteNote(c, k, schluss, s.velocity);
@@ -459,14 +468,15 @@ class MidiImport {
     std::array<int64_t, Kanaele> lastTime_{};
     std::array<uint8_t, Kanaele> lastDynamic_{};
     std::array<bool, Kanaele> channelUsed_{};
-    std::array<int, Kanaele> klingend_{};
+    // The keys of each channel that sound now, one bit per key.
+    std::array<std::array<uint64_t, 2>, Kanaele> klingend_{};
     bool zuGross_ = false;
     bool unvollstaendig_ = false;
 };
 
 } // namespace
 
-void KVD::Lade_MIDI(Oberflaeche* ui, const std::string& file) {
+void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
     MIDIIMPORT m = MIDIIMPORT::Standard();
     HoleIniMIDIImport(ui, m);
     DYNAMIK d = DYNAMIK::Standard();
@@ -492,29 +502,34 @@ void KVD::Lade_MIDI(Oberflaeche* ui, const std::string& file) {
     std::string name = file;
     Trenne_Pfad(name, &name);
     Trenne_Extension(name, nullptr);
-    LadeMIDIDaten(ui, daten.data(), daten.size(), m, d, name);
+    LadeMIDIDaten(dok, ui, daten.data(), daten.size(), m, d, name);
 }
 
-void KVD::LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
-                        const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
-                        const std::string& name) {
-    MidiImport import(*this, einstellungen, dynamik, laenge);
+void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
+                   const std::string& name) {
+    STUECK& piece = dok.piece;
+    MidiImport import(dok, einstellungen, dynamik, laenge);
     const int fehler = import.lade(daten, laenge);
     if (fehler == 0) {
         if (piece.title().empty()) piece.setTitle(name);
         if (piece.composer().empty()) piece.setComposer("MIDI-Import");
     }
-    if (beobachter_) {
-        for (std::size_t s = 0; s < piece.saetze.size(); ++s) {
-            beobachter_->SatzEingefuegt(static_cast<uint8_t>(s));
-            for (std::size_t v = 0; v < piece.saetze[s].stimmen.size(); ++v)
-                beobachter_->StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
-        }
-        beobachter_->TitelGeaendert(piece.title());
+    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s) {
+        dok.MeldeEingefuegt(s, -1);
+        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
+            dok.MeldeEingefuegt(s, v);
     }
+    dok.MeldeTitel();
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
     if (import.unvollstaendig()) Melde(ui, txt::MidiUnvollstaendig, Symbol::Warnung, Knoepfe::Ok);
     if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);
+}
+
+DokumentLader AlleLader() {
+    DokumentLader l;
+    l.midi = Lade_MIDI;
+    return l;
 }
 
 } // namespace klav

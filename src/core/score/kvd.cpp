@@ -1,11 +1,7 @@
 #include "score/kvd.h"
 
-#include "common/einstellungen.h"
-#include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/texte.h"
-#include "common/verzeichnisse.h"
-#include "playback/sequencer.h"
 #include "score/beobachter.h"
 
 #include <algorithm>
@@ -38,86 +34,58 @@ void InitialisiereStimme(STIMME& stimme, const SATZ& satz) {
     stimme.noten = {NeuerSchluessel(0, 0), NeueTonart(0, 0), NeuesTempo(120, 4), NeuerTakt(4, 4)};
 }
 
-KVD::KVD(Oberflaeche* ui, const std::string& file, Ladeart art, DokumentBeobachter* beobachter)
-    : ui_(ui), beobachter_(beobachter) {
-    if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
-    // One opened profile for all settings the new document takes over; when it cannot
-    // be opened (message 4400 once) the built-in defaults stand.
-    auto profil = OeffneIni(ui_);
-    VERZEICHNISSE v = VERZEICHNISSE::Standard();
-    LAYOUT layout = LAYOUT::Standard();
-    NOTENABSTAND abstand;
-    SYSTEME systeme = SYSTEME::Standard();
-    KANAL_EINST kanaele;
-    kanaele.SetzeStandard();
-    DYNAMIK dynamik = DYNAMIK::Standard();
-    if (profil) {
-        HoleIniVerzeichnisse(ui_, v, profil.get());
-        HoleIniLayout(ui_, layout, profil.get());
-        HoleIniNotenAbstand(ui_, abstand, profil.get());
-        HoleIniSysteme(ui_, systeme, profil.get());
-        HoleIniKanaele(ui_, kanaele, profil.get());
-        HoleIniDynamik(ui_, dynamik, profil.get());
-    }
-    profil.reset();
-    texFilesDir_ = v.texFilesDir();
-
-    SequencerListe geraete = HoleSequencer();
-    sequencerCount_ = geraete.anzahl;
-    sequencerIndex_ = geraete.standard;
-    playerWindows.assign(sequencerCount_, nullptr);
-
-    setzeDateiName(Text(txt::Keinname));
-    piece.setLayout(layout);
-    piece.setSystems(systeme);
-    piece.setChannels(kanaele);
-    piece.setDynamics(dynamik);
-    piece.setElemskipFixed(abstand.fixed());
-    piece.setElemskip(abstand.spacing());
-
-    meldeTitel();
-    if (beobachter_) beobachter_->TitelGeaendert(piece.title());
-
-    if (!file.empty() && art == Ladeart::KVD2) Lade_KVD2(ui_, file);
-    if (!file.empty() && art == Ladeart::KVD1) Lade_KVD1(ui_, file);
-    if (!file.empty() && art == Ladeart::MIDI) Lade_MIDI(ui_, file);
+KVD::KVD(Oberflaeche* ui, DokumentVorgaben vorgaben) : ui_(ui), vorgaben_(std::move(vorgaben)) {
+    SetzeDateiName(Text(txt::Keinname));
+    piece.setLayout(vorgaben_.layout);
+    piece.setSystems(vorgaben_.systeme);
+    piece.setChannels(vorgaben_.kanaele);
+    piece.setDynamics(vorgaben_.dynamik);
+    piece.setElemskipFixed(vorgaben_.abstand.fixed());
+    piece.setElemskip(vorgaben_.abstand.spacing());
 }
 
 KVD::~KVD() {
-    if (fileName_ != Text(txt::Keinname)) {
-        RECALL liste;
-        HoleIniRecall(ui_, liste);
-        SetzeRecallName(liste, fileName_);
-        if (ui_) ui_->SetzeRecallMenu(liste);
-        SchreibeIniRecall(ui_, liste);
-    }
-    if (ui_) {
-        if (textEditorWindow) ui_->SchliesseFenster(textEditorWindow, true);
-        if (graphicEditorWindow) ui_->SchliesseFenster(graphicEditorWindow, false);
-        if (lyricsEditorWindow) ui_->SchliesseFenster(lyricsEditorWindow, true);
-        for (Fenster f : playerWindows)
-            if (f) ui_->SchliesseFenster(f, true);
-    }
-    playerWindows.clear();
     // Last to first, so the list empties from its end. The flag is set first so the
-    // deletions start no auto-save timer on a window that is going away.
+    // deletions report no first change (no auto-save timer on a window going away).
     modified_ = 1;
     for (int s = HoleSatzAnzahl() - 1; s >= 0; --s)
         LoescheSatz(ui_, s);
+    melde([](DokumentBeobachter& b) { b.DokumentGeschlossen(); });
 }
 
-void KVD::setzeDateiName(const std::string& name) {
+void KVD::MeldeAn(DokumentBeobachter* b) {
+    if (b && std::find(beobachter_.begin(), beobachter_.end(), b) == beobachter_.end())
+        beobachter_.push_back(b);
+}
+
+void KVD::MeldeAb(DokumentBeobachter* b) {
+    beobachter_.erase(std::remove(beobachter_.begin(), beobachter_.end(), b), beobachter_.end());
+}
+
+void KVD::SetzeDateiName(const std::string& name) {
     fileName_ = name;
     std::string verzeichnis = name, basis;
     Trenne_Pfad(verzeichnis, &basis);
     Trenne_Extension(basis, nullptr);
     ErsetzeLeerzeichen(basis);
-    texBase_ = texFilesDir_;
+    texBase_ = vorgaben_.texFilesDir;
     Verbinde_Pfad(texBase_, basis);
+    if (ui_) ui_->SetzeFensterTitel("Klavaro - " + fileName_);
+    melde([&](DokumentBeobachter& b) { b.DateiNameGeaendert(fileName_); });
 }
 
-void KVD::meldeTitel() {
-    if (ui_) ui_->SetzeFensterTitel("Klavaro - " + fileName_);
+void KVD::MeldeEingefuegt(int s, int v) {
+    if (!HoleSatz(s) || (v >= 0 && !HoleStimme(s, v))) return;
+    melde([&](DokumentBeobachter& b) {
+        if (v < 0)
+            b.SatzEingefuegt(static_cast<uint8_t>(s));
+        else
+            b.StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+    });
+}
+
+void KVD::MeldeTitel() {
+    melde([&](DokumentBeobachter& b) { b.TitelGeaendert(piece.title()); });
 }
 
 int KVD::StandardDateiName() const {
@@ -127,11 +95,7 @@ int KVD::StandardDateiName() const {
 void KVD::SetzeVeraendert() {
     if (modified_) return;
     modified_ = 1;
-    if (beobachter_) beobachter_->VeraendertGesetzt();
-    SICHERN sichern = SICHERN::Standard();
-    HoleIniSichern(ui_, sichern);
-    if (sichern.autoSave() && ui_)
-        ui_->StarteTimer(AutoSicherungsTimer, sichern.autoSaveMillisekunden());
+    melde([](DokumentBeobachter& b) { b.VeraendertGesetzt(); });
 }
 
 int KVD::NeuerSatz(Oberflaeche* ui, int pos) {
@@ -144,7 +108,7 @@ int KVD::NeuerSatz(Oberflaeche* ui, int pos) {
     InitialisiereSatz(neu, piece);
     piece.saetze.insert(piece.saetze.begin() + pos, std::move(neu));
     SetzeVeraendert();
-    if (beobachter_) beobachter_->SatzEingefuegt(static_cast<uint8_t>(pos));
+    melde([&](DokumentBeobachter& b) { b.SatzEingefuegt(static_cast<uint8_t>(pos)); });
     return 1;
 }
 
@@ -161,14 +125,14 @@ int KVD::LoescheSatz(Oberflaeche* ui, int s) {
     for (int v = static_cast<int>(satz->stimmen.size()) - 1; v >= 0; --v)
         LoescheStimme(ui, s, v);
     piece.saetze.erase(piece.saetze.begin() + s);
-    if (beobachter_) beobachter_->SatzEntfernt(static_cast<uint8_t>(s));
+    melde([&](DokumentBeobachter& b) { b.SatzEntfernt(static_cast<uint8_t>(s)); });
     SetzeVeraendert();
     return 1;
 }
 
 int KVD::SetzeSatzOffen(int s, bool offen) {
     if (!HoleSatz(s)) return 0;
-    if (beobachter_) beobachter_->SatzOffen(static_cast<uint8_t>(s), offen);
+    melde([&](DokumentBeobachter& b) { b.SatzOffen(static_cast<uint8_t>(s), offen); });
     return 1;
 }
 
@@ -189,8 +153,9 @@ int KVD::NeueStimme(Oberflaeche* ui, int s, int pos) {
     InitialisiereStimme(neu, *satz);
     satz->stimmen.insert(satz->stimmen.begin() + pos, std::move(neu));
     SetzeVeraendert();
-    if (beobachter_)
-        beobachter_->StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(pos));
+    melde([&](DokumentBeobachter& b) {
+        b.StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(pos));
+    });
     return 1;
 }
 
@@ -207,7 +172,9 @@ int KVD::LoescheStimme(Oberflaeche* /*ui*/, int s, int v) {
     if (!HoleStimme(s, v)) return 0;
     SATZ& satz = piece.saetze[s];
     satz.stimmen.erase(satz.stimmen.begin() + v);
-    if (beobachter_) beobachter_->StimmeEntfernt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+    melde([&](DokumentBeobachter& b) {
+        b.StimmeEntfernt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+    });
     SetzeVeraendert();
     return 1;
 }
@@ -226,6 +193,7 @@ int KVD::SetzeNotenAnzahl(int s, int v, unsigned long n) {
     STIMME* st = HoleStimme(s, v);
     if (!st) return 0;
     st->noten.resize(n);
+    NotenGeaendert(s, v);
     return 1;
 }
 
@@ -233,6 +201,7 @@ int KVD::SetzeNoten(int s, int v, std::vector<NOTE> noten) {
     STIMME* st = HoleStimme(s, v);
     if (!st) return 0;
     st->noten = std::move(noten);
+    NotenGeaendert(s, v);
     return 1;
 }
 
@@ -241,12 +210,29 @@ unsigned long KVD::AddiereNotenAnzahl(int s, int v, long delta) {
     if (!st) return 0;
     long neu = static_cast<long>(st->noten.size()) + delta;
     st->noten.resize(neu < 0 ? 0 : static_cast<std::size_t>(neu));
+    NotenGeaendert(s, v);
     return st->noten.size();
+}
+
+void KVD::NotenGeaendert(int s, int v) {
+    if (!HoleStimme(s, v)) return;
+    melde([&](DokumentBeobachter& b) {
+        b.NotenGeaendert(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+    });
+}
+
+void KVD::EinstellungGeaendert(int s, int v) {
+    melde([&](DokumentBeobachter& b) { b.EinstellungGeaendert(s, v); });
+}
+
+void KVD::SetzeVorgaben(DokumentVorgaben vorgaben) {
+    vorgaben_ = std::move(vorgaben);
+    EinstellungGeaendert(-1, -1);
 }
 
 int KVD::SetzeTitel(const std::string& titel) {
     piece.setTitle(titel);
-    if (beobachter_) beobachter_->TitelGeaendert(piece.title());
+    MeldeTitel();
     SetzeVeraendert();
     return 1;
 }
@@ -255,7 +241,7 @@ int KVD::SetzeSatzTitel(int s, const std::string& titel) {
     SATZ* satz = HoleSatz(s);
     if (!satz) return 0;
     satz->setTitle(titel);
-    if (beobachter_) beobachter_->NameGeaendert(static_cast<uint8_t>(s), -1);
+    melde([&](DokumentBeobachter& b) { b.NameGeaendert(static_cast<uint8_t>(s), -1); });
     SetzeVeraendert();
     return 1;
 }
@@ -264,7 +250,7 @@ int KVD::SetzeStimmenName(int s, int v, const std::string& name) {
     STIMME* st = HoleStimme(s, v);
     if (!st) return 0;
     st->setName(name);
-    if (beobachter_) beobachter_->NameGeaendert(static_cast<uint8_t>(s), v);
+    melde([&](DokumentBeobachter& b) { b.NameGeaendert(static_cast<uint8_t>(s), v); });
     SetzeVeraendert();
     return 1;
 }
@@ -275,34 +261,26 @@ DYNAMIK KVD::EffektiveDynamik(int s, int v) const {
     const SATZ* satz = HoleSatz(s);
     if (satz && satz->usePieceDynamics() == 0) return satz->dynamics();
     if (piece.useDefaultDynamics() == 0) return piece.dynamics();
-    DYNAMIK d = DYNAMIK::Standard();
-    HoleIniDynamik(ui_, d);
-    return d;
+    return vorgaben_.dynamik;
 }
 
 KANAL_EINST KVD::EffektiveKanaele(int s) const {
     const SATZ* satz = HoleSatz(s);
     if (satz && satz->usePieceChannels() == 0) return satz->channels();
     if (piece.useDefaultChannels() == 0) return piece.channels();
-    KANAL_EINST k;
-    HoleIniKanaele(ui_, k);
-    return k;
+    return vorgaben_.kanaele;
 }
 
 SYSTEME KVD::EffektiveSysteme(int s) const {
     const SATZ* satz = HoleSatz(s);
     if (satz && satz->usePieceSystems() == 0) return satz->systems();
     if (piece.useDefaultSystems() == 0) return piece.systems();
-    SYSTEME sy = SYSTEME::Standard();
-    HoleIniSysteme(ui_, sy);
-    return sy;
+    return vorgaben_.systeme;
 }
 
 LAYOUT KVD::EffektivesLayout() const {
     if (piece.useDefaultLayout() == 0) return piece.layout();
-    LAYOUT l = LAYOUT::Standard();
-    HoleIniLayout(ui_, l);
-    return l;
+    return vorgaben_.layout;
 }
 
 } // namespace klav

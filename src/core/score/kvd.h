@@ -2,18 +2,17 @@
 #pragma once
 
 #include "common/oberflaeche.h"
+#include "score/beobachter.h"
 #include "score/stueck.h"
+#include "score/vorgaben.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace klav {
 
-class DokumentBeobachter;
-class Quelle;
 class SichereDatei;
 
 constexpr int MaxSaetze = 255;
@@ -23,16 +22,16 @@ enum class Ladeart : char { KVD2 = 0, KVD1 = 1, MIDI = 2 };
 
 class KVD {
   public:
-    // file empty: a new empty piece; otherwise loaded with the loader of art.
-    KVD(Oberflaeche* ui, const std::string& file = {}, Ladeart art = Ladeart::KVD2,
-        DokumentBeobachter* beobachter = nullptr);
+    // A new empty piece on the given defaults; a loader (score/lader.h) fills it.
+    explicit KVD(Oberflaeche* ui, DokumentVorgaben vorgaben = {});
     ~KVD();
     KVD(const KVD&) = delete;
     KVD& operator=(const KVD&) = delete;
 
     int StandardDateiName() const;
-    int Sichern();
-    int SichernAls(Oberflaeche* ui, const std::string& file);
+    // sicherungsKopie: the old file is kept as ".BAK" (the caller reads the setting).
+    int Sichern(bool sicherungsKopie);
+    int SichernAls(Oberflaeche* ui, const std::string& file, bool sicherungsKopie);
     void SetzeVeraendert();
 
     int NeuerSatz(Oberflaeche* ui, int pos);
@@ -50,10 +49,21 @@ class KVD {
 
     unsigned long HoleNotenAnzahl(int s, int v) const;
     // The entry array of a voice, edited in place; null when the voice does not exist.
+    // Whoever edits it in place reports the change with NotenGeaendert.
     std::vector<NOTE>* HoleNoten(int s, int v);
     int SetzeNotenAnzahl(int s, int v, unsigned long n);
     int SetzeNoten(int s, int v, std::vector<NOTE> noten);
     unsigned long AddiereNotenAnzahl(int s, int v, long delta);
+    void NotenGeaendert(int s, int v);
+    // A settings block was changed through HoleSatz/HoleStimme/piece (s = -1: the
+    // piece, v = -1: the movement).
+    void EinstellungGeaendert(int s, int v);
+
+    // Everyone who mirrors the document; each is told every change once, on the thread
+    // that makes it. Workers therefore edit voices in place without notices, and whoever
+    // ran them reports the voices afterwards.
+    void MeldeAn(DokumentBeobachter* b);
+    void MeldeAb(DokumentBeobachter* b);
 
     // Names shown in the workspace list; every change marks the document modified.
     int SetzeTitel(const std::string& titel);
@@ -65,22 +75,15 @@ class KVD {
     KANAL_EINST EffektiveKanaele(int s) const;
     SYSTEME EffektiveSysteme(int s) const;
     LAYOUT EffektivesLayout() const;
+    const DokumentVorgaben& vorgaben() const { return vorgaben_; }
+    // New profile defaults (the options changed them): the effective settings follow.
+    void SetzeVorgaben(DokumentVorgaben vorgaben);
 
-    // Loading and the parts of it that work on any byte source.
-    void Lade_KVD2(Oberflaeche* ui, const std::string& file);
-    void LadeKVD2Daten(Oberflaeche* ui, Quelle& quelle);
-    // First-version documents: a main file and one note file per voice, which
-    // notenDateien opens by its number (null when there is none).
-    using NotenDateien = std::function<std::unique_ptr<Quelle>(unsigned nummer)>;
-    void Lade_KVD1(Oberflaeche* ui, const std::string& file);
-    void LadeKVD1Daten(Oberflaeche* ui, Quelle& hauptDatei, const NotenDateien& notenDateien);
-    // MIDI import into the fresh document: the options, then the file.
-    void Lade_MIDI(Oberflaeche* ui, const std::string& file);
-    // The import of a file held in memory with the given settings; name gives the
-    // default piece title.
-    void LadeMIDIDaten(Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
-                       const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
-                       const std::string& name);
+    // For the loaders: the name of the file loaded, and the reports of what a loader
+    // put into piece directly (movement s when v < 0, else its voice v; the title).
+    void SetzeDateiName(const std::string& name);
+    void MeldeEingefuegt(int s, int v);
+    void MeldeTitel();
 
     const std::string& fileName() const { return fileName_; }
     const std::string& texBase() const { return texBase_; }
@@ -88,41 +91,31 @@ class KVD {
     void SetzeTexBase(const std::string& basis) { texBase_ = basis; }
     int32_t modified() const { return modified_; }
     Oberflaeche* clientWindow() const { return ui_; }
-    DokumentBeobachter* beobachter() const { return beobachter_; }
-    uint16_t sequencerCount() const { return sequencerCount_; }
-    uint16_t sequencerIndex() const { return sequencerIndex_; }
 
     STUECK piece;
-    Fenster textEditorWindow = nullptr;
-    Fenster graphicEditorWindow = nullptr;
-    Fenster lyricsEditorWindow = nullptr;
-    std::vector<Fenster> playerWindows;
-    void* externalSequencerSession = nullptr;
-    void* importSequencerSession = nullptr;
 
   private:
-    void setzeDateiName(const std::string& name);
-    void meldeTitel();
+    template <class F> void melde(F&& f);
     bool schreibeBild(SichereDatei& datei);
     // Sichern, or with ersetzen false the save onto a name that must not exist:
     // then -1 when a file of that name appeared meanwhile (reported, nothing written).
-    int sichere(bool ersetzen);
+    int sichere(bool ersetzen, bool sicherungsKopie);
 
     Oberflaeche* ui_;
-    DokumentBeobachter* beobachter_;
+    DokumentVorgaben vorgaben_;
+    std::vector<DokumentBeobachter*> beobachter_;
     std::string fileName_;
     std::string texBase_;
-    std::string texFilesDir_;
     int32_t modified_ = 0;
-    uint16_t sequencerCount_ = 0;
-    uint16_t sequencerIndex_ = 0;
 };
 
-// Saves as the save commands do: the save-as dialog while the document has the
-// default name, else Sichern; message 558 when that fails. Result as Sichern.
-int SpeichereDokument(KVD& dok, Oberflaeche* ui);
-// Timer 1: the automatic save, with the question 557 when it is to be confirmed.
-void AutoSichern(KVD& dok, Oberflaeche* ui);
+template <class F> void KVD::melde(F&& f) {
+    // Over a copy: an observer may sign off while it is told (an editor whose voice
+    // went); one that has signed off is not told any more.
+    const std::vector<DokumentBeobachter*> alle = beobachter_;
+    for (DokumentBeobachter* b : alle)
+        if (std::find(beobachter_.begin(), beobachter_.end(), b) != beobachter_.end()) f(*b);
+}
 
 // The movement block, voice block and entries of the new voice defaults.
 void InitialisiereStimme(STIMME& stimme, const SATZ& satz);

@@ -1,11 +1,10 @@
 // The current document format "KVD020": loading, saving, automatic saving.
-#include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/sicheresschreiben.h"
 #include "common/texte.h"
-#include "score/beobachter.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "score/quelle.h"
 
 #include <cerrno>
@@ -48,21 +47,27 @@ TextLesen lieseText(Quelle& q, std::optional<std::string>& ziel) {
 
 } // namespace
 
-void KVD::Lade_KVD2(Oberflaeche* ui, const std::string& file) {
+void Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
+          Ladeart art) {
+    const Lader& l = art == Ladeart::KVD1   ? lader.kvd1
+                     : art == Ladeart::MIDI ? lader.midi
+                                            : lader.kvd2;
+    if (!file.empty() && l) l(dok, ui, file);
+}
+
+void Lade_KVD2(KVD& dok, Oberflaeche* ui, const std::string& file) {
     DateiQuelle quelle(file.c_str());
     if (!quelle.offen()) {
         Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
         return;
     }
-    setzeDateiName(file);
-    meldeTitel();
-    LadeKVD2Daten(ui, quelle);
+    dok.SetzeDateiName(file);
+    LadeKVD2Daten(dok, ui, quelle);
 }
 
-void KVD::LadeKVD2Daten(Oberflaeche* ui, Quelle& q) {
-    auto fertig = [&] {
-        if (beobachter_) beobachter_->TitelGeaendert(piece.title());
-    };
+void LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& q) {
+    STUECK& piece = dok.piece;
+    auto fertig = [&] { dok.MeldeTitel(); };
     char kennung[sizeof Kennung];
     if (q.Lies(kennung, sizeof kennung) != sizeof kennung ||
         std::memcmp(kennung, Kennung, sizeof Kennung) != 0) {
@@ -87,7 +92,7 @@ void KVD::LadeKVD2Daten(Oberflaeche* ui, Quelle& q) {
         if (q.Lies(satz.daten(), SATZ::DateiBlock) < SATZ::DateiBlock) return lesefehler();
         const int stimmenAnzahl = satz.gespeicherteAnzahl();
         piece.saetze.push_back(std::move(satz));
-        if (beobachter_) beobachter_->SatzEingefuegt(static_cast<uint8_t>(s));
+        dok.MeldeEingefuegt(s, -1);
         for (int v = 0; v < stimmenAnzahl; ++v) {
             std::vector<STIMME>& stimmen = piece.saetze.back().stimmen;
             STIMME stimme;
@@ -99,8 +104,7 @@ void KVD::LadeKVD2Daten(Oberflaeche* ui, Quelle& q) {
             std::size_t bytes = lesbar * NOTE::Groesse;
             bool kurz = q.Lies(stimme.noten.data(), bytes) < bytes || lesbar < anzahl;
             stimmen.push_back(std::move(stimme));
-            if (beobachter_)
-                beobachter_->StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+            dok.MeldeEingefuegt(s, v);
             if (kurz) return lesefehler();
         }
     }
@@ -160,21 +164,19 @@ bool KVD::schreibeBild(SichereDatei& w) {
     return w.Fehlerfrei();
 }
 
-int KVD::Sichern() {
-    return sichere(true);
+int KVD::Sichern(bool sicherungsKopie) {
+    return sichere(true, sicherungsKopie);
 }
 
-int KVD::sichere(bool ersetzen) {
+int KVD::sichere(bool ersetzen, bool sicherungsKopie) {
     const std::string ziel = EchteZieldatei(fileName_);
     auto fehler = [&] {
         Melde(ui_, txt::SchreibFehler, Symbol::Fehler, Knoepfe::Ok);
         return 0;
     };
-    SICHERN sichern = SICHERN::Standard();
-    HoleIniSichern(ui_, sichern);
     // A name that must be new has nothing to back up. Without the backup of an
     // existing file the save does not go on: the previous version would be lost.
-    if (ersetzen && sichern.makeBackup()) {
+    if (ersetzen && sicherungsKopie) {
         std::string sicherung = fileName_;
         Trenne_Extension(sicherung, nullptr);
         sicherung += ".BAK";
@@ -192,11 +194,11 @@ int KVD::sichere(bool ersetzen) {
     }
     if (!geschrieben || a != Abschluss::Ok) return fehler();
     modified_ = 0;
-    if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
+    melde([](DokumentBeobachter& b) { b.Gesichert(); });
     return 1;
 }
 
-int KVD::SichernAls(Oberflaeche* ui, const std::string& file) {
+int KVD::SichernAls(Oberflaeche* ui, const std::string& file, bool sicherungsKopie) {
     bool vorhanden = false;
     if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
         std::fclose(f);
@@ -204,33 +206,13 @@ int KVD::SichernAls(Oberflaeche* ui, const std::string& file) {
         if (Melde(ui, txt::DateiExistiert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) return 1;
     }
     const std::string alterName = fileName_;
-    setzeDateiName(file);
-    meldeTitel();
+    SetzeDateiName(file);
     // The name was free when asked; another save that took it since wins, and this
     // document keeps its old name, so a later save cannot overwrite that file.
-    const int ergebnis = sichere(vorhanden);
+    const int ergebnis = sichere(vorhanden, sicherungsKopie);
     if (ergebnis >= 0) return ergebnis;
-    setzeDateiName(alterName);
-    meldeTitel();
+    SetzeDateiName(alterName);
     return 0;
-}
-int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
-    int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0) : dok.Sichern();
-    if (ergebnis == 0) Melde(ui, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
-    return ergebnis;
-}
-
-void AutoSichern(KVD& dok, Oberflaeche* ui) {
-    if (ui) ui->StoppeTimer(AutoSicherungsTimer);
-    if (!dok.modified()) return;
-    SICHERN sichern = SICHERN::Standard();
-    HoleIniSichern(ui, sichern);
-    if (sichern.confirmAutoSave() &&
-        Melde(ui, txt::NichtGesichert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) {
-        if (ui) ui->StarteTimer(AutoSicherungsTimer, sichern.autoSaveMillisekunden());
-        return;
-    }
-    SpeichereDokument(dok, ui);
 }
 
 } // namespace klav

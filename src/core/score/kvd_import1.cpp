@@ -4,8 +4,8 @@
 #include "common/pfad.h"
 #include "common/texte.h"
 #include "common/utf8.h"
-#include "score/beobachter.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "score/quelle.h"
 
 #include <algorithm>
@@ -221,13 +221,13 @@ std::string notenDatei(const std::string& hauptDatei, unsigned nummer) {
 
 } // namespace
 
-void KVD::Lade_KVD1(Oberflaeche* ui, const std::string& file) {
+void Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file) {
     DateiQuelle quelle(file.c_str());
     if (!quelle.offen()) {
         Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
         return;
     }
-    LadeKVD1Daten(ui, quelle, [&file](unsigned nummer) -> std::unique_ptr<Quelle> {
+    LadeKVD1Daten(dok, ui, quelle, [&file](unsigned nummer) -> std::unique_ptr<Quelle> {
         const std::string pfad = notenDatei(file, nummer);
         if (pfad.empty()) return nullptr;
         auto q = std::make_unique<DateiQuelle>(pfad.c_str());
@@ -236,16 +236,15 @@ void KVD::Lade_KVD1(Oberflaeche* ui, const std::string& file) {
     });
 }
 
-void KVD::LadeKVD1Daten(Oberflaeche* ui, Quelle& q, const NotenDateien& notenDateien) {
+void LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& q, const NotenDateien& notenDateien) {
+    STUECK& piece = dok.piece;
     // Damaged parts are reported once per import; the rest is still converted.
     bool gemeldet = false;
     auto lesefehler = [&] {
         if (!gemeldet) Melde(ui, txt::LeseFehler, Symbol::Fehler, Knoepfe::Ok);
         gemeldet = true;
     };
-    auto fertig = [&] {
-        if (beobachter_) beobachter_->TitelGeaendert(piece.title());
-    };
+    auto fertig = [&] { dok.MeldeTitel(); };
 
     // Movements are found by file offset, so the whole main file is needed; its
     // size is what the file really holds.
@@ -340,7 +339,7 @@ void KVD::LadeKVD1Daten(Oberflaeche* ui, Quelle& q, const NotenDateien& notenDat
 
         const int s = static_cast<int>(piece.saetze.size());
         piece.saetze.push_back(std::move(neu));
-        if (beobachter_) beobachter_->SatzEingefuegt(static_cast<uint8_t>(s));
+        dok.MeldeEingefuegt(s, -1);
 
         const std::string tonart(reinterpret_cast<const char*>(satz + TonartName),
                                  strnlen(reinterpret_cast<const char*>(satz + TonartName), 4));
@@ -362,8 +361,7 @@ void KVD::LadeKVD1Daten(Oberflaeche* ui, Quelle& q, const NotenDateien& notenDat
             if (std::unique_ptr<Quelle> noten = notenDateien ? notenDateien(nummer) : nullptr)
                 if (!wandleNotenDatei(*noten, satz, stimme.noten)) lesefehler();
             piece.saetze[s].stimmen.push_back(std::move(stimme));
-            if (beobachter_)
-                beobachter_->StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
+            dok.MeldeEingefuegt(s, v);
         }
 
         if (!vorhanden(versatz + SatzLaenge, 4)) {

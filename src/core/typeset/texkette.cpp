@@ -10,6 +10,7 @@
 #include "typeset/programme.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -150,43 +151,104 @@ std::string ErsterTexFehler(const std::string& log, const std::string& datei) {
     return fehler.empty() ? std::string() : datei + ": " + fehler;
 }
 
+namespace {
+
+// TeX reads a file name on its command line as TeX input ("%", "{", "\\" ...) and the
+// programs take a leading "-" as an option: such names are typeset under a plain
+// working name in the same directory and their results renamed back.
+bool TexTauglicherName(const std::string& name) {
+    if (name.empty() || name[0] == '-') return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '_' || c == '-';
+    });
+}
+
+class Arbeitsname {
+  public:
+    Arbeitsname(const std::string& dir, const std::string& name) : dir_(dir), name_(name) {
+        if (TexTauglicherName(name)) {
+            arbeit_ = name;
+            return;
+        }
+        std::string vorlage = dir + "/kvsatzXXXXXX.tex";
+        int fd = ::mkstemps(vorlage.data(), 4);
+        if (fd < 0) return;
+        ::close(fd);
+        arbeit_ = Dateiname(vorlage.substr(0, vorlage.size() - 4));
+        std::ifstream ein(pfad(name_) + ".tex", std::ios::binary);
+        std::ofstream aus(pfad(arbeit_) + ".tex", std::ios::binary | std::ios::trunc);
+        aus << ein.rdbuf();
+        if (!ein || !aus.flush()) arbeit_.clear();
+    }
+    ~Arbeitsname() {
+        if (arbeit_.empty() || arbeit_ == name_) return;
+        for (const char* endung : {".dvi", ".log", ".aux", ".mx1", ".mx2"})
+            ::rename((pfad(arbeit_) + endung).c_str(), (pfad(name_) + endung).c_str());
+        ::unlink((pfad(arbeit_) + ".tex").c_str());
+    }
+    Arbeitsname(const Arbeitsname&) = delete;
+    Arbeitsname& operator=(const Arbeitsname&) = delete;
+    // The name the programs are given, "" when no working copy could be made.
+    const std::string& name() const { return arbeit_; }
+    // A message of the programs with the document's own name in it.
+    std::string zurueck(std::string text) const {
+        if (arbeit_.empty() || arbeit_ == name_) return text;
+        for (auto p = text.find(arbeit_); p != std::string::npos; p = text.find(arbeit_, p))
+            text.replace(p, arbeit_.size(), name_), p += name_.size();
+        return text;
+    }
+
+  private:
+    std::string pfad(const std::string& n) const { return dir_ + "/" + n; }
+    std::string dir_, name_, arbeit_;
+};
+
+} // namespace
+
 TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
                                 const VERZEICHNISSE& v, const MUSICTEX& m,
                                 const std::atomic<bool>* abbrechen) {
     TexKettenErgebnis e;
-    std::string dir = basis, name;
-    Trenne_Pfad(dir, &name);
+    std::string dir = basis, dokument;
+    Trenne_Pfad(dir, &dokument);
     if (dir.empty()) dir = ".";
+    const Arbeitsname arbeit(dir, dokument);
+    const std::string& name = arbeit.name();
+    if (name.empty()) {
+        e.fehler = TextMit(txt::SchreibFehler, "");
+        return e;
+    }
+    const std::string arbeitsBasis = dir + "/" + name;
     const auto umgebung = TexProgrammUmgebung(v);
     const TexAufruf latex = LatexAufruf(m, v, name + ".tex");
-    ::unlink((basis + ".mx1").c_str());
-    ::unlink((basis + ".mx2").c_str());
+    ::unlink((arbeitsBasis + ".mx1").c_str());
+    ::unlink((arbeitsBasis + ".mx2").c_str());
     for (int schritt = 0; schritt < 3; ++schritt) {
         const bool flx = schritt == 1;
         Schritt s = Lauf(flx ? MusixflxAufruf(m, v, name) : latex, dir, umgebung, abbrechen, e);
         if (e.abgebrochen) return e;
         if (!flx && s.gestartet) {
-            const std::string texFehler = ErsterTexFehler(LiesDatei(basis + ".log"), name + ".tex");
+            const std::string texFehler =
+                ErsterTexFehler(LiesDatei(arbeitsBasis + ".log"), name + ".tex");
             if (!texFehler.empty()) s.fehler = texFehler;
         }
         if (!s.fehler.empty()) {
-            e.fehler = s.fehler;
+            e.fehler = arbeit.zurueck(s.fehler);
             return e;
         }
     }
     std::vector<std::string> dvipdf{"-q"};
-    if (!pdf.empty()) {
-        // dvipdfmx runs in the TeX directory: a relative target is taken from here.
-        std::string ziel = pdf;
-        if (ziel[0] != '/') {
-            char hier[4096];
-            if (::getcwd(hier, sizeof hier)) ziel = std::string(hier) + "/" + ziel;
-        }
-        dvipdf.push_back("-o");
-        dvipdf.push_back(ziel);
+    // dvipdfmx runs in the TeX directory: a relative target is taken from here. The
+    // target is always named, so a working name never reaches the PDF's name.
+    std::string ziel = pdf.empty() ? basis + ".pdf" : pdf;
+    if (ziel[0] != '/') {
+        char hier[4096];
+        if (::getcwd(hier, sizeof hier)) ziel = std::string(hier) + "/" + ziel;
     }
+    dvipdf.push_back("-o");
+    dvipdf.push_back(ziel);
     dvipdf.push_back(name + ".dvi");
-    e.fehler = Lauf({"dvipdfmx", dvipdf}, dir, umgebung, abbrechen, e).fehler;
+    e.fehler = arbeit.zurueck(Lauf({"dvipdfmx", dvipdf}, dir, umgebung, abbrechen, e).fehler);
     e.erfolg = e.fehler.empty() && !e.abgebrochen;
     return e;
 }

@@ -141,4 +141,12 @@ int FrageMarkierungen(const ArbeitsListe& liste, AUSGABE* a) {
     return 1;
 }
 
+void MeldeMarkierteStimmen(const AUSGABE& a) {
+    if (!a.document) return;
+    for (short s = HoleErsteSatzNummer(&a); s >= 0; s = HoleNaechsteSatzNummer(&a, s))
+        for (short v = HoleErsteStimmenNummer(&a, s); v >= 0;
+             v = HoleNaechsteStimmenNummer(&a, s, v))
+            a.document->NotenGeaendert(s, v);
+}
+
 } // namespace klav

@@ -35,6 +35,9 @@ short HoleLetzteStimmenNummer(const AUSGABE* a, short s);
 short HoleNaechsteStimmenNummer(const AUSGABE* a, short s, short v);
 short HoleVorigeStimmenNummer(const AUSGABE* a, short s, short v);
 int StimmeExistiert(const KVD* dok);
+// After a job edited its voices in place (on a worker): every marked voice is reported
+// changed to the document's observers, on the thread that owns them.
+void MeldeMarkierteStimmen(const AUSGABE& a);
 
 // The records of the workspace list as the selection helpers see them.
 class ArbeitsListe {

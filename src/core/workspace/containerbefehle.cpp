@@ -154,7 +154,7 @@ void ContainerBefehl(Oberflaeche* ui, int id, KVD& dok, ContainerFenster& liste,
     case cmd::ExternSpieler:
     case cmd::ExternSpielerAuswahl:
         if (!StimmeExistiert(&dok)) return warne(ui, txt::KeineStimme);
-        if (dok.externalSequencerSession) return warne(ui, txt::SequencerLaeuft);
+        if (a.sequencerLaeuft && a.sequencerLaeuft(dok)) return warne(ui, txt::SequencerLaeuft);
         return starteAuftrag(ui, id, dok, liste, id == cmd::ExternSpieler, a.externerSpieler);
     case cmd::GrosseIcons:
     case cmd::KleineIcons:

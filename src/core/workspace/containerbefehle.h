@@ -29,12 +29,16 @@ using Auftrag = std::unique_ptr<AUSGABE>;
 // editors, settings dialogs, tools, exports and players connect here.
 struct ContainerAktionen {
     std::function<void(int id, const ArbeitsListe::Eintrag& ziel)> editor;
+    // A settings dialog reports what it changed with KVD::EinstellungGeaendert.
     std::function<void(const ArbeitsListe::Eintrag& ziel)> einstellungen;
     std::function<void()> stueckEinstellungen;
     std::function<void(int id, Auftrag job)> werkzeug;
     std::function<void(int id, Auftrag job)> midiExport;
     std::function<void(int id, Auftrag job)> internerSpieler;
     std::function<void(int id, Auftrag job)> externerSpieler;
+    // Whether the document's external sequencer program is running (1403); the
+    // window register on the GUI side knows the session.
+    std::function<bool(const KVD& dok)> sequencerLaeuft;
 };
 
 // The job of a tool, export or player command: document, window, the marks of the

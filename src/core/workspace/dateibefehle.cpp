@@ -36,6 +36,13 @@ VERZEICHNISSE verzeichnisse(Oberflaeche* ui) {
 
 } // namespace
 
+int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
+    int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0)
+                                           : dok.Sichern(HoleSicherungsKopie(ui));
+    if (ergebnis == 0) Melde(ui, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
+    return ergebnis;
+}
+
 int DateiTyp(int befehl) {
     if (befehl == cmd::ImportKlav1) return 1;
     if (befehl == cmd::ImportMidi) return 2;
@@ -93,8 +100,8 @@ bool DateiBefehle::FrageUngesichert(KVD* dok) {
 }
 
 int DateiBefehle::NeueDatei(std::unique_ptr<KVD>& dok) {
-    dok.reset();
-    dok = std::make_unique<KVD>(ui_, std::string(), Ladeart::KVD2, beobachter_);
+    Schliesse(dok);
+    dok = Erzeuge(std::string(), Ladeart::KVD2);
     return 1;
 }
 
@@ -127,12 +134,33 @@ int DateiBefehle::SichernAls(KVD& dok) {
     auto gewaehlt = ui_ ? ui_->FrageDatei(txt::SichernAlsTitel, sicherung_, true) : std::nullopt;
     if (!gewaehlt) return 1;
     sicherung_ = *gewaehlt;
-    return dok.SichernAls(ui_, *gewaehlt);
+    return dok.SichernAls(ui_, *gewaehlt, HoleSicherungsKopie(ui_));
 }
 
 void DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {
+    Schliesse(dok);
+    dok = Erzeuge(datei, art);
+}
+
+std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art) {
+    if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
+    auto dok = std::make_unique<KVD>(ui_, HoleIniVorgaben(ui_));
+    dok->MeldeAn(&autoSicherung_);
+    Lade(lader_, *dok, ui_, datei, art);
+    return dok;
+}
+
+void DateiBefehle::Schliesse(std::unique_ptr<KVD>& dok) {
+    if (!dok) return;
+    if (!dok->StandardDateiName()) {
+        RECALL liste;
+        HoleIniRecall(ui_, liste);
+        SetzeRecallName(liste, dok->fileName());
+        if (ui_) ui_->SetzeRecallMenu(liste);
+        SchreibeIniRecall(ui_, liste);
+    }
+    if (vorDemSchliessen_) vorDemSchliessen_(*dok);
     dok.reset();
-    dok = std::make_unique<KVD>(ui_, datei, art, beobachter_);
 }
 
 void DateiBefehle::importiereAufnahme(std::unique_ptr<KVD>& dok) {
@@ -143,7 +171,7 @@ void DateiBefehle::importiereAufnahme(std::unique_ptr<KVD>& dok) {
 }
 
 void DateiBefehle::oeffneRecall(std::unique_ptr<KVD>& dok, int k) {
-    // Read before the document goes: destroying it moves its own name to the top.
+    // Read before the document goes: closing it moves its own name to the top.
     RECALL liste;
     HoleIniRecall(ui_, liste);
     if (k >= liste.gueltigeAnzahl()) return;

@@ -4,14 +4,19 @@
 #pragma once
 
 #include "score/kvd.h"
+#include "score/lader.h"
+#include "workspace/autosicherung.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace klav {
 
-class DokumentBeobachter;
+// Saves as the save commands do: the save-as dialog while the document has the
+// default name, else Sichern; message 558 when that fails. Result as Sichern.
+int SpeichereDokument(KVD& dok, Oberflaeche* ui);
 
 // The open-dialog type of a command: 116 -> 1, 117 -> 2, every other -> 0.
 int DateiTyp(int befehl);
@@ -22,8 +27,12 @@ class DateiBefehle {
   public:
     static constexpr int Typen = 3;
 
-    DateiBefehle(Oberflaeche* ui, DokumentBeobachter* beobachter)
-        : ui_(ui), beobachter_(beobachter) {}
+    // lader: the loaders of the formats (the MIDI import comes from a higher layer).
+    explicit DateiBefehle(Oberflaeche* ui, DokumentLader lader = {})
+        : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui) {}
+
+    // Called with a document just before it is destroyed: its windows close.
+    void SetzeVorDemSchliessen(std::function<void(KVD&)> f) { vorDemSchliessen_ = std::move(f); }
 
     // Commands 111..119 and 124..128; other ids do nothing. The document may be replaced.
     void Befehl(int id, std::unique_ptr<KVD>& dok);
@@ -39,6 +48,12 @@ class DateiBefehle {
     int SichernAls(KVD& dok);
     // Destroys the document (without asking) and creates one from a file.
     void Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art);
+    // A document on the profile defaults, loaded from datei ("" for a new one), with
+    // the window's auto-save timer following it.
+    std::unique_ptr<KVD> Erzeuge(const std::string& datei, Ladeart art);
+    // Destroys the document: its name goes to the top of the recent files first,
+    // then its windows close.
+    void Schliesse(std::unique_ptr<KVD>& dok);
 
     const std::string& gemerkterPfad(int typ) const { return gemerkt_[typ]; }
     const std::string& gemerkterSicherungsPfad() const { return sicherung_; }
@@ -48,7 +63,9 @@ class DateiBefehle {
     void oeffneRecall(std::unique_ptr<KVD>& dok, int k);
 
     Oberflaeche* ui_;
-    DokumentBeobachter* beobachter_;
+    DokumentLader lader_;
+    AutoSicherung autoSicherung_;
+    std::function<void(KVD&)> vorDemSchliessen_;
     std::array<std::string, Typen> gemerkt_;
     std::string sicherung_;
 };

@@ -1,10 +1,13 @@
 #include "editors/liedtexteditor.h"
 
+#include "common/fensterlage.h"
 #include "common/inifile.h"
-#include "common/texte.h"
-#include "editors/fensterlage.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/textids.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
+#include "workspace/fensterregister.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,30 +18,21 @@
 
 namespace klav {
 
-namespace {
-
-void setzeId(QObject* o, int id) {
-    o->setObjectName(QString::number(id));
-    o->setProperty("klavId", id);
-}
-
-} // namespace
-
 LiedtextSeite::LiedtextSeite(std::optional<std::string>* feld, QWidget* parent)
     : QWidget(parent), feld_(feld) {
-    setzeId(this, 15002);
+    SetzeId(this, 15002);
     auto* l = new QVBoxLayout(this);
     text_ = new QPlainTextEdit;
-    setzeId(text_, 15003);
+    SetzeId(text_, 15003);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(text_, 1);
     auto* knoepfe = new QHBoxLayout;
-    auto* widerrufen = new QPushButton(Beschriftung("~Widerrufen"));
-    setzeId(widerrufen, 30);
-    auto* hilfe = new QPushButton(Beschriftung("~Hilfe"));
-    setzeId(hilfe, 32);
+    auto* widerrufen = new QPushButton(QText(txt::SeiteWiderrufen));
+    SetzeId(widerrufen, 30);
+    auto* hilfe = new QPushButton(QText(txt::SeiteHilfe));
+    SetzeId(hilfe, 32);
     for (QPushButton* k : {widerrufen, hilfe}) {
         k->setAutoDefault(false);
         knoepfe->addWidget(k);
@@ -62,11 +56,11 @@ bool LiedtextSeite::Uebernimm() {
 LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* owner)
     : QDialog(owner), dok_(dok), satz_(satz), ui_(ui) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setzeId(this, 15000);
+    SetzeId(this, 15000);
     setWindowTitle("Liedtexteditor");
     setModal(false);
     SATZ* s = dok_ ? dok_->HoleSatz(satz_) : nullptr;
-    if (dok_) dok_->lyricsEditorWindow = static_cast<QWidget*>(this);
+    if (dok_) FensterVon(dok_).lyricsEditorWindow = static_cast<QWidget*>(this);
     StelleFensterlageWieder(this, ui_, ini::PosLiedtext);
     if (s) {
         altNotentext_ = s->noteText;
@@ -74,11 +68,11 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
     }
     auto* l = new QVBoxLayout(this);
     notizbuch_ = new QTabWidget;
-    setzeId(notizbuch_, 15001);
+    SetzeId(notizbuch_, 15001);
     seiten_[0] = new LiedtextSeite(s ? &s->noteText : nullptr);
     seiten_[1] = new LiedtextSeite(s ? &s->verseText : nullptr);
-    notizbuch_->addTab(seiten_[0], Beschriftung(Text(txt::SeiteNotentext)));
-    notizbuch_->addTab(seiten_[1], Beschriftung(Text(txt::SeiteStrophentext)));
+    notizbuch_->addTab(seiten_[0], QText(txt::SeiteNotentext));
+    notizbuch_->addTab(seiten_[1], QText(txt::SeiteStrophentext));
     for (LiedtextSeite* seite : seiten_)
         connect(seite, &LiedtextSeite::hilfeAngefordert, this, &LiedtextEditor::hilfeAngefordert);
     l->addWidget(notizbuch_, 1);
@@ -87,8 +81,7 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
 }
 
 LiedtextEditor::~LiedtextEditor() {
-    if (!geschlossen_ && dok_ && dok_->lyricsEditorWindow == static_cast<QWidget*>(this))
-        dok_->lyricsEditorWindow = nullptr;
+    if (!geschlossen_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
 }
 
 void LiedtextEditor::done(int ergebnis) {
@@ -101,8 +94,7 @@ void LiedtextEditor::done(int ergebnis) {
         if (s && (s->noteText != altNotentext_ || s->verseText != altStrophentext_))
             dok_->SetzeVeraendert();
         if (dok_) {
-            if (dok_->lyricsEditorWindow == static_cast<QWidget*>(this))
-                dok_->lyricsEditorWindow = nullptr;
+            FensterGeschlossen(dok_, static_cast<QWidget*>(this));
             dok_->SetzeSatzOffen(satz_, false);
         }
         SichereFensterlage(this, ui_, ini::PosLiedtext);

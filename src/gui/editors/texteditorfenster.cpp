@@ -1,12 +1,15 @@
 #include "editors/texteditorfenster.h"
 
+#include "common/fensterlage.h"
 #include "common/inifile.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "common/texte.h"
-#include "editors/fensterlage.h"
 #include "editors/notation.h"
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"
 #include "score/kvd.h"
+#include "workspace/fensterregister.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QToolButton>
@@ -67,12 +71,6 @@ class EintragModell : public QAbstractListModel {
 
 namespace {
 
-// Controls with a resource id carry it as the property "klavId" and as their name.
-void setzeId(QObject* o, int id) {
-    o->setObjectName(QString::number(id));
-    o->setProperty("klavId", id);
-}
-
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -103,27 +101,20 @@ constexpr int OktavWerte[5] = {2, 1, 0, -1, -2};
 
 TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche* ui,
                                      QWidget* owner)
-    : QDialog(owner), dok_(dok), satz_(satz), ui_(ui), ed_(dok, satz, stimme, ui, &ablage_) {
-    setzeId(this, 310);
+    : QDialog(owner), dok_(dok), ui_(ui), ed_(dok, satz, stimme, ui, &ablage_) {
+    SetzeId(this, 310);
     setWindowTitle("Textnoteneditor");
     setModal(false);
-    if (dok_) dok_->textEditorWindow = static_cast<QWidget*>(this);
+    if (dok_) FensterVon(dok_).textEditorWindow = static_cast<QWidget*>(this);
     StelleFensterlageWieder(this, ui_, ini::PosTextEdit);
 
     auto* haupt = new QVBoxLayout(this);
     reiter_ = new QTabBar;
     reiter_->setObjectName("reiter");
-    int stimmen = dok_ ? dok_->HoleStimmenAnzahl(satz_) : 0;
-    if (stimmen == 255) stimmen = 0;
-    for (int v = 0; v < stimmen; ++v) {
-        char name[64];
-        std::snprintf(name, sizeof name, Text(txt::StimmeNummer), v + 1);
-        reiter_->addTab(QString::fromUtf8(name));
-    }
-    reiter_->setCurrentIndex(stimme);
+    zeigeReiter();
     haupt->addWidget(reiter_);
     auto* seite = new QWidget;
-    setzeId(seite, 9201);
+    SetzeId(seite, 9201);
     seite->setWindowTitle("Noten Editieren");
     baueSeite(seite);
     haupt->addWidget(seite, 1);
@@ -136,11 +127,36 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
 
     ed_.ZeigeStimme();
     zeigeZustand();
+    // A tool, the settings or the workspace changed the score: the window follows.
+    ed_.beiAenderung = [this](TEXTEDITOR::Anlass anlass) {
+        if (anlass == TEXTEDITOR::Anlass::Weg) return done(QDialog::Accepted);
+        if (anlass == TEXTEDITOR::Anlass::Stimmen) zeigeReiter();
+        zeigeZustand();
+    };
+}
+
+void TextEditorFenster::zeigeReiter() {
+    // Built anew without turning the page: the editor has its voice already.
+    const QSignalBlocker still(reiter_);
+    while (reiter_->count() > 0)
+        reiter_->removeTab(reiter_->count() - 1);
+    int stimmen = dok_ ? dok_->HoleStimmenAnzahl(ed_.movement) : 0;
+    if (stimmen == 255) stimmen = 0;
+    for (int v = 0; v < stimmen; ++v) {
+        char name[64];
+        std::snprintf(name, sizeof name, Text(txt::StimmeNummer), v + 1);
+        reiter_->addTab(QString::fromUtf8(name));
+    }
+    reiter_->setCurrentIndex(ed_.voice);
+}
+
+void TextEditorFenster::ZeigeNeu() {
+    ed_.ZeigeStimme();
+    zeigeZustand();
 }
 
 TextEditorFenster::~TextEditorFenster() {
-    if (!geschlossen_ && dok_ && dok_->textEditorWindow == static_cast<QWidget*>(this))
-        dok_->textEditorWindow = nullptr;
+    if (!geschlossen_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
 }
 
 void TextEditorFenster::baueSeite(QWidget* seite) {
@@ -201,7 +217,7 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
 
     auto* knoepfe = new QHBoxLayout;
     auto knopf = [&](const char* text, const char* name) {
-        auto* k = new QPushButton(Beschriftung(text));
+        auto* k = new QPushButton(QtMnemonik(text));
         k->setObjectName(name);
         k->setAutoDefault(false);
         knoepfe->addWidget(k);
@@ -224,7 +240,7 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
     connect(hilfe_, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(51); });
 
     menue_ = new QMenu(this);
-    setzeId(menue_, 9100);
+    SetzeId(menue_, 9100);
     struct Punkt {
         int id;
         const char* text;
@@ -241,8 +257,8 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
             menue_->addSeparator();
             continue;
         }
-        QAction* a = menue_->addAction(Beschriftung(p.text));
-        setzeId(a, p.id);
+        QAction* a = menue_->addAction(QtMnemonik(p.text));
+        SetzeId(a, p.id);
         a->setData(p.id);
         auto aktion = p.aktion;
         connect(a, &QAction::triggered, this, [this, aktion] { fuehreAus(aktion); });
@@ -283,7 +299,7 @@ QGroupBox* TextEditorFenster::baueSchluesselGruppe() {
     schluessel_ = new QButtonGroup(g);
     for (int t = 0; t < 7; ++t) {
         auto* b = new QToolButton;
-        setzeId(b, 9000 + t);
+        SetzeId(b, 9000 + t);
         b->setIcon(SchluesselBild(t));
         b->setIconSize(SchluesselBild(t).size());
         b->setCheckable(true);
@@ -350,7 +366,7 @@ QGroupBox* TextEditorFenster::baueTaktstrichGruppe() {
     taktstrich_ = new QButtonGroup(g);
     for (int t = 0; t < 10; ++t) {
         auto* b = new QToolButton;
-        setzeId(b, 9007 + t);
+        SetzeId(b, 9007 + t);
         b->setIcon(TaktstrichBild(t));
         b->setIconSize(TaktstrichBild(t).size());
         b->setCheckable(true);
@@ -637,9 +653,8 @@ void TextEditorFenster::done(int ergebnis) {
     if (!geschlossen_) {
         geschlossen_ = true;
         if (dok_) {
-            dok_->SetzeSatzOffen(satz_, false);
-            if (dok_->textEditorWindow == static_cast<QWidget*>(this))
-                dok_->textEditorWindow = nullptr;
+            if (ed_.movement >= 0) dok_->SetzeSatzOffen(ed_.movement, false);
+            FensterGeschlossen(dok_, static_cast<QWidget*>(this));
         }
         SichereFensterlage(this, ui_, ini::PosTextEdit);
     }

@@ -2,9 +2,9 @@
 // 9201 "Noten Editieren" (entry list, input form, buttons, block menu 9100).
 #pragma once
 
+#include "common/systemablage.h"
 #include "editors/notation.h"
 #include "editors/texteditor.h"
-#include "tools/systemablage.h"
 
 #include <QDialog>
 
@@ -33,7 +33,8 @@ class TextSpin;
 class TextEditorFenster : public QDialog {
     Q_OBJECT
   public:
-    // Registers itself in the document and shows voice stimme of movement satz.
+    // Registers itself among the document's windows and shows voice stimme of movement
+    // satz; it follows the document's changes of that voice.
     TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche* ui, QWidget* owner = nullptr);
     ~TextEditorFenster() override;
 
@@ -43,6 +44,9 @@ class TextEditorFenster : public QDialog {
     void AktualisiereBlockMenue();
     QListView* liste() const { return liste_; }
     QTabBar* reiter() const { return reiter_; }
+
+    // Shows its voice anew (form reset), keeping the current entry where it still is.
+    void ZeigeNeu();
 
     void done(int ergebnis) override;
 
@@ -67,6 +71,7 @@ class TextEditorFenster : public QDialog {
     void formAusFeldern();
     void feldernAusForm();
     void zeigeZustand(bool nurAngehaengt = false);
+    void zeigeReiter();
     void zeigeTyp(int typ);
     void aktualisiereKnoepfe();
     void aktualisiereLiedFelder();
@@ -74,7 +79,6 @@ class TextEditorFenster : public QDialog {
     void fuehreAus(bool (TEXTEDITOR::*aktion)());
 
     KVD* dok_;
-    int satz_;
     Oberflaeche* ui_;
     SystemZwischenablage ablage_;
     TEXTEDITOR ed_;
@@ -123,7 +127,8 @@ class TextEditorFenster : public QDialog {
 
 // Opens the text note editor for a document target: marks the movement open and
 // shows the window, which closes itself (and deletes itself) with OK, Cancel or its
-// close command. The window is also the document's textEditorWindow (a QWidget*).
+// close command. The window is also the document's textEditorWindow (a QWidget*) in
+// the window register.
 TextEditorFenster* OeffneTextEditor(KVD* dok, int satz, int stimme, Oberflaeche* ui,
                                     QWidget* owner = nullptr);
 

@@ -1,7 +1,9 @@
 #include "editors/texterdialog.h"
 
-#include "editors/fensterlage.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "editors/liedtext.h"
+#include "shell/hilfe.h"
 #include "workspace/ausgabe.h"
 
 #include <QCheckBox>
@@ -16,14 +18,9 @@ namespace klav {
 
 namespace {
 
-void setzeId(QObject* o, int id) {
-    o->setObjectName(QString::number(id));
-    o->setProperty("klavId", id);
-}
-
 QSpinBox* schritt(int id, int wert) {
     auto* s = new QSpinBox;
-    setzeId(s, id);
+    SetzeId(s, id);
     s->setRange(0, 32767);
     s->setValue(wert);
     return s;
@@ -33,7 +30,7 @@ QSpinBox* schritt(int id, int wert) {
 
 TexterDialog::TexterDialog(std::unique_ptr<AUSGABE> job, Oberflaeche* ui, QWidget* owner)
     : QDialog(owner), job_(std::move(job)), ui_(ui) {
-    setzeId(this, 12900);
+    SetzeId(this, 12900);
     setWindowTitle("Auto-Texter");
     const TEXTAUSGABE& kept = TexterEinstellungen();
 
@@ -43,10 +40,10 @@ TexterDialog::TexterDialog(std::unique_ptr<AUSGABE> job, Oberflaeche* ui, QWidge
     l->addWidget(new QLabel("und setze eine Silbe auf jeden"));
     auto* felder = new QGridLayout;
     proTon_ = new QCheckBox;
-    setzeId(proTon_, 12901);
+    SetzeId(proTon_, 12901);
     proTon_->setChecked(kept.perTone != 0);
     proSchlag_ = new QCheckBox;
-    setzeId(proSchlag_, 12902);
+    SetzeId(proSchlag_, 12902);
     proSchlag_->setChecked(kept.perBeat != 0);
     tonSchritt_ = schritt(12903, kept.toneStep);
     schlagSchritt_ = schritt(12904, kept.beatStep);
@@ -59,13 +56,13 @@ TexterDialog::TexterDialog(std::unique_ptr<AUSGABE> job, Oberflaeche* ui, QWidge
     l->addLayout(felder);
 
     auto* knoepfe = new QHBoxLayout;
-    auto* okKnopf = new QPushButton(Beschriftung("~Ok"));
-    setzeId(okKnopf, 1);
+    auto* okKnopf = new QPushButton(QtMnemonik("~Ok"));
+    SetzeId(okKnopf, 1);
     okKnopf->setDefault(true);
-    auto* abbruch = new QPushButton(Beschriftung("~Abbruch"));
-    setzeId(abbruch, 2);
-    auto* hilfe = new QPushButton(Beschriftung("~Hilfe"));
-    setzeId(hilfe, 32);
+    auto* abbruch = new QPushButton(QtMnemonik("~Abbruch"));
+    SetzeId(abbruch, 2);
+    auto* hilfe = new QPushButton(QtMnemonik("~Hilfe"));
+    SetzeId(hilfe, 32);
     for (QPushButton* k : {okKnopf, abbruch, hilfe})
         knoepfe->addWidget(k);
     l->addLayout(knoepfe);
@@ -89,6 +86,7 @@ void TexterDialog::ok() {
 
 int ZeigeTexter(std::unique_ptr<AUSGABE> job, Oberflaeche* ui, QWidget* owner) {
     TexterDialog dialog(std::move(job), ui, owner);
+    VerbindeHilfe(&dialog);
     return dialog.exec() == 1 ? 1 : 0;
 }
 

@@ -1,12 +1,13 @@
 #include "midi/dynamikseite.h"
 
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "common/textids.h"
-#include "midi/guitext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -23,13 +24,16 @@ QSlider* neuerRegler(int id, int max, Qt::Orientation richtung) {
 }
 } // namespace
 
-DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent) : QWidget(parent), record_(record) {
+DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent)
+    : RecordSeite(record, HilfeDynamik, parent) {
+    SetzeId(this, 2000);
     auto* haupt = new QVBoxLayout(this);
     auto* stufen = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
         stufen_[i] = neuerRegler(txt::DynamikFff + i, 127, Qt::Vertical);
         stufen_[i]->setTickInterval(16);
-        stufen->addWidget(new QLabel(GuiText(txt::DynamikFff + i)), 0, 1 + i, Qt::AlignHCenter);
+        stufen->addWidget(new QLabel(QtString(Text(txt::DynamikFff + i))), 0, 1 + i,
+                          Qt::AlignHCenter);
         stufen->addWidget(stufen_[i], 1, 1 + i, Qt::AlignHCenter);
     }
     // Scale texts of the fff slider, beside its ends.
@@ -47,7 +51,7 @@ DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent) : QWidget(parent), 
     for (auto [regler, id] :
          {std::pair{crescendo_, txt::Crescendo}, std::pair{decrescendo_, txt::Decrescendo}}) {
         regler->setTickInterval(5);
-        schritte->addWidget(new QLabel(GuiText(id)), zeile, 0);
+        schritte->addWidget(new QLabel(QText(id)), zeile, 0);
         schritte->addWidget(new QLabel(QStringLiteral("-10")), zeile, 1);
         schritte->addWidget(regler, zeile, 2);
         schritte->addWidget(new QLabel(QStringLiteral("+10")), zeile, 3);
@@ -56,33 +60,22 @@ DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent) : QWidget(parent), 
     schritte->addWidget(new QLabel(QStringLiteral("0")), zeile, 2, Qt::AlignHCenter);
     haupt->addLayout(schritte);
 
-    auto* knoepfe = new QHBoxLayout;
-    widerrufen_ = MitId(new QPushButton(GuiText(txt::MidiWiderrufen)), 30);
-    standard_ = MitId(new QPushButton(GuiText(txt::MidiStandard)), 31);
-    auto* hilfe = MitId(new QPushButton(GuiText(txt::MidiHilfe)), 32);
-    knoepfe->addWidget(widerrufen_);
-    knoepfe->addWidget(standard_);
-    knoepfe->addWidget(hilfe);
-    haupt->addLayout(knoepfe);
-
-    connect(widerrufen_, &QPushButton::clicked, this, [this] { zeige(record_); });
-    connect(standard_, &QPushButton::clicked, this, [this] { zeige(DYNAMIK::Standard()); });
-    connect(hilfe, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(HilfeDynamik); });
-    zeige(record_);
+    haupt->addLayout(Knopfzeile());
+    Zeige(record_);
 }
 
-void DynamikSeite::zeige(const DYNAMIK& d) {
+void DynamikSeite::Zeige(const DYNAMIK& d) {
     for (int i = 0; i < 8; ++i)
         stufen_[i]->setValue(d.level(i));
     crescendo_->setValue(d.crescendoStep() + 10);
     decrescendo_->setValue(d.decrescendoStep() + 10);
 }
 
-void DynamikSeite::speichere() {
+void DynamikSeite::Uebernimm(DYNAMIK& d) {
     for (int i = 0; i < 8; ++i)
-        record_.setLevel(i, static_cast<uint8_t>(stufen_[i]->value()));
-    record_.setCrescendoStep(static_cast<int8_t>(crescendo_->value() - 10));
-    record_.setDecrescendoStep(static_cast<int8_t>(decrescendo_->value() - 10));
+        d.setLevel(i, static_cast<uint8_t>(stufen_[i]->value()));
+    d.setCrescendoStep(static_cast<int8_t>(crescendo_->value() - 10));
+    d.setDecrescendoStep(static_cast<int8_t>(decrescendo_->value() - 10));
 }
 
 QSlider* DynamikSeite::regler(int id) const {
@@ -92,13 +85,16 @@ QSlider* DynamikSeite::regler(int id) const {
     return nullptr;
 }
 
+void DynamikSeite::AktiviereFelder(bool an) {
+    for (QSlider* s : stufen_)
+        s->setEnabled(an);
+    crescendo_->setEnabled(an && schritteFrei_);
+    decrescendo_->setEnabled(an && schritteFrei_);
+}
+
 void EnableDynamikDlg(DynamikSeite* seite, bool flag, bool stepsFlag) {
-    for (QSlider* s : seite->stufen_)
-        s->setEnabled(flag);
-    seite->widerrufen_->setEnabled(flag);
-    seite->standard_->setEnabled(flag);
-    seite->crescendo_->setEnabled(flag && stepsFlag);
-    seite->decrescendo_->setEnabled(flag && stepsFlag);
+    seite->schritteFrei_ = stepsFlag;
+    seite->SetzeAktiv(flag);
 }
 
 } // namespace klav

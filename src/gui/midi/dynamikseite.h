@@ -2,36 +2,31 @@
 // decrescendo steps. It edits its record only when it is stored.
 #pragma once
 
+#include "common/einstellungsseite.h"
 #include "score/klangeinstellungen.h"
 
-#include <QWidget>
-
 class QSlider;
-class QPushButton;
 
 namespace klav {
 
-class DynamikSeite : public QWidget {
+class DynamikSeite : public RecordSeite<DYNAMIK> {
     Q_OBJECT
   public:
     DynamikSeite(DYNAMIK& record, QWidget* parent = nullptr);
 
-    void zeige(const DYNAMIK& d);
-    // Commands 1 and 2: the slider positions into the record.
-    void speichere();
+    void Zeige(const DYNAMIK& d) override;
+    void Uebernimm(DYNAMIK& d) override;
     QSlider* regler(int id) const; // 2002..2011
 
-  signals:
-    void hilfeAngefordert(int panel);
+  protected:
+    void AktiviereFelder(bool an) override;
 
   private:
     friend void EnableDynamikDlg(DynamikSeite* seite, bool flag, bool stepsFlag);
-    DYNAMIK& record_;
     QSlider* stufen_[8];
     QSlider* crescendo_;
     QSlider* decrescendo_;
-    QPushButton* widerrufen_;
-    QPushButton* standard_;
+    bool schritteFrei_ = true;
 };
 
 // Enables the eight level sliders and the buttons by flag, the two step sliders

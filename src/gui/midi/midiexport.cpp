@@ -1,9 +1,11 @@
 #include "midi/midiexport.h"
 
 #include "common/pfad.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "common/textids.h"
 #include "midi/exportauftrag.h"
-#include "midi/guitext.h"
 #include "midi/midi_exp.h"
 #include "tools/bearbeitdialog.h"
 
@@ -25,11 +27,11 @@ bool exportLaeuft = false;
 } // namespace
 
 bool Export(QWidget* owner, AUSGABE* a) {
-    QFileDialog dialog(owner, GuiText(txt::ExportTitel));
-    dialog.setObjectName(QStringLiteral("606"));
+    QFileDialog dialog(owner, QtString(Text(txt::ExportTitel)));
+    SetzeId(&dialog, 606);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(Text(txt::ExportOk)));
+    dialog.setLabelText(QFileDialog::Accept, QText(txt::ExportOk));
     dialog.setNameFilter(QStringLiteral("*.MID *.mid *.Mid"));
     dialog.setDefaultSuffix(QStringLiteral("mid"));
     const QFileInfo vorgabe(QString::fromStdString(HoleExportVorgabe(a->window)));

@@ -1,11 +1,15 @@
 #include "midi/midiimportdlg.h"
 
 #include "common/einstellungen.h"
+#include "common/fensterlage.h"
 #include "common/inifile.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "common/textids.h"
 #include "midi/dynamikseite.h"
-#include "midi/guitext.h"
 #include "midi/midiimportseiten.h"
+#include "shell/hilfe.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -18,27 +22,26 @@ namespace klav {
 
 MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, QWidget* owner)
     : QDialog(owner) {
-    setObjectName(QStringLiteral("13000"));
-    setWindowTitle(GuiText(txt::MidiImportTitel));
+    SetzeId(this, 13000);
+    setWindowTitle(QtString(Text(txt::MidiImportTitel)));
     auto* haupt = new QVBoxLayout(this);
     buch_ = new QTabWidget;
     import_ = new MidiImportSeite(einstellungen);
     noten_ = new NotenSeite(einstellungen);
     positionen_ = new PositionenSeite(einstellungen);
     dynamik_ = new DynamikSeite(dynamik);
-    buch_->addTab(import_, GuiText(txt::SeiteMidiImport));
-    buch_->addTab(noten_, GuiText(txt::SeiteNoten));
-    buch_->addTab(positionen_, GuiText(txt::SeitePositionen));
-    buch_->addTab(dynamik_, GuiText(txt::SeiteEinstellungen));
+    buch_->addTab(import_, QText(txt::SeiteMidiImport));
+    buch_->addTab(noten_, QText(txt::SeiteNoten));
+    buch_->addTab(positionen_, QText(txt::SeitePositionen));
+    buch_->addTab(dynamik_, QText(txt::SeiteEinstellungen));
     haupt->addWidget(buch_);
     seitenzahl_ = new QLabel;
     haupt->addWidget(seitenzahl_);
 
     auto* knoepfe = new QDialogButtonBox;
-    auto* ok =
-        MitId(knoepfe->addButton(GuiText(txt::MidiImportOk), QDialogButtonBox::AcceptRole), 1);
+    auto* ok = MitId(knoepfe->addButton(QText(txt::MidiImportOk), QDialogButtonBox::AcceptRole), 1);
     auto* abbruch =
-        MitId(knoepfe->addButton(GuiText(txt::MidiImportAbbruch), QDialogButtonBox::RejectRole), 2);
+        MitId(knoepfe->addButton(QText(txt::MidiImportAbbruch), QDialogButtonBox::RejectRole), 2);
     ok->setDefault(true);
     haupt->addWidget(knoepfe);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -49,23 +52,23 @@ MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, 
     auto dynamikFolgt = [this](bool an) { EnableDynamikDlg(dynamik_, an, false); };
     connect(import_, &MidiImportSeite::dynamikUmgeschaltet, this, dynamikFolgt);
     dynamikFolgt(einstellungen.takeDynamics() != 0);
-    for (QWidget* seite : {static_cast<QWidget*>(import_), static_cast<QWidget*>(noten_),
-                           static_cast<QWidget*>(positionen_)})
-        connect(static_cast<ImportSeite*>(seite), &ImportSeite::hilfeAngefordert, this,
+    for (EinstellungsSeite* seite : seiten())
+        connect(seite, &EinstellungsSeite::hilfeAngefordert, this,
                 &MidiImportDialog::hilfeAngefordert);
-    connect(dynamik_, &DynamikSeite::hilfeAngefordert, this, &MidiImportDialog::hilfeAngefordert);
     connect(buch_, &QTabWidget::currentChanged, this, [this] { zeigeSeitenzahl(); });
     zeigeSeitenzahl();
 
-    FENSTERPOS pos;
-    if (HoleIniPosition(nullptr, ini::PosMidiImport, pos) && pos.cx() > 0 && pos.cy() > 0)
-        setGeometry(pos.x(), pos.y(), pos.cx(), pos.cy());
+    StelleFensterlageWieder(this, nullptr, ini::PosMidiImport);
 }
 
 MidiImportDialog::~MidiImportDialog() = default;
 
+std::array<EinstellungsSeite*, 4> MidiImportDialog::seiten() const {
+    return {import_, noten_, positionen_, dynamik_};
+}
+
 void MidiImportDialog::zeigeSeitenzahl() {
-    QString text = QString::fromUtf8(Text(txt::SeiteVon));
+    QString text = QtString(Text(txt::SeiteVon));
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->currentIndex() + 1));
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->count()));
     seitenzahl_->setText(text);
@@ -75,16 +78,9 @@ void MidiImportDialog::done(int ergebnis) {
     if (!gespeichert_) {
         // Both buttons (and closing) store every page and the position.
         gespeichert_ = true;
-        import_->speichere();
-        noten_->speichere();
-        positionen_->speichere();
-        dynamik_->speichere();
-        FENSTERPOS pos;
-        pos.setX(geometry().x());
-        pos.setY(geometry().y());
-        pos.setCx(geometry().width());
-        pos.setCy(geometry().height());
-        SchreibeIniPosition(nullptr, ini::PosMidiImport, pos);
+        for (EinstellungsSeite* seite : seiten())
+            seite->Befehl(EinstellungsSeite::Ok);
+        SichereFensterlage(this, nullptr, ini::PosMidiImport);
     }
     QDialog::done(ergebnis);
 }
@@ -99,6 +95,7 @@ void MidiImportDialog::keyPressEvent(QKeyEvent* e) {
 
 bool ZeigeMIDIImportDialog(QWidget* owner, MIDIIMPORT& einstellungen, DYNAMIK& dynamik) {
     MidiImportDialog dialog(einstellungen, dynamik, owner);
+    VerbindeHilfe(&dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -6,12 +6,15 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QLabel;
 class QTabWidget;
 
 namespace klav {
 
 class DynamikSeite;
+class EinstellungsSeite;
 class MidiImportSeite;
 class NotenSeite;
 class PositionenSeite;
@@ -35,6 +38,7 @@ class MidiImportDialog : public QDialog {
 
   private:
     void zeigeSeitenzahl();
+    std::array<EinstellungsSeite*, 4> seiten() const;
     QTabWidget* buch_;
     QLabel* seitenzahl_;
     MidiImportSeite* import_;

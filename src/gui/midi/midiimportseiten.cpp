@@ -1,7 +1,9 @@
 #include "midi/midiimportseiten.h"
 
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "common/textids.h"
-#include "midi/guitext.h"
 #include "midi/notenwerteraster.h"
 #include "score/note.h"
 
@@ -12,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -20,21 +21,12 @@
 
 namespace klav {
 
-ImportSeite::ImportSeite(MIDIIMPORT& record, QWidget* parent) : QWidget(parent), record_(record) {}
-
-void ImportSeite::fuegeKnoepfeAn() {
-    auto* zeile = new QHBoxLayout;
-    auto* widerrufen = MitId(new QPushButton(GuiText(txt::MidiWiderrufen)), 30);
-    auto* standard = MitId(new QPushButton(GuiText(txt::MidiStandard)), 31);
-    auto* hilfe = MitId(new QPushButton(GuiText(txt::MidiHilfe)), 32);
-    zeile->addWidget(widerrufen);
-    zeile->addWidget(standard);
-    zeile->addWidget(hilfe);
-    static_cast<QVBoxLayout*>(layout())->addLayout(zeile);
-    connect(widerrufen, &QPushButton::clicked, this, [this] { zeige(record_); });
-    connect(standard, &QPushButton::clicked, this, [this] { zeige(MIDIIMPORT::Standard()); });
-    connect(hilfe, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(0); });
+namespace {
+constexpr int HilfeImport = 0;
 }
+
+ImportSeite::ImportSeite(MIDIIMPORT& record, QWidget* parent)
+    : RecordSeite(record, HilfeImport, parent) {}
 
 namespace {
 const QStringList vorzeichenTexte = {"7b", "6b", "5b", "4b", "3b", "2b", "1b", "0#",
@@ -46,22 +38,22 @@ const QStringList einheitTexte = {"1", "2", "4", "8", "16", "32", "64"};
 MidiImportSeite::MidiImportSeite(MIDIIMPORT& record, QWidget* parent)
     : ImportSeite(record, parent) {
     auto* haupt = new QVBoxLayout(this);
-    dynamik_ = MitId(new QCheckBox(GuiText(txt::DynamikUebernehmen)), txt::DynamikUebernehmen);
+    dynamik_ = MitId(new QCheckBox(QText(txt::DynamikUebernehmen)), txt::DynamikUebernehmen);
     haupt->addWidget(dynamik_);
 
     auto* gitter = new QGridLayout;
-    tonart_ = MitId(new QCheckBox(GuiText(txt::TonartUebernehmen)), txt::TonartUebernehmen);
+    tonart_ = MitId(new QCheckBox(QText(txt::TonartUebernehmen)), txt::TonartUebernehmen);
     vorzeichen_ = MitId(new TextSpin(vorzeichenTexte), 13060);
     modus_ = MitId(new QComboBox, 13061);
     for (int id = txt::ModusDur; id <= txt::ModusAeolisch; ++id)
-        modus_->addItem(GuiText(id));
+        modus_->addItem(QtString(Text(id)));
     gitter->addWidget(tonart_, 0, 0, 1, 4);
-    gitter->addWidget(new QLabel(GuiText(txt::VorzeichenFeld)), 1, 0);
+    gitter->addWidget(new QLabel(QtString(Text(txt::VorzeichenFeld))), 1, 0);
     gitter->addWidget(vorzeichen_, 1, 1);
-    gitter->addWidget(new QLabel(GuiText(txt::ModusFeld)), 1, 2);
+    gitter->addWidget(new QLabel(QtString(Text(txt::ModusFeld))), 1, 2);
     gitter->addWidget(modus_, 1, 3);
 
-    takt_ = MitId(new QCheckBox(GuiText(txt::TaktartUebernehmen)), txt::TaktartUebernehmen);
+    takt_ = MitId(new QCheckBox(QText(txt::TaktartUebernehmen)), txt::TaktartUebernehmen);
     zaehler_ = MitId(new QLineEdit, 13062);
     zaehler_->setMaxLength(3);
     nenner_ = MitId(new TextSpin(nennerTexte), 13063);
@@ -70,7 +62,7 @@ MidiImportSeite::MidiImportSeite(MIDIIMPORT& record, QWidget* parent)
     gitter->addWidget(new QLabel(QStringLiteral("/")), 3, 2);
     gitter->addWidget(nenner_, 3, 3);
 
-    tempo_ = MitId(new QCheckBox(GuiText(txt::TempoUebernehmen)), txt::TempoUebernehmen);
+    tempo_ = MitId(new QCheckBox(QText(txt::TempoUebernehmen)), txt::TempoUebernehmen);
     einheit_ = MitId(new TextSpin(einheitTexte), 13064);
     bpm_ = MitId(new QSpinBox, 13065);
     bpm_->setRange(1, 65535);
@@ -80,11 +72,11 @@ MidiImportSeite::MidiImportSeite(MIDIIMPORT& record, QWidget* parent)
     gitter->addWidget(new QLabel(QStringLiteral("=")), 5, 2);
     gitter->addWidget(bpm_, 5, 3);
     haupt->addLayout(gitter);
-    fuegeKnoepfeAn();
+    haupt->addLayout(Knopfzeile());
 
     connect(tonart_, &QCheckBox::toggled, this, [this] { folge(); });
     connect(dynamik_, &QCheckBox::toggled, this, &MidiImportSeite::dynamikUmgeschaltet);
-    zeige(record_);
+    Zeige(record_);
 }
 
 void MidiImportSeite::folge() {
@@ -92,7 +84,12 @@ void MidiImportSeite::folge() {
     modus_->setEnabled(!tonart_->isChecked());
 }
 
-void MidiImportSeite::zeige(const MIDIIMPORT& m) {
+void MidiImportSeite::AktiviereFelder(bool an) {
+    ImportSeite::AktiviereFelder(an);
+    if (an) folge();
+}
+
+void MidiImportSeite::Zeige(const MIDIIMPORT& m) {
     dynamik_->setChecked(m.takeDynamics() != 0);
     tonart_->setChecked(m.takeKey() != 0);
     vorzeichen_->setValue(std::clamp<int>(m.keyAccidentalsDefault(), -7, 7) + 7);
@@ -115,86 +112,86 @@ void MidiImportSeite::zeige(const MIDIIMPORT& m) {
     emit dynamikUmgeschaltet(dynamik_->isChecked());
 }
 
-void MidiImportSeite::speichere() {
-    record_.setTakeDynamics(dynamik_->isChecked() ? 1 : 0);
-    record_.setTakeKey(tonart_->isChecked() ? 1 : 0);
-    record_.setKeyAccidentalsDefault(static_cast<int8_t>(vorzeichen_->value() - 7));
-    record_.setKeyModeDefault(static_cast<uint8_t>(modus_->currentIndex()));
-    record_.setTakeMeter(takt_->isChecked() ? 1 : 0);
+void MidiImportSeite::Uebernimm(MIDIIMPORT& m) {
+    m.setTakeDynamics(dynamik_->isChecked() ? 1 : 0);
+    m.setTakeKey(tonart_->isChecked() ? 1 : 0);
+    m.setKeyAccidentalsDefault(static_cast<int8_t>(vorzeichen_->value() - 7));
+    m.setKeyModeDefault(static_cast<uint8_t>(modus_->currentIndex()));
+    m.setTakeMeter(takt_->isChecked() ? 1 : 0);
     const QString z = zaehler_->text().trimmed();
     const QString n = nenner_->text();
     if (z.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0 || n == QStringLiteral("A")) {
-        record_.setMeterNumDefault(TaktAllaBreve);
-        record_.setMeterDenDefault(TaktAllaBreve);
+        m.setMeterNumDefault(TaktAllaBreve);
+        m.setMeterDenDefault(TaktAllaBreve);
     } else if (z.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 ||
                n == QStringLiteral("C")) {
-        record_.setMeterNumDefault(TaktC);
-        record_.setMeterDenDefault(TaktC);
+        m.setMeterNumDefault(TaktC);
+        m.setMeterDenDefault(TaktC);
     } else {
         // A numerator that is no number in 1..250 keeps a meter the score can hold.
         const int zahl = z.toInt();
-        record_.setMeterNumDefault(static_cast<uint8_t>(zahl >= 1 && zahl <= 250 ? zahl : 4));
-        record_.setMeterDenDefault(static_cast<uint8_t>(n.toInt()));
+        m.setMeterNumDefault(static_cast<uint8_t>(zahl >= 1 && zahl <= 250 ? zahl : 4));
+        m.setMeterDenDefault(static_cast<uint8_t>(n.toInt()));
     }
-    record_.setTakeTempo(tempo_->isChecked() ? 1 : 0);
-    record_.setTempoUnitDefault(static_cast<uint8_t>(einheit_->text().toInt()));
-    record_.setTempoBpmDefault(static_cast<uint16_t>(bpm_->value()));
+    m.setTakeTempo(tempo_->isChecked() ? 1 : 0);
+    m.setTempoUnitDefault(static_cast<uint8_t>(einheit_->text().toInt()));
+    m.setTempoBpmDefault(static_cast<uint16_t>(bpm_->value()));
 }
 
 NotenSeite::NotenSeite(MIDIIMPORT& record, QWidget* parent) : ImportSeite(record, parent) {
     auto* haupt = new QVBoxLayout(this);
     raster_ = MitId(new NotenwerteRaster, 13110);
     haupt->addWidget(raster_);
-    fuegeKnoepfeAn();
-    zeige(record_);
+    haupt->addLayout(Knopfzeile());
+    Zeige(record_);
 }
 
-void NotenSeite::zeige(const MIDIIMPORT& m) {
+void NotenSeite::Zeige(const MIDIIMPORT& m) {
     raster_->setzeWerte(m.allowedPlain(), m.allowedTriplets(), m.allowedDotted(),
                         m.allowedDoubleDotted());
 }
 
-void NotenSeite::speichere() {
-    record_.setAllowedPlain(raster_->plain());
-    record_.setAllowedTriplets(raster_->triplets());
-    record_.setAllowedDotted(raster_->dotted());
-    record_.setAllowedDoubleDotted(raster_->doubleDotted());
+void NotenSeite::Uebernimm(MIDIIMPORT& m) {
+    m.setAllowedPlain(raster_->plain());
+    m.setAllowedTriplets(raster_->triplets());
+    m.setAllowedDotted(raster_->dotted());
+    m.setAllowedDoubleDotted(raster_->doubleDotted());
 }
 
 PositionenSeite::PositionenSeite(MIDIIMPORT& record, QWidget* parent)
     : ImportSeite(record, parent), raster_(new QButtonGroup(this)),
       triolen_(new QButtonGroup(this)) {
     auto* haupt = new QVBoxLayout(this);
-    haupt->addWidget(new QLabel(GuiText(txt::ZulaessigeNenner)));
+    haupt->addWidget(new QLabel(QtString(Text(txt::ZulaessigeNenner))));
     auto* gitter = new QGridLayout;
-    gitter->addWidget(new QLabel(GuiText(txt::SpalteNoten)), 0, 0);
-    gitter->addWidget(new QLabel(GuiText(txt::SpalteTriolen)), 0, 1);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpalteNoten))), 0, 0);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpalteTriolen))), 0, 1);
     for (int i = 0; i < 8; ++i) {
         auto* r = MitId(new QRadioButton(QStringLiteral("1/%1").arg(1 << i)), 13160 + i);
         raster_->addButton(r, 1 << i);
         gitter->addWidget(r, 1 + i, 0);
         const int wert = i == 0 ? 0 : 3 * (1 << i) / 2;
-        auto* t = MitId(new QRadioButton(i == 0 ? GuiText(txt::KeinNenner)
-                                                : QStringLiteral("(1/%1)").arg(wert)),
-                        13170 + i);
+        auto* t = MitId(
+            new QRadioButton(i == 0 ? QText(txt::KeinNenner) : QStringLiteral("(1/%1)").arg(wert)),
+            13170 + i);
         triolen_->addButton(t, wert);
         gitter->addWidget(t, 1 + i, 1);
     }
     haupt->addLayout(gitter);
-    fuegeKnoepfeAn();
-    zeige(record_);
+    haupt->addLayout(Knopfzeile());
+    Zeige(record_);
 }
 
-void PositionenSeite::zeige(const MIDIIMPORT& m) {
+void PositionenSeite::Zeige(const MIDIIMPORT& m) {
     QAbstractButton* r = raster_->button(m.positionGrid());
     (r ? r : raster_->button(16))->setChecked(true);
     QAbstractButton* t = triolen_->button(m.tripletGrid());
     (t ? t : triolen_->button(12))->setChecked(true);
 }
 
-void PositionenSeite::speichere() {
-    record_.setPositionGrid(static_cast<uint8_t>(raster_->checkedId()));
-    record_.setTripletGrid(static_cast<uint8_t>(triolen_->checkedId()));
+void PositionenSeite::Uebernimm(MIDIIMPORT& m) {
+    m.setPositionGrid(static_cast<uint8_t>(raster_->checkedId()));
+    m.setTripletGrid(static_cast<uint8_t>(triolen_->checkedId()));
 }
 
 } // namespace klav

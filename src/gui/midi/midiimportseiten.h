@@ -1,12 +1,12 @@
 // The pages of the MIDI import settings: "~MIDI-Import" (13050), "~Noten" (13100)
-// and "~Positionen" (13150). Each edits a MIDIIMPORT and stores it on speichere().
+// and "~Positionen" (13150), each a settings page over the MIDIIMPORT record.
 #pragma once
 
+#include "common/einstellungsseite.h"
 #include "score/klangeinstellungen.h"
 
 #include <QSpinBox>
 #include <QStringList>
-#include <QWidget>
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,31 +19,25 @@ namespace klav {
 
 class NotenwerteRaster;
 
-// The buttons "~Widerrufen", "~Standard", "~Hilfe" every page has.
-class ImportSeite : public QWidget {
+// The three pages share their record and its help panel.
+class ImportSeite : public RecordSeite<MIDIIMPORT> {
     Q_OBJECT
   public:
     ImportSeite(MIDIIMPORT& record, QWidget* parent);
-    virtual void zeige(const MIDIIMPORT& m) = 0;
-    virtual void speichere() = 0;
-
-  signals:
-    void hilfeAngefordert(int panel);
-
-  protected:
-    void fuegeKnoepfeAn();
-    MIDIIMPORT& record_;
 };
 
 class MidiImportSeite : public ImportSeite {
     Q_OBJECT
   public:
     MidiImportSeite(MIDIIMPORT& record, QWidget* parent = nullptr);
-    void zeige(const MIDIIMPORT& m) override;
-    void speichere() override;
+    void Zeige(const MIDIIMPORT& m) override;
+    void Uebernimm(MIDIIMPORT& m) override;
 
   signals:
     void dynamikUmgeschaltet(bool an);
+
+  protected:
+    void AktiviereFelder(bool an) override;
 
   private:
     void folge();
@@ -63,8 +57,8 @@ class NotenSeite : public ImportSeite {
     Q_OBJECT
   public:
     NotenSeite(MIDIIMPORT& record, QWidget* parent = nullptr);
-    void zeige(const MIDIIMPORT& m) override;
-    void speichere() override;
+    void Zeige(const MIDIIMPORT& m) override;
+    void Uebernimm(MIDIIMPORT& m) override;
     NotenwerteRaster* raster() const { return raster_; }
 
   private:
@@ -75,8 +69,8 @@ class PositionenSeite : public ImportSeite {
     Q_OBJECT
   public:
     PositionenSeite(MIDIIMPORT& record, QWidget* parent = nullptr);
-    void zeige(const MIDIIMPORT& m) override;
-    void speichere() override;
+    void Zeige(const MIDIIMPORT& m) override;
+    void Uebernimm(MIDIIMPORT& m) override;
 
   private:
     QButtonGroup* raster_;

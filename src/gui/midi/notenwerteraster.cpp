@@ -1,7 +1,9 @@
 #include "midi/notenwerteraster.h"
 
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "common/textids.h"
-#include "midi/guitext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,12 +24,12 @@ bool hatZeile(int spalte, int zeile) {
 
 NotenwerteRaster::NotenwerteRaster(QWidget* parent) : QWidget(parent) {
     auto* gitter = new QGridLayout(this);
-    gitter->addWidget(new QLabel(GuiText(txt::ZulaessigeNotenwerte)), 0, 0, 1, 5);
-    gitter->addWidget(new QLabel(GuiText(txt::SpalteNoten)), 2, 1);
-    gitter->addWidget(new QLabel(GuiText(txt::SpalteTriolen)), 2, 2);
-    gitter->addWidget(new QLabel(GuiText(txt::SpaltePunktierungen)), 1, 3, 1, 2);
-    gitter->addWidget(new QLabel(GuiText(txt::SpalteEinfach)), 2, 3);
-    gitter->addWidget(new QLabel(GuiText(txt::SpalteDoppelt)), 2, 4);
+    gitter->addWidget(new QLabel(QtString(Text(txt::ZulaessigeNotenwerte))), 0, 0, 1, 5);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpalteNoten))), 2, 1);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpalteTriolen))), 2, 2);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpaltePunktierungen))), 1, 3, 1, 2);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpalteEinfach))), 2, 3);
+    gitter->addWidget(new QLabel(QtString(Text(txt::SpalteDoppelt))), 2, 4);
     for (int z = 0; z < Zeilen; ++z) {
         gitter->addWidget(new QLabel(QStringLiteral("1/%1").arg(1 << z)), 3 + z, 0);
         for (int s = 0; s < 4; ++s) {
@@ -41,7 +43,7 @@ NotenwerteRaster::NotenwerteRaster(QWidget* parent) : QWidget(parent) {
     // The whole note is always allowed.
     boxen_[0][0]->setChecked(true);
     boxen_[0][0]->setEnabled(false);
-    auto* alle = MitId(new QPushButton(GuiText(txt::AlleZulassen)), txt::AlleZulassen);
+    auto* alle = MitId(new QPushButton(QText(txt::AlleZulassen)), txt::AlleZulassen);
     gitter->addWidget(alle, 3 + Zeilen, 0, 1, 5);
     connect(alle, &QPushButton::clicked, this, &NotenwerteRaster::alleZulassen);
 }

@@ -17,10 +17,9 @@
 #include "typeset/erzeugendialog.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/containerbefehle.h"
+#include "workspace/fensterregister.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QMetaMethod>
 #include <QTabBar>
 
 #include <memory>
@@ -38,12 +37,14 @@ QDialog* dialogVon(Fenster f) {
 }
 
 TextEditorFenster* textFenster(const KVD* dok) {
-    return dok ? qobject_cast<TextEditorFenster*>(static_cast<QWidget*>(dok->textEditorWindow))
+    return dok ? qobject_cast<TextEditorFenster*>(
+                     static_cast<QWidget*>(FensterVon(dok).textEditorWindow))
                : nullptr;
 }
 
 LiedtextEditor* liedFenster(const KVD* dok) {
-    return dok ? qobject_cast<LiedtextEditor*>(static_cast<QWidget*>(dok->lyricsEditorWindow))
+    return dok ? qobject_cast<LiedtextEditor*>(
+                     static_cast<QWidget*>(FensterVon(dok).lyricsEditorWindow))
                : nullptr;
 }
 
@@ -66,7 +67,7 @@ Auftrag auswahlAuftrag(Hauptfenster& h, int id) {
     return a;
 }
 
-void starteWerkzeug(Hauptfenster& h, EditorVerwaltung& editoren, int id, Auftrag job) {
+void starteWerkzeug(Hauptfenster& h, int id, Auftrag job) {
     if (!job) return;
     switch (id) {
     case cmd::Oktave:
@@ -99,8 +100,9 @@ void starteWerkzeug(Hauptfenster& h, EditorVerwaltung& editoren, int id, Auftrag
     default:
         return;
     }
-    // Also a cancelled run may have changed the voices done so far.
-    editoren.NachWerkzeug(*job);
+    // Also a cancelled run may have changed the voices done so far; the open editor
+    // follows the report.
+    MeldeMarkierteStimmen(*job);
 }
 
 void erzeuge(Hauptfenster& h, int id) {
@@ -145,17 +147,15 @@ void EditorVerwaltung::Schliesse() {
     KVD* dok = fenster_.Dokument();
     if (!dok) return;
     // Command 1 (OK): the editors write back into the document as they close.
-    if (QDialog* d = dialogVon(dok->textEditorWindow)) d->done(QDialog::Accepted);
-    if (QDialog* d = dialogVon(dok->lyricsEditorWindow)) d->done(QDialog::Accepted);
+    const DokumentFenster& fenster = FensterVon(dok);
+    if (QDialog* d = dialogVon(fenster.textEditorWindow)) d->done(QDialog::Accepted);
+    if (QDialog* d = dialogVon(fenster.lyricsEditorWindow)) d->done(QDialog::Accepted);
 }
 
 void EditorVerwaltung::oeffneText(int s, int v) {
     KVD* dok = fenster_.Dokument();
     // Owned by the desktop: the editor is a window of its own beside the main window.
-    TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui());
-    if (f)
-        connect(f, &TextEditorFenster::hilfeAngefordert, this, &EditorVerwaltung::Hilfe,
-                Qt::UniqueConnection);
+    if (TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui())) VerbindeHilfe(f);
 }
 
 void EditorVerwaltung::oeffneLied(int s) {
@@ -163,8 +163,7 @@ void EditorVerwaltung::oeffneLied(int s) {
     LiedtextEditor* f = OeffneLiedtextEditor(dok, s, fenster_.Ui());
     if (!f) return;
     liedSatz_ = s;
-    connect(f, &LiedtextEditor::hilfeAngefordert, this, &EditorVerwaltung::Hilfe,
-            Qt::UniqueConnection);
+    VerbindeHilfe(f);
 }
 
 void EditorVerwaltung::OeffneWieder(Art art, int s, int v) {
@@ -181,20 +180,11 @@ void EditorVerwaltung::OeffneWieder(Art art, int s, int v) {
 void EditorVerwaltung::ZeigeStimme(int v) {
     TextEditorFenster* f = textFenster(fenster_.Dokument());
     if (!f) return; // the lyrics editor shows no voice
-    const int s = f->editor().movement;
     if (v >= 0 && v < f->reiter()->count() && v != f->reiter()->currentIndex()) {
         f->reiter()->setCurrentIndex(v);
         return;
     }
-    // The same voice is shown anew (its entries may have changed) by opening it again.
-    Schliesse();
-    OeffneWieder(Art::Text, s, v);
-}
-
-void EditorVerwaltung::NachWerkzeug(const AUSGABE& job) {
-    const int s = satz();
-    if (s < 0 || s >= static_cast<int>(job.marks.size())) return;
-    if (SatzMarkiert(&job, static_cast<short>(s))) ZeigeStimme(stimme());
+    f->ZeigeNeu();
 }
 
 void EditorVerwaltung::Oeffne(int id, int s, int v, bool aufStimme) {
@@ -206,8 +196,8 @@ void EditorVerwaltung::Oeffne(int id, int s, int v, bool aufStimme) {
     if (art == Art::Keiner) return; // the graphical editor connects when it lands
 
     // The other editors close; the requested one stays when it is on this movement.
-    if (art == Art::Text && dok->lyricsEditorWindow) Schliesse();
-    if (art == Art::Lied && dok->textEditorWindow) Schliesse();
+    if (art == Art::Text && liedFenster(dok)) Schliesse();
+    if (art == Art::Lied && textFenster(dok)) Schliesse();
     if (offen() == art) {
         if (satz() == s) {
             if (art == Art::Text && aufStimme) ZeigeStimme(v);
@@ -232,9 +222,10 @@ void EditorVerwaltung::ContainerBefehl(int id) {
     const int saetzeVorher = dok->HoleSatzAnzahl();
     const int stimmenVorher = hatKontext ? dok->HoleStimmenAnzahl(ctx.satz) : 0;
 
-    // An editor whose target the command may shift closes first and opens again after.
+    // The text note editor follows the document's notices; the lyrics editor, whose
+    // target the command may shift, closes first and opens again after.
     bool verschoben = false;
-    if (art != Art::Keiner) {
+    if (art == Art::Lied) {
         if (id == cmd::NeuerSatz)
             verschoben = s >= (hatKontext ? ctx.satz + 1 : 0);
         else if (id == cmd::NeueStimme)
@@ -246,13 +237,7 @@ void EditorVerwaltung::ContainerBefehl(int id) {
 
     klav::ContainerBefehl(fenster_.Ui(), id, *dok, liste, fenster_.Aktionen());
 
-    if (!verschoben) {
-        // The settings may have changed what the editor shows (once a dialog is connected).
-        if (id == cmd::Einstellungen && fenster_.Aktionen().einstellungen && art != Art::Keiner &&
-            offen() == art && hatKontext && ctx.satz == s)
-            ZeigeStimme(v);
-        return;
-    }
+    if (!verschoben) return;
     if (id == cmd::NeuerSatz) {
         if (dok->HoleSatzAnzahl() > saetzeVorher) ++s;
     } else if (id == cmd::NeueStimme) {
@@ -279,31 +264,8 @@ void EditorVerwaltung::UebernimmLiedtexte() {
     if (noten || strophen) dok->SetzeVeraendert();
 }
 
-void EditorVerwaltung::Hilfe(int panel) {
-    HilfeMsg(HilfeAnfrage::Panel, panel);
-}
-
-void EditorVerwaltung::HilfeIndex() {
-    HilfeMsg(HilfeAnfrage::Index, 0);
-}
-
 bool EditorVerwaltung::eventFilter(QObject* o, QEvent* e) {
-    if (o == &fenster_ && e->type() == QEvent::Close) {
-        UebernimmLiedtexte();
-    } else if (e->type() == QEvent::Show && o->isWidgetType() &&
-               static_cast<QWidget*>(o)->isWindow()) {
-        // The dialogs the commands create themselves (distribution, MIDI import, generate)
-        // reach the help window through their help signal; their pages pass theirs on.
-        const QMetaObject* m = o->metaObject();
-        const QMetaObject* eigen = metaObject();
-        for (auto [signal, slot] : {std::pair{"hilfeAngefordert(int)", "Hilfe(int)"},
-                                    std::pair{"hilfeAngefordert()", "HilfeIndex()"}}) {
-            const int index = m->indexOfSignal(signal);
-            if (index >= 0)
-                connect(o, m->method(index), this, eigen->method(eigen->indexOfSlot(slot)),
-                        Qt::UniqueConnection);
-        }
-    }
+    if (o == &fenster_ && e->type() == QEvent::Close) UebernimmLiedtexte();
     return QObject::eventFilter(o, e);
 }
 
@@ -313,9 +275,7 @@ void BindeAn(Hauptfenster& h) {
     a.editor = [editoren](int id, const ArbeitsListe::Eintrag& ziel) {
         editoren->Oeffne(id, ziel.satz, ziel.stimme, ziel.istStimme);
     };
-    a.werkzeug = [&h, editoren](int id, Auftrag job) {
-        starteWerkzeug(h, *editoren, id, std::move(job));
-    };
+    a.werkzeug = [&h](int id, Auftrag job) { starteWerkzeug(h, id, std::move(job)); };
     // The export keeps its own copy of the job while it runs beside the window.
     a.midiExport = [&h](int, Auftrag job) {
         if (job) MidiExportBefehl(&h, *job);
@@ -326,7 +286,7 @@ void BindeAn(Hauptfenster& h) {
     QObject::connect(&h, &Hauptfenster::BefehlVerteilt, editoren, [editoren](int, int bereich) {
         if (bereich == static_cast<int>(Bereich::Datei)) editoren->UebernimmLiedtexte();
     });
-    qApp->installEventFilter(editoren);
+    h.installEventFilter(editoren);
 }
 
 } // namespace klav

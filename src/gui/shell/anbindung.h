@@ -7,7 +7,6 @@
 namespace klav {
 
 class Hauptfenster;
-struct AUSGABE;
 
 // The open editor: its kind and target. Only one of the editors is open at a time.
 class EditorVerwaltung : public QObject {
@@ -30,8 +29,6 @@ class EditorVerwaltung : public QObject {
     void OeffneWieder(Art art, int satz, int stimme);
     // The show-voice message: the open editor shows voice v of its movement anew.
     void ZeigeStimme(int v);
-    // After a tool: an editor whose movement is marked in the job shows its voice anew.
-    void NachWerkzeug(const AUSGABE& job);
 
     // The workspace commands with the editor kept in step around inserts and deletes.
     void ContainerBefehl(int id);
@@ -39,15 +36,8 @@ class EditorVerwaltung : public QObject {
     // about unsaved changes see them.
     void UebernimmLiedtexte();
 
-  public slots:
-    // A help request of an editor or dialog: its panel in the help window.
-    void Hilfe(int panel);
-    // A help request without a panel (the generate dialog): the help index.
-    void HilfeIndex();
-
   protected:
-    // The main window's close (lyrics taken over first) and every window being shown
-    // (its help signal connected).
+    // The main window's close: the lyrics are taken over first.
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:

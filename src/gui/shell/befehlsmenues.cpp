@@ -1,7 +1,8 @@
 #include "shell/befehlsmenues.h"
 
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "common/texte.h"
-#include "shell/qttext.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -55,7 +56,7 @@ Befehlsmenues::Befehlsmenues(QWidget* fenster) : QObject(fenster), fenster_(fens
 QAction* Befehlsmenues::neueAktion(int id, const QString& text, QObject* eltern, int ort) {
     auto* a = new QAction(text, eltern);
     a->setData(id);
-    a->setObjectName(QString::number(id));
+    SetzeId(a, id);
     connect(a, &QAction::triggered, this, [this, id] { emit Befehl(id); });
     aktionen_[{id, ort}] = a;
     return a;
@@ -67,9 +68,9 @@ void Befehlsmenues::fuelle(QMenu* menu, const std::vector<MenuPunkt>& punkte, in
             menu->addSeparator();
         } else if (!p.unter.empty() || p.standard) {
             auto* unter = new KaskadenMenu(QText(p.id), menu);
-            unter->setObjectName(QString::number(p.id));
+            SetzeId(unter, p.id);
             unter->menuAction()->setData(p.id);
-            unter->menuAction()->setObjectName(QString::number(p.id));
+            SetzeId(unter->menuAction(), p.id);
             fuelle(unter, p.unter, ort);
             menu->addMenu(unter);
             aktionen_[{p.id, ort}] = unter->menuAction();
@@ -87,7 +88,7 @@ void Befehlsmenues::fuelle(QMenu* menu, const std::vector<MenuPunkt>& punkte, in
 void Befehlsmenues::BaueMenueleiste(QMenuBar* leiste) {
     for (const MenuPunkt& p : klav::Menueleiste()) {
         auto* menu = new KaskadenMenu(QText(p.id), leiste);
-        menu->setObjectName(QString::number(p.id));
+        SetzeId(menu, p.id);
         menu->menuAction()->setData(p.id);
         fuelle(menu, p.unter, Menueleiste);
         leiste->addMenu(menu);
@@ -98,7 +99,7 @@ void Befehlsmenues::BaueMenueleiste(QMenuBar* leiste) {
 
 QMenu* Befehlsmenues::BauePopup(int menuId) {
     auto* menu = new KaskadenMenu(fenster_);
-    menu->setObjectName(QString::number(menuId));
+    SetzeId(menu, menuId);
     fuelle(menu, PopupMenu(menuId), menuId);
     menues_[{menuId, menuId}] = menu;
     return menu;
@@ -152,7 +153,7 @@ void Befehlsmenues::SetzeSpieler(const std::vector<std::string>& geraete, int st
             menu->clear();
             for (std::size_t i = 0; i < geraete.size() && i < 255; ++i) {
                 int id = basis + 1 + static_cast<int>(i);
-                QAction* a = neueAktion(id, QtMnemonik(geraete[i]), menu, ort);
+                QAction* a = neueAktion(id, QtWoertlich(geraete[i]), menu, ort);
                 menu->addAction(a);
                 if (static_cast<int>(i) + 1 == standard) menu->setDefaultAction(a);
             }

@@ -1,10 +1,14 @@
 #include "shell/hauptfenster.h"
 
 #include "common/einstellungen.h"
+#include "common/guithread.h"
 #include "common/inifile.h"
+#include "common/qttext.h"
 #include "common/system.h"
+#include "common/systemablage.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "midi/lade_midi.h"
 #include "midi/midiexport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
@@ -15,15 +19,12 @@
 #include "shell/hilfe.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
-#include "shell/qttext.h"
 #include "shell/ressourcen.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/fensterregister.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace klav {
 
@@ -34,7 +35,7 @@ constexpr int PanelTasten = 90;
 
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
-      menues_(new Befehlsmenues(this)), datei_(ui_, liste_) {
+      menues_(new Befehlsmenues(this)), datei_(ui_, AlleLader()) {
     LadeRessourcen();
     setObjectName(QStringLiteral("Klavaro"));
     setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/100.png")));
@@ -47,6 +48,11 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
         menues_->SetzeRecallEintraege(pfade);
     };
     ui_->beiSichernAls = [this](KVD& dok) { return datei_.SichernAls(dok); };
+    // A document's windows close before it goes, as they always have.
+    datei_.SetzeVorDemSchliessen([this](KVD& dok) { SchliesseDokumentFenster(ui_, &dok); });
+    aktionen_.sequencerLaeuft = [](const KVD& dok) {
+        return FensterVon(&dok).externalSequencerSession != nullptr;
+    };
     connect(ui_, &QtOberflaeche::TimerAbgelaufen, this, [this](int id) {
         if (id == AutoSicherungsTimer && dok_) AutoSichern(*dok_, ui_);
     });
@@ -92,7 +98,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     registriereZwischenablage();
 
     // 7. The document.
-    dok_ = std::make_unique<KVD>(ui_, datei, Ladeart::KVD2, liste_);
+    dok_ = datei_.Erzeuge(datei, Ladeart::KVD2);
     liste_->SetzeDokument(dok_.get());
 
     // The editors, tools, exports and the generator.
@@ -102,7 +108,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     switch (PruefeErstaufruf(ui_)) {
     case Erstaufruf::Ja:
         Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
-        QTimer::singleShot(0, this, [this] { Befehl(cmd::Optionen); });
+        SpaeterImGuiThread(this, [this] { Befehl(cmd::Optionen); });
         break;
     case Erstaufruf::Nein:
         SetzeDllVerzeichnis(ui_);
@@ -116,11 +122,11 @@ Hauptfenster::~Hauptfenster() {
     // The document goes while the list it reports to still exists.
     WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
-    dok_.reset();
+    datei_.Schliesse(dok_);
 }
 
 void Hauptfenster::registriereZwischenablage() {
-    if (!QGuiApplication::clipboard())
+    if (!SystemZwischenablage::Vorhanden())
         Melde(ui_, txt::ZwischenablageFehlt, Symbol::Information, Knoepfe::Ok);
 }
 
@@ -176,7 +182,7 @@ void Hauptfenster::hilfeBefehl(int id) {
 }
 
 void Hauptfenster::externImport(int /*id*/) {
-    if (dok_ && dok_->importSequencerSession) {
+    if (dok_ && FensterVon(dok_.get()).importSequencerSession) {
         Melde(ui_, txt::SequencerLaeuft, Symbol::Warnung, Knoepfe::Abbruch);
         return;
     }
@@ -221,10 +227,10 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
     }
     SchreibeIniFenster(this, ini::PosHauptfenster, ui_);
     SchreibeIniContainer(ui_, liste_->kleineIcons() ? 1 : 0);
-    // Destroying the document records it in the recent files.
+    // Closing the document records it in the recent files.
     WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
-    dok_.reset();
+    datei_.Schliesse(dok_);
     e->accept();
 }
 

@@ -3,10 +3,10 @@
 #include "common/inifile.h"
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
+#include "common/qttext.h"
 #include "common/texte.h"
 #include "common/textids.h"
 #include "common/verzeichnisse.h"
-#include "shell/qttext.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -122,7 +122,8 @@ void HilfeFenster::ZeigePanel(int nummer) {
 
 void HilfeFenster::ZeigeIndex() {
     panel_ = -1;
-    QString html = QStringLiteral("<h2>") + QText(txt::HilfeIndexKnopf).remove(QLatin1Char('&')) +
+    QString html = QStringLiteral("<h2>") +
+                   QtOhneMnemonik(Text(txt::HilfeIndexKnopf)).toHtmlEscaped() +
                    QStringLiteral("</h2><ul>");
     for (const HilfePanel* p : datei_.Index())
         html += QStringLiteral("<li><a href=\"panel:%1\">%2</a></li>")

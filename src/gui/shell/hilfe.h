@@ -40,6 +40,17 @@ class HilfeFenster : public QWidget {
 // missing or damaged, and help stays unavailable.
 void InitHilfe(QWidget* fenster, Oberflaeche* ui);
 void HilfeMsg(HilfeAnfrage anfrage, int panel);
+
+// Connects the help request of a page or dialog, made by the code that creates it:
+// a signal hilfeAngefordert(int panel) shows that panel, hilfeAngefordert() the index.
+template <class Q> void VerbindeHilfe(Q* quelle) {
+    QObject::connect(quelle, &Q::hilfeAngefordert, quelle, [](auto... panel) {
+        if constexpr (sizeof...(panel) == 0)
+            HilfeMsg(HilfeAnfrage::Index, 0);
+        else
+            HilfeMsg(HilfeAnfrage::Panel, panel...);
+    });
+}
 void CloseHilfe();
 // The help window, or null when help is unavailable.
 HilfeFenster* HilfeInstanz();

@@ -1,8 +1,8 @@
 #include "shell/inipfaddialog.h"
 
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "common/texte.h"
-#include "shell/hilfe.h"
-#include "shell/qttext.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -17,26 +17,24 @@ constexpr int HilfePanelIniPfad = 18;
 }
 
 IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("4000"));
+    SetzeId(this, 4000);
     setWindowTitle(QtString(Text(txt::IniPfadTitel)));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QText(txt::IniPfadFeld), this);
-    feld_ = new QLineEdit(vorgabe, this);
-    feld_->setObjectName(QStringLiteral("4001"));
+    feld_ = MitId(new QLineEdit(vorgabe, this), 4001);
     feld_->setMaxLength(259);
     feld_->setMinimumWidth(360);
     label->setBuddy(feld_);
     layout->addWidget(label);
     layout->addWidget(feld_);
     auto* knoepfe = new QDialogButtonBox(this);
-    auto* ok = knoepfe->addButton(QText(txt::IniPfadOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
+    auto* ok = MitId(knoepfe->addButton(QText(txt::IniPfadOk), QDialogButtonBox::AcceptRole), 1);
     ok->setDefault(true);
-    auto* hilfe = knoepfe->addButton(QText(txt::IniPfadHilfe), QDialogButtonBox::HelpRole);
-    hilfe->setObjectName(QStringLiteral("32"));
+    auto* hilfe =
+        MitId(knoepfe->addButton(QText(txt::IniPfadHilfe), QDialogButtonBox::HelpRole), 32);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(hilfe, &QPushButton::clicked, this,
-            [] { HilfeMsg(HilfeAnfrage::Panel, HilfePanelIniPfad); });
+            [this] { emit hilfeAngefordert(HilfePanelIniPfad); });
     layout->addWidget(knoepfe);
 }
 

@@ -15,6 +15,10 @@ class IniPfadDialog : public QDialog {
     QString pfad() const;
     void reject() override { accept(); }
 
+  signals:
+    // "~Hilfe": help panel 18.
+    void hilfeAngefordert(int panel);
+
   private:
     QLineEdit* feld_;
 };

@@ -1,5 +1,7 @@
 #include "shell/meldungsbox.h"
 
+#include "common/steuerid.h"
+
 #include <QMessageBox>
 
 namespace klav {
@@ -55,8 +57,7 @@ Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol
                      Knoepfe k) {
     QMessageBox box(icon(symbol), QStringLiteral("Klavaro"), QString::fromStdString(text),
                     knoepfe(k), owner);
-    box.setObjectName(QString::number(textId));
-    box.setProperty("klavTextId", textId);
+    SetzeId(&box, textId);
     if (k == Knoepfe::JaNeinAbbruch || k == Knoepfe::JaNein) box.setDefaultButton(QMessageBox::Yes);
     return antwort(box.exec());
 }

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace klav {
 
-// Caption "Klavaro", the symbol and buttons given; the box carries its text id as
-// object name and as the property "klavTextId", so tests can find and answer it.
+// Caption "Klavaro", the symbol and buttons given; the box carries its text id as its
+// control id (SetzeId), so tests can find and answer it.
 // Runs on the GUI thread.
 Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol symbol,
                      Knoepfe knoepfe);

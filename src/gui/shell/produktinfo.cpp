@@ -1,7 +1,8 @@
 #include "shell/produktinfo.h"
 
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "common/texte.h"
-#include "shell/qttext.h"
 #include "shell/ressourcen.h"
 
 #include <QDialogButtonBox>
@@ -14,7 +15,7 @@ namespace klav {
 
 ProduktInfo::ProduktInfo(QWidget* parent) : QDialog(parent) {
     LadeRessourcen();
-    setObjectName(QStringLiteral("50"));
+    SetzeId(this, 50);
     setWindowTitle(QtString(Text(txt::ProduktinfoTitel)));
     auto* layout = new QVBoxLayout(this);
     auto* bild = new QLabel(this);
@@ -28,11 +29,9 @@ ProduktInfo::ProduktInfo(QWidget* parent) : QDialog(parent) {
     name->setAlignment(Qt::AlignCenter);
     auto* zeile = new QLabel(QtString(Text(txt::ProduktZeile)), this);
     zeile->setAlignment(Qt::AlignCenter);
-    version_ = new QLabel(QtString(Text(txt::ProduktVersion)), this);
-    version_->setObjectName(QStringLiteral("52"));
+    version_ = MitId(new QLabel(QtString(Text(txt::ProduktVersion)), this), 52);
     version_->setAlignment(Qt::AlignCenter);
-    datum_ = new QLabel(QtString(Text(txt::ProduktDatum)), this);
-    datum_->setObjectName(QStringLiteral("53"));
+    datum_ = MitId(new QLabel(QtString(Text(txt::ProduktDatum)), this), 53);
     datum_->setAlignment(Qt::AlignCenter);
     datum_->hide();
     layout->addWidget(bild);
@@ -41,7 +40,7 @@ ProduktInfo::ProduktInfo(QWidget* parent) : QDialog(parent) {
     layout->addWidget(version_);
     layout->addWidget(datum_);
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    knoepfe->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    SetzeId(knoepfe->button(QDialogButtonBox::Ok), 1);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(knoepfe);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,11 +1,14 @@
 #include "shell/qtoberflaeche.h"
 
+#include "common/guithread.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "common/texte.h"
 #include "midi/midiimportdlg.h"
 #include "shell/befehle.h"
+#include "shell/hilfe.h"
 #include "shell/inipfaddialog.h"
 #include "shell/meldungsbox.h"
-#include "shell/qttext.h"
 #include "tools/bearbeitdialog.h"
 
 #include <QApplication>
@@ -33,13 +36,13 @@ QStringList filterListe(const QString& muster) {
 QtOberflaeche::QtOberflaeche(QWidget* besitzer) : QObject(besitzer), besitzer_(besitzer) {}
 
 Antwort QtOberflaeche::Nachricht(int textId, const std::string& text, Symbol symbol, Knoepfe k) {
-    return imGuiThread([&] {
+    return ImGuiThread([&] {
         return ZeigeMeldung(besitzer_ ? besitzer_->window() : nullptr, textId, text, symbol, k);
     });
 }
 
 void QtOberflaeche::Wartezeiger(bool an) {
-    imGuiThread([&] {
+    ImGuiThread([&] {
         if (an)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
@@ -48,7 +51,7 @@ void QtOberflaeche::Wartezeiger(bool an) {
 }
 
 void QtOberflaeche::StarteTimer(int id, unsigned long ms) {
-    imGuiThread([&] {
+    ImGuiThread([&] {
         QTimer*& t = timer_[id];
         if (!t) {
             t = new QTimer(this);
@@ -59,7 +62,7 @@ void QtOberflaeche::StarteTimer(int id, unsigned long ms) {
 }
 
 void QtOberflaeche::StoppeTimer(int id) {
-    imGuiThread([&] {
+    ImGuiThread([&] {
         auto it = timer_.find(id);
         if (it != timer_.end()) it->second->stop();
     });
@@ -76,32 +79,33 @@ int QtOberflaeche::TimerPeriode(int id) const {
 }
 
 void QtOberflaeche::SetzeFensterTitel(const std::string& titel) {
-    imGuiThread([&] {
+    ImGuiThread([&] {
         if (besitzer_) besitzer_->window()->setWindowTitle(QtString(titel));
     });
 }
 
 std::optional<std::string> QtOberflaeche::FrageIniPfad(const std::string& vorgabe) {
-    return imGuiThread([&]() -> std::optional<std::string> {
+    return ImGuiThread([&]() -> std::optional<std::string> {
         IniPfadDialog dlg(QtString(vorgabe), besitzer_ ? besitzer_->window() : nullptr);
+        VerbindeHilfe(&dlg);
         dlg.exec();
         return StdString(dlg.pfad());
     });
 }
 
 void QtOberflaeche::SetzeRecallMenu(const RECALL& liste) {
-    imGuiThread([&] {
+    ImGuiThread([&] {
         if (beiRecallMenu) beiRecallMenu(liste);
     });
 }
 
 int QtOberflaeche::SichernAlsDialog(KVD& dok) {
-    return imGuiThread([&] { return beiSichernAls ? beiSichernAls(dok) : 0; });
+    return ImGuiThread([&] { return beiSichernAls ? beiSichernAls(dok) : 0; });
 }
 
 void QtOberflaeche::SchliesseFenster(Fenster fenster, bool mitOk) {
     // Synchronous: the editors write back into the document while it still exists.
-    imGuiThread([&] {
+    ImGuiThread([&] {
         auto* w = static_cast<QWidget*>(fenster);
         if (auto* d = qobject_cast<QDialog*>(w); d && mitOk)
             d->done(QDialog::Accepted);
@@ -111,13 +115,13 @@ void QtOberflaeche::SchliesseFenster(Fenster fenster, bool mitOk) {
 }
 
 bool QtOberflaeche::ZeigeBearbeitung(Bearbeiten& lauf, bool modal) {
-    return imGuiThread([&] {
+    return ImGuiThread([&] {
         return ZeigeBearbeitungsDialog(besitzer_ ? besitzer_->window() : nullptr, lauf, modal);
     });
 }
 
 bool QtOberflaeche::FrageMIDIImport(MIDIIMPORT& einstellungen, DYNAMIK& dynamik) {
-    return imGuiThread([&] {
+    return ImGuiThread([&] {
         return ZeigeMIDIImportDialog(besitzer_ ? besitzer_->window() : nullptr, einstellungen,
                                      dynamik);
     });
@@ -125,12 +129,12 @@ bool QtOberflaeche::FrageMIDIImport(MIDIIMPORT& einstellungen, DYNAMIK& dynamik)
 
 std::optional<std::string> QtOberflaeche::FrageDatei(int titelId, const std::string& vorgabe,
                                                      bool sichern) {
-    return imGuiThread([&]() -> std::optional<std::string> {
+    return ImGuiThread([&]() -> std::optional<std::string> {
         QFileInfo info(QtString(vorgabe));
         QString name = info.fileName();
         bool muster = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
         QFileDialog dlg(besitzer_ ? besitzer_->window() : nullptr, QtString(Text(titelId)));
-        dlg.setObjectName(QString::number(titelId));
+        SetzeId(&dlg, titelId);
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setOption(QFileDialog::HideNameFilterDetails);
         dlg.setAcceptMode(sichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QThread>
 #include <QWidget>
 
 #include <functional>
@@ -48,18 +47,6 @@ class QtOberflaeche : public QObject, public Oberflaeche {
     void TimerAbgelaufen(int id);
 
   private:
-    template <class F> auto imGuiThread(F&& f) -> decltype(f()) {
-        if (QThread::currentThread() == thread()) return f();
-        if constexpr (std::is_void_v<decltype(f())>) {
-            QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::BlockingQueuedConnection);
-        } else {
-            decltype(f()) ergebnis{};
-            QMetaObject::invokeMethod(
-                this, [&] { ergebnis = f(); }, Qt::BlockingQueuedConnection);
-            return ergebnis;
-        }
-    }
-
     QPointer<QWidget> besitzer_;
     std::map<int, QTimer*> timer_;
 };

@@ -1,26 +1,23 @@
 #include "tools/bearbeitdialog.h"
 
+#include "common/guithread.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace klav {
 
 namespace {
 
-QString u8(const std::string& s) {
-    return QString::fromUtf8(s.data(), int(s.size()));
-}
-
 QLabel* wertFeld(QWidget* eltern, int id) {
-    auto* feld = new QLabel(eltern);
-    feld->setObjectName(QString::number(id));
-    feld->setProperty("klavId", id);
+    auto* feld = MitId(new QLabel(eltern), id);
     feld->setMinimumWidth(220);
     return feld;
 }
@@ -28,8 +25,7 @@ QLabel* wertFeld(QWidget* eltern, int id) {
 } // namespace
 
 BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf) : QDialog(owner), lauf_(lauf) {
-    setObjectName(QString::number(lauf.dialogId));
-    setProperty("klavId", static_cast<int>(lauf.dialogId));
+    SetzeId(this, static_cast<int>(lauf.dialogId));
     setWindowTitle(QString::fromUtf8("Bearbeitung läuft"));
 
     auto* felder = new QGridLayout;
@@ -48,9 +44,7 @@ BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf) : QDialog(owner
     fortschritt_ = wertFeld(rahmen, bearbeitdlg::Fortschritt);
     rahmenLayout->addWidget(fortschritt_);
 
-    abbruch_ = new QPushButton(QStringLiteral("&Abbruch"), this);
-    abbruch_->setObjectName(QString::number(bearbeitdlg::Abbruch));
-    abbruch_->setProperty("klavId", bearbeitdlg::Abbruch);
+    abbruch_ = MitId(new QPushButton(QtMnemonik("~Abbruch"), this), bearbeitdlg::Abbruch);
     abbruch_->setAutoDefault(false);
     connect(abbruch_, &QPushButton::clicked, this, [this] { abbrechen(); });
 
@@ -73,28 +67,22 @@ void BearbeitDialog::StarteWorker() {
     worker_ = std::thread(&Bearbeiten::starter, static_cast<void*>(&lauf_));
 }
 
-void BearbeitDialog::aufGuiThread(const std::function<void()>& f) {
-    if (QThread::currentThread() == thread())
-        f();
-    else
-        QMetaObject::invokeMethod(this, f, Qt::BlockingQueuedConnection);
-}
-
 void BearbeitDialog::SetzeTexte(const std::string& titel, const std::string& komponist,
                                 const std::string& satz) {
-    aufGuiThread([&] {
-        titel_->setText(u8(titel));
-        komponist_->setText(u8(komponist));
-        satz_->setText(u8(satz));
+    ImGuiThread([&] {
+        titel_->setText(QtString(titel));
+        komponist_->setText(QtString(komponist));
+        satz_->setText(QtString(satz));
     });
 }
 
 void BearbeitDialog::Fortschritt(int prozent) {
-    aufGuiThread([&] { fortschritt_->setText(u8(FortschrittsText(prozent, lauf_.barWidth))); });
+    ImGuiThread(
+        [&] { fortschritt_->setText(QtString(FortschrittsText(prozent, lauf_.barWidth))); });
 }
 
 void BearbeitDialog::Befehl(int id) {
-    aufGuiThread([&] {
+    ImGuiThread([&] {
         if (id == BefehlAbbruch) {
             abbrechen();
         } else if (id == BefehlEnde) {
@@ -106,14 +94,13 @@ void BearbeitDialog::Befehl(int id) {
 
 Antwort BearbeitDialog::DialogMeldungen::Nachricht(int textId, const std::string& text,
                                                    Symbol symbol, Knoepfe knoepfe) {
-    Antwort antwort = Antwort::Abbruch;
-    dialog_.aufGuiThread([&] {
+    return ImGuiThread([&] {
         ++dialog_.offeneMeldungen_;
-        antwort = ZeigeMeldung(&dialog_, textId, text, symbol, knoepfe);
+        Antwort antwort = ZeigeMeldung(&dialog_, textId, text, symbol, knoepfe);
         --dialog_.offeneMeldungen_;
         dialog_.beendeWennMoeglich();
+        return antwort;
     });
-    return antwort;
 }
 
 void BearbeitDialog::abbrechen() {
@@ -137,8 +124,7 @@ void BearbeitDialog::closeEvent(QCloseEvent* e) {
         return;
     }
     e->ignore();
-    QMetaObject::invokeMethod(
-        this, [this] { abbrechen(); }, Qt::QueuedConnection);
+    SpaeterImGuiThread(this, [this] { abbrechen(); });
 }
 
 bool ZeigeBearbeitungsDialog(QWidget* owner, Bearbeiten& lauf, bool modal) {

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <thread>
 
 class QLabel;
@@ -59,7 +58,6 @@ class BearbeitDialog : public QDialog, public BearbeitenDialog {
         BearbeitDialog& dialog_;
     };
 
-    void aufGuiThread(const std::function<void()>& f);
     void abbrechen();
     void beendeWennMoeglich();
 

@@ -5,8 +5,6 @@
 
 #include "common/oberflaeche.h"
 
-#include <functional>
-
 class QWidget;
 
 namespace klav {
@@ -20,8 +18,5 @@ class FensterOberflaeche : public Oberflaeche {
   private:
     QWidget* owner_;
 };
-
-// Runs f on the GUI thread and waits for it (directly when called there).
-void AufGuiThread(const std::function<void()>& f);
 
 } // namespace klav

@@ -1,8 +1,10 @@
 #include "tools/pausendialog.h"
 
 #include "common/inifile.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/texte.h"
 #include "common/textids.h"
-#include "midi/guitext.h"
 #include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
 #include "tools/fensteroberflaeche.h"
@@ -21,7 +23,7 @@ namespace {
 // The grid is the one of the MIDI import; over rests its heading names rests.
 void NenneRasterPausen(QWidget* raster) {
     for (auto* l : raster->findChildren<QLabel*>())
-        if (l->text() == GuiText(txt::ZulaessigeNotenwerte))
+        if (l->text() == QtString(Text(txt::ZulaessigeNotenwerte)))
             l->setText(QString::fromUtf8("Zulässige Pausen:"));
 }
 
@@ -37,10 +39,10 @@ PausenDialog::PausenDialog(QWidget* owner, const MIDIIMPORT& pausen) : QDialog(o
     raster_->setzeWerte(z.plain, z.triplets, z.dotted, z.doubleDotted);
     layout->addWidget(raster_);
     auto* knoepfe = new QHBoxLayout;
-    auto* ok = MitId(new QPushButton(QStringLiteral("&Ok"), this), 1);
+    auto* ok = MitId(new QPushButton(QtMnemonik("~Ok"), this), 1);
     ok->setDefault(true);
-    auto* abbruch = MitId(new QPushButton(QStringLiteral("&Abbruch"), this), 2);
-    auto* hilfe = MitId(new QPushButton(QStringLiteral("&Hilfe"), this), 3);
+    auto* abbruch = MitId(new QPushButton(QtMnemonik("~Abbruch"), this), 2);
+    auto* hilfe = MitId(new QPushButton(QtMnemonik("~Hilfe"), this), 3);
     hilfe->setEnabled(false); // the help window comes with the shell
     knoepfe->addWidget(ok);
     knoepfe->addWidget(abbruch);

@@ -1,5 +1,8 @@
 #include "tools/werkzeugdialog.h"
 
+#include "common/guithread.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "score/kvd.h"
 #include "tools/transponieren.h"
 #include "workspace/ausgabe.h"
@@ -16,10 +19,7 @@ namespace klav {
 
 namespace {
 QPushButton* Knopf(QWidget* eltern, const char* text, int id) {
-    auto* k = new QPushButton(QString::fromUtf8(text), eltern);
-    k->setProperty("klavId", id);
-    k->setObjectName(QString::number(id));
-    return k;
+    return MitId(new QPushButton(QtMnemonik(text), eltern), id);
 }
 } // namespace
 
@@ -30,10 +30,10 @@ WerkzeugDialog::WerkzeugDialog(QWidget* owner, AUSGABE& job, const QString& tite
     inhalt_ = new QVBoxLayout;
     layout->addLayout(inhalt_);
     auto* knoepfe = new QHBoxLayout;
-    okKnopf_ = Knopf(this, "&Ok", 1);
+    okKnopf_ = Knopf(this, "~Ok", 1);
     okKnopf_->setDefault(true);
-    auto* abbruch = Knopf(this, "&Abbruch", 2);
-    auto* hilfe = Knopf(this, "&Hilfe", 3);
+    auto* abbruch = Knopf(this, "~Abbruch", 2);
+    auto* hilfe = Knopf(this, "~Hilfe", 3);
     hilfe->setEnabled(false); // the help window comes with the shell
     knoepfe->addWidget(okKnopf_);
     knoepfe->addWidget(abbruch);
@@ -61,12 +61,9 @@ void WerkzeugDialog::ok() {
         arbeit(&job_, &ui_);
         fertig_.store(true);
         // The worker's "~Abbruch" for the dialog, which ends it if still open.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible()) abbrechen();
-            },
-            Qt::QueuedConnection);
+        SpaeterImGuiThread(this, [this] {
+            if (isVisible()) abbrechen();
+        });
     });
 }
 

@@ -1,7 +1,9 @@
 #include "tools/werkzeugdialoge.h"
 
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/systemablage.h"
 #include "common/texte.h"
-#include "tools/systemablage.h"
 #include "tools/teilen.h"
 #include "tools/transponieren.h"
 #include "tools/werkzeugbefehle.h"
@@ -18,10 +20,6 @@
 namespace klav {
 
 namespace {
-
-QString u8(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The pitch list of the split dialog: a spin field over the index showing the name.
 class TonSpinBox : public QSpinBox {
@@ -54,9 +52,9 @@ template <class Dialog, class... Rest> bool Befehl(QWidget* owner, AUSGABE& job,
 } // namespace
 
 OktaveDialog::OktaveDialog(QWidget* owner, AUSGABE& job)
-    : WerkzeugDialog(owner, job, u8("Oktave verändern"),
+    : WerkzeugDialog(owner, job, QtString("Oktave verändern"),
                      [](AUSGABE* a, Oberflaeche* ui) { OktaveThread(a, ui); }) {
-    setObjectName("12760");
+    SetzeId(this, 12760);
     auto* zeile = new QHBoxLayout;
     oktave = new QSpinBox(this);
     oktave->setObjectName("oktave");
@@ -65,7 +63,7 @@ OktaveDialog::OktaveDialog(QWidget* owner, AUSGABE& job)
     job.parameter = 1;
     connect(oktave, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int w) { job_.parameter = w; });
-    zeile->addWidget(new QLabel(u8("Oktavänderung:"), this));
+    zeile->addWidget(new QLabel(QtString("Oktavänderung:"), this));
     zeile->addWidget(oktave);
     inhalt()->addLayout(zeile);
 }
@@ -76,26 +74,26 @@ bool OktaveDialog::Uebernehmen() {
 }
 
 TransponierDialog::TransponierDialog(QWidget* owner, AUSGABE& job)
-    : WerkzeugDialog(owner, job, u8("Transponieren"),
+    : WerkzeugDialog(owner, job, QtString("Transponieren"),
                      [](AUSGABE* a, Oberflaeche* ui) { TransponiereThread(a, ui); }) {
-    setObjectName("12800");
-    inhalt()->addWidget(new QLabel(u8("Intervall:"), this));
+    SetzeId(this, 12800);
+    inhalt()->addWidget(new QLabel(QtString("Intervall:"), this));
     auto* zeile = new QHBoxLayout;
     halbtoene = new QSpinBox(this);
     halbtoene->setObjectName("halbtoene");
     halbtoene->setRange(-12, 12);
     zeile->addWidget(halbtoene);
-    zeile->addWidget(new QLabel(u8("HT."), this));
+    zeile->addWidget(new QLabel(QtString("HT."), this));
     inhalt()->addLayout(zeile);
     intervalle = new QListWidget(this);
     intervalle->setObjectName("intervalle");
     for (int n = 12; n >= -12; --n) {
         Intervall iv;
         HoleIntervall(n, iv);
-        intervalle->addItem(QString::fromUtf8(Text(iv.namensText)));
+        intervalle->addItem(QtString(Text(iv.namensText)));
     }
     inhalt()->addWidget(intervalle);
-    tonartAendern = new QCheckBox(u8("Tonart ändern"), this);
+    tonartAendern = new QCheckBox(QtString("Tonart ändern"), this);
     tonartAendern->setObjectName("tonartAendern");
     tonartAendern->setChecked(true);
     inhalt()->addWidget(tonartAendern);
@@ -118,9 +116,9 @@ bool TransponierDialog::Uebernehmen() {
 }
 
 TeilenDialog::TeilenDialog(QWidget* owner, AUSGABE& job, Zwischenablage* ablage)
-    : WerkzeugDialog(owner, job, u8("Teilen einer Stimme"),
+    : WerkzeugDialog(owner, job, QtString("Teilen einer Stimme"),
                      [ablage](AUSGABE* a, Oberflaeche* ui) { TeilenThread(a, ui, ablage); }) {
-    setObjectName("12200");
+    SetzeId(this, 12200);
     auto* zeile = new QHBoxLayout;
     teilenAb = new TonSpinBox(this);
     teilenAb->setObjectName("teilenAb");
@@ -128,17 +126,17 @@ TeilenDialog::TeilenDialog(QWidget* owner, AUSGABE& job, Zwischenablage* ablage)
     job.parameter = TeilenStart;
     connect(teilenAb, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int i) { job_.parameter = i; });
-    zeile->addWidget(new QLabel(u8("Teilen ab:"), this));
+    zeile->addWidget(new QLabel(QtString("Teilen ab:"), this));
     zeile->addWidget(teilenAb);
     inhalt()->addLayout(zeile);
-    hoehere = new QRadioButton(u8("Höhere Noten"), this);
+    hoehere = new QRadioButton(QtString("Höhere Noten"), this);
     hoehere->setObjectName("hoehere");
     hoehere->setChecked(true);
-    tiefere = new QRadioButton(u8("Tiefere Noten"), this);
+    tiefere = new QRadioButton(QtString("Tiefere Noten"), this);
     tiefere->setObjectName("tiefere");
     inhalt()->addWidget(hoehere);
     inhalt()->addWidget(tiefere);
-    inhalt()->addWidget(new QLabel(u8("in die Zwischenablage legen"), this));
+    inhalt()->addWidget(new QLabel(QtString("in die Zwischenablage legen"), this));
 }
 
 bool TeilenDialog::Uebernehmen() {

@@ -1,7 +1,9 @@
 #include "typeset/erzeugendialog.h"
 
 #include "common/bearbeit.h"
+#include "common/qttext.h"
 #include "common/texte.h"
+#include "shell/hilfe.h"
 #include "typeset/erzeugen.h"
 
 #include <QCheckBox>
@@ -16,23 +18,6 @@
 
 namespace klav {
 
-namespace {
-
-QString T(int id) {
-    return QString::fromUtf8(Text(id));
-}
-
-// "~" marks the mnemonic in the string table; Qt uses "&".
-QString Knopftext(int id) {
-    return T(id).replace(QLatin1Char('~'), QLatin1Char('&'));
-}
-
-QString u8(const std::string& s) {
-    return QString::fromUtf8(s.data(), int(s.size()));
-}
-
-} // namespace
-
 ErzeugenWahl& ErzeugenDialog::Gemerkt() {
     static ErzeugenWahl gemerkt;
     return gemerkt;
@@ -40,14 +25,14 @@ ErzeugenWahl& ErzeugenDialog::Gemerkt() {
 
 ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
     : QDialog(eltern), auftrag_(auftrag), wahl_(ErzeugenStart(auftrag, Gemerkt())) {
-    setWindowTitle(T(txt::ErzeugenTitel));
+    setWindowTitle(QtString(Text(txt::ErzeugenTitel)));
     auto* layout = new QVBoxLayout(this);
 
     auto* art = new QGroupBox(this);
     auto* artLayout = new QVBoxLayout(art);
-    partitur_ = new QRadioButton(T(txt::PartiturAusgeben), art);
+    partitur_ = new QRadioButton(QText(txt::PartiturAusgeben), art);
     partitur_->setObjectName("partitur");
-    einzelstimmen_ = new QRadioButton(T(txt::EinzelstimmenAusgeben), art);
+    einzelstimmen_ = new QRadioButton(QText(txt::EinzelstimmenAusgeben), art);
     einzelstimmen_->setObjectName("einzelstimmen");
     artLayout->addWidget(partitur_);
     artLayout->addWidget(einzelstimmen_);
@@ -56,10 +41,10 @@ ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
     einzelstimmen_->setEnabled(wahl_.artWaehlbar);
     layout->addWidget(art);
 
-    einheitlich_ = new QCheckBox(T(txt::GroesseEinheitlich), this);
+    einheitlich_ = new QCheckBox(QText(txt::GroesseEinheitlich), this);
     einheitlich_->setObjectName("einheitlich");
     einheitlich_->setChecked(wahl_.einheitlich);
-    anhaengen_ = new QCheckBox(T(txt::AnDateiAnhaengen), this);
+    anhaengen_ = new QCheckBox(QText(txt::AnDateiAnhaengen), this);
     anhaengen_->setObjectName("anhaengen");
     anhaengen_->setChecked(wahl_.anhaengen);
     anhaengen_->setEnabled(wahl_.anhaengenWaehlbar);
@@ -67,8 +52,8 @@ ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
     layout->addWidget(anhaengen_);
 
     auto* zeile = new QHBoxLayout;
-    auto* beschriftung = new QLabel(T(txt::Dateiname), this);
-    datei_ = new QLineEdit(u8(wahl_.datei), this);
+    auto* beschriftung = new QLabel(QText(txt::Dateiname), this);
+    datei_ = new QLineEdit(QtString(wahl_.datei), this);
     datei_->setObjectName("dateiname");
     // The field holds a whole path: as much as texBase can keep.
     datei_->setMaxLength(259);
@@ -79,13 +64,12 @@ ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
     layout->addLayout(zeile);
 
     auto* knoepfe = new QDialogButtonBox(this);
-    auto* erzeugen =
-        knoepfe->addButton(Knopftext(txt::KnopfErzeugen), QDialogButtonBox::AcceptRole);
+    auto* erzeugen = knoepfe->addButton(QText(txt::KnopfErzeugen), QDialogButtonBox::AcceptRole);
     erzeugen->setObjectName("erzeugen");
     erzeugen->setDefault(true);
-    auto* abbruch = knoepfe->addButton(Knopftext(txt::KnopfAbbruch), QDialogButtonBox::RejectRole);
+    auto* abbruch = knoepfe->addButton(QText(txt::KnopfAbbruch), QDialogButtonBox::RejectRole);
     abbruch->setObjectName("abbruch");
-    auto* hilfe = knoepfe->addButton(Knopftext(txt::KnopfHilfe), QDialogButtonBox::HelpRole);
+    auto* hilfe = knoepfe->addButton(QText(txt::KnopfHilfe), QDialogButtonBox::HelpRole);
     hilfe->setObjectName("hilfe");
     layout->addWidget(knoepfe);
     connect(erzeugen, &QPushButton::clicked, this, &ErzeugenDialog::erzeugen);
@@ -110,6 +94,7 @@ void ErzeugenDialog::erzeugen() {
 
 bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, AUSGABE& auftrag) {
     ErzeugenDialog dialog(auftrag, eltern);
+    VerbindeHilfe(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     Bearbeiten lauf;
     lauf.worker = ErzeugenArbeiter;

@@ -1,8 +1,9 @@
 #include "workspace/arbeitsliste.h"
 
 #include "common/befehlsids.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
 #include "score/kvd.h"
-#include "shell/qttext.h"
 #include "shell/ressourcen.h"
 
 #include <QContextMenuEvent>
@@ -102,7 +103,7 @@ Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent) : QWidget(parent), 
     satzZu_ = QIcon(QStringLiteral(":/klavaro/icons/407.png"));
     satzOffen_ = QIcon(QStringLiteral(":/klavaro/icons/408.png"));
     stimme_ = QIcon(QStringLiteral(":/klavaro/icons/409.png"));
-    setObjectName(QStringLiteral("101"));
+    SetzeId(this, 101);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -154,11 +155,13 @@ QListWidgetItem* Arbeitsliste::neuerEintrag(int typ, const QString& name) {
 void Arbeitsliste::SetzeDokument(KVD* dok) {
     // Without a document the list is empty and ignores the notices of a document
     // being built or destroyed; the new one is shown whole.
+    if (dok_) dok_->MeldeAb(this);
     dok_ = dok;
     liste_->clear();
     kontext_ = -1;
     indexGueltig_ = false;
     if (!dok) return titel_->clear();
+    dok->MeldeAn(this);
     for (int s = 0; s < dok->HoleSatzAnzahl(); ++s) {
         liste_->addItem(neuerEintrag(TypSatz, QtString(dok->HoleSatz(s)->title())));
         for (int v = 0; v < dok->HoleStimmenAnzahl(s); ++v)
@@ -288,6 +291,10 @@ void Arbeitsliste::NameGeaendert(uint8_t s, int v) {
 void Arbeitsliste::SatzOffen(uint8_t s, bool offen) {
     int zeile = Zeile(s, -1);
     if (zeile >= 0) liste_->item(zeile)->setIcon(offen ? satzOffen_ : satzZu_);
+}
+
+void Arbeitsliste::DokumentGeschlossen() {
+    SetzeDokument(nullptr);
 }
 
 void Arbeitsliste::TitelGeaendert(const std::string& titel) {

@@ -48,7 +48,8 @@ class Arbeitsliste : public QWidget, public DokumentBeobachter, public Container
 
     Arbeitsliste(Oberflaeche* ui, QWidget* parent = nullptr);
 
-    // Shows a document: all records rebuilt from it. Null: the document is going.
+    // Shows a document and follows its changes: all records rebuilt from it. Null: the
+    // document is going.
     void SetzeDokument(KVD* dok);
     ListenAnsicht* liste() const { return liste_; }
     QLineEdit* titel() const { return titel_; }
@@ -74,6 +75,7 @@ class Arbeitsliste : public QWidget, public DokumentBeobachter, public Container
     void NameGeaendert(uint8_t s, int v) override;
     void SatzOffen(uint8_t s, bool offen) override;
     void TitelGeaendert(const std::string& titel) override;
+    void DokumentGeschlossen() override;
 
     // Takes over a title being edited before a command uses the document.
     void UebernimmTitel() { titelBearbeitet(); }

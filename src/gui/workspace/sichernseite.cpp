@@ -1,16 +1,12 @@
 #include "workspace/sichernseite.h"
 
-#include "common/texte.h"
-#include "shell/hilfe.h"
-#include "shell/qttext.h"
+#include "common/qttext.h"
+#include "common/steuerid.h"
+#include "common/textids.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -20,18 +16,15 @@ namespace {
 constexpr int HilfePanelSichern = 26;
 }
 
-SichernSeite::SichernSeite(SICHERN* record, QWidget* parent) : QWidget(parent), record_(record) {
-    setObjectName(QStringLiteral("14000"));
+SichernSeite::SichernSeite(SICHERN* record, QWidget* parent)
+    : RecordSeite(*record, HilfePanelSichern, parent) {
+    SetzeId(this, 14000);
     auto* layout = new QVBoxLayout(this);
-    kopie_ = new QCheckBox(QText(txt::Sicherungskopie), this);
-    kopie_->setObjectName(QStringLiteral("14001"));
-    auto_ = new QCheckBox(QText(txt::AutoSichern), this);
-    auto_->setObjectName(QStringLiteral("14002"));
-    minuten_ = new QSpinBox(this);
-    minuten_->setObjectName(QStringLiteral("14003"));
+    kopie_ = MitId(new QCheckBox(QText(txt::Sicherungskopie), this), 14001);
+    auto_ = MitId(new QCheckBox(QText(txt::AutoSichern), this), 14002);
+    minuten_ = MitId(new QSpinBox(this), 14003);
     minuten_->setRange(1, 240);
-    bestaetigung_ = new QCheckBox(QText(txt::BestaetigungSichern), this);
-    bestaetigung_->setObjectName(QStringLiteral("14004"));
+    bestaetigung_ = MitId(new QCheckBox(QText(txt::BestaetigungSichern), this), 14004);
     auto* intervall = new QHBoxLayout;
     intervall->addSpacing(24);
     intervall->addWidget(new QLabel(QText(txt::IntervallNach), this));
@@ -46,74 +39,42 @@ SichernSeite::SichernSeite(SICHERN* record, QWidget* parent) : QWidget(parent), 
     layout->addLayout(intervall);
     layout->addLayout(einzug);
     layout->addStretch();
-    auto* knoepfe = new QHBoxLayout;
-    for (int id : {30, 31, 32}) {
-        auto* k = new QPushButton(QText(id), this);
-        k->setObjectName(QString::number(id));
-        k->setAutoDefault(false);
-        knoepfe->addWidget(k);
-        connect(k, &QPushButton::clicked, this, [this, id] { Befehl(id); });
-    }
-    knoepfe->addStretch();
-    layout->addLayout(knoepfe);
+    layout->addLayout(Knopfzeile());
     connect(auto_, &QCheckBox::toggled, this, &SichernSeite::schalteAutomatik);
-    FuelleSichernDlg(this, *record_);
+    Zeige(record_);
 }
 
 void FuelleSichernDlg(SichernSeite* seite, const SICHERN& r) {
-    seite->kopie_->setChecked(r.makeBackup() != 0);
-    seite->auto_->setChecked(r.autoSave() != 0);
-    seite->minuten_->setValue(r.autoSaveMinutes());
-    seite->bestaetigung_->setChecked(r.confirmAutoSave() != 0);
-    seite->schalteAutomatik();
+    seite->Zeige(r);
+}
+
+void SichernSeite::Zeige(const SICHERN& r) {
+    kopie_->setChecked(r.makeBackup() != 0);
+    auto_->setChecked(r.autoSave() != 0);
+    minuten_->setValue(r.autoSaveMinutes());
+    bestaetigung_->setChecked(r.confirmAutoSave() != 0);
+    schalteAutomatik();
 }
 
 void SichernSeite::schalteAutomatik() {
-    bool an = auto_->isChecked();
+    bool an = aktiv_ && auto_->isChecked();
     minuten_->setEnabled(an);
     bestaetigung_->setEnabled(an);
 }
 
-void SichernSeite::Speichere() {
+void SichernSeite::AktiviereFelder(bool an) {
+    aktiv_ = an;
+    kopie_->setEnabled(an);
+    auto_->setEnabled(an);
+    schalteAutomatik();
+}
+
+void SichernSeite::Uebernimm(SICHERN& r) {
     minuten_->interpretText();
-    record_->setMakeBackup(kopie_->isChecked() ? 1 : 0);
-    record_->setAutoSave(auto_->isChecked() ? 1 : 0);
-    record_->setAutoSaveMinutes(static_cast<uint8_t>(minuten_->value() & 0xff));
-    record_->setConfirmAutoSave(bestaetigung_->isChecked() ? 1 : 0);
-}
-
-void SichernSeite::Befehl(int id) {
-    switch (id) {
-    case 1:
-    case 2:
-        Speichere();
-        break;
-    case 30:
-        FuelleSichernDlg(this, *record_);
-        break;
-    case 31:
-        FuelleSichernDlg(this, SICHERN::Standard());
-        break;
-    case 32:
-        HilfeMsg(HilfeAnfrage::Panel, HilfePanelSichern);
-        break;
-    default:
-        break;
-    }
-}
-
-void SichernSeite::keyPressEvent(QKeyEvent* e) {
-    // Escape must not end the page (and with it the notebook).
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void SichernSeite::closeEvent(QCloseEvent* e) {
-    Befehl(2);
-    QWidget::closeEvent(e);
+    r.setMakeBackup(kopie_->isChecked() ? 1 : 0);
+    r.setAutoSave(auto_->isChecked() ? 1 : 0);
+    r.setAutoSaveMinutes(static_cast<uint8_t>(minuten_->value() & 0xff));
+    r.setConfirmAutoSave(bestaetigung_->isChecked() ? 1 : 0);
 }
 
 } // namespace klav

@@ -1,0 +1,24 @@
+// The MIDI import as a document loader, and the set of every format's loader that the
+// file commands are given.
+#pragma once
+
+#include "score/lader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace klav {
+
+// MIDI import into the fresh document: the options, then the file.
+void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file);
+// The import of a file held in memory with the given settings; name gives the
+// default piece title.
+void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
+                   const std::string& name);
+
+// KVD2, KVD1 and MIDI.
+DokumentLader AlleLader();
+
+} // namespace klav

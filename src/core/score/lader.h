@@ -1,0 +1,37 @@
+// The loaders of the document formats, as free functions on a fresh document, and the
+// choice among them that whoever replaces the document makes (0 KVD2, 1 KVD1, 2 MIDI).
+#pragma once
+
+#include "score/kvd.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace klav {
+
+class Quelle;
+
+// The current format "KVD020" from a file, and from any byte source.
+void Lade_KVD2(KVD& dok, Oberflaeche* ui, const std::string& file);
+void LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& quelle);
+
+// First-version documents: a main file and one note file per voice, which
+// notenDateien opens by its number (null when there is none).
+using NotenDateien = std::function<std::unique_ptr<Quelle>(unsigned nummer)>;
+void Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file);
+void LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& hauptDatei, const NotenDateien& notenDateien);
+
+// One loader per Ladeart; the MIDI import belongs to a higher layer, which hands it in.
+using Lader = std::function<void(KVD& dok, Oberflaeche* ui, const std::string& file)>;
+struct DokumentLader {
+    Lader kvd2 = Lade_KVD2;
+    Lader kvd1 = Lade_KVD1;
+    Lader midi;
+};
+
+// Loads file into the fresh document with the loader of art; nothing without one.
+void Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
+          Ladeart art);
+
+} // namespace klav

@@ -1,0 +1,40 @@
+// Running code on the GUI thread, the only thread that may touch a widget: "sent"
+// (the caller waits for the result there) or "posted" (queued, the caller goes on).
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace klav {
+
+// True on the thread of the application object (and when there is none yet).
+bool AufGuiThread();
+
+namespace detail {
+// Runs f on the GUI thread and returns when it has run; directly on that thread.
+void SendeAnGui(const std::function<void()>& f);
+} // namespace detail
+
+// Runs f on the GUI thread and waits for it there; called on the GUI thread it runs
+// at once, so it never waits for itself. Returns f's result.
+template <class F> auto ImGuiThread(F&& f) -> std::invoke_result_t<F&> {
+    using Ergebnis = std::invoke_result_t<F&>;
+    if constexpr (std::is_void_v<Ergebnis>) {
+        detail::SendeAnGui([&f] { f(); });
+    } else {
+        std::optional<Ergebnis> ergebnis;
+        detail::SendeAnGui([&] { ergebnis.emplace(f()); });
+        return std::move(*ergebnis);
+    }
+}
+
+// Queues f for the GUI thread's event loop and returns at once, also on the GUI
+// thread itself (f then runs after the current event). f is dropped when kontext
+// has been destroyed before it runs.
+void SpaeterImGuiThread(QObject* kontext, std::function<void()> f);
+
+} // namespace klav

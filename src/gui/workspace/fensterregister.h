@@ -1,0 +1,34 @@
+// The windows and program sessions open on a document, kept beside it on the GUI
+// side: one text, graphical and lyrics editor each, the internal player per device,
+// and the sessions of the external sequencer programs.
+#pragma once
+
+#include "common/oberflaeche.h"
+
+#include <vector>
+
+namespace klav {
+
+class KVD;
+
+struct DokumentFenster {
+    Fenster textEditorWindow = nullptr;
+    Fenster graphicEditorWindow = nullptr;
+    Fenster lyricsEditorWindow = nullptr;
+    // Indexed by device; grown as players open.
+    std::vector<Fenster> playerWindows;
+    void* externalSequencerSession = nullptr;
+    void* importSequencerSession = nullptr;
+};
+
+// The entry of a document, made empty on first use.
+DokumentFenster& FensterVon(const KVD* dok);
+// A window of the document has closed: its place in the entry is cleared (nothing
+// when the document has no entry any more).
+void FensterGeschlossen(const KVD* dok, Fenster f);
+// Closes the windows of a document that is about to go, as its destruction always
+// has: command 1 (OK) to the text and lyrics editors and every player, a close request
+// to the graphical editor; then its entry is forgotten.
+void SchliesseDokumentFenster(Oberflaeche* ui, const KVD* dok);
+
+} // namespace klav
