@@ -79,6 +79,11 @@ long ImTakt(const TexLauf& L, int i, int j) {
     return st.zeit - st.taktBeginn;
 }
 
+// A dotted note and the note of half its value that completes it.
+bool PunktiertesPaar(const NOTE& punktiert, const NOTE& x) {
+    return punktiert.dots() == 1 && x.dots() == 0 && x.duration() == 2 * punktiert.duration();
+}
+
 // Beam step for the note at e: opens, continues or closes the staff's beam.
 bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j, int stemMode) {
     const long fenster = std::max(1L, BalkenFenster(L, i, j, e->duration()));
@@ -91,10 +96,15 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
             while (k < n && e[k].kind() == ArtLiedtext)
                 t += OffsetTicks(e[k++]);
             if (k < n) t += OffsetTicks(e[k]);
-            weiter = k < n && e[k].istTon() && e[k].duration() == e->duration() &&
+            weiter = k < n && e[k].istTon() &&
+                     (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k])) &&
                      t / fenster == start / fenster;
         }
         if (!weiter) {
+            // The short note of a dotted pair hangs on a beamlet of its own value.
+            if (L.beamPaar[i][j]) sp.noten += L.beamSum[i][j] < 0 ? "\\tbbu" : "\\tbbl";
+            if (L.beamPaar[i][j]) sp.noten += std::to_string(L.beamNr[i][j]);
+            L.beamPaar[i][j] = false;
             sp.noten += L.beamSum[i][j] < 0 ? "\\tbu" : "\\tbl";
             sp.noten += std::to_string(L.beamNr[i][j]);
             L.beamLevel[i][j] = -1;
@@ -114,9 +124,11 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     long t = start;
     bool fensterZu = false;
     std::size_t k = 0;
-    while (k < n && !fensterZu) {
+    bool paar = false;
+    while (k < n && !fensterZu && !paar) {
         const NOTE& x = e[k];
-        if (!x.istTon() || x.duration() != e->duration() || x.dots() != e->dots()) break;
+        paar = anschlaege == 1 && x.istTon() && PunktiertesPaar(*e, x);
+        if (!paar && (!x.istTon() || x.duration() != e->duration() || x.dots() != e->dots())) break;
         int pos = TonPosition(x, q);
         if (PositionGueltig(pos)) {
             tief[moment] = std::min(tief[moment], pos);
@@ -158,6 +170,7 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
         hoch[1] = hoch[0];
     }
     L.beamNr[i][j] = static_cast<int8_t>(nummer);
+    L.beamPaar[i][j] = paar;
     L.beamLevel[i][j] = static_cast<int8_t>(d->balkenStufe);
     L.beamSum[i][j] = summe;
     sp.noten += d->balken;

@@ -20,6 +20,7 @@ void TexLauf::NeuerSatz() {
             slurUp[i][j] = false;
             lastDynamic[i][j] = KeineDynamik;
             beamNr[i][j] = beamLevel[i][j] = beamSum[i][j] = -1;
+            beamPaar[i][j] = false;
         }
     }
     k = 0;

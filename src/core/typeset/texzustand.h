@@ -83,6 +83,7 @@ struct TexLauf {
     int8_t beamNr[TexInstrumente][TexStaffs] = {};
     int8_t beamLevel[TexInstrumente][TexStaffs] = {};
     int8_t beamSum[TexInstrumente][TexStaffs] = {};
+    bool beamPaar[TexInstrumente][TexStaffs] = {}; // the beam joins a dotted note and its short one
 
     TexInstrument inst[TexInstrumente];
     int k = 0;
