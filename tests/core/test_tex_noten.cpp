@@ -218,6 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
              Z("3", "\\zcharnote {!M}{\\ff}\\ql{!j}") + Offen},
         Fall{"CrescendoDreiViertel", Dynamisch(6, 3),
              Z("4", "\\zcharnote {!L}{\\crescendo{12\\elemskip}}\\qu{!c}") + Q + Q + QEnde + Offen},
+        // A hairpin goes on across the bar line to its last note.
+        Fall{"CrescendoUeberDenTaktstrich",
+             {Mit(Ton(0, 7, 4), 0, KeinBogen, 6), Mit(Ton(0, 7, 4, 1, 4), 0, KeinBogen, 6),
+              Strich(1, 1, 4), Mit(Ton(0, 7, 4), 0, KeinBogen, 6), Ton(0, 7, 4, 1, 4)},
+             Z("4", "\\zcharnote {!L}{\\crescendo{12\\elemskip}}\\qu{!c}") + Q + "\\changecontext" +
+                 Q + QEnde + Offen},
         Fall{"CrescendoSechsViertel", Dynamisch(6, 6),
              Z("4", "\\zcharnote {!L}{\\ppfftwenty cres.}\\qu{!c}") + Wiederholt(Q, 5) + QEnde +
                  Offen},

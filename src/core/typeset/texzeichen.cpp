@@ -163,7 +163,9 @@ void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE
         MitTon(sp, "\\zcharnote ", d, zeichen[code]);
     } else if ((code == 4 || code == 6) && L.lastDynamic[i][j] != static_cast<int>(code)) {
         double viertel = n > 1 ? Viertel(e[1]) : 0.0;
-        for (std::size_t k = 1; k < n && e[k].dynamic() == e->dynamic(); ++k)
+        // Bar lines and other entries between the notes do not end the run.
+        for (std::size_t k = 1;
+             k < n && (e[k].dynamic() == e->dynamic() || !e[k].istNoteOderPause()); ++k)
             viertel += Viertel(e[k]);
         const long laenge = static_cast<long>(viertel);
         const char* art = code == 4 ? "decrescendo" : "crescendo";
