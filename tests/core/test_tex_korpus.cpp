@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Stueck{"rhythmen",
                              KorpusRhythmen,
                              1,
-                             {{"\\triolet", 6},
+                             {{"\\triolet", 4},
+                              {"\\uptuplet", 2}, // the quarter and eighth triplet without a beam
                               {"\\Ibb", -1},
                               {"\\pt{!g}", -1},
                               {"\\lsh{!c}\\zq{!c}\\zq{!_e}\\qu{!e}", 1},

@@ -251,11 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A quarter triplet beside an eighth triplet: one group, one 3.
         Fall{"ViertelUndAchtelTriole",
              {Ton(0, 7, 6), Ton(0, 7, 12, 1, 6), Ton(0, 7, 4, 1, 12)},
-             Z("3.5", "\\triolet  {!n}\\qu{!c}") + Z("3", "\\cu{!c}") + Z("3", "\\qu{!c}") + Offen},
+             Z("3.5", "\\uptuplet{!m}{1.5}{0}\\qu{!c}") + Z("3", "\\cu{!c}") + Z("3", "\\qu{!c}") +
+                 Offen},
         Fall{"ViertelTriolen",
              {Ton(0, 7, 6), Ton(0, 7, 6, 1, 6), Ton(0, 7, 6, 1, 6), Strich(1, 1, 6)},
-             Z("3.5", "\\triolet  {!n}\\qu{!c}") + Z("3.5", "\\qu{!c}") + Z("3", "\\qu{!c}") +
-                 Schluss},
+             Z("3.5", "\\uptuplet{!m}{2.5}{0}\\qu{!c}") + Z("3.5", "\\qu{!c}") +
+                 Z("3", "\\qu{!c}") + Schluss},
         Fall{"TriolenAbwaerts",
              {Ton(0, 8, 24), Ton(0, 8, 24, 1, 24), Ton(0, 8, 24, 1, 24), Strich(1, 1, 24)},
              Z("3", "\\Ibbl0{!j}{!j}3\\triolet  {!L}\\qb0{!j}") + Z("3", "\\qb0{!j}") +

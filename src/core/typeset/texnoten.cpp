@@ -400,7 +400,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     SchreibeOrnament(sp, extrem, sortiert.back().pos, mitte, ornament, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
     SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
-    SchreibeTriole(L, sp, e, i, j, haupt.pos, aufwaerts);
+    SchreibeTriole(L, sp, e, n, i, j, haupt.pos, aufwaerts, balken);
 
     if (punkte) {
         sp.noten += punkte;

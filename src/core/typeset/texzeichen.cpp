@@ -180,8 +180,8 @@ void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE
     L.lastDynamic[i][j] = static_cast<int>(code);
 }
 
-void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, int i, int j, int haupt,
-                    bool auf) {
+void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
+                    int haupt, bool auf, bool balken) {
     const unsigned d = e->duration();
     if (d % 3 != 0 || d == 0) return;
     // A triplet group fills two notes of the plain value (a beat at most): the mark
@@ -190,8 +190,36 @@ void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, int i, int j
     const long einheit = std::min(96L, 3 * TicksProGanze / static_cast<long>(d));
     const TexStaff& st = L.inst[i].staff[j];
     if ((st.zeit - st.taktBeginn) % einheit != 0) return;
-    const int versatz = 11 + static_cast<int>(d / 24);
-    MitTon(sp, "\\triolet  ", auf ? haupt + versatz : haupt - versatz);
+    if (balken) {
+        const int versatz = 11 + static_cast<int>(d / 24);
+        MitTon(sp, "\\triolet  ", auf ? haupt + versatz : haupt - versatz);
+        return;
+    }
+    // Without a beam the group gets a bracket over (or under) all its notes.
+    // It ends where three notes of its shortest value would end.
+    int hoch = haupt, tief = haupt, momente = 1;
+    long t = 0;
+    unsigned kuerzeste = d;
+    for (std::size_t k = 1; k < n; ++k) {
+        const NOTE& x = e[k];
+        if (!ImSelbenMoment(x)) {
+            t += OffsetTicks(x);
+            if (!x.istNoteOderPause() || x.duration() % 3 != 0 || x.duration() == 0) break;
+            kuerzeste = std::max(kuerzeste, x.duration());
+            if (t >= 3 * TicksProGanze / static_cast<long>(kuerzeste)) break;
+            ++momente;
+        }
+        if (x.istTon()) {
+            const int p = TonPosition(x, L.clefOctave[i][j]);
+            hoch = std::max(hoch, p);
+            tief = std::min(tief, p);
+        }
+    }
+    const std::string breite = std::to_string(momente - 1) + ".5";
+    if (auf)
+        MitTon(sp, "\\uptuplet", std::min(hoch + 10, 46), "{" + breite + "}{0}");
+    else
+        MitTon(sp, "\\downtuplet", std::max(tief - 10, 0), "{" + breite + "}{0}");
 }
 
 void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e) {

@@ -13,9 +13,9 @@ void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& 
 void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE* e, std::size_t n,
                      int i, int j);
 // The triplet number on the first triplet note of every beat (or of every two notes of
-// the plain value, when they are shorter).
-void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, int i, int j, int hauptPosition,
-                    bool aufwaerts);
+// the plain value, when they are shorter); a bracket over the group when it has no beam.
+void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
+                    int hauptPosition, bool aufwaerts, bool balken);
 // The words of a lyrics entry: above the staff, or sung below it with a spacing group.
 void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e);
 
