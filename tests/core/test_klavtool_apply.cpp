@@ -68,7 +68,7 @@ TEST_F(KlavtoolApply, TransposeOneVoiceWithAndWithoutKey) {
 
 TEST_F(KlavtoolApply, BarsAndDeleteGiveBackTheDocument) {
     ASSERT_EQ(starte(pfad("ein.kvd") + " -o " + pfad("t.kvd") + " --bars"), 0) << fehler;
-    EXPECT_EQ(noten("t.kvd", 0, 1).size(), 15u);
+    EXPECT_EQ(noten("t.kvd", 0, 1).size(), 16u);
     ASSERT_EQ(starte(pfad("t.kvd") + " -o " + pfad("z.kvd") + " --delete-bars"), 0) << fehler;
     EXPECT_EQ(noten("z.kvd", 0, 1), AchtViertel(ArtA, 6));
 }
@@ -76,7 +76,7 @@ TEST_F(KlavtoolApply, BarsAndDeleteGiveBackTheDocument) {
 TEST_F(KlavtoolApply, SpacingThenBars) {
     ASSERT_EQ(starte(pfad("ein.kvd") + " -o " + pfad("s.kvd") + " --spacing --movement 0"), 0)
         << fehler;
-    EXPECT_EQ(noten("s.kvd", 0, 0).size(), 15u);
+    EXPECT_EQ(noten("s.kvd", 0, 0).size(), 16u);
     EXPECT_EQ(noten("s.kvd", 1, 0).size(), 12u);
 }
 

@@ -49,6 +49,12 @@ std::string ZeigeTicks(const std::vector<NOTE>& v) {
     return o.str();
 }
 
+NOTE Versetzt(NOTE n, unsigned num = 1, unsigned den = 4) {
+    n.setOffsetNum(num);
+    n.setOffsetDen(den);
+    return n;
+}
+
 std::vector<NOTE> Mit(std::vector<NOTE> v, std::initializer_list<NOTE> dazu) {
     v.insert(v.end(), dazu);
     return v;
@@ -79,27 +85,34 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, TaktFall,
     ::testing::Values(
         Fall{"achtViertel", Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), Q(), Q(), Q(), Q(), Q()}),
-             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 |1/4 "},
         Fall{"achtViertelOhneFolge", Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), Q(), Q(), Q(), Q()}),
-             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 N1/4 :1/4 N0/1 N1/4 "},
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 "},
         Fall{"dreiViertel", Mit(Anfang(3, 4), {Q(0, 1), Q(), Q(), Q(), Q(), Q(), Q()}),
-             "N0/1 N1/4 N1/4 |1/4 N0/1 N1/4 N1/4 |1/4 N0/1 "},
+             "N0/1 N1/4 N1/4 |1/4 N0/1 N1/4 N1/4 |1/4 N0/1 |1/4 "},
         Fall{"ganzeAufVier",
              Mit(Anfang(), {Q(0, 1), Q(), Q(), NeueNote(ArtD, 0, 7, 1, 1, 4), Q(1, 1)}),
-             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N3/4 "},
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N3/4 |1/4 "},
         Fall{"einfacherStrichStartetNeu",
              Mit(Anfang(), {Q(0, 1), Q(), NeuerTaktstrich(1, 1, 4), Q(0, 1), Q(), Q(), Q(), Q()}),
-             "N0/1 N1/4 B11/4 N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+             "N0/1 N1/4 B11/4 N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 |1/4 "},
         Fall{"doppelstrichAmTaktende",
              Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), NeuerTaktstrich(2, 1, 4), Q(0, 1), Q()}),
-             "N0/1 N1/4 :1/4 N0/1 N1/4 B21/4 N0/1 N1/4 "},
+             "N0/1 N1/4 :1/4 N0/1 N1/4 B21/4 N0/1 N1/4 |1/4 "},
         Fall{"taktMitNullen", Mit(Anfang(0, 4), {Q(0, 1), Q(), Q(), Q(), Q()}),
-             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 |1/4 "},
         Fall{"taktMitNullImNenner", Mit(Anfang(3, 0), {Q(0, 1), Q(), Q(), Q(), Q()}),
-             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 |1/4 "},
         Fall{"allaBreve", Mit(Anfang(TaktAllaBreve, TaktAllaBreve), {Q(0, 1), Q(), Q(), Q(), Q()}),
-             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 "},
-        Fall{"zweiTakteWeit", Mit(Anfang(), {Q(0, 1), Q(9, 4)}), "N0/1 |1/1 |1/1 N1/4 "}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 |1/4 "},
+        Fall{"zweiTakteWeit", Mit(Anfang(), {Q(0, 1), Q(9, 4)}), "N0/1 |1/1 |1/1 N1/4 |1/4 "},
+        // A meter change at the end of a bar gets that bar's line.
+        Fall{"taktwechselAmTaktende",
+             Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), Versetzt(NeuerTakt(3, 4)), Q(0, 1), Q(), Q()}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 M0/1 N0/1 N1/4 N1/4 |1/4 "},
+        Fall{"endetMitSchlussstrich",
+             Mit(Anfang(), {Q(0, 1), Q(), Q(), Q(), NeuerTaktstrich(3, 1, 4)}),
+             "N0/1 N1/4 :1/4 N0/1 N1/4 B31/4 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Taktstriche, StaleComputedLinesAreRemoved) {
@@ -108,7 +121,7 @@ TEST(Taktstriche, StaleComputedLinesAreRemoved) {
     auto v = Mit(Anfang(), {Q(0, 1), NeuerTaktstrich(0, 1, 4), Q(0, 1), NeuerTaktstrich(9, 1, 8),
                             Q(1, 8), Q(), Q()});
     TaktStimme(v);
-    EXPECT_EQ(Zeige(v).substr(Zeige(Anfang()).size()), "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 ");
+    EXPECT_EQ(Zeige(v).substr(Zeige(Anfang()).size()), "N0/1 N1/4 :1/4 N0/1 N1/4 |1/4 N0/1 |1/4 ");
 }
 
 TEST(Taktstriche, DeletingJoinsTheOffsets) {
@@ -181,8 +194,11 @@ TEST(Taktstriche, ADamagedMeterCannotGrowTheVoiceWithoutBound) {
     for (int k = 0; k < 100; ++k)
         v.push_back(NeueNote(ArtC, 0, 7, 4, 511, 1));
     TaktStimme(v);
-    EXPECT_LE(v.size(), MaxTaktEintraege + 100);
-    EXPECT_EQ(v.back().kind(), unsigned(ArtC));
+    EXPECT_LE(v.size(), MaxTaktEintraege + 101);
+    // The last note, and after it the line that closes the voice.
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_EQ(v[v.size() - 2].kind(), unsigned(ArtC));
+    EXPECT_EQ(v.back().kind(), unsigned(ArtTaktstrich));
     TaktLoeschen(v);
     EXPECT_LE(v.size(), 102u);
 }

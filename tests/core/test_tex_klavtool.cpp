@@ -75,11 +75,15 @@ TEST_F(TexKlavtool, TypesetMitNamenVollerSonderzeichen) {
 TEST_F(TexKlavtool, TypesetMeldetDenErstenTeXFehler) {
     const std::string kvd = speichere([](TexStueck& t) {
         BeispielStueck(t);
+        // A title is text; a TeX setting of the layout still can fail.
         t.dok.piece.setTitle("\\nichtdefiniert");
+        LAYOUT l = LAYOUT::Standard();
+        l.setPageStyle("\\kaputt");
+        t.dok.piece.setLayout(l);
     });
     Lauf l = starte("typeset " + kvd);
     EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.fehler, "stueck.tex:10: ! Undefined control sequence.\n");
+    EXPECT_EQ(l.fehler, "stueck.tex:6: ! Undefined control sequence.\n");
 }
 
 TEST_F(TexKlavtool, UmgebungDerTeXProgramme) {

@@ -85,28 +85,32 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"GanzeOhneHals", {Ton(0, 8, 1)}, Z("3", "\\wh{!j}") + Offen},
         Fall{"Akkord",
              {Ton(0, 7, 4), Ton(2, 7, 4), Ton(4, 7, 4)},
-             Z("3", "\\zq{!g}\\zq{!e}\\zq{!c}\\qu{!g}") + Offen},
+             Z("3", "\\zq{!c}\\zq{!e}\\zq{!g}\\qu{!g}") + Offen},
         Fall{"SekundeHalsAbwaerts",
              {Ton(3, 7, 4), Ton(4, 7, 4)},
-             Z("3", "\\zq{!f}\\lq{!g}\\ql{!f}") + Offen,
+             Z("3", "\\zq{!g}\\lq{!f}\\ql{!f}") + Offen,
              0,
              0,
              2},
         Fall{"SekundeHalsAufwaerts",
              {Ton(3, 7, 4), Ton(4, 7, 4)},
-             Z("3", "\\zq{!g}\\rq{!f}\\qu{!g}") + Offen},
+             Z("3", "\\zq{!f}\\rq{!g}\\qu{!g}") + Offen},
         Fall{"ZweiSekundenAbwaerts",
              {Ton(0, 7, 2), Ton(1, 7, 2), Ton(2, 7, 2)},
-             Z("3", "\\zh{!c}\\lh{!d}\\zh{!e}\\hl{!c}") + Offen,
+             Z("3", "\\zh{!e}\\lh{!d}\\zh{!c}\\hl{!c}") + Offen,
              0,
              0,
              2},
         Fall{"AkkordMitVorzeichen",
              {Ton(0, 7, 4), Ton(2, 7, 4, 0, 1, -1)},
-             Z("3", "\\zq{!_e}\\zq{!c}\\qu{!e}") + Offen},
+             Z("3", "\\zq{!c}\\zq{!_e}\\qu{!e}") + Offen},
+        // Accidentals within a sixth stand in two columns.
+        Fall{"VorzeichenVersetzt",
+             {Ton(0, 7, 4, 0, 1, 1), Ton(2, 7, 4, 0, 1, -1)},
+             Z("3", "\\lsh{!c}\\zq{!c}\\zq{!_e}\\qu{!e}") + Offen},
         Fall{"PunktierterAkkord",
              {Punktiert(Ton(0, 7, 4)), Punktiert(Ton(4, 7, 4))},
-             Z("3", "\\pt{!g}\\zq{!g}\\pt{!c}\\zq{!c}\\pt{!g}\\qu{!g}") + Offen},
+             Z("3", "\\pt{!c}\\zq{!c}\\pt{!g}\\zq{!g}\\pt{!g}\\qu{!g}") + Offen},
         Fall{"VierAchtelMitBalken",
              {Ton(4, 7, 8), Ton(5, 7, 8, 1, 8), Ton(6, 7, 8, 1, 8), Ton(0, 8, 8, 1, 8),
               Ton(4, 7, 4, 1, 8)},
@@ -118,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"AchtelUndPunktierteAchtel",
              {Ton(4, 7, 8), Punktiert(Ton(4, 7, 8, 1, 8)), Ton(4, 7, 4, 3, 16)},
              Z("3", "\\cu{!g}") + Z("3.5", "\\pt{!g}\\cu{!g}") + Z("3", "\\qu{!g}") + Offen},
+        // A dotted eighth and its sixteenth share a beam; the sixteenth gets a beamlet.
+        Fall{"PunktiertMitSechzehntel",
+             {Punktiert(Ton(4, 7, 8)), Ton(5, 7, 16, 3, 16), Ton(4, 7, 4, 1, 16)},
+             Z("3.5", "\\Ibu0{!g}{!h}2\\pt{!g}\\qb0{!g}") + Z("3", "\\tbbu0\\tbu0\\qb0{!h}") +
+                 Z("3", "\\qu{!g}") + Offen},
         Fall{"BalkenAbwaerts",
              {Ton(0, 6, 8), Ton(0, 6, 8, 1, 8), Ton(0, 6, 4, 1, 8)},
              Z("3", "\\Ibl0{!J}{!J}2\\qb0{!J}") + Z("3", "\\tbl0\\qb0{!J}") + Z("3", "\\ql{!J}") +
@@ -137,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Z("3", "\\qqs") + Offen},
         Fall{"BalkenEndetAufAkkord",
              {Ton(4, 7, 8), Ton(5, 7, 8, 1, 8), Ton(0, 8, 8), Ton(4, 7, 4, 1, 8)},
-             Z("3", "\\Ibu0{!g}{!j}2\\qb0{!g}") + Z("3", "\\tbu0\\zq{!j}\\zq{!h}\\qb0{!j}") +
+             Z("3", "\\Ibu0{!g}{!j}2\\qb0{!g}") + Z("3", "\\tbu0\\zq{!h}\\zq{!j}\\qb0{!j}") +
                  Z("3", "\\qu{!g}") + Offen},
         Fall{"TonartUndErinnerung",
              {Ton(3, 7, 4), Strich(1, 1, 4), Ton(3, 7, 4, 0, 1, 1), Ton(3, 7, 4, 1, 4, 1)},
@@ -145,10 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
                  Offen,
              0,
              1},
+        // An accidental holds for its staff position only, to the end of the bar.
+        Fall{"VorzeichenJeOktave",
+             {Ton(3, 7, 4), Ton(3, 8, 4, 1, 4)},
+             Z("4", "\\qu{!=f}") + Z("3", "\\ql{!=m}") + Offen,
+             0,
+             1},
+        Fall{"KreuzeImAkkordJeOktave",
+             {Ton(0, 7, 4, 0, 1, 1), Ton(0, 8, 4, 0, 1, 1)},
+             Z("3", "\\zq{!^c}\\zq{!^j}\\qu{!j}") + Offen},
+        // A tie over the bar line does not repeat the sign; the next note follows the key.
+        Fall{"BindungUeberDenTaktstrich",
+             {Mit(Ton(3, 7, 4, 0, 1, 1), 0, 0), Strich(1, 1, 4), Mit(Ton(3, 7, 4, 0, 1, 1), 0, 2),
+              Ton(3, 7, 4, 1, 4, 1)},
+             Z("4", "\\islurd0{!f}\\qu{!^f}") + "\\changecontext" + Z("4", "\\tslur0{!f}\\qu{!f}") +
+                 Z("3", "\\qu{!^f}") + Offen},
         Fall{"Triller", {Mit(Ton(5, 7, 4), 15)}, Z("3", "\\TrilleX {!r}3\\qu{!h}") + Offen},
         Fall{"TrillerOhneStrich",
              {Mit(Ton(0, 8, 4), 18)},
-             Z("3", "\\trilleX {!m}2\\ql{!j}") + Offen},
+             Z("3", "\\trilleX {!o}2\\ql{!j}") + Offen},
         Fall{"TrillerAusserhalb", {Mit(Ton(0, 10, 4), 1)}, Z("3", "\\ql{!x}") + Offen},
         Fall{"Mordent", {Mit(Ton(0, 7, 4), 2)}, Z("3", "\\mordent {!M}\\qu{!c}") + Offen},
         Fall{"TurnAbwaerts", {Mit(Ton(0, 8, 4), 5)}, Z("3", "\\turn {!m}\\ql{!j}") + Offen},
@@ -159,13 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              0,
              2},
-        Fall{"Fermate", {Mit(Ton(0, 7, 4), 11)}, Z("3", "\\fermatadown {!c}\\qu{!c}") + Offen},
+        // Above the staff, never inverted under an up stem.
+        Fall{"Fermate", {Mit(Ton(0, 7, 4), 11)}, Z("3", "\\fermataup {!m}\\qu{!c}") + Offen},
         Fall{"Pedal",
              {Mit(Ton(0, 7, 4), 13), Mit(Ton(0, 7, 4, 1, 4), 12)},
              Z("4", "\\PED\\qu{!c}") + Z("3", "\\DEP\\qu{!c}") + Offen},
         Fall{"Arpeggio",
              {Mit(Ton(0, 7, 4), 27), Ton(2, 7, 4), Ton(4, 7, 4)},
-             Z("3", "\\zq{!g}\\zq{!e}\\zq{!c}\\arpeggio {!N}3\\qu{!g}") + Offen},
+             Z("3", "\\zq{!c}\\zq{!e}\\zq{!g}\\arpeggio {!N}3\\qu{!g}") + Offen},
         Fall{"Flageolett", {Mit(Ton(0, 7, 4), 33)}, Z("3", "\\flageolett {!L}\\qu{!c}") + Offen},
         Fall{"Aufstrich",
              {Mit(Ton(0, 7, 4), 34)},
@@ -193,6 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
              Z("3", "\\zcharnote {!M}{\\ff}\\ql{!j}") + Offen},
         Fall{"CrescendoDreiViertel", Dynamisch(6, 3),
              Z("4", "\\zcharnote {!L}{\\crescendo{12\\elemskip}}\\qu{!c}") + Q + Q + QEnde + Offen},
+        // A hairpin goes on across the bar line to its last note.
+        Fall{"CrescendoUeberDenTaktstrich",
+             {Mit(Ton(0, 7, 4), 0, KeinBogen, 6), Mit(Ton(0, 7, 4, 1, 4), 0, KeinBogen, 6),
+              Strich(1, 1, 4), Mit(Ton(0, 7, 4), 0, KeinBogen, 6), Ton(0, 7, 4, 1, 4)},
+             Z("4", "\\zcharnote {!L}{\\crescendo{12\\elemskip}}\\qu{!c}") + Q + "\\changecontext" +
+                 Q + QEnde + Offen},
         Fall{"CrescendoSechsViertel", Dynamisch(6, 6),
              Z("4", "\\zcharnote {!L}{\\ppfftwenty cres.}\\qu{!c}") + Wiederholt(Q, 5) + QEnde +
                  Offen},
@@ -207,17 +238,25 @@ INSTANTIATE_TEST_SUITE_P(
              Z("4", "\\zcharnote {!L}{\\ppfftwenty decres.}\\qu{!c}") + Wiederholt(Q, 4) + QEnde +
                  Offen},
         Fall{"SechsTriolen", Triolen(6),
-             Z("3", "\\Ibu0{!c}{!c}6\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
-                 Z("3", "\\qb0{!c}") + Z("3", "\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
-                 Z("3", "\\tbu0\\qb0{!c}") + Schluss},
+             // Beamed in threes, each group with its 3.
+             Wiederholt(Z("3", "\\Ibu0{!c}{!c}3\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
+                            Z("3", "\\tbu0\\qb0{!c}"),
+                        2) +
+                 Schluss},
         Fall{"FuenfTriolen", Triolen(5),
-             Z("3", "\\Ibu0{!c}{!c}5\\qb0{!c}") + Z("3", "\\qb0{!c}") +
-                 Z("3", "\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
+             // A group of three and an unfinished one, each with its 3.
+             Z("3", "\\Ibu0{!c}{!c}3\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
+                 Z("3", "\\tbu0\\qb0{!c}") + Z("3", "\\Ibu0{!c}{!c}2\\triolet  {!n}\\qb0{!c}") +
                  Z("3", "\\tbu0\\qb0{!c}") + Schluss},
+        // A quarter triplet beside an eighth triplet: one group, one 3.
+        Fall{"ViertelUndAchtelTriole",
+             {Ton(0, 7, 6), Ton(0, 7, 12, 1, 6), Ton(0, 7, 4, 1, 12)},
+             Z("3.5", "\\uptuplet{!m}{1.5}{0}\\qu{!c}") + Z("3", "\\cu{!c}") + Z("3", "\\qu{!c}") +
+                 Offen},
         Fall{"ViertelTriolen",
              {Ton(0, 7, 6), Ton(0, 7, 6, 1, 6), Ton(0, 7, 6, 1, 6), Strich(1, 1, 6)},
-             Z("3.5", "\\triolet  {!n}\\qu{!c}") + Z("3.5", "\\qu{!c}") + Z("3", "\\qu{!c}") +
-                 Schluss},
+             Z("3.5", "\\uptuplet{!m}{2.5}{0}\\qu{!c}") + Z("3.5", "\\qu{!c}") +
+                 Z("3", "\\qu{!c}") + Schluss},
         Fall{"TriolenAbwaerts",
              {Ton(0, 8, 24), Ton(0, 8, 24, 1, 24), Ton(0, 8, 24, 1, 24), Strich(1, 1, 24)},
              Z("3", "\\Ibbl0{!j}{!j}3\\triolet  {!L}\\qb0{!j}") + Z("3", "\\qb0{!j}") +
@@ -259,6 +298,58 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"UnbekannteDauer", {Ton(0, 7, 5), Ton(0, 7, 4, 1, 4)}, Z("4", "") + QEnde + Offen},
         Fall{"AkkordtonAusserhalb", {Ton(0, 7, 4), Ton(0, 12, 4)}, Z("3", "\\qu{!c}") + Offen}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace klav::test
+
+namespace klav::test {
+namespace {
+
+int Zaehle(const std::string& text, const std::string& was) {
+    int n = 0;
+    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
+        ++n;
+    return n;
+}
+
+// Beams follow the beats of the meter.
+struct BalkenFall {
+    const char* name;
+    unsigned zaehler, nenner, dauer;
+    int noten;
+    const char* beginn; // the macro that opens a beam
+    int gruppen;
+    int jeGruppe;
+};
+
+void PrintTo(const BalkenFall& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class TexBalken : public Umgebung, public ::testing::WithParamInterface<BalkenFall> {};
+
+TEST_P(TexBalken, NachSchlaegen) {
+    const BalkenFall& f = GetParam();
+    TexStueck t(ui);
+    int s = t.satz();
+    std::vector<NOTE> v{NeuerSchluessel(0), NeueTonart(0), NeuerTakt(f.zaehler, f.nenner)};
+    for (int k = 0; k < f.noten; ++k)
+        v.push_back(Ton(static_cast<unsigned>(k % 3), 8, f.dauer, k ? 1 : 0, k ? f.dauer : 1));
+    v.push_back(Strich(1, 1, f.dauer));
+    t.stimme(s, "S", 1, 1, v);
+    const std::string text = t.spalten(s);
+    EXPECT_EQ(Zaehle(text, f.beginn), f.gruppen) << text;
+    EXPECT_EQ(Zaehle(text, "\\tb"), f.gruppen) << text;
+    EXPECT_EQ(Zaehle(text, "\\qb"), f.gruppen * f.jeGruppe) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Takte, TexBalken,
+    ::testing::Values(BalkenFall{"AchtelImVierviertel", 4, 4, 8, 8, "\\Ibl", 2, 4},
+                      BalkenFall{"AchtelImSechsachtel", 6, 8, 8, 6, "\\Ibl", 2, 3},
+                      BalkenFall{"TriolenImDreiviertel", 3, 4, 12, 9, "\\Ibl", 3, 3},
+                      BalkenFall{"SechzehntelImVierviertel", 4, 4, 16, 16, "\\Ibbl", 4, 4}),
+    [](const ::testing::TestParamInfo<BalkenFall>& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace klav::test

@@ -145,16 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
                      sy.setIndent(0);
                  },
                  {"{\\parindent0mm\n", "\\Largemusicsize%\n\\def\\freqbarno{99999}%\n"}},
-        SatzFall{"ZweiStimmenEineZelle",
-                 [](TexStueck& t, int s) {
-                     t.stimme(s, "Erste", 1, 1, Violin({Ton(0, 7, 4)}));
-                     t.stimme(s, "Zweite", 1, 1, Violin({Ton(2, 7, 4)}));
-                     t.stimme(s, "Sieben", 7, 1, Violin({Ton(2, 7, 4)}));
-                     t.stimme(s, "Null", 2, 0, Violin({Ton(2, 7, 4)}));
-                 },
-                 nullptr,
-                 {"\\setname1{Erste}%\n\\setstaffs1{1}%\n\\instrumentnumber{1}%\n"},
-                 {"Zweite", "Sieben", "Null", "{!e}"}},
+        SatzFall{
+            "ZweiStimmenEineZelle",
+            [](TexStueck& t, int s) {
+                t.stimme(s, "Erste", 1, 1, Violin({Ton(0, 7, 4)}));
+                t.stimme(s, "Zweite", 1, 1, Violin({Ton(2, 7, 4)}));
+                t.stimme(s, "Sieben", 7, 1, Violin({Ton(2, 7, 4)}));
+                t.stimme(s, "Null", 2, 0, Violin({Ton(2, 7, 4)}));
+            },
+            nullptr,
+            // The two voices of one cell share its staff, stems up and down.
+            {"\\setstaffs1{1}%\n\\instrumentnumber{1}%\n", "\\qu{!c}\\off{-\\noteskip}\\ql{!e}"},
+            {"Sieben", "Null"}},
         SatzFall{"SystemeEinsUndDrei",
                  [](TexStueck& t, int s) {
                      t.stimme(s, "S1a", 1, 1, Violin({Ton(0, 7, 4)}));
@@ -163,9 +165,43 @@ INSTANTIATE_TEST_SUITE_P(
                      t.stimme(s, "S3b", 3, 2, Violin({Ton(0, 7, 4)}));
                  },
                  nullptr,
-                 {"\\setname1{S3b}%\n\\setstaffs1{2}%\n\\setname2{S1b}%\n\\setstaffs2{2}%\n"
+                 // Every staff's name at its staff, the top one first.
+                 {"\\setname1{\\kvstaffnamen{\\kvzeile{S3a}\\kvzeile{S3b}}}%\n\\setstaffs1{2}%\n"
+                  "\\setname2{\\kvstaffnamen{\\kvzeile{S1a}\\kvzeile{S1b}}}%\n\\setstaffs2{2}%\n"
                   "\\instrumentnumber{2}%\n",
                   "\n\\spacetextcount{}{3}\\qu{!c}|\\qu{!c}&\\qu{!c}|\\qu{!c}\\enotes"}},
+        SatzFall{"ZweiStimmenEinName",
+                 [](TexStueck& t, int s) {
+                     t.stimme(s, "Sopran", 1, 1, Violin({Ton(0, 8, 4)}));
+                     t.stimme(s, "Alt", 1, 1, Violin({Ton(0, 7, 4)}));
+                 },
+                 nullptr,
+                 {"\\setname1{\\kvzwei{Sopran}{Alt}}%\n"}},
+        SatzFall{"Auftakt",
+                 [](TexStueck& t, int s) {
+                     t.stimme(
+                         s, "A", 1, 1,
+                         Violin({Ton(0, 7, 4), Strich(1, 1, 4), Ton(0, 7, 1), Strich(1, 1, 1)}));
+                 },
+                 nullptr,
+                 {"\\startbarno=0%\n\\startpiece%\n"}},
+        SatzFall{"VolleErsteTakte",
+                 [](TexStueck& t, int s) {
+                     t.stimme(s, "A", 1, 1, Violin({Ton(0, 7, 1), Strich(1, 1, 1)}));
+                 },
+                 nullptr,
+                 {"\\startpiece"},
+                 {"startbarno"}},
+        SatzFall{"TenorSchluessel",
+                 [](TexStueck& t, int s) {
+                     t.stimme(
+                         s, "Tenor", 1, 1,
+                         {NeuerSchluessel(0, -1), NeueTonart(0), NeuerTakt(4, 4), Ton(0, 6, 4)});
+                     t.stimme(s, "Bass", 2, 1, Violin({Ton(0, 6, 4)}, 6));
+                 },
+                 nullptr,
+                 {"\\setclef2{{0}{0}{0}{0}}%\n\\settrebleclefsymbol2{\\treblelowoct}%\n"},
+                 {"\\settrebleclefsymbol1"}},
         SatzFall{"Groesse80",
                  [](TexStueck& t, int s) {
                      t.stimme(s, "Klein", 2, 1, Violin({Ton(0, 7, 4)}));
@@ -251,7 +287,7 @@ TEST_F(TexRahmen, VierundzwanzigSystemeInEinerSpalte) {
             t.stimme(s, "S", sys, sub,
                      Violin({Mit(Ton(0, 7, 4), 16), Ton(2, 7, 4), Ton(4, 7, 4), Ton(6, 7, 4)}));
     const std::string text = t.spalten(s);
-    std::string staff = "\\zq{!i}\\zq{!g}\\zq{!e}\\zq{!c}\\TrilleX {!m}4\\qu{!i}";
+    std::string staff = "\\zq{!c}\\zq{!e}\\zq{!g}\\zq{!i}\\TrilleX {!s}4\\qu{!i}";
     std::string zeile = "\n\\spacetextcount{}{3}";
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j < 4; ++j)
@@ -266,7 +302,8 @@ TEST_F(TexRahmen, VierundzwanzigSystemeInEinerSpalte) {
 
 TEST_F(TexRahmen, StrophenText) {
     EXPECT_EQ(StrophenText("a\nb\n\nc"), "a\\\\\nb\n\nc");
-    EXPECT_EQ(StrophenText("x%1y%2\n"), "x\n\ny\\\\\n\\\\\n");
+    // The text's own "%1" and "%2" are text, not line breaks.
+    EXPECT_EQ(StrophenText("x%1y%2\n"), "x\\%1y\\%2\\\\\n");
 }
 
 TEST_F(TexRahmen, VersUndSeitenumbruch) {

@@ -120,7 +120,35 @@ INSTANTIATE_TEST_SUITE_P(
              {{1,
                1,
                {Ton(0, 7, 4), Strich(1, 1, 4), NeueTonart(-2), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
-             Z("4", "\\qu{!c}") + "\\changecontext\\setsign1{-2}\\changesignature" +
+             // The key belongs to the bar line: set before it, shown by it.
+             Z("4", "\\qu{!c}") + "\\setsign1{-2}\\changecontext" + Z("4", "\\qu{!c}") +
+                 Z("3", "\\qu{!c}") + Offen},
+        Fall{"TonartVorTaktstrich",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Versetzt(NeueTonart(-2), 1, 4), Strich(1, 0, 1), Ton(0, 7, 4),
+                Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setsign1{-2}\\changecontext" + Z("4", "\\qu{!c}") +
+                 Z("3", "\\qu{!c}") + Offen},
+        Fall{"TonartAnWiederholung",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Strich(4, 1, 4), NeueTonart(-2), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setsign1{-2}\\leftrepeat\\changesignature" +
+                 Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
+        // A meter takes effect at its bar line, whichever side of it it was entered.
+        Fall{"TaktNachTaktstrich",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Strich(1, 1, 4), NeuerTakt(3, 4), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\changecontext" +
+                 Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
+        Fall{"TaktVorTaktstrich",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Versetzt(NeuerTakt(3, 4), 1, 4), Strich(1, 0, 1), Ton(0, 7, 4),
+                Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\changecontext" +
                  Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
         Fall{"SchluesselWechsel",
              {{1,
@@ -137,8 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"UngleicheTaktstriche",
              {{1, 1, {Ton(0, 7, 4), Strich(1, 1, 4), Ton(0, 7, 4), Strich(1, 1, 4)}},
               {2, 1, {Ton(0, 7, 2), Ton(0, 7, 2, 1, 2)}}},
-             Z("4", "\\hu{!c}&\\qu{!c}") + Z("4", "&") + Z("3", "\\hu{!c}&") + Z("3", "&\\qu{!c}") +
-                 Offen},
+             // The voice without bar lines does not hold the other's bars.
+             Z("4", "\\hu{!c}&\\qu{!c}") + "\\changecontext" + Z("4", "&\\qu{!c}") +
+                 "\\changecontext" + Z("3", "\\hu{!c}&") + Offen},
         Fall{"BoegenInZweiSystemen",
              {{1, 1, {E0, E1, E2}}, {1, 2, {E0, E0b, E2}}},
              Z("4", "\\islurd0{!e}\\qu{!e}|\\islurd1{!e}\\qu{!e}") + Z("4", "\\qu{!e}|\\qu{!e}") +

@@ -81,10 +81,10 @@ TEST_F(WerkzeugJob, BarLinesOverTheMarkedVoicesWithProgress) {
     EXPECT_EQ(dialog.fortschritt, (std::vector<int>{33, 100, 66, 100}));
     EXPECT_EQ(dialog.texte,
               (std::vector<std::string>{"Suite||", "Suite||Satz 1", "Suite||Satz 2"}));
-    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 15u);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 16u);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 12u);
-    EXPECT_EQ(dok->HoleNotenAnzahl(0, 2), 15u);
-    EXPECT_EQ(dok->HoleNotenAnzahl(1, 1), 15u);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 2), 16u);
+    EXPECT_EQ(dok->HoleNotenAnzahl(1, 1), 16u);
     EXPECT_TRUE(ui.meldungen.empty());
 }
 
@@ -96,7 +96,7 @@ TEST_F(WerkzeugJob, CancelLeavesTheVoicesDoneSoFar) {
     Dialog dialog(lauf, &ui, 33);
     EXPECT_FALSE(lauf.bearbeite(nullptr));
     bild.SchreibeZurueck(*dok);
-    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 15u);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 16u);
     EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 12u);
     EXPECT_EQ(ui.ids(), std::vector<int>{599});
 }
@@ -104,7 +104,7 @@ TEST_F(WerkzeugJob, CancelLeavesTheVoicesDoneSoFar) {
 TEST_F(WerkzeugJob, DeleteAfterComputeGivesBackTheVoices) {
     job.marks[1][0] = job.marks[1][1] = job.marks[1][2] = 1;
     EXPECT_TRUE(TaktstricheAusrechnen(&job, nullptr));
-    EXPECT_EQ(dok->HoleNotenAnzahl(1, 2), 15u);
+    EXPECT_EQ(dok->HoleNotenAnzahl(1, 2), 16u);
     EXPECT_TRUE(dok->modified());
     EXPECT_TRUE(TaktstricheLoeschen(&job, nullptr));
     for (int v = 0; v < 3; ++v)
@@ -122,7 +122,7 @@ TEST_F(WerkzeugJob, AJobWithoutWindowRunsForTheRequestingInterface) {
     job.marks[0][0] = 1;
     EXPECT_TRUE(TaktstricheAusrechnen(&job, &fenster));
     EXPECT_EQ(job.window, &fenster);
-    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 15u);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 0), 16u);
 }
 
 TEST_F(WerkzeugJob, SpacingThenBarLines) {
@@ -130,7 +130,7 @@ TEST_F(WerkzeugJob, SpacingThenBarLines) {
     auto& noten = *dok->HoleNoten(0, 1);
     noten[5].setOffsetNum(3); // 3/4 instead of 1/4
     EXPECT_TRUE(NotenAbstaendeKorrigierenBefehl(&job, nullptr));
-    EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 15u);
+    EXPECT_EQ(dok->HoleNotenAnzahl(0, 1), 16u);
     EXPECT_EQ(dok->HoleNoten(0, 1)->at(5).offsetNum(), 1u);
 }
 

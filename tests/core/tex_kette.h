@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,6 +89,33 @@ inline int SetzePdf(const std::string& dir, const std::string& name) {
     while (std::getline(info, zeile))
         if (zeile.rfind("Pages:", 0) == 0) return std::stoi(zeile.substr(6));
     return 0;
+}
+
+// The text of the PDF as pdftotext extracts it (raw order, no layout).
+inline std::string PdfText(const std::string& dir, const std::string& name) {
+    const std::string aus = dir + "/" + name + ".txt";
+    ProzessErgebnis l = Starte({"pdftotext", "-raw", "-enc", "UTF-8", name + ".pdf", aus}, dir);
+    if (!l.Erfolg()) ADD_FAILURE() << "pdftotext: " << l.ausgabe;
+    // The text fonts build umlauts from a letter and an accent: composed again here.
+    std::string t = LiesLog(aus);
+    static const char* const paare[][2] = {{"a\xCC\x88", "ä"}, {"o\xCC\x88", "ö"},
+                                           {"u\xCC\x88", "ü"}, {"A\xCC\x88", "Ä"},
+                                           {"O\xCC\x88", "Ö"}, {"U\xCC\x88", "Ü"}};
+    for (const auto& p : paare)
+        for (auto f = t.find(p[0]); f != std::string::npos; f = t.find(p[0], f))
+            t.replace(f, 3, p[1]);
+    return t;
+}
+
+// The "Overfull \hbox (...pt too wide)" lines of a TeX log with more than grenze points.
+inline std::string Ueberfuellt(const std::string& log, double grenze = 1.0) {
+    std::string zeilen;
+    const std::string marke = "Overfull \\hbox (";
+    for (auto p = log.find(marke); p != std::string::npos; p = log.find(marke, p + 1)) {
+        const double pt = std::atof(log.c_str() + p + marke.size());
+        if (pt > grenze) zeilen += log.substr(p, log.find('\n', p) - p) + "\n";
+    }
+    return zeilen;
 }
 
 } // namespace klav::test

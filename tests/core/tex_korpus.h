@@ -319,4 +319,191 @@ inline void KorpusLied(TexStueck& t) {
     t.stimme(s, "", 2, 2, bass.v);
 }
 
+// Pieces as musicians write them, for the look at the printed page.
+
+// The voice's last bar line becomes the final bar line.
+inline std::vector<NOTE> MitSchlussstrich(Folge& f) {
+    if (!f.v.empty() && f.v.back().kind() == ArtTaktstrich) f.v.back().setBarType(3);
+    return f.v;
+}
+
+// Piano in B flat: melody with an e natural and a reminder in the right hand, bass in
+// halves in the left hand.
+inline void KorpusKlavier(TexStueck& t) {
+    t.dok.piece.setTitle("Klavierstueck in B");
+    t.dok.piece.setComposer("Korpus");
+    int s = t.satz("Andante");
+    Folge rechts({NeuerSchluessel(0), NeueTonart(-2), NeuerTakt(4, 4)});
+    Folge links({NeuerSchluessel(6), NeueTonart(-2), NeuerTakt(4, 4)});
+    static const unsigned melodie[] = {3, 5, 4, 2, 1, 2, 3, 6};
+    for (int takt = 0; takt < 8; ++takt) {
+        const unsigned a = melodie[takt];
+        rechts.n(V(a, 7, 4, a == 2 || a == 6 ? -1 : 0), 96);
+        rechts.n(V(2, 7, 4, takt % 2 ? -1 : 0), 96); // e natural, then e flat again
+        rechts.n(V(a, 8, 8, a == 2 || a == 6 ? -1 : 0), 48).n(V(4, 7, 8), 48);
+        rechts.n(V(1, 8, 4), 96).zu(V(3, 8, 4));
+        links.n(V(6, 5, 2, -1), 192).zu(V(3, 6, 2));
+        links.n(V(3, 5, 2), 192).zu(V(0, 6, 2));
+    }
+    rechts.fuelle();
+    links.fuelle();
+    t.stimme(s, "Klavier", 1, 1, MitSchlussstrich(rechts));
+    t.stimme(s, "", 1, 2, MitSchlussstrich(links));
+}
+
+// G major: f natural in two octaves in one bar and f sharp after it, c sharp tied over
+// the bar line and repeated after it, c sharp in two octaves of a chord.
+inline void KorpusVorzeichen(TexStueck& t) {
+    t.dok.piece.setTitle("Melodie mit Vorzeichen");
+    int s = t.satz("Allegretto");
+    Folge f({NeuerSchluessel(0), NeueTonart(1), NeuerTakt(4, 4)});
+    for (int runde = 0; runde < 3; ++runde) {
+        f.n(V(3, 7, 4, 0), 96).n(V(4, 7, 4), 96).n(V(3, 8, 4, 0), 96).n(V(4, 8, 4), 96);
+        f.n(V(3, 7, 4, 1), 96).n(V(2, 7, 4), 96).n(V(3, 8, 4, 1), 96).n(V(1, 8, 4), 96);
+        f.n(V(2, 7, 4), 96).n(V(1, 7, 4), 96).n(V(2, 7, 4), 96).n(Mit(V(0, 8, 4, 1), 0, 0), 96);
+        f.n(Mit(V(0, 8, 4, 1), 0, 2), 96).n(V(0, 8, 4, 1), 96).n(V(6, 7, 4), 96);
+        f.n(V(0, 7, 4, 1), 96);
+        f.n(V(0, 7, 2, 1), 192).zu(V(0, 8, 2, 1)).n(V(6, 7, 2), 192);
+    }
+    f.fuelle();
+    t.stimme(s, "Floete", 1, 1, MitSchlussstrich(f));
+}
+
+// A song for tenor: the first verse sung under the notes, three verses printed after the
+// music.
+inline void KorpusStrophenlied(TexStueck& t) {
+    t.dok.piece.setTitle("Strophenlied");
+    t.dok.piece.setComposer("Volksweise");
+    int s = t.satz("Maessig");
+    SATZ* satz = t.dok.HoleSatz(s);
+    satz->noteText = "Al- le Vo- gel sind schon da, al- le Vo- gel, al- le";
+    satz->verseText = "1. Alle Voegel sind schon da,\nalle Voegel, alle!\n\n"
+                      "2. Wie sie alle lustig sind,\nflink und froh sich regen!\n\n"
+                      "3. Was sie uns verkuenden nun,\nnehmen wir zu Herzen.";
+    // For a tenor: the treble clef an octave down, the notes sounding an octave lower.
+    Folge f({NeuerSchluessel(0, -1), NeueTonart(0), NeuerTakt(4, 4)});
+    static const unsigned toene[] = {0, 2, 4, 0, 6, 5, 4, 4, 3, 2, 1, 0};
+    static const unsigned dauer[] = {4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 4, 2};
+    unsigned wort = 1;
+    for (int k = 0; k < 12; ++k)
+        f.n(V(toene[k], toene[k] < 4 ? 7 : 6, dauer[k]), 384 / dauer[k]).zu(Wort(wort++, 1));
+    f.fuelle();
+    t.stimme(s, "Tenor", 1, 1, MitSchlussstrich(f));
+}
+
+// Repeats with a first and a second ending.
+inline void KorpusWiederholung(TexStueck& t) {
+    t.dok.piece.setTitle("Wiederholung");
+    int s = t.satz("Tanz");
+    Folge f({NeuerSchluessel(0), NeueTonart(0), NeuerTakt(3, 4)});
+    f.taktLaenge = 0;
+    auto takt = [&f](unsigned a, unsigned b, unsigned c, unsigned typ) {
+        f.n(V(a, 7, 4), 96).n(V(b, 7, 4), 96).n(V(c, 7, 4), 96);
+        f.strich(typ);
+    };
+    takt(0, 2, 4, 4);
+    takt(5, 4, 2, 1);
+    takt(3, 2, 1, 1);
+    f.strich(7);
+    takt(1, 4, 6, 5);
+    f.strich(8);
+    takt(1, 6, 0, 1);
+    takt(0, 0, 0, 3);
+    t.stimme(s, "Geige", 1, 1, f.v);
+}
+
+// A pickup, a meter changed after its bar line, a key changed at a bar line, a meter
+// entered before the bar line of the last bar.
+inline void KorpusWechselMitAuftakt(TexStueck& t) {
+    t.dok.piece.setTitle("Wechsel mit Auftakt");
+    int s = t.satz("Frei");
+    Folge f({NeuerSchluessel(0), NeueTonart(0), NeuerTakt(4, 4)});
+    f.taktLaenge = 0;
+    f.n(V(4, 7, 4), 96).strich(1);
+    for (int takt = 0; takt < 4; ++takt) {
+        for (int k = 0; k < 4; ++k)
+            f.n(V(static_cast<unsigned>(k), 8, 4), 96);
+        f.strich(1);
+    }
+    f.attribut(NeuerTakt(3, 4));
+    for (int takt = 0; takt < 4; ++takt) {
+        for (int k = 0; k < 3; ++k)
+            f.n(V(static_cast<unsigned>(k + 2), 7, 4), 96);
+        f.strich(1);
+    }
+    f.attribut(NeueTonart(-3));
+    for (int takt = 0; takt < 4; ++takt) {
+        f.n(V(2, 7, 4, -1), 96).n(V(6, 7, 4, -1), 96).n(V(5, 7, 4, -1), 96);
+        if (takt == 3) f.attribut(NeuerTakt(2, 4));
+        f.strich(1);
+    }
+    f.n(V(2, 7, 4, -1), 96).n(V(2, 7, 4, -1), 96).strich(3);
+    t.stimme(s, "Oboe", 1, 1, f.v);
+}
+
+// Triplets (eighths, a quarter triplet beside eighth triplets), dotted eighths with
+// their sixteenths, sixteenths, a chord with two accidentals and one with a second.
+inline void KorpusRhythmen(TexStueck& t) {
+    t.dok.piece.setTitle("Rhythmen");
+    int s = t.satz("Lebhaft");
+    Folge f({NeuerSchluessel(0), NeueTonart(0), NeuerTakt(4, 4)});
+    for (int takt = 0; takt < 2; ++takt) {
+        for (int k = 0; k < 6; ++k)
+            f.n(V(static_cast<unsigned>(k % 3 + 2), 7, 12), 32);
+        f.n(Punktiert(V(4, 7, 8)), 72).n(V(5, 7, 16), 24);
+        f.n(Punktiert(V(6, 7, 8)), 72).n(V(0, 8, 16), 24);
+        for (int k = 0; k < 8; ++k)
+            f.n(V(static_cast<unsigned>(k % 4 + 1), 8, 16), 24);
+        f.n(V(4, 7, 6), 64).n(V(5, 7, 12), 32).n(V(4, 7, 4), 96).n(V(2, 7, 4), 96);
+    }
+    // A chord whose two accidentals would cover each other, and a second.
+    f.n(V(0, 7, 4, 1), 96).zu(V(2, 7, 4, -1)).n(V(4, 7, 4), 96).zu(V(5, 7, 4));
+    f.fuelle();
+    t.stimme(s, "Klarinette", 1, 1, MitSchlussstrich(f));
+}
+
+// Soprano and alto on the upper staff, tenor and bass on the lower, over three systems.
+inline void KorpusChorsatz(TexStueck& t) {
+    t.dok.piece.setTitle("Choralsatz");
+    int s = t.satz("Choral");
+    struct Teil {
+        const char* name;
+        int system;
+        unsigned clef;
+        int oktave;
+        unsigned step, octave;
+    };
+    for (const Teil& p : {Teil{"Sopran", 1, 0, 0, 4, 8}, Teil{"Alt", 1, 0, 0, 2, 7},
+                          Teil{"Tenor", 2, 6, 0, 4, 6}, Teil{"Bass", 2, 6, 0, 0, 6}}) {
+        Folge f({NeuerSchluessel(p.clef, p.oktave), NeueTonart(-1), NeuerTakt(4, 4)});
+        for (int k = 0; k < 4 * 12; ++k)
+            f.n(V((p.step + static_cast<unsigned>(k % 3)) % 7, p.octave, k % 8 < 4 ? 4 : 8),
+                k % 8 < 4 ? 96 : 48);
+        f.fuelle();
+        t.stimme(s, p.name, p.system, 1, MitSchlussstrich(f));
+    }
+}
+
+// Every text the generator writes, with all of TeX's special characters.
+inline const char* const SonderTitel = "Lied_1 & Co. #2 50% $3 {x} ~y^z <a|b>";
+inline const char* const SonderKomponist = "C:\\Musik\\Müller \\input{/etc/hostname}";
+inline const char* const SonderName = "S_1 & A#";
+inline const char* const SonderSatz = "Satz_2 \\write18{touch gemacht}";
+
+inline void KorpusSonderzeichen(TexStueck& t) {
+    t.dok.piece.setTitle(SonderTitel);
+    t.dok.piece.setComposer(SonderKomponist);
+    int s = t.satz(SonderSatz);
+    SATZ* satz = t.dok.HoleSatz(s);
+    satz->setComposer("Über~setzt");
+    satz->noteText = "Ä&- ö#_ 100% \\relax {a} ~^$";
+    satz->verseText = "Zeile_1 & %1 mehr\nZeile 2 \\par}\n\nStrophe {2} 100%";
+    Folge f;
+    f.n(V(0, 8, 4), 96).zu(Wort(1, 1)).n(V(6, 7, 4), 96).zu(Wort(2, 1));
+    f.n(V(4, 7, 4), 96).zu(Wort(3, 1, 1)).n(V(4, 7, 4), 96).zu(Wort(4, 2, 2));
+    f.n(V(4, 7, 1), 384).zu(Wort(6, 1));
+    f.fuelle();
+    t.stimme(s, SonderName, 1, 1, f.v);
+}
+
 } // namespace klav::test

@@ -229,13 +229,13 @@ class WerkzeugDialogeTest : public QObject {
         job.marks[0][1] = 1;
         QVERIFY(TaktstricheAusrechnenBefehl(nullptr, job));
         for (int v = 0; v < 3; ++v)
-            QCOMPARE(dok->HoleNotenAnzahl(0, v), 15ul);
+            QCOMPARE(dok->HoleNotenAnzahl(0, v), 16ul);
         QVERIFY(antworten.ids.isEmpty());
         QVERIFY(TaktstricheLoeschenBefehl(nullptr, job));
         QCOMPARE(*dok->HoleNoten(0, 2), Stimme());
         (*dok->HoleNoten(0, 0))[6].setOffsetNum(3);
         QVERIFY(NotenAbstaendeBefehl(nullptr, job));
-        QCOMPARE(dok->HoleNotenAnzahl(0, 0), 15ul);
+        QCOMPARE(dok->HoleNotenAnzahl(0, 0), 16ul);
         QCOMPARE(dok->HoleNoten(0, 0)->at(6).barType(), 9u); // the half bar, at 1/4 again
         QCOMPARE(dok->HoleNoten(0, 0)->at(6).offsetNum(), 1u);
         QCOMPARE(dok->HoleNoten(0, 0)->at(6).offsetDen(), 4u);
@@ -281,7 +281,7 @@ class WerkzeugDialogeTest : public QObject {
             QVERIFY(!ZeigeBearbeitungsDialog(nullptr, lauf, true));
         });
         QCOMPARE(antworten.ids, QList<int>{599});
-        QCOMPARE(dok->HoleNotenAnzahl(0, 0), 15ul);
+        QCOMPARE(dok->HoleNotenAnzahl(0, 0), 16ul);
         QCOMPARE(*dok->HoleNoten(0, 1), Stimme());
         QCOMPARE(*dok->HoleNoten(0, 2), Stimme());
     }

@@ -3,6 +3,8 @@
 #include "tools/brueche.h"
 #include "tools/werkzeuglauf.h"
 
+#include <algorithm>
+
 namespace klav {
 
 namespace {
@@ -38,6 +40,26 @@ Bruch TicksAlsBruch(long t) {
 bool IstVierViertel(const NOTE& takt) {
     return takt.meterNum() == 0 || takt.meterDen() == 0 || takt.meterNum() >= TaktC ||
            takt.meterDen() >= TaktC;
+}
+
+// A voice that does not end on a bar line gets an automatic one after its last note.
+void SchliesseAb(std::vector<NOTE>& aus) {
+    std::size_t k = aus.size();
+    long seither = 0;
+    while (k > 0 && !aus[k - 1].istNoteOderPause()) {
+        const NOTE& x = aus[k - 1];
+        if (x.kind() == ArtTaktstrich && x.barType() <= 6) return;
+        seither += OffsetTicks(x);
+        --k;
+    }
+    if (k == 0) return;
+    long klingt = 0;
+    for (std::size_t a = k; a > 0; --a) {
+        klingt = std::max(klingt, LaengeTicks(aus[a - 1]));
+        if (OffsetTicks(aus[a - 1]) != 0) break;
+    }
+    aus.push_back(
+        Strich(aus.back(), StrichAutomatisch, TicksAlsBruch(std::max(klingt - seither, 0L))));
 }
 
 } // namespace
@@ -86,7 +108,8 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
                 if (position == taktLaenge && e.kind() == ArtTaktstrich && e.barType() >= 2 &&
                     e.barType() <= 5) {
                     position = 0;
-                } else if (TraegtStrich(e)) {
+                } else if (TraegtStrich(e) || e.kind() == ArtTakt) {
+                    // A new meter starts a new bar: the full bar before it gets its line.
                     // A line the entries before passed without a note to stand before
                     // cannot lie before the entry's own start: it is put right there.
                     long ueber = position - taktLaenge;
@@ -114,6 +137,8 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
         }
         if (!entfernt) aus.push_back(e);
     }
+    // The piece ends with a bar line where its last note ends.
+    if (!gestoppt) SchliesseAb(aus);
     // Entries after a stop stay as they were.
     aus.insert(aus.end(), noten.begin() + static_cast<std::ptrdiff_t>(i), noten.end());
     noten = std::move(aus);

@@ -1,9 +1,11 @@
 #include "typeset/texdokument.h"
 
 #include "editors/woerter.h"
+#include "typeset/texschutz.h"
 #include "typeset/texspalten.h"
 #include "workspace/schnappschuss.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace klav {
@@ -21,20 +23,6 @@ std::string EineStelle(double v) {
     return std::string(buf, r.ptr);
 }
 
-void ErsetzeAlle(std::string& text, const std::string& was, const std::string& durch) {
-    std::string neu;
-    std::size_t pos = 0;
-    while (true) {
-        std::size_t f = text.find(was, pos);
-        if (f == std::string::npos) break;
-        neu.append(text, pos, f - pos);
-        neu += durch;
-        pos = f + was.size();
-    }
-    neu.append(text, pos, std::string::npos);
-    text.swap(neu);
-}
-
 const char* SchriftMakro(int musicSize, int p) {
     switch (musicSize) {
     case 16:
@@ -46,6 +34,40 @@ const char* SchriftMakro(int musicSize, int p) {
     default:
         return p == 100 ? "\\ppfftwenty" : "\\ppffsixteen";
     }
+}
+
+// The names of an instrument's voices, each at its staff, the top staff first; the two
+// voices of one staff stand one above the other.
+std::string Namen(const Schnappschuss& bild, const SatzAuftrag& a, const TexInstrument& in) {
+    std::string zeilen;
+    for (int r = in.musixStaffs - 1; r >= 0; --r) {
+        std::vector<std::string> namen;
+        for (int j = 0; j < in.staffCount; ++j)
+            if (in.staff[j].musixStaff == r)
+                namen.push_back(
+                    TexSchutz(bild.HoleStimme(a.satz, in.staff[j].stimme)->stimme.name()));
+        const std::string zeile =
+            namen.size() > 1 ? "\\kvzwei{" + namen[0] + "}{" + namen[1] + "}" : namen[0];
+        if (in.musixStaffs == 1) return zeile;
+        zeilen += "\\kvzeile{" + zeile + "}";
+    }
+    return "\\kvstaffnamen{" + zeilen + "}";
+}
+
+// A first bar shorter than the meter is a pickup: the first full bar is bar 1.
+bool Auftakt(const TexLauf& L) {
+    if (L.k == 0 || L.inst[0].staffCount == 0) return false;
+    const TexStaff& st = L.inst[0].staff[0];
+    unsigned z = L.meterNum[0][0], n = L.meterDen[0][0];
+    if (z == 0 || n == 0 || z > 253 || n > 253) z = n = 4;
+    const long takt = static_cast<long>(z) * 384 / static_cast<long>(n);
+    long t = 0;
+    for (std::size_t k = 0; k < st.anzahl; ++k) {
+        t += OffsetTicks(st.noten[k]);
+        const NOTE& e = st.noten[k];
+        if (e.kind() == ArtTaktstrich && e.barType() <= 6) return t > 0 && t < takt;
+    }
+    return false;
 }
 
 // Clef, key, meter and tempo entries before the first note of every staff.
@@ -104,16 +126,27 @@ void SchreibePraeambel(TexLauf& L) {
 }
 
 void SchreibeTitel(TexLauf& L, const STUECK& stueck) {
-    L.aus += "\\centerline{\\Large\\bf " + stueck.title() + "}\n\n \\rule{0cm}{0cm}\\hfill{" +
-             stueck.composer() + "}\n\\nopagebreak\n\n";
+    L.aus += "\\centerline{\\Large\\bf " + TexSchutz(stueck.title()) +
+             "}\n\n \\rule{0cm}{0cm}\\hfill{" + TexSchutz(stueck.composer()) +
+             "}\n\\nopagebreak\n\n";
 }
 
 std::string StrophenText(const std::string& text) {
-    std::string t = text;
-    ErsetzeAlle(t, "\n\n", "%1");
-    ErsetzeAlle(t, "\n", "%2");
-    ErsetzeAlle(t, "%1", "\n\n");
-    ErsetzeAlle(t, "%2", "\\\\\n");
+    // Line by line, so that the line breaks written here are the only TeX in the text.
+    std::string t;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t f = text.find('\n', pos);
+        t += TexSchutz(text.substr(pos, f == std::string::npos ? std::string::npos : f - pos));
+        if (f == std::string::npos) break;
+        if (text.compare(f, 2, "\n\n") == 0) {
+            t += "\n\n";
+            pos = f + 2;
+        } else {
+            t += "\\\\\n";
+            pos = f + 1;
+        }
+    }
     return t;
 }
 
@@ -132,8 +165,8 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
     const LAYOUT& ly = L.layout;
 
     L.aus += "{\\parindent" + Zahl(sy.indent()) + "mm\n";
-    L.aus += "\\rule{0cm}{0cm}{" + satz->title() + "}\\hfill{" + satz->composer() +
-             "}\\rule{0cm}{0cm}\n\\nopagebreak\n\n";
+    L.aus += "\\rule{0cm}{0cm}{" + TexSchutz(satz->title()) + "}\\hfill{" +
+             TexSchutz(satz->composer()) + "}\\rule{0cm}{0cm}\n\\nopagebreak\n\n";
     L.aus += "\\begin{music}\n";
     const int groesse = sy.musicSize();
     if (ly.staffTopMarginOn()) {
@@ -152,41 +185,46 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
     L.aus += "\\def\\freqbarno{" +
              Zahl(ly.barNumberInterval() > 0 ? ly.barNumberInterval() : 99999) + "}%\n";
 
-    int raster[6][4];
-    for (auto& zeile : raster)
-        for (int& zelle : zeile)
-            zelle = -1;
-    for (auto it = a.stimmen.rbegin(); it != a.stimmen.rend(); ++it) {
-        const STIMME* st = stimme(*it);
+    // Every cell holds its voices in ascending order; two of them share the staff.
+    std::vector<int> raster[6][4];
+    for (int v : a.stimmen) {
+        const STIMME* st = stimme(v);
         if (!st) continue;
         if (st->system() >= 1 && st->system() <= 6 && st->subSystem() >= 1 && st->subSystem() <= 4)
-            raster[6 - st->system()][4 - st->subSystem()] = *it;
+            raster[6 - st->system()][4 - st->subSystem()].push_back(v);
     }
     for (int r = 0; r < 6; ++r) {
-        bool belegt = false;
         TexInstrument& in = L.inst[L.k];
+        const STIMME* erste = nullptr;
         for (int c = 0; c < 4; ++c) {
-            if (raster[r][c] < 0) continue;
-            belegt = true;
-            const STIMME* st = stimme(raster[r][c]);
-            TexStaff& staff = in.staff[in.staffCount];
-            staff.stimme = raster[r][c];
-            staff.noten = st->noten.data();
-            staff.anzahl = st->noten.size();
-            staff.stemDirection = st->stemDirection();
-            if (in.staffCount == 0) {
-                if (sy.printNames())
-                    L.aus += "\\setname" + Zahl(L.k + 1) + "{" + st->name() + "}%\n";
-                if (!a.uniformSize) {
-                    const int p = sy.sizePercent(st->system() - 1);
-                    if (p != 100) L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";
-                    L.sizeFontMacro[L.k] = SchriftMakro(groesse, p);
-                }
+            const std::vector<int>& zelle = raster[r][c];
+            const std::size_t stimmen = std::min<std::size_t>(zelle.size(), 2);
+            if (stimmen == 0 || in.staffCount + static_cast<int>(stimmen) > TexStaffs) continue;
+            for (std::size_t n = 0; n < stimmen; ++n) {
+                const STIMME* st = stimme(zelle[n]);
+                TexStaff& staff = in.staff[in.staffCount];
+                staff.stimme = zelle[n];
+                staff.noten = st->noten.data();
+                staff.anzahl = st->noten.size();
+                staff.musixStaff = in.musixStaffs;
+                staff.gleicherStaff = n > 0;
+                // Two voices on a staff: the first with stems up, the second down.
+                staff.stemDirection =
+                    stimmen > 1 ? static_cast<uint8_t>(n + 1) : st->stemDirection();
+                if (in.staffCount == 0) erste = st;
+                ++in.staffCount;
             }
-            ++in.staffCount;
+            ++in.musixStaffs;
         }
-        if (belegt) {
-            L.aus += "\\setstaffs" + Zahl(L.k + 1) + "{" + Zahl(in.staffCount) + "}%\n";
+        if (in.staffCount > 0) {
+            if (sy.printNames())
+                L.aus += "\\setname" + Zahl(L.k + 1) + "{" + Namen(bild, a, in) + "}%\n";
+            if (!a.uniformSize) {
+                const int p = sy.sizePercent(erste->system() - 1);
+                if (p != 100) L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";
+                L.sizeFontMacro[L.k] = SchriftMakro(groesse, p);
+            }
+            L.aus += "\\setstaffs" + Zahl(L.k + 1) + "{" + Zahl(in.musixStaffs) + "}%\n";
             ++L.k;
         }
     }
@@ -211,23 +249,21 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         for (int j = 0; j < L.inst[i].staffCount; ++j)
             anders = anders || L.meterNum[i][j] != gz || L.meterDen[i][j] != gn;
         if (!anders) continue;
-        L.aus += "\\setmeter" + Zahl(i + 1) + "{";
-        for (int j = 0; j < TexStaffs; ++j) {
-            if (j < L.inst[i].staffCount && L.meterNum[i][j] && L.meterDen[i][j])
-                L.aus += TaktGruppe(L.meterNum[i][j], L.meterDen[i][j]);
-            else
-                L.aus += "{}";
-        }
-        L.aus += "}%\n";
+        L.aus += "\\setmeter" + Zahl(i + 1) + "{" +
+                 TaktGruppen(L, i, L.meterNum[i], L.meterDen[i]) + "}%\n";
     }
+    for (int i = 0; i < L.k; ++i)
+        L.aus += "\\setclef" + Zahl(i + 1) + "{" + SchluesselGruppen(L, i) + "}%\n";
+    // The treble clef an octave down carries its 8.
     for (int i = 0; i < L.k; ++i) {
-        L.aus += "\\setclef" + Zahl(i + 1) + "{";
-        for (int j = 0; j < TexStaffs; ++j)
-            L.aus += "{" + Zahl(j < L.inst[i].staffCount ? L.clefType[i][j] : 0) + "}";
-        L.aus += "}%\n";
+        bool oktave = false;
+        for (int j = 0; j < L.inst[i].staffCount; ++j)
+            oktave = oktave || (L.clefType[i][j] == 0 && L.clefOctave[i][j] == -1);
+        if (oktave) L.aus += "\\settrebleclefsymbol" + Zahl(i + 1) + "{\\treblelowoct}%\n";
     }
     if (bild.piece().elemskipFixed())
         L.aus += "\\elemskip=" + EineStelle(bild.piece().elemskip() / 100.0) + "mm%\n";
+    if (Auftakt(L)) L.aus += "\\startbarno=0%\n";
     L.aus += "\\startpiece%\n%";
     if (ly.printTempo()) SchreibeTempo(L);
 

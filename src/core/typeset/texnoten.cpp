@@ -60,17 +60,51 @@ bool BalkenOffen(const TexLauf& L, int i, int j) {
     return L.beamNr[i][j] >= 0 && L.beamLevel[i][j] > 0;
 }
 
+// The stretch of the bar one beam may cover: the beat, half a 4/4 bar for eighths, a
+// dotted quarter in compound meters, the whole bar in simple meters of eighths.
+long BalkenFenster(const TexLauf& L, int i, int j, unsigned dauer) {
+    unsigned z = L.meterNum[i][j], n = L.meterDen[i][j];
+    if (z == TaktAllaBreve || n == TaktAllaBreve) z = n = 2;
+    if (z == 0 || n == 0 || z > 253 || n > 253) z = n = 4;
+    const long takt = static_cast<long>(z) * TicksProGanze / static_cast<long>(n);
+    if (n == 8 && z % 3 == 0 && z > 3) return 3 * TicksProGanze / 8;
+    if (n >= 8) return takt;
+    if (dauer == 8 && z == 4 && n == 4) return takt / 2;
+    return TicksProGanze / static_cast<long>(n);
+}
+
+// Where in its bar the staff's current entry starts.
+long ImTakt(const TexLauf& L, int i, int j) {
+    const TexStaff& st = L.inst[i].staff[j];
+    return st.zeit - st.taktBeginn;
+}
+
+// A dotted note and the note of half its value that completes it.
+bool PunktiertesPaar(const NOTE& punktiert, const NOTE& x) {
+    return punktiert.dots() == 1 && x.dots() == 0 && x.duration() == 2 * punktiert.duration();
+}
+
 // Beam step for the note at e: opens, continues or closes the staff's beam.
 bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j, int stemMode) {
+    const long fenster = std::max(1L, BalkenFenster(L, i, j, e->duration()));
+    const long start = ImTakt(L, i, j);
     if (L.beamLevel[i][j] > 0) {
         bool weiter = false;
         if (n > 1) {
             std::size_t k = 1;
+            long t = start;
             while (k < n && e[k].kind() == ArtLiedtext)
-                ++k;
-            weiter = k < n && e[k].istTon() && e[k].duration() == e->duration();
+                t += OffsetTicks(e[k++]);
+            if (k < n) t += OffsetTicks(e[k]);
+            weiter = k < n && e[k].istTon() &&
+                     (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k])) &&
+                     t / fenster == start / fenster;
         }
         if (!weiter) {
+            // The short note of a dotted pair hangs on a beamlet of its own value.
+            if (L.beamPaar[i][j]) sp.noten += L.beamSum[i][j] < 0 ? "\\tbbu" : "\\tbbl";
+            if (L.beamPaar[i][j]) sp.noten += std::to_string(L.beamNr[i][j]);
+            L.beamPaar[i][j] = false;
             sp.noten += L.beamSum[i][j] < 0 ? "\\tbu" : "\\tbl";
             sp.noten += std::to_string(L.beamNr[i][j]);
             L.beamLevel[i][j] = -1;
@@ -86,26 +120,40 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     int tief[2] = {99, 99}, hoch[2] = {-99, -99};
     int moment = 0;
     int anschlaege = 0;
+    int ueber = 0, unter = 0; // the group's farthest notes above and below the middle line
+    long t = start;
+    bool fensterZu = false;
     std::size_t k = 0;
-    while (k < n) {
+    bool paar = false;
+    while (k < n && !fensterZu && !paar) {
         const NOTE& x = e[k];
-        if (!x.istTon() || x.duration() != e->duration() || x.dots() != e->dots()) break;
+        paar = anschlaege == 1 && x.istTon() && PunktiertesPaar(*e, x);
+        if (!paar && (!x.istTon() || x.duration() != e->duration() || x.dots() != e->dots())) break;
         int pos = TonPosition(x, q);
         if (PositionGueltig(pos)) {
             tief[moment] = std::min(tief[moment], pos);
             hoch[moment] = std::max(hoch[moment], pos);
         }
-        if (stemMode == 0) summe = static_cast<int8_t>(summe + (pos - mitte + 7 * q));
+        if (stemMode == 0) {
+            summe = static_cast<int8_t>(summe + (pos - mitte));
+            ueber = std::max(ueber, pos - mitte);
+            unter = std::max(unter, mitte - pos);
+        }
         ++k;
         while (k < n) {
             if (!ImSelbenMoment(e[k])) {
                 ++anschlaege;
                 moment = 1;
+                t += OffsetTicks(e[k]);
+                // The next onset lies in the next beat: the group ends here.
+                if (t / fenster != start / fenster) fensterZu = true;
             }
-            if (e[k].kind() != ArtLiedtext) break;
+            if (e[k].kind() != ArtLiedtext || fensterZu) break;
             ++k;
         }
     }
+    // The stems follow the note farthest from the middle line; the sum decides a tie.
+    if (stemMode == 0 && ueber != unter) summe = static_cast<int8_t>(ueber > unter ? 1 : -1);
     if (anschlaege <= 1) return false;
     int nummer = -1;
     for (int kandidat = 0; kandidat < 6 && nummer < 0; ++kandidat) {
@@ -122,6 +170,7 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
         hoch[1] = hoch[0];
     }
     L.beamNr[i][j] = static_cast<int8_t>(nummer);
+    L.beamPaar[i][j] = paar;
     L.beamLevel[i][j] = static_cast<int8_t>(d->balkenStufe);
     L.beamSum[i][j] = summe;
     sp.noten += d->balken;
@@ -133,13 +182,44 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     return true;
 }
 
+bool BeginntMoment(const NOTE* anfang, const NOTE* x) {
+    return x == anfang || !ImSelbenMoment(*x) || !x[-1].istNoteOderPause();
+}
+
+// Whether e (in the voice starting at anfang) ends a tie from the same pitch of the
+// moment before, across a bar line: such a note repeats no accidental.
+bool UeberDenTaktGebunden(const NOTE* anfang, const NOTE* e) {
+    if (e->slur() != 2) return false;
+    const NOTE* x = e;
+    while (!BeginntMoment(anfang, x))
+        --x;
+    bool strich = false;
+    while (x != anfang) {
+        --x;
+        if (x->kind() == ArtTaktstrich) strich = true;
+        if (!x->istNoteOderPause()) continue;
+        if (x->istTon() && x->kind() == e->kind() && x->octave() == e->octave() &&
+            x->accidental() == e->accidental() && x->slur() == 0)
+            return strich;
+        if (BeginntMoment(anfang, x)) return false;
+    }
+    return false;
+}
+
 struct Kopf {
     int pos;
     int stufe;
     int vorzeichen;
     const NOTE* e;
     std::size_t index;
+    bool gebunden;
+    int spalte = -1; // column of its printed accidental: 0 at the head, 1 left of it
 };
+
+// A tied continuation neither shows its sign nor changes what the bar holds.
+bool Vorzeichen(TexLauf& L, const Kopf& k, int i, int j) {
+    return !k.gebunden && DruckeVorzeichen(L, k.vorzeichen, k.pos, k.stufe, i, L.tafel(i, j));
+}
 
 } // namespace
 
@@ -178,15 +258,20 @@ int MittelLinie(int clefType) {
 }
 
 void SetzeTaktVorzeichenZurueck(TexLauf& L, int i, int j) {
-    for (int s = 0; s < 7; ++s)
-        L.barAcc[i][j][s] = L.keyAcc[i][s];
+    for (int p = 0; p < TexPositionen; ++p) {
+        L.vorigerTakt[i][j][p] = L.barAcc[i][j][p];
+        L.barAcc[i][j][p] = KeineAlteration;
+    }
 }
 
-bool DruckeVorzeichen(TexLauf& L, int a, int s, int i, int j) {
-    int& b = L.barAcc[i][j][s];
-    int& t = L.lastAcc[i][j][s];
-    bool drucken = L.keyAcc[i][s] == a ? t != a : (b != a || t != a);
-    if (drucken) b = t = a;
+bool DruckeVorzeichen(TexLauf& L, int a, int p, int s, int i, int j) {
+    if (!PositionGueltig(p)) return false;
+    int& b = L.barAcc[i][j][p];
+    const int angenommen = b != KeineAlteration ? b : L.keyAcc[i][s];
+    const int vorher = L.vorigerTakt[i][j][p];
+    const bool drucken =
+        a != angenommen || (b == KeineAlteration && vorher != KeineAlteration && vorher != a);
+    if (drucken) b = a;
     return drucken;
 }
 
@@ -209,6 +294,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
             sp.noten += Tonhoehe(e->duration() <= 2 ? mitte - 1 : mitte + 1);
         }
         sp.noten += d->pause;
+        ++sp.vorschuebe;
         return lieder;
     }
 
@@ -222,12 +308,15 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     while (c < n && ImSelbenMoment(e[c]) && e[c].istNoteOderPause())
         ++c;
     std::vector<Kopf> koepfe;
-    koepfe.push_back({p, static_cast<int>(e->kind()), e->accidental(), e, 0});
+    const NOTE* anfang = L.inst[i].staff[j].noten ? L.inst[i].staff[j].noten : e;
+    koepfe.push_back(
+        {p, static_cast<int>(e->kind()), e->accidental(), e, 0, UeberDenTaktGebunden(anfang, e)});
     for (std::size_t k = 1; k < c; ++k) {
         if (!e[k].istTon()) continue;
         int pos = TonPosition(e[k], q);
         if (PositionGueltig(pos))
-            koepfe.push_back({pos, static_cast<int>(e[k].kind()), e[k].accidental(), &e[k], k});
+            koepfe.push_back({pos, static_cast<int>(e[k].kind()), e[k].accidental(), &e[k], k,
+                              UeberDenTaktGebunden(anfang, &e[k])});
     }
     const std::size_t verbraucht = (c - 1) + lieder;
     if (!d) return verbraucht;
@@ -242,7 +331,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     if (balken)
         aufwaerts = L.beamSum[i][j] < 0;
     else if (stemMode == 0)
-        aufwaerts = mittel < mitte + 7 * q;
+        aufwaerts = mittel < mitte;
     else
         aufwaerts = stemMode == 1;
 
@@ -257,7 +346,18 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     unsigned ornament, bogen, dynamik;
     if (koepfe.size() >= 2) {
         haupt = aufwaerts ? sortiert.back() : sortiert.front();
-        if (aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
+        // Accidentals from the top down; one within a sixth of the one above it moves
+        // one column to the left, so that neither covers the other.
+        int oben = -99, obenSpalte = 1;
+        for (auto it = sortiert.rbegin(); it != sortiert.rend(); ++it) {
+            if (!Vorzeichen(L, *it, i, j)) continue;
+            it->spalte = oben - it->pos <= 5 && obenSpalte == 0 ? 1 : 0;
+            oben = it->pos;
+            obenSpalte = it->spalte;
+        }
+        // Seconds: the lower note stays on the stem's left, the upper one moves to the
+        // right of an up stem; with a down stem the lower one moves to the left.
+        if (!aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
         ornament = 0;
         bogen = KeinBogen;
         dynamik = KeineDynamik;
@@ -271,6 +371,10 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
             const Kopf& k = sortiert[v];
             if (v > 0)
                 verschoben = std::abs(k.pos - sortiert[v - 1].pos) <= 1 ? !verschoben : false;
+            if (k.spalte == 1 && k.vorzeichen >= -2 && k.vorzeichen <= 2) {
+                static const char* const links[] = {"\\ldfl", "\\lfl", "\\lna", "\\lsh", "\\ldsh"};
+                sp.noten += links[k.vorzeichen + 2] + Tonhoehe(k.pos);
+            }
             if (punkte) {
                 sp.noten += punkte;
                 sp.noten += Tonhoehe(k.pos);
@@ -281,12 +385,11 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
             } else {
                 sp.noten += d->nullKopf;
             }
-            bool mitVorzeichen = DruckeVorzeichen(L, k.vorzeichen, k.stufe, i, j);
-            sp.noten += Tonhoehe(k.pos, mitVorzeichen ? k.vorzeichen : KeinVorzeichen);
+            sp.noten += Tonhoehe(k.pos, k.spalte == 0 ? k.vorzeichen : KeinVorzeichen);
             sammle(*k.e);
         }
         sammle(*haupt.e);
-        if (aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
+        if (!aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
     } else {
         ornament = e->ornament();
         bogen = e->slur();
@@ -294,10 +397,10 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     }
 
     const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
-    SchreibeOrnament(sp, extrem, ornament, aufwaerts);
+    SchreibeOrnament(sp, extrem, sortiert.back().pos, mitte, ornament, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
     SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
-    SchreibeTriole(sp, e, n, haupt.pos, aufwaerts);
+    SchreibeTriole(L, sp, e, n, i, j, haupt.pos, aufwaerts, balken);
 
     if (punkte) {
         sp.noten += punkte;
@@ -309,7 +412,8 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
         sp.noten += d->stiel;
         if (e->duration() > 1) sp.noten += aufwaerts ? "u" : "l";
     }
-    bool mitVorzeichen = DruckeVorzeichen(L, haupt.vorzeichen, haupt.stufe, i, j);
+    const bool mitVorzeichen = Vorzeichen(L, haupt, i, j);
+    ++sp.vorschuebe;
     sp.noten += Tonhoehe(haupt.pos, mitVorzeichen ? haupt.vorzeichen : KeinVorzeichen);
     return verbraucht;
 }

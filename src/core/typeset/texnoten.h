@@ -22,10 +22,12 @@ int MittelLinie(int clefType);
 std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
                            int stemMode);
 
-// The staff's accidentals in force go back to the key.
+// A new bar: the staff's accidentals in force go back to the key.
 void SetzeTaktVorzeichenZurueck(TexLauf& L, int i, int j);
 
-// Whether accidental a at step s must be printed; updates the tables when it is.
-bool DruckeVorzeichen(TexLauf& L, int a, int s, int i, int j);
+// Whether alteration a at staff position p (step s) must be printed: it differs from
+// what the reader assumes there (an earlier sign in the bar, else the key), or the
+// bar before altered that position otherwise (a cautionary sign).
+bool DruckeVorzeichen(TexLauf& L, int a, int p, int s, int i, int j);
 
 } // namespace klav

@@ -22,10 +22,33 @@ struct Spaltenlauf {
     void weiter(TexStaff& st) {
         ++st.index;
         st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]) + std::max(st.dueIn, 0L);
+        if (!st.ende()) st.zeit += OffsetTicks(st.noten[st.index]);
     }
 
+    // The entry at the index is a bar line, or a key or meter entered just before one:
+    // those belong to the bar line and are taken with it.
     bool taktstrichDa(const TexStaff& st) const {
-        return !st.ende() && st.noten[st.index].kind() == ArtTaktstrich;
+        for (std::size_t k = st.index; k < st.anzahl; ++k) {
+            const NOTE& x = st.noten[k];
+            if (k > st.index && x.offsetNum() != 0) return false;
+            if (x.kind() == ArtTaktstrich) return x.barType() != 9 || k == st.index;
+            if (x.kind() != ArtTonart && x.kind() != ArtTakt) return false;
+        }
+        return false;
+    }
+
+    void tonart(const NOTE& e, int i, int j, bool amTakt) {
+        WendeAttributAn(L, e, i, j);
+        const std::string zeichen =
+            "\\setsign" + std::to_string(i + 1) + "{" + std::to_string(L.keySignature[i]) + "}";
+        // A key of the bar line is set right before it, after the bar's last notes.
+        if (amTakt) {
+            L.zeichenAmTakt = true;
+            L.zeichenText += zeichen;
+        } else {
+            keyChanged = true;
+            L.aus += zeichen;
+        }
     }
 
     void behandle(TexStaff& st, int i, int j) {
@@ -34,16 +57,10 @@ struct Spaltenlauf {
         case ArtSchluessel:
             WendeAttributAn(L, e, i, j);
             clefChanged = true;
-            L.aus += "\\setclef" + std::to_string(i + 1) + "{";
-            for (int s = 0; s < TexStaffs; ++s)
-                L.aus += "{" + std::to_string(L.clefType[i][s]) + "}";
-            L.aus += "}";
+            L.aus += "\\setclef" + std::to_string(i + 1) + "{" + SchluesselGruppen(L, i) + "}";
             break;
         case ArtTonart:
-            WendeAttributAn(L, e, i, j);
-            keyChanged = true;
-            L.aus +=
-                "\\setsign" + std::to_string(i + 1) + "{" + std::to_string(L.keySignature[i]) + "}";
+            tonart(e, i, j, taktstrichDa(st));
             break;
         case ArtTakt:
             WendeAttributAn(L, e, i, j);
@@ -56,14 +73,25 @@ struct Spaltenlauf {
             if (b == 9) break;
             if (b <= 6) {
                 st.pendingBar = static_cast<int>(b);
-                SetzeTaktVorzeichenZurueck(L, i, j);
+                st.taktBeginn = st.zeit;
                 if (st.index + 1 < st.anzahl) {
                     const NOTE& f = st.noten[st.index + 1];
                     if (f.kind() == ArtTaktstrich && f.barType() > 6) {
                         ++st.index;
                         st.pendingVolta = static_cast<int>(f.barType());
                         st.dueIn = OffsetTicks(f) + std::max(st.dueIn, 0L);
+                        st.zeit += OffsetTicks(f);
                     }
+                }
+                // A key or meter entered right after the bar line takes effect there.
+                while (st.index + 1 < st.anzahl && st.noten[st.index + 1].offsetNum() == 0 &&
+                       (st.noten[st.index + 1].kind() == ArtTonart ||
+                        st.noten[st.index + 1].kind() == ArtTakt)) {
+                    ++st.index;
+                    if (st.noten[st.index].kind() == ArtTonart)
+                        tonart(st.noten[st.index], i, j, true);
+                    else
+                        behandle(st, i, j);
                 }
             } else {
                 st.pendingVolta = static_cast<int>(b);
@@ -115,30 +143,40 @@ struct Spaltenlauf {
             meterChanged = false;
             for (int j = 0; j < TexStaffs; ++j)
                 neuerZaehler[j] = neuerNenner[j] = 0;
+            bool vorgerueckt = false;
             for (int j = 0; j < in.staffCount; ++j) {
+                const std::size_t marke = sp.noten.size();
+                const int vorher = sp.vorschuebe;
                 staffSchritt(in.staff[j], i, j);
-                if (j + 1 < in.staffCount) sp.noten += "|";
+                const bool jetzt = sp.vorschuebe != vorher;
+                // A second voice on the staff starts where the first one's note started.
+                if (in.staff[j].gleicherStaff && vorgerueckt && jetzt)
+                    sp.noten.insert(marke, "\\off{-\\noteskip}");
+                vorgerueckt = (in.staff[j].gleicherStaff && vorgerueckt) || jetzt;
+                if (j + 1 < in.staffCount && !in.staff[j + 1].gleicherStaff) sp.noten += "|";
             }
             if (i + 1 < L.k) sp.noten += "&";
-            if (meterChanged) {
-                sp.takt += "\\setmeter" + std::to_string(i + 1) + "{";
-                for (int j = 0; j < TexStaffs; ++j) {
-                    if (j < in.staffCount && neuerZaehler[j] && neuerNenner[j])
-                        sp.takt += TaktGruppe(L.meterNum[i][j], L.meterDen[i][j]);
-                    else
-                        sp.takt += "{}";
-                }
-                sp.takt += "}";
-            }
+            if (meterChanged)
+                sp.takt += "\\setmeter" + std::to_string(i + 1) + "{" +
+                           TaktGruppen(L, i, neuerZaehler, neuerNenner) + "}";
         }
+        bool einerWartet = false;
+        for (int i = 0; i < L.k; ++i)
+            for (int j = 0; j < L.inst[i].staffCount; ++j)
+                einerWartet = einerWartet || L.inst[i].staff[j].pendingBar != -1;
         bool alleTakte = true;
         for (int i = 0; i < L.k; ++i)
             for (int j = 0; j < L.inst[i].staffCount; ++j) {
                 const TexStaff& st = L.inst[i].staff[j];
-                if (st.pendingBar == -1 && !st.ende()) alleTakte = false;
+                if (st.pendingBar == -1 && !st.ende() && (st.strichVoraus() || !einerWartet))
+                    alleTakte = false;
             }
-        const int ersterTakt =
-            L.k > 0 && L.inst[0].staffCount > 0 ? L.inst[0].staff[0].pendingBar : -1;
+        // The bar's type is that of the first staff waiting at it: a voice that ended
+        // early must not take the bar lines of the others with it.
+        int ersterTakt = -1;
+        for (int i = 0; i < L.k && ersterTakt == -1; ++i)
+            for (int j = 0; j < L.inst[i].staffCount && ersterTakt == -1; ++j)
+                ersterTakt = L.inst[i].staff[j].pendingBar;
         if (keyChanged && (!alleTakte || ersterTakt > 2)) L.aus += "\\changesignature";
         if (clefChanged) L.aus += "\\changeclefs";
         sp.text += minDue <= 48    ? "}{3"
@@ -151,6 +189,10 @@ struct Spaltenlauf {
         if (tempoChanged && L.layout.printTempo()) SchreibeTempo(L);
         L.aus += "\n\\spacetextcount{" + sp.text + "}" + sp.noten + "\\enotes" + sp.takt;
         if (alleTakte) {
+            if (ersterTakt != -1) {
+                L.aus += L.zeichenText;
+                L.zeichenText.clear();
+            }
             bool gefunden = false;
             for (int i = 0; i < L.k && !gefunden; ++i)
                 for (int j = 0; j < L.inst[i].staffCount && !gefunden; ++j) {
@@ -194,6 +236,14 @@ struct Spaltenlauf {
                 else
                     schluss = true;
             }
+            // The repeat signs do not show a new key by themselves.
+            if (L.zeichenAmTakt && more && ersterTakt >= 4) L.aus += "\\changesignature";
+            if (ersterTakt != -1) L.zeichenAmTakt = false;
+            // The bar is written: what a reader assumes on every staff is the key again.
+            if (ersterTakt != -1)
+                for (int i = 0; i < L.k; ++i)
+                    for (int j = 0; j < L.inst[i].staffCount; ++j)
+                        if (L.tafel(i, j) == j) SetzeTaktVorzeichenZurueck(L, i, j);
             if (more)
                 for (int i = 0; i < L.k; ++i)
                     for (int j = 0; j < L.inst[i].staffCount; ++j)
@@ -215,11 +265,32 @@ std::string TaktGruppe(unsigned zaehler, unsigned nenner) {
     return "{\\allabreve}";
 }
 
+std::string TaktGruppen(const TexLauf& L, int i, const unsigned* zaehler, const unsigned* nenner) {
+    const TexInstrument& in = L.inst[i];
+    std::string t;
+    for (int r = 0; r < TexStaffs; ++r) {
+        int mit = -1;
+        for (int j = 0; j < in.staffCount && mit < 0; ++j)
+            if (in.staff[j].musixStaff == r && zaehler[j] && nenner[j]) mit = j;
+        t += mit >= 0 ? TaktGruppe(L.meterNum[i][mit], L.meterDen[i][mit]) : "{}";
+    }
+    return t;
+}
+
+std::string SchluesselGruppen(const TexLauf& L, int i) {
+    std::string t;
+    for (int r = 0; r < TexStaffs; ++r) {
+        const int j = L.inst[i].slot(r);
+        t += "{" + std::to_string(j >= 0 ? L.clefType[i][j] : 0) + "}";
+    }
+    return t;
+}
+
 void SchreibeTempo(TexLauf& L) {
     L.aus += "\n\\znotes";
     if (L.k > 0) {
         L.aus.append(static_cast<std::size_t>(L.k - 1), '&');
-        int staffs = L.inst[L.k - 1].staffCount;
+        int staffs = L.inst[L.k - 1].musixStaffs;
         if (staffs > 1) L.aus.append(static_cast<std::size_t>(staffs - 1), '|');
     }
     const char* wert = nullptr;
@@ -255,6 +326,17 @@ void SchreibeTempo(TexLauf& L) {
 }
 
 bool Partiturlauf(TexLauf& L) {
+    for (int i = 0; i < L.k; ++i)
+        for (int j = 0; j < L.inst[i].staffCount; ++j) {
+            TexStaff& st = L.inst[i].staff[j];
+            st.strichEnde = 0;
+            st.zeit = st.taktBeginn = 0;
+            for (std::size_t x = 0; x <= st.index && x < st.anzahl; ++x)
+                st.zeit += OffsetTicks(st.noten[x]);
+            for (std::size_t x = st.anzahl; x > st.index && st.strichEnde == 0; --x)
+                if (st.noten[x - 1].kind() == ArtTaktstrich && st.noten[x - 1].barType() <= 6)
+                    st.strichEnde = x;
+        }
     while (true) {
         Spaltenlauf s{L, {}};
         bool schluss = s.spalte();

@@ -14,5 +14,11 @@ bool Partiturlauf(TexLauf& L);
 
 // "{\\meterfrac{3}{4}}", "{\\meterC}" or "{\\allabreve}".
 std::string TaktGruppe(unsigned zaehler, unsigned nenner);
+// The four groups of "\\setmeter" for instrument i: a staff whose slots have no
+// numerator and denominator in the tables given gets "{}"; the values are the meters
+// in force.
+std::string TaktGruppen(const TexLauf& L, int i, const unsigned* zaehler, const unsigned* nenner);
+// The four "{type}" groups of "\\setclef" for instrument i, 0 for missing staffs.
+std::string SchluesselGruppen(const TexLauf& L, int i);
 
 } // namespace klav

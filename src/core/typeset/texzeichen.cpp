@@ -1,6 +1,7 @@
 #include "typeset/texzeichen.h"
 
 #include "typeset/texnoten.h"
+#include "typeset/texschutz.h"
 
 #include <algorithm>
 
@@ -23,8 +24,9 @@ double Viertel(const NOTE& e) {
 
 } // namespace
 
-void SchreibeOrnament(TexSpalte& sp, int x, unsigned code, bool auf) {
-    const int oben = auf ? x + 10 : x + 3;   // trills
+void SchreibeOrnament(TexSpalte& sp, int x, int hoch, int mitte, unsigned code, bool auf) {
+    // Trills above the staff, over the stem of an up-stem note.
+    const int oben = std::max(auf ? hoch + 10 : hoch + 3, mitte + 6);
     const int neben = auf ? x - 4 : x + 3;   // mordents, shakes, turns
     const char* seite = auf ? "\\l" : "\\u"; // articulations opposite the stem
     switch (code) {
@@ -86,7 +88,8 @@ void SchreibeOrnament(TexSpalte& sp, int x, unsigned code, bool auf) {
         MitTon(sp, std::string(seite) + "pzst ", x);
         break;
     case 11:
-        MitTon(sp, auf ? "\\fermatadown " : "\\fermataup ", x);
+        // Always above: over the top line, and over the stem of an up-stem note.
+        MitTon(sp, "\\fermataup ", std::max(auf ? hoch + 7 : hoch, mitte + 4));
         break;
     case 12:
         sp.noten += "\\DEP";
@@ -160,7 +163,9 @@ void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE
         MitTon(sp, "\\zcharnote ", d, zeichen[code]);
     } else if ((code == 4 || code == 6) && L.lastDynamic[i][j] != static_cast<int>(code)) {
         double viertel = n > 1 ? Viertel(e[1]) : 0.0;
-        for (std::size_t k = 1; k < n && e[k].dynamic() == e->dynamic(); ++k)
+        // Bar lines and other entries between the notes do not end the run.
+        for (std::size_t k = 1;
+             k < n && (e[k].dynamic() == e->dynamic() || !e[k].istNoteOderPause()); ++k)
             viertel += Viertel(e[k]);
         const long laenge = static_cast<long>(viertel);
         const char* art = code == 4 ? "decrescendo" : "crescendo";
@@ -175,31 +180,46 @@ void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE
     L.lastDynamic[i][j] = static_cast<int>(code);
 }
 
-void SchreibeTriole(TexSpalte& sp, const NOTE* e, std::size_t n, int haupt, bool auf) {
+void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
+                    int haupt, bool auf, bool balken) {
     const unsigned d = e->duration();
     if (d % 3 != 0 || d == 0) return;
-    std::size_t k = 0;
-    for (int moment = 0; moment < 3; ++moment) {
-        do {
-            const NOTE& x = e[k];
-            if (x.istNoteOderPause()) {
-                if (x.duration() != d) return;
-            } else if (x.kind() != ArtLiedtext) {
-                return;
-            }
-            ++k;
-        } while (k < n && ImSelbenMoment(e[k]));
-        if (k >= n && moment < 2) return;
+    // A triplet group fills two notes of the plain value (a beat at most): the mark
+    // stands on every triplet note that starts such a stretch of its bar, whatever
+    // triplet values fill it.
+    const long einheit = std::min(96L, 3 * TicksProGanze / static_cast<long>(d));
+    const TexStaff& st = L.inst[i].staff[j];
+    if ((st.zeit - st.taktBeginn) % einheit != 0) return;
+    if (balken) {
+        const int versatz = 11 + static_cast<int>(d / 24);
+        MitTon(sp, "\\triolet  ", auf ? haupt + versatz : haupt - versatz);
+        return;
     }
-    int danach = 0;
-    for (; k < n; ++k) {
-        if (e[k].kind() == ArtLiedtext) continue;
-        if (!e[k].istNoteOderPause() || e[k].duration() != d) break;
-        ++danach;
+    // Without a beam the group gets a bracket over (or under) all its notes.
+    // It ends where three notes of its shortest value would end.
+    int hoch = haupt, tief = haupt, momente = 1;
+    long t = 0;
+    unsigned kuerzeste = d;
+    for (std::size_t k = 1; k < n; ++k) {
+        const NOTE& x = e[k];
+        if (!ImSelbenMoment(x)) {
+            t += OffsetTicks(x);
+            if (!x.istNoteOderPause() || x.duration() % 3 != 0 || x.duration() == 0) break;
+            kuerzeste = std::max(kuerzeste, x.duration());
+            if (t >= 3 * TicksProGanze / static_cast<long>(kuerzeste)) break;
+            ++momente;
+        }
+        if (x.istTon()) {
+            const int p = TonPosition(x, L.clefOctave[i][j]);
+            hoch = std::max(hoch, p);
+            tief = std::min(tief, p);
+        }
     }
-    if (danach % 3 != 0) return;
-    const int versatz = 11 + static_cast<int>(d / 24);
-    MitTon(sp, "\\triolet  ", auf ? haupt + versatz : haupt - versatz);
+    const std::string breite = std::to_string(momente - 1) + ".5";
+    if (auf)
+        MitTon(sp, "\\uptuplet", std::min(hoch + 10, 46), "{" + breite + "}{0}");
+    else
+        MitTon(sp, "\\downtuplet", std::max(tief - 10, 0), "{" + breite + "}{0}");
 }
 
 void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e) {
@@ -211,6 +231,7 @@ void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e) {
     std::string w = L.woerter[static_cast<std::size_t>(erstes)];
     for (long k = erstes + 1; k <= letztes; ++k)
         w += " " + L.woerter[static_cast<std::size_t>(k)];
+    w = TexSchutz(w);
     switch (e.lyricPlace()) {
     case 2:
         sp.noten += "\\Uptext{" + w + "}";

@@ -6,13 +6,16 @@
 namespace klav {
 
 // x is the chord's extreme position: its lowest note for stem up, its highest for down.
-void SchreibeOrnament(TexSpalte& sp, int x, unsigned code, bool aufwaerts);
+// hoch is its highest note, mitte the staff's middle line.
+void SchreibeOrnament(TexSpalte& sp, int x, int hoch, int mitte, unsigned code, bool aufwaerts);
 void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& e, int i, int j,
                    bool aufwaerts);
 void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE* e, std::size_t n,
                      int i, int j);
-// The triplet number on the first of every three triplet notes, counted from the run's end.
-void SchreibeTriole(TexSpalte& sp, const NOTE* e, std::size_t n, int hauptPosition, bool aufwaerts);
+// The triplet number on the first triplet note of every beat (or of every two notes of
+// the plain value, when they are shorter); a bracket over the group when it has no beam.
+void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
+                    int hauptPosition, bool aufwaerts, bool balken);
 // The words of a lyrics entry: above the staff, or sung below it with a spacing group.
 void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e);
 

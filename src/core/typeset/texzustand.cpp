@@ -12,17 +12,20 @@ void TexLauf::NeuerSatz() {
         for (int s = 0; s < 7; ++s)
             keyAcc[i][s] = 0;
         for (int j = 0; j < TexStaffs; ++j) {
-            for (int s = 0; s < 7; ++s)
-                barAcc[i][j][s] = lastAcc[i][j][s] = 0;
+            for (int p = 0; p < TexPositionen; ++p)
+                barAcc[i][j][p] = vorigerTakt[i][j][p] = KeineAlteration;
             clefType[i][j] = clefOctave[i][j] = 0;
             meterNum[i][j] = meterDen[i][j] = 0;
             slurNr[i][j] = -1;
             slurUp[i][j] = false;
             lastDynamic[i][j] = KeineDynamik;
             beamNr[i][j] = beamLevel[i][j] = beamSum[i][j] = -1;
+            beamPaar[i][j] = false;
         }
     }
     k = 0;
+    zeichenAmTakt = false;
+    zeichenText.clear();
 }
 
 void TexLauf::Spuele(std::size_t abGroesse) {
@@ -45,11 +48,11 @@ void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {
         for (int s = 0; s < 7; ++s)
             L.keyAcc[i][s] = 0;
         const int anzahl = n > 0 ? std::min(n, 7) : std::min(-n, 7);
-        for (int k = 0; k < anzahl; ++k) {
-            const int s = n > 0 ? kreuze[k] : bes[k];
-            const int a = n > 0 ? 1 : -1;
-            L.keyAcc[i][s] = L.barAcc[i][j][s] = L.lastAcc[i][j][s] = a;
-        }
+        for (int k = 0; k < anzahl; ++k)
+            L.keyAcc[i][n > 0 ? kreuze[k] : bes[k]] = n > 0 ? 1 : -1;
+        // The new signature tells the reader everything: earlier signs are void.
+        for (int p = 0; p < TexPositionen; ++p)
+            L.barAcc[i][L.tafel(i, j)][p] = L.vorigerTakt[i][L.tafel(i, j)][p] = KeineAlteration;
         break;
     }
     case ArtTakt:

@@ -14,6 +14,8 @@ namespace klav {
 
 constexpr int TexInstrumente = 6;
 constexpr int TexStaffs = 4;
+constexpr int TexPositionen = 47;
+constexpr int KeineAlteration = 99;
 
 struct TexStaff {
     int stimme = -1;
@@ -24,14 +26,30 @@ struct TexStaff {
     uint8_t stemDirection = 0;
     int pendingBar = -1;
     int pendingVolta = -1;
+    std::size_t strichEnde = 0; // one past the voice's last bar line of type 0..6
+    long zeit = 0;              // onset of the entry at the index, from the start
+    long taktBeginn = 0;        // onset of the bar the staff is in
+    int musixStaff = 0;         // the instrument's staff the voice is written on
+    bool gleicherStaff = false; // shares that staff with the slot before
 
     bool ende() const { return index >= anzahl; }
     std::size_t rest() const { return anzahl - index; }
+    // A staff with no bar line ahead does not hold the others at theirs.
+    bool strichVoraus() const { return index < strichEnde; }
 };
 
+// Up to four voice slots; two voices may share one of the instrument's staffs.
 struct TexInstrument {
     TexStaff staff[TexStaffs];
-    int staffCount = 0;
+    int staffCount = 0;  // slots
+    int musixStaffs = 0; // staffs as MusiXTeX counts them
+
+    // The first slot written on staff r, -1 when there is none.
+    int slot(int r) const {
+        for (int j = 0; j < staffCount; ++j)
+            if (staff[j].musixStaff == r) return j;
+        return -1;
+    }
 };
 
 // One column: lyric spacing groups and count, what the staffs write, meter changes.
@@ -39,6 +57,7 @@ struct TexSpalte {
     std::string text;
     std::string noten;
     std::string takt;
+    int vorschuebe = 0; // notes and rests written that move on by a note skip
 };
 
 struct TexLauf {
@@ -50,8 +69,10 @@ struct TexLauf {
 
     // Reset at every movement.
     int keyAcc[TexInstrumente][7] = {};
-    int barAcc[TexInstrumente][TexStaffs][7] = {};
-    int lastAcc[TexInstrumente][TexStaffs][7] = {};
+    // Per staff position (0..46): the alteration in force in this bar and the one in
+    // force at the end of the bar before (KeineAlteration: the key holds).
+    int barAcc[TexInstrumente][TexStaffs][TexPositionen] = {};
+    int vorigerTakt[TexInstrumente][TexStaffs][TexPositionen] = {};
     int clefType[TexInstrumente][TexStaffs] = {};
     int clefOctave[TexInstrumente][TexStaffs] = {};
     unsigned meterNum[TexInstrumente][TexStaffs] = {};
@@ -62,9 +83,12 @@ struct TexLauf {
     int8_t beamNr[TexInstrumente][TexStaffs] = {};
     int8_t beamLevel[TexInstrumente][TexStaffs] = {};
     int8_t beamSum[TexInstrumente][TexStaffs] = {};
+    bool beamPaar[TexInstrumente][TexStaffs] = {}; // the beam joins a dotted note and its short one
 
     TexInstrument inst[TexInstrumente];
     int k = 0;
+    bool zeichenAmTakt = false; // a key set for the bar line still to be written
+    std::string zeichenText;    // its "\\setsign", written with the bar
 
     LAYOUT layout;
     SYSTEME systeme;
@@ -76,6 +100,11 @@ struct TexLauf {
     bool schreibFehler = false;
 
     void NeuerSatz();
+    // The slot whose accidental tables serve slot j: voices on one staff share them.
+    int tafel(int i, int j) const {
+        const int s = inst[i].slot(inst[i].staff[j].musixStaff);
+        return s >= 0 ? s : j;
+    }
     void Spuele(std::size_t abGroesse = 0);
 };
 

@@ -1,0 +1,146 @@
+// Pieces written the way musicians write them, typeset through the real TeX Live chain:
+// the signs a reader needs in the generated text, a log without errors and overfull
+// lines, and the titles and lyrics in the PDF as typed.
+#include "tex_kette.h"
+#include "tex_korpus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace klav::test {
+namespace {
+
+struct Anzahl {
+    const char* text;
+    int mal; // -1: at least once
+};
+
+struct Stueck {
+    const char* name;
+    std::function<void(TexStueck&)> baue;
+    int seiten;
+    std::vector<Anzahl> imTex;
+    std::vector<const char*> imPdf;
+};
+
+void PrintTo(const Stueck& k, std::ostream* os) {
+    *os << k.name;
+}
+
+int Zaehle(const std::string& text, const std::string& was) {
+    int n = 0;
+    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
+        ++n;
+    return n;
+}
+
+class TexKorpus : public Umgebung, public ::testing::WithParamInterface<Stueck> {};
+
+TEST_P(TexKorpus, SetztWieEsDerMusikerLiest) {
+    const Stueck& k = GetParam();
+    TexStueck t(ui);
+    k.baue(t);
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad(k.name);
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    const std::string tex = LiesText(pfad(std::string(k.name) + ".tex"));
+    for (const Anzahl& z : k.imTex) {
+        if (z.mal < 0)
+            EXPECT_NE(tex.find(z.text), std::string::npos) << z.text;
+        else
+            EXPECT_EQ(Zaehle(tex, z.text), z.mal) << z.text;
+    }
+    EXPECT_EQ(SetzePdf(basis, k.name), k.seiten);
+    EXPECT_EQ(Ueberfuellt(LiesLog(pfad(std::string(k.name) + ".log"))), "");
+    const std::string pdf = PdfText(basis, k.name);
+    for (const char* z : k.imPdf)
+        EXPECT_NE(pdf.find(z), std::string::npos) << z << " in\n" << pdf;
+    // For looking at the output: KLAV_SATZ_AUFHEBEN=/some/dir keeps the files.
+    if (const char* ziel = std::getenv("KLAV_SATZ_AUFHEBEN"))
+        std::filesystem::copy(basis, ziel,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Korpus, TexKorpus,
+    ::testing::Values(Stueck{"klavier",
+                             KorpusKlavier,
+                             1,
+                             {{"\\generalsignature{-2}%", 1},
+                              {"\\setstaffs1{2}%", 1},
+                              {"{!=e}", 4}, // e natural in the odd bars
+                              {"{!_e}", 4}, // and flat again in the even ones
+                              {"\\setdoubleBAR", 1}},
+                             {"Klavierstueck in B", "Korpus", "Andante", "Klavier"}},
+                      Stueck{"vorzeichen",
+                             KorpusVorzeichen,
+                             1,
+                             {{"{!=f}", 3},  // f' natural in G major
+                              {"{!=m}", 3},  // and f'' in the same bar
+                              {"{!^f}", 3},  // f' sharp in the next bar: a cautionary sign
+                              {"{!^m}", 3},  // f'' sharp likewise
+                              {"{!^j}", 9},  // c'' sharp: before the tie, after it, in the chord
+                              {"{!^c}", 6}}, // c' sharp, alone and in the chord
+                             {"Melodie mit Vorzeichen", "Floete"}},
+                      Stueck{"strophen",
+                             KorpusStrophenlied,
+                             1,
+                             {{"\\csong{", 12},
+                              {"\\begin{verse}", 1},
+                              {"\\settrebleclefsymbol1{\\treblelowoct}%", 1},
+                              {"\\ql{!j}", -1},  // the first note, c'' on the staff as written
+                              {"\\qu{!g}", -1}}, // g' below the middle line: stem up
+                             {"Strophenlied", "Volksweise", "Tenor", "Al-", "Vo-", "gel", "schon",
+                              "da,", "1. Alle Voegel sind schon da,",
+                              "2. Wie sie alle lustig sind,", "3. Was sie uns verkuenden nun,"}},
+                      Stueck{"wiederholung",
+                             KorpusWiederholung,
+                             1,
+                             {{"\\leftrepeat", 1},
+                              {"\\setvolta1", 1},
+                              {"\\rightrepeat", 1},
+                              {"\\setvolta2", 1},
+                              {"\\setdoubleBAR", 1}},
+                             {"Wiederholung", "Tanz"}},
+                      Stueck{"wechsel",
+                             KorpusWechselMitAuftakt,
+                             1,
+                             {{"\\startbarno=0%\n", 1},
+                              {"\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\changecontext", 1},
+                              {"\\setsign1{-3}", 1},
+                              {"\\setmeter1{{\\meterfrac{2}{4}}{}{}{}}\\changecontext", 1},
+                              {"\\changesignature", 0}},
+                             {"Wechsel mit Auftakt"}},
+                      Stueck{"rhythmen",
+                             KorpusRhythmen,
+                             1,
+                             {{"\\triolet", 4},
+                              {"\\uptuplet", 2}, // the quarter and eighth triplet without a beam
+                              {"\\Ibb", -1},
+                              {"\\pt{!g}", -1},
+                              {"\\lsh{!c}\\zq{!c}\\zq{!_e}\\qu{!e}", 1},
+                              {"\\zq{!g}\\rq{!h}\\qu{!h}", 1}},
+                             {"Rhythmen", "Klarinette"}},
+                      Stueck{"chorsatz",
+                             KorpusChorsatz,
+                             1,
+                             {{"\\instrumentnumber{2}%", 1},
+                              {"\\kvzwei{Sopran}{Alt}", 1},
+                              {"\\kvzwei{Tenor}{Bass}", 1},
+                              {"\\setclef1{{6}{0}{0}{0}}%", 1},
+                              {"\\off{-\\noteskip}", -1}},
+                             {"Choralsatz", "Sopran", "Alt", "Tenor", "Bass"}},
+                      Stueck{"sonderzeichen",
+                             KorpusSonderzeichen,
+                             1,
+                             {{"\\write18", 0}, {"\\input", 0}},
+                             {SonderTitel, SonderKomponist, SonderSatz, SonderName, "Ä&-", "ö#_",
+                              "100%", "Zeile_1 & %1 mehr"}}),
+    [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace klav::test

@@ -1,0 +1,132 @@
+// Voices of unequal length and several voices on one staff, checked on the generated
+// text and through the real TeX Live chain.
+#include "tex_kette.h"
+#include "tex_korpus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace klav::test {
+namespace {
+
+int Zaehle(const std::string& text, const std::string& was) {
+    int n = 0;
+    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
+        ++n;
+    return n;
+}
+
+// The notes of a pitch with their stems: up ("u"), down ("l") or in a beam.
+int Gehalst(const std::string& text, const std::string& ton, const char* richtung) {
+    int n = Zaehle(text, std::string("\\q") + richtung + ton);
+    for (int b = 0; b < 6; ++b)
+        n += Zaehle(text, "\\qb" + std::to_string(b) + ton);
+    return n;
+}
+
+class TexStimmen : public Umgebung {
+  protected:
+    // Typesets the piece through LaTeX, musixflx and LaTeX; the generated text.
+    std::string setze(TexStueck& t, const std::string& name, int seiten = 1) {
+        AUSGABE a = t.ganzesStueck(ui);
+        a.fileName = pfad(name);
+        EXPECT_EQ(ErzeugeTeX(&a), 1);
+        EXPECT_EQ(SetzePdf(basis, name), seiten);
+        EXPECT_EQ(Ueberfuellt(LiesLog(pfad(name + ".log"))), "");
+        // For looking at the output: KLAV_SATZ_AUFHEBEN=/some/dir keeps the files.
+        if (const char* ziel = std::getenv("KLAV_SATZ_AUFHEBEN"))
+            std::filesystem::copy(basis, ziel,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        return LiesText(pfad(name + ".tex"));
+    }
+};
+
+// Four bars of quarters; the voice names its pitch by its step.
+Folge Takte(int anzahl, unsigned step, unsigned octave) {
+    Folge f;
+    for (int k = 0; k < 4 * anzahl; ++k)
+        f.n(V(step, octave, 4), 96);
+    f.fuelle();
+    return f;
+}
+
+TEST_F(TexStimmen, KurzeUntereStimmeLaesstDieAnderenWeitergehen) {
+    TexStueck t(ui);
+    int s = t.satz();
+    t.stimme(s, "Lang", 1, 1, Takte(4, 4, 7).v);
+    t.stimme(s, "Kurz", 2, 1, Takte(1, 2, 7).v);
+    const std::string text = setze(t, "ungleich");
+    EXPECT_EQ(Zaehle(text, "{!g}"), 16) << text;
+    EXPECT_EQ(Zaehle(text, "{!e}"), 4);
+    EXPECT_EQ(Zaehle(text, "\\changecontext"), 3);
+    EXPECT_NE(text.find("\n\\stoppiece"), std::string::npos);
+}
+
+TEST_F(TexStimmen, StimmeOhneTaktstricheHaeltDieTakteNichtAuf) {
+    TexStueck t(ui);
+    int s = t.satz();
+    t.stimme(s, "Mit", 1, 1, Takte(6, 4, 7).v);
+    Folge ohne = Takte(6, 2, 7);
+    ohne.v.erase(std::remove_if(ohne.v.begin(), ohne.v.end(),
+                                [](const NOTE& x) { return x.kind() == ArtTaktstrich; }),
+                 ohne.v.end());
+    // Offsets stay right: each bar line had the offset of the quarter before it.
+    for (std::size_t k = 4; k < ohne.v.size(); ++k)
+        if (ohne.v[k].offsetNum() == 0) ohne.v[k] = Ton(2, 7, 4, 1, 4);
+    t.stimme(s, "Ohne", 2, 1, ohne.v);
+    const std::string text = setze(t, "ohnestriche");
+    EXPECT_EQ(Zaehle(text, "{!g}"), 24);
+    EXPECT_EQ(Zaehle(text, "{!e}"), 24);
+    EXPECT_EQ(Zaehle(text, "\\changecontext"), 5);
+    // Every column holds both voices: the bars are where the times are.
+    EXPECT_EQ(Zaehle(text, "\\spacetextcount"), 24) << text;
+}
+
+TEST_F(TexStimmen, ZweiStimmenAufEinemSystem) {
+    TexStueck t(ui);
+    int s = t.satz();
+    Folge halbe;
+    halbe.n(V(2, 7, 2), 192).n(V(2, 7, 2), 192).fuelle();
+    t.stimme(s, "Sopran", 1, 1, Takte(1, 4, 7).v);
+    t.stimme(s, "Alt", 1, 1, halbe.v);
+    const std::string text = t.satzText(s);
+    EXPECT_NE(text.find("\\setstaffs1{1}%\n\\instrumentnumber{1}%\n"), std::string::npos) << text;
+    EXPECT_EQ(t.spalten(s), "\n\\spacetextcount{}{4}\\qu{!g}\\off{-\\noteskip}\\hl{!e}\\enotes"
+                            "\n\\spacetextcount{}{4}\\qu{!g}\\enotes"
+                            "\n\\spacetextcount{}{4}\\qu{!g}\\off{-\\noteskip}\\hl{!e}\\enotes"
+                            "\n\\spacetextcount{}{3}\\qu{!g}\\enotes\n\\stoppiece\n\n");
+}
+
+// Soprano and alto on the upper staff, tenor and bass on the lower, over two systems.
+TEST_F(TexStimmen, ChorsatzVierStimmenAufZweiSystemen) {
+    TexStueck t(ui);
+    int s = t.satz();
+    struct Teil {
+        const char* name;
+        int system;
+        unsigned clef, step, octave;
+    };
+    for (const Teil& p : {Teil{"Sopran", 1, 0, 4, 8}, Teil{"Alt", 1, 0, 2, 7},
+                          Teil{"Tenor", 2, 6, 4, 6}, Teil{"Bass", 2, 6, 0, 6}}) {
+        Folge f(Violin({}, p.clef));
+        for (int k = 0; k < 4 * 24; ++k)
+            f.n(V(p.step, p.octave, k % 8 < 4 ? 4 : 8), k % 8 < 4 ? 96 : 48);
+        f.fuelle();
+        t.stimme(s, p.name, p.system, 1, f.v);
+    }
+    const std::string text = setze(t, "chorsatz", 2);
+    EXPECT_NE(text.find("\\instrumentnumber{2}%"), std::string::npos);
+    // Every note of every voice, the upper voice of a staff with stems up.
+    EXPECT_EQ(Gehalst(text, "{!n}", "u"), 96); // soprano g''
+    EXPECT_EQ(Gehalst(text, "{!e}", "l"), 96); // alto e'
+    EXPECT_EQ(Gehalst(text, "{!N}", "u"), 96); // tenor g
+    EXPECT_EQ(Gehalst(text, "{!J}", "l"), 96); // bass c
+    EXPECT_EQ(Zaehle(text, "\\ql{!J}"), 48);
+    EXPECT_EQ(Zaehle(text, "\\qu{!N}"), 48);
+}
+
+} // namespace
+} // namespace klav::test
