@@ -10,11 +10,12 @@
 
 namespace klav {
 
-// MIDI import into the fresh document: the options, then the file.
-void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file);
+// MIDI import into the fresh document: the options, then the file. False when the
+// options were cancelled or the file gave no piece.
+bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file);
 // The import of a file held in memory with the given settings; name gives the
-// default piece title.
-void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+// default piece title. False when the data is no readable MIDI file.
+bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
                    const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
                    const std::string& name);
 

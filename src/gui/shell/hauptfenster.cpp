@@ -31,6 +31,17 @@ namespace klav {
 namespace {
 constexpr int PanelAllgemein = 4;
 constexpr int PanelTasten = 90;
+
+// The title's mark of unsaved changes follows the document's modified flag.
+class VeraendertMarke : public DokumentBeobachter {
+  public:
+    explicit VeraendertMarke(QWidget& fenster) : fenster_(fenster) {}
+    void VeraendertGesetzt() override { fenster_.setWindowModified(true); }
+    void Gesichert() override { fenster_.setWindowModified(false); }
+
+  private:
+    QWidget& fenster_;
+};
 } // namespace
 
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
@@ -50,6 +61,8 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     ui_->beiSichernAls = [this](KVD& dok) { return datei_.SichernAls(dok); };
     // A document's windows close before it goes, as they always have.
     datei_.SetzeVorDemSchliessen([this](KVD& dok) { SchliesseDokumentFenster(ui_, &dok); });
+    marke_ = std::make_unique<VeraendertMarke>(*this);
+    datei_.SetzeBeobachter(marke_.get());
     aktionen_.sequencerLaeuft = [](const KVD& dok) {
         return FensterVon(&dok).externalSequencerSession != nullptr;
     };
@@ -159,6 +172,7 @@ void Hauptfenster::dateiBefehl(int id) {
     liste_->SetzeDokument(nullptr);
     datei_.Befehl(id, dok_);
     liste_->SetzeDokument(dok_.get());
+    setWindowModified(dok_ && dok_->modified());
 }
 
 void Hauptfenster::containerBefehl(int id) {
@@ -202,6 +216,7 @@ void Hauptfenster::dateiFallengelassen(const QString& pfad) {
     liste_->SetzeDokument(nullptr);
     datei_.Ersetze(dok_, datei, LadeartFuerDatei(datei));
     liste_->SetzeDokument(dok_.get());
+    setWindowModified(dok_ && dok_->modified());
 }
 
 void Hauptfenster::closeEvent(QCloseEvent* e) {

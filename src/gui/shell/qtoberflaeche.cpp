@@ -80,7 +80,8 @@ int QtOberflaeche::TimerPeriode(int id) const {
 
 void QtOberflaeche::SetzeFensterTitel(const std::string& titel) {
     ImGuiThread([&] {
-        if (besitzer_) besitzer_->window()->setWindowTitle(QtString(titel));
+        // The placeholder shows the window-modified mark after the name.
+        if (besitzer_) besitzer_->window()->setWindowTitle(QtString(titel) + QStringLiteral("[*]"));
     });
 }
 
