@@ -38,6 +38,10 @@ class QtOberflaeche : public QObject, public Oberflaeche {
     bool TimerLaeuft(int id) const;
     int TimerPeriode(int id) const;
     QWidget* besitzer() const { return besitzer_; }
+    // The window a message or dialog belongs to: the program's window the user acts
+    // in (the active one, such as an editor beside the main window), else the main
+    // window. Boxes owned by it come up in front of it and give its focus back.
+    QWidget* eigner() const;
 
     // What the main window does for these requests.
     std::function<void(const RECALL&)> beiRecallMenu;
