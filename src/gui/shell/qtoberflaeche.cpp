@@ -1,4 +1,5 @@
 #include "shell/qtoberflaeche.h"
+#include "midi/importeinstellungen.h"
 
 #include "common/bearbeitdialog.h"
 #include "common/guithread.h"
