@@ -3,15 +3,20 @@
 // a status line that tells what was done.
 #include "guihilfe.h"
 
+#include "common/bearbeitdialog.h"
+#include "common/texte.h"
+#include "common/textids.h"
 #include "editors/texteditor.h"
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
+#include "score/note.h"
 #include "shell/befehle.h"
 #include "shell/hauptfenster.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/fensterregister.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -45,6 +50,27 @@ TextEditorFenster* oeffneEditor(Hauptfenster& f) {
     return e;
 }
 
+// One movement with one voice of four quarters.
+void fuelle(Hauptfenster& f) {
+    f.Befehl(cmd::NeuerSatz);
+    f.Liste()->SetzeKontext(0, -1);
+    f.Befehl(cmd::NeueStimme);
+    std::vector<NOTE> noten = *f.Dokument()->HoleNoten(0, 0);
+    for (int k = 0; k < 4; ++k)
+        noten.push_back(NeueNote(ArtC, 0, 7, 4, k ? 1 : 0, k ? 4 : 1));
+    f.Dokument()->SetzeNoten(0, 0, noten);
+}
+
+QString status(Hauptfenster& f) {
+    return f.statusBar()->currentMessage();
+}
+
+bool laeuft() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<BearbeitDialog*>(w) && w->isVisible()) return true;
+    return false;
+}
+
 } // namespace
 
 class TestFensterfuehrung : public QObject {
@@ -71,6 +97,81 @@ class TestFensterfuehrung : public QObject {
         QCOMPARE(eigner, static_cast<QWidget*>(e));
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(e));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(note));
+    }
+
+    // F2 is command 163 of the routing table, also with the list focused; renaming
+    // starts with a click on the selected record and ends when a command opens a window.
+    void f2UndUmbenennen() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        fuelle(f);
+        auto* liste = static_cast<ListenAnsicht*>(f.Liste()->liste());
+        liste->setFocus();
+        liste->setCurrentRow(0);
+        QSignalSpy befehle(&f, &Hauptfenster::BefehlVerteilt);
+        Antworter antworter;
+        antworter.knopf(QMessageBox::Ok);
+        QTest::keyClick(liste, Qt::Key_F2);
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(befehle.size(), 1);
+        QCOMPARE(befehle.front().front().toInt(), 163);
+        QCOMPARE(antworter.gesehen, QStringList{"17004"}); // not connected yet: it says so
+        QVERIFY(!liste->benennt());
+
+        liste->setCurrentRow(1);
+        const QRect zeile = liste->visualItemRect(liste->item(1));
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zeile.center());
+        QTRY_VERIFY(liste->benennt());
+        auto* feld = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(feld);
+        feld->setText(QStringLiteral("Sopran"));
+        f.Befehl(cmd::TastTextEditor);
+        QVERIFY(!liste->benennt());
+        QCOMPARE(QString::fromStdString(f.Dokument()->HoleStimme(0, 0)->name()),
+                 QStringLiteral("Sopran"));
+        QVERIFY(textEditor(f));
+        QVERIFY(antworter.unerwartet.isEmpty());
+    }
+
+    // The export dialog starts in the exchange directory, made when it is missing; the
+    // status line then names the file written, as after generating and saving.
+    void exportUndErzeugenMeldenIhreDatei() {
+        GuiUmgebung umgebung;
+        const QString austausch = umgebung.heim + QStringLiteral("/Klavaro/IMPEXP");
+        QVERIFY(!QFileInfo::exists(austausch));
+        Hauptfenster f;
+        fuelle(f);
+        QCOMPARE(status(f), QString());
+        Antworter antworter;
+        antworter.uebergehen << QStringLiteral("340");
+        QString verzeichnis;
+        const QString ziel = austausch + QStringLiteral("/lied.mid");
+        antworter.datei(ziel, &verzeichnis);
+        f.Befehl(cmd::ExportTyp0);
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(verzeichnis, austausch);
+        QTRY_VERIFY(QFileInfo(ziel).size() > 0 && !laeuft());
+        QTRY_COMPARE(status(f),
+                     QStringLiteral("MIDI-Datei geschrieben: ~/Klavaro/IMPEXP/lied.mid"));
+
+        antworter.dann([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+        f.Befehl(cmd::TexErzeugen);
+        QTRY_VERIFY(antworter.fertig());
+        const QString tex = QString::fromStdString(f.Dokument()->texBase() + ".tex");
+        QVERIFY(tex.startsWith(umgebung.heim + QLatin1Char('/')));
+        QTRY_VERIFY(QFileInfo::exists(tex));
+        QTRY_COMPARE(status(f),
+                     QStringLiteral("TeX-Datei geschrieben: ~") + tex.mid(umgebung.heim.size()));
+
+        const QString kvd = umgebung.heim + QStringLiteral("/Entchen.KVD");
+        antworter.datei(kvd);
+        f.Befehl(cmd::SichernAls);
+        QTRY_VERIFY(antworter.fertig());
+        QTRY_COMPARE(status(f), QStringLiteral("Dokument gesichert: ~/Entchen.KVD"));
+        QVERIFY(antworter.unerwartet.isEmpty());
     }
 };
 

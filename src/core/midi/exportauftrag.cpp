@@ -35,6 +35,8 @@ std::string HoleExportVorgabe(Oberflaeche* ui) {
     }
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
     HoleIniVerzeichnisse(ui, v);
+    // The dialog starts there, so it must exist.
+    ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Austausch);
     std::string pfad = v.exchangeDir();
     Verbinde_Pfad(pfad, "*.MID");
     return pfad;

@@ -2,6 +2,7 @@
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/sicheresschreiben.h"
+#include "common/statuszeile.h"
 #include "common/texte.h"
 #include "score/kvd.h"
 #include "score/lader.h"
@@ -201,6 +202,7 @@ int KVD::sichere(bool ersetzen, bool sicherungsKopie) {
     if (!geschrieben || a != Abschluss::Ok) return fehler();
     modified_ = 0;
     melde([](DokumentBeobachter& b) { b.Gesichert(); });
+    MeldeGeschrieben(ui_, txt::DokumentGesichert, ziel);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/ressourcen.h"
+#include "common/statuszeile.h"
 #include "common/system.h"
 #include "common/systemablage.h"
 #include "common/texte.h"
@@ -25,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace klav {
 
@@ -66,6 +68,9 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     aktionen_.sequencerLaeuft = [](const KVD& dok) {
         return FensterVon(&dok).externalSequencerSession != nullptr;
     };
+    // The status line tells what a command has written; it stays until the next one.
+    connect(ui_, &QtOberflaeche::Status, statusBar(),
+            [this](const QString& t) { statusBar()->showMessage(t); });
     connect(ui_, &QtOberflaeche::TimerAbgelaufen, this, [this](int id) {
         if (id == AutoSicherungsTimer && dok_) AutoSichern(*dok_, ui_);
     });
@@ -153,11 +158,15 @@ void Hauptfenster::SetzeHandler(Bereich bereich, Handler handler) {
 }
 
 void Hauptfenster::Befehl(int id) {
+    liste_->BeendeUmbenennen();
     Bereich b = BefehlsBereich(id);
     emit BefehlVerteilt(id, static_cast<int>(b));
     if (b == Bereich::Keiner) return;
     auto it = handler_.find(b);
-    if (it != handler_.end() && it->second) it->second(id);
+    if (it != handler_.end() && it->second)
+        it->second(id);
+    else
+        NichtVerfuegbar(ui_);
 }
 
 void Hauptfenster::dateiBefehl(int id) {
@@ -200,6 +209,7 @@ void Hauptfenster::externImport(int /*id*/) {
         return;
     }
     // Starting the recording program belongs to the process layer of the tool chain.
+    NichtVerfuegbar(ui_);
 }
 
 void Hauptfenster::zeigeProduktinfo() {

@@ -90,6 +90,11 @@ void QtOberflaeche::SetzeFensterTitel(const std::string& titel) {
     });
 }
 
+void QtOberflaeche::ZeigeStatus(const std::string& text) {
+    QMetaObject::invokeMethod(
+        this, [this, t = QtString(text)] { emit Status(t); }, Qt::QueuedConnection);
+}
+
 std::optional<std::string> QtOberflaeche::FrageIniPfad(const std::string& vorgabe) {
     return ImGuiThread([&]() -> std::optional<std::string> {
         IniPfadDialog dlg(QtString(vorgabe), eigner());

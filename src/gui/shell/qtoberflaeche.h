@@ -26,6 +26,8 @@ class QtOberflaeche : public QObject, public Oberflaeche {
     void StarteTimer(int id, unsigned long millisekunden) override;
     void StoppeTimer(int id) override;
     void SetzeFensterTitel(const std::string& titel) override;
+    // Also from a worker: queued to the GUI thread, the worker does not wait.
+    void ZeigeStatus(const std::string& text) override;
     std::optional<std::string> FrageIniPfad(const std::string& vorgabe) override;
     void SetzeRecallMenu(const RECALL& liste) override;
     int SichernAlsDialog(KVD& dok) override;
@@ -49,6 +51,7 @@ class QtOberflaeche : public QObject, public Oberflaeche {
 
   signals:
     void TimerAbgelaufen(int id);
+    void Status(const QString& text);
 
   private:
     QPointer<QWidget> besitzer_;

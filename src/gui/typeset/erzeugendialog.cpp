@@ -3,6 +3,7 @@
 #include "common/bearbeit.h"
 #include "common/hilferuf.h"
 #include "common/qttext.h"
+#include "common/statuszeile.h"
 #include "common/texte.h"
 #include "typeset/erzeugen.h"
 
@@ -100,7 +101,7 @@ bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, AUSGABE& auftrag) {
     const TexAuftrag job = NimmTexAuftrag(auftrag);
     Bearbeiten lauf;
     lauf.worker = [&job](Bearbeiten& b) { return ErzeugenArbeiter(b, job); };
-    lauf.bearbeite(ui);
+    if (lauf.bearbeite(ui)) MeldeGeschrieben(ui, txt::TexGeschrieben, job.datei);
     return true;
 }
 
