@@ -38,9 +38,11 @@ TextEditorFenster* textEditor(Hauptfenster& f) {
 // A main window with one movement and one voice, the text note editor open on it and active.
 TextEditorFenster* oeffneEditor(Hauptfenster& f) {
     f.show();
-    f.Befehl(cmd::NeuerSatz);
-    f.Liste()->SetzeKontext(0, -1);
-    f.Befehl(cmd::NeueStimme);
+    if (f.Dokument()->HoleSatzAnzahl() == 0) {
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+    }
     f.Liste()->SetzeKontext(0, 0);
     f.Befehl(cmd::TextEditor);
     TextEditorFenster* e = textEditor(f);
@@ -97,6 +99,42 @@ class TestFensterfuehrung : public QObject {
         QCOMPARE(eigner, static_cast<QWidget*>(e));
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(e));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(note));
+    }
+
+    // Every kind of entry in the same window size; the current line stays in view.
+    void editorBehaeltSeineGroesse() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        fuelle(f);
+        std::vector<NOTE> noten = *f.Dokument()->HoleNoten(0, 0);
+        for (int k = 0; k < 80; ++k)
+            noten.push_back(NeueNote(ArtD, 0, 7, 4, 1, 4));
+        f.Dokument()->SetzeNoten(0, 0, noten);
+        TextEditorFenster* e = oeffneEditor(f);
+        QVERIFY(e);
+        QApplication::processEvents();
+        const QSize groesse = e->size();
+        auto* typ = e->findChild<QComboBox*>("typ");
+        QListView* liste = e->liste();
+        liste->setCurrentIndex(liste->model()->index(liste->model()->rowCount() - 1, 0));
+        for (int t = 0; t < typ->count(); ++t) {
+            typ->setCurrentIndex(t);
+            QApplication::processEvents();
+            QCOMPARE(e->size(), groesse);
+            QVERIFY(liste->viewport()->rect().contains(
+                liste->visualRect(liste->currentIndex()).center()));
+        }
+        // Appending at the end keeps the new line in view.
+        typ->setCurrentIndex(TypNote);
+        auto* note = e->findChild<QLineEdit*>("note");
+        note->setFocus();
+        QTest::keyClicks(note, "e1");
+        QTest::keyClick(note, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(liste->currentIndex().row(), liste->model()->rowCount() - 1);
+        QVERIFY(
+            liste->viewport()->rect().contains(liste->visualRect(liste->currentIndex()).center()));
+        QCOMPARE(e->size(), groesse);
     }
 
     // F2 is command 163 of the routing table, also with the list focused; renaming

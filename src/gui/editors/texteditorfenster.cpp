@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -212,8 +213,12 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
     gruppen_ = {baueNotenGruppe(),   baueSchluesselGruppe(), baueVorzeichenGruppe(),
                 baueTaktGruppe(),    baueTaktstrichGruppe(), baueTempoGruppe(),
                 baueLiedtextGruppe()};
+    // One group at a time in a stack as tall as the tallest: the window keeps its size
+    // whatever kind of entry is shown.
+    stapel_ = new QStackedWidget;
     for (QGroupBox* g : gruppen_)
-        l->addWidget(g);
+        stapel_->addWidget(g);
+    l->addWidget(stapel_);
 
     auto* knoepfe = new QHBoxLayout;
     auto knopf = [&](const char* text, const char* name) {
@@ -447,10 +452,9 @@ void TextEditorFenster::aktualisiereLiedFelder() {
 }
 
 void TextEditorFenster::zeigeTyp(int typ) {
-    for (int t = 0; t < EintragTypAnzahl; ++t) {
-        gruppen_[t]->setVisible(t == typ);
+    for (int t = 0; t < EintragTypAnzahl; ++t)
         gruppen_[t]->setEnabled(t == typ);
-    }
+    stapel_->setCurrentWidget(gruppen_[typ]);
     // They show the clef's octave shift; the form reads back what they show.
     for (QRadioButton* r : oktavKnoepfe_)
         r->setEnabled(false);
@@ -554,14 +558,11 @@ void TextEditorFenster::zeigeZustand(bool nurAngehaengt) {
     waehlend_ = true;
     modell_->aktualisiere(nurAngehaengt);
     long pos = ed_.AusgewaehltePosition();
-    if (pos >= 0) {
-        QModelIndex i = modell_->index(static_cast<int>(pos));
-        liste_->setCurrentIndex(i);
-        liste_->scrollTo(i);
-    }
+    if (pos >= 0) liste_->setCurrentIndex(modell_->index(static_cast<int>(pos)));
     waehlend_ = false;
     feldernAusForm();
     aktualisiereKnoepfe();
+    liste_->scrollTo(liste_->currentIndex());
     note_->setFocus();
 }
 
@@ -575,6 +576,7 @@ void TextEditorFenster::zeileGewaehlt(int zeile) {
     }
     feldernAusForm();
     aktualisiereKnoepfe();
+    liste_->scrollTo(liste_->currentIndex());
 }
 
 void TextEditorFenster::fuehreAus(bool (TEXTEDITOR::*aktion)()) {
