@@ -161,7 +161,9 @@ void DateiBefehle::uebernimm(std::unique_ptr<KVD>& dok, std::unique_ptr<KVD> neu
 std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art, bool* geladen) {
     auto dok = std::make_unique<KVD>(ui_, HoleIniVorgaben(ui_));
     dok->MeldeAn(&autoSicherung_);
+    dok->MeldeAn(&titel_);
     dok->MeldeAn(beobachter_);
+    titel_.DateiNameGeaendert(dok->fileName());
     const bool ok = Lade(lader_, *dok, ui_, datei, art);
     if (geladen) *geladen = ok;
     return dok;

@@ -6,6 +6,7 @@
 #include "score/kvd.h"
 #include "score/lader.h"
 #include "workspace/autosicherung.h"
+#include "workspace/fenstertitel.h"
 
 #include <array>
 #include <functional>
@@ -29,7 +30,7 @@ class DateiBefehle {
 
     // lader: the loaders of the formats (the MIDI import comes from a higher layer).
     explicit DateiBefehle(Oberflaeche* ui, DokumentLader lader = {})
-        : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui) {}
+        : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui), titel_(ui) {}
 
     // Told the changes of every document created from now on (the title's mark).
     void SetzeBeobachter(DokumentBeobachter* b) { beobachter_ = b; }
@@ -71,6 +72,7 @@ class DateiBefehle {
     Oberflaeche* ui_;
     DokumentLader lader_;
     AutoSicherung autoSicherung_;
+    FensterTitel titel_;
     DokumentBeobachter* beobachter_ = nullptr;
     std::function<void(KVD&)> vorDemSchliessen_;
     std::array<std::string, Typen> gemerkt_;
