@@ -4,6 +4,7 @@
 #include "guihilfe.h"
 
 #include "common/bearbeitdialog.h"
+#include "common/steuerid.h"
 #include "common/texte.h"
 #include "common/textids.h"
 #include "editors/texteditor.h"
@@ -124,6 +125,15 @@ class TestFensterfuehrung : public QObject {
             QVERIFY(liste->viewport()->rect().contains(
                 liste->visualRect(liste->currentIndex()).center()));
         }
+        // The bar-line pictures say what they are.
+        QStringList namen;
+        for (int t = 0; t < 10; ++t)
+            namen << FindeId<QAbstractButton>(e, 9007 + t)->toolTip();
+        QCOMPARE(namen.at(1), QStringLiteral("Einfacher Taktstrich"));
+        QCOMPARE(namen.at(5), QStringLiteral("Wiederholung Ende"));
+        QVERIFY(!namen.contains(QString()));
+        QCOMPARE(namen.removeDuplicates(), 0);
+
         // Appending at the end keeps the new line in view.
         typ->setCurrentIndex(TypNote);
         auto* note = e->findChild<QLineEdit*>("note");

@@ -375,6 +375,7 @@ QGroupBox* TextEditorFenster::baueTaktstrichGruppe() {
         b->setIcon(TaktstrichBild(t));
         b->setIconSize(TaktstrichBild(t).size());
         b->setCheckable(true);
+        b->setToolTip(q(TaktstrichName(static_cast<unsigned>(t))));
         taktstrich_->addButton(b, t);
         l->addWidget(b);
     }

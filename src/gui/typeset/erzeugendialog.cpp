@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace klav {
 
 ErzeugenWahl& ErzeugenDialog::Gemerkt() {
@@ -59,6 +61,11 @@ ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
     // The field holds a whole path: as much as texBase can keep.
     datei_->setMaxLength(259);
     datei_->setEnabled(wahl_.dateiWaehlbar);
+    // Wide enough for the whole path (up to a sensible limit); the tooltip always has it.
+    const int breite = datei_->fontMetrics().horizontalAdvance(datei_->text()) + 24;
+    datei_->setMinimumWidth(std::clamp(breite, 240, 720));
+    datei_->setToolTip(datei_->text());
+    connect(datei_, &QLineEdit::textChanged, datei_, &QLineEdit::setToolTip);
     beschriftung->setBuddy(datei_);
     zeile->addWidget(beschriftung);
     zeile->addWidget(datei_, 1);
