@@ -39,6 +39,8 @@ TextEditorFenster* textEditor(Hauptfenster& f) {
 // A main window with one movement and one voice, the text note editor open on it and active.
 TextEditorFenster* oeffneEditor(Hauptfenster& f) {
     f.show();
+    QApplication::setActiveWindow(&f);
+    if (!QTest::qWaitForWindowActive(&f)) return nullptr;
     if (f.Dokument()->HoleSatzAnzahl() == 0) {
         f.Befehl(cmd::NeuerSatz);
         f.Liste()->SetzeKontext(0, -1);
@@ -82,8 +84,13 @@ class TestFensterfuehrung : public QObject {
     void meldungGehoertDemEditor() {
         GuiUmgebung umgebung;
         Hauptfenster f;
+        f.setGeometry(60, 40, 640, 480);
         TextEditorFenster* e = oeffneEditor(f);
         QVERIFY(e);
+        // Opened the first time, it stands over the main window, not in a corner.
+        // (The small offscreen screen may push it back inside.)
+        QVERIFY(f.frameGeometry().contains(e->frameGeometry().center()));
+        QVERIFY(e->pos() != QPoint(0, 0));
         e->findChild<QComboBox*>("typ")->setCurrentIndex(TypNote);
         auto* note = e->findChild<QLineEdit*>("note");
         note->setFocus();

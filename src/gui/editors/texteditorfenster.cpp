@@ -107,7 +107,7 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
     setWindowTitle("Textnoteneditor");
     setModal(false);
     if (dok_) FensterVon(dok_).textEditorWindow = static_cast<QWidget*>(this);
-    StelleFensterlageWieder(this, ui_, ini::PosTextEdit);
+    const bool gespeichert = StelleFensterlageWieder(this, ui_, ini::PosTextEdit);
 
     auto* haupt = new QVBoxLayout(this);
     reiter_ = new QTabBar;
@@ -134,6 +134,8 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
         if (anlass == TEXTEDITOR::Anlass::Stimmen) zeigeReiter();
         zeigeZustand();
     };
+    // The first time beside nothing else: over the window it was opened from.
+    if (!gespeichert) ZentriereAuf(this);
 }
 
 void TextEditorFenster::zeigeReiter() {
