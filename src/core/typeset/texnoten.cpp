@@ -397,7 +397,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     }
 
     const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
-    SchreibeOrnament(sp, extrem, sortiert.back().pos, mitte, ornament, aufwaerts);
+    SchreibeOrnament(L, sp, extrem, sortiert.back().pos, mitte, ornament, i, j, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
     SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
     SchreibeTriole(L, sp, e, n, i, j, haupt.pos, aufwaerts, balken);

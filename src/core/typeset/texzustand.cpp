@@ -21,6 +21,7 @@ void TexLauf::NeuerSatz() {
             lastDynamic[i][j] = KeineDynamik;
             beamNr[i][j] = beamLevel[i][j] = beamSum[i][j] = -1;
             beamPaar[i][j] = false;
+            trillerOffen[i][j] = false;
         }
     }
     k = 0;

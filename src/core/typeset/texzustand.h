@@ -84,6 +84,7 @@ struct TexLauf {
     int8_t beamLevel[TexInstrumente][TexStaffs] = {};
     int8_t beamSum[TexInstrumente][TexStaffs] = {};
     bool beamPaar[TexInstrumente][TexStaffs] = {}; // the beam joins a dotted note and its short one
+    bool trillerOffen[TexInstrumente][TexStaffs] = {}; // a trill's wavy line waits for its end
 
     TexInstrument inst[TexInstrumente];
     int k = 0;
