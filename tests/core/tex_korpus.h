@@ -376,7 +376,9 @@ inline void KorpusStrophenlied(TexStueck& t) {
     t.dok.piece.setComposer("Volksweise");
     int s = t.satz("Maessig");
     SATZ* satz = t.dok.HoleSatz(s);
-    satz->noteText = "Al- le Vo- gel sind schon da, al- le Vo- gel, al- le";
+    // Three lines, each with a bar number above the lyrics of the line before.
+    const std::string zeile = "Al- le Vo- gel sind schon da, al- le Vo- gel, al- le ";
+    satz->noteText = zeile + zeile + zeile;
     satz->verseText = "1. Alle Voegel sind schon da,\nalle Voegel, alle!\n\n"
                       "2. Wie sie alle lustig sind,\nflink und froh sich regen!\n\n"
                       "3. Was sie uns verkuenden nun,\nnehmen wir zu Herzen.";
@@ -384,9 +386,12 @@ inline void KorpusStrophenlied(TexStueck& t) {
     Folge f({NeuerSchluessel(0, -1), NeueTonart(0), NeuerTakt(4, 4)});
     static const unsigned toene[] = {0, 2, 4, 0, 6, 5, 4, 4, 3, 2, 1, 0};
     static const unsigned dauer[] = {4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 4, 2};
-    unsigned wort = 1;
-    for (int k = 0; k < 12; ++k)
-        f.n(V(toene[k], toene[k] < 4 ? 7 : 6, dauer[k]), 384 / dauer[k]).zu(Wort(wort++, 1));
+    for (unsigned runde = 0; runde < 3; ++runde) {
+        for (unsigned k = 0; k < 12; ++k)
+            f.n(V(toene[k], toene[k] < 4 ? 7 : 6, dauer[k]), 384 / dauer[k])
+                .zu(Wort(13 * runde + k + 1, 1));
+        if (runde < 2) f.n(NeuePause(2), 192);
+    }
     f.fuelle();
     t.stimme(s, "Tenor", 1, 1, MitSchlussstrich(f));
 }
