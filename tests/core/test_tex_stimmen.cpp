@@ -121,5 +121,57 @@ TEST_F(TexStimmen, ChorsatzVierStimmenAufZweiSystemen) {
     EXPECT_EQ(Zaehle(text, "\\qu{!N}"), 48);
 }
 
+// A staff shows one clef: a bass sharing the tenor's staff is read against the tenor's
+// treble clef with the 8 below, its own bass clef is not shown.
+TEST_F(TexStimmen, ZweiteStimmeLiestImSchluesselDerErsten) {
+    TexStueck t(ui);
+    int s = t.satz();
+    Folge tenor({NeuerSchluessel(0, -1), NeueTonart(0), NeuerTakt(4, 4)});
+    Folge bass({NeuerSchluessel(6), NeueTonart(0), NeuerTakt(4, 4)});
+    for (int k = 0; k < 8; ++k) {
+        tenor.n(V(4, 6, 4), 96); // g: written g'
+        bass.n(V(0, 6, 4), 96);  // c: written c'
+    }
+    tenor.fuelle();
+    bass.fuelle();
+    t.stimme(s, "Tenor", 1, 1, tenor.v);
+    t.stimme(s, "Bass", 1, 1, bass.v);
+    const std::string text = setze(t, "tenorbass");
+    EXPECT_EQ(Zaehle(text, "\\setclef1{{0}{0}{0}{0}}%"), 1) << text;
+    EXPECT_EQ(Zaehle(text, "\\settrebleclefsymbol1{\\treblelowoct}%"), 1);
+    EXPECT_EQ(Zaehle(text, "\\qu{!g}"), 8);
+    EXPECT_EQ(Zaehle(text, "\\ql{!c}"), 8);
+}
+
+// The 8 below the treble clef comes and goes with the clef changes.
+TEST_F(TexStimmen, OktavSchluesselWechseltMitDemSchluessel) {
+    TexStueck t(ui);
+    int s = t.satz();
+    Folge f;
+    for (int runde = 0; runde < 2; ++runde) {
+        for (int k = 0; k < 4; ++k)
+            f.n(V(4, 7, 4), 96);
+        f.attribut(NeuerSchluessel(0, -1));
+        for (int k = 0; k < 4; ++k)
+            f.n(V(4, 6, 4), 96);
+        f.attribut(NeuerSchluessel(0));
+    }
+    f.fuelle();
+    t.stimme(s, "Wechsel", 1, 1, f.v);
+    const std::string text = setze(t, "oktavwechsel");
+    EXPECT_EQ(
+        Zaehle(text,
+               "\\settrebleclefsymbol1{\\treblelowoct}\\kvoktavwechsel{1}\\setclef1{{0}{0}{0}{0}}"),
+        2)
+        << text;
+    EXPECT_EQ(
+        Zaehle(text,
+               "\\settrebleclefsymbol1{\\trebleclef}\\kvoktavwechsel{1}\\setclef1{{0}{0}{0}{0}}"),
+        2);
+    EXPECT_EQ(Zaehle(text, "\\settrebleclefsymbol"), 4);
+    // Both sound g and g' are written g' on the staff.
+    EXPECT_EQ(Zaehle(text, "{!g}"), 16);
+}
+
 } // namespace
 } // namespace klav::test

@@ -256,10 +256,8 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         L.aus += "\\setclef" + Zahl(i + 1) + "{" + SchluesselGruppen(L, i) + "}%\n";
     // The treble clef an octave down carries its 8.
     for (int i = 0; i < L.k; ++i) {
-        bool oktave = false;
-        for (int j = 0; j < L.inst[i].staffCount; ++j)
-            oktave = oktave || (L.clefType[i][j] == 0 && L.clefOctave[i][j] == -1);
-        if (oktave) L.aus += "\\settrebleclefsymbol" + Zahl(i + 1) + "{\\treblelowoct}%\n";
+        const std::string acht = OktavSchluessel(L, i);
+        if (!acht.empty()) L.aus += acht + "%\n";
     }
     if (bild.piece().elemskipFixed())
         L.aus += "\\elemskip=" + EineStelle(bild.piece().elemskip() / 100.0) + "mm%\n";

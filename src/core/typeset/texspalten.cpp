@@ -55,8 +55,11 @@ struct Spaltenlauf {
         const NOTE& e = st.noten[st.index];
         switch (e.kind()) {
         case ArtSchluessel:
+            if (st.gleicherStaff) break;
             WendeAttributAn(L, e, i, j);
             clefChanged = true;
+            if (const std::string acht = OktavSchluessel(L, i); !acht.empty())
+                L.aus += acht + "\\kvoktavwechsel{" + std::to_string(i + 1) + "}";
             L.aus += "\\setclef" + std::to_string(i + 1) + "{" + SchluesselGruppen(L, i) + "}";
             break;
         case ArtTonart:

@@ -75,6 +75,7 @@ struct TexLauf {
     int vorigerTakt[TexInstrumente][TexStaffs][TexPositionen] = {};
     int clefType[TexInstrumente][TexStaffs] = {};
     int clefOctave[TexInstrumente][TexStaffs] = {};
+    bool oktavSchluessel[TexInstrumente] = {}; // the treble clef shows the 8 below
     unsigned meterNum[TexInstrumente][TexStaffs] = {};
     unsigned meterDen[TexInstrumente][TexStaffs] = {};
     int slurNr[TexInstrumente][TexStaffs] = {};
@@ -108,6 +109,10 @@ struct TexLauf {
     }
     void Spuele(std::size_t abGroesse = 0);
 };
+
+// The treble clef's symbol for instrument i when it has to change: with the 8 below
+// while a staff of the instrument has that clef (MusiXTeX sets it per instrument).
+std::string OktavSchluessel(TexLauf& L, int i);
 
 // Clef, key, meter and tempo entries change the state; other kinds change nothing.
 void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j);
