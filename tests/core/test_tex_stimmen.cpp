@@ -173,5 +173,35 @@ TEST_F(TexStimmen, OktavSchluesselWechseltMitDemSchluessel) {
     EXPECT_EQ(Zaehle(text, "{!g}"), 16);
 }
 
+// Rests of two voices on one staff: the upper voice's higher, the lower voice's lower.
+TEST_F(TexStimmen, PausenZweierStimmenWeichenAus) {
+    TexStueck t(ui);
+    int s = t.satz();
+    Folge oben, unten;
+    oben.n(NeuePause(4), 96).n(V(4, 7, 4), 96).n(Punktiert(NeuePause(4)), 144).n(V(4, 7, 8), 48);
+    unten.n(V(2, 7, 4), 96).n(NeuePause(4), 96).n(V(2, 7, 4), 96).n(NeuePause(8), 48);
+    unten.n(NeuePause(8), 48);
+    oben.n(NeuePause(2), 192).n(V(4, 7, 2), 192).n(NeuePause(1), 384);
+    unten.n(V(2, 7, 2), 192).n(NeuePause(2), 192).n(NeuePause(1), 384);
+    oben.fuelle();
+    unten.fuelle();
+    t.stimme(s, "Oben", 1, 1, oben.v);
+    t.stimme(s, "Unten", 1, 1, unten.v);
+    const std::string text = setze(t, "pausen");
+    EXPECT_EQ(Zaehle(text, "\\raise2\\Interligne\\qp"), 2) << text;
+    EXPECT_EQ(Zaehle(text, "\\pt{!n}\\raise2\\Interligne\\qp"), 1); // its dot moves with it
+    EXPECT_EQ(Zaehle(text, "\\raise-3\\Interligne\\qp"), 1);
+    EXPECT_EQ(Zaehle(text, "\\raise-3\\Interligne\\ds"), 2);
+    EXPECT_EQ(Zaehle(text, "\\raise1\\Interligne\\hpause"), 1);
+    EXPECT_EQ(Zaehle(text, "\\raise-2\\Interligne\\hpause"), 1);
+    EXPECT_EQ(Zaehle(text, "\\raise1\\Interligne\\pause"), 1);
+    EXPECT_EQ(Zaehle(text, "\\raise-2\\Interligne\\pause"), 1);
+    // A voice alone on its staff keeps its rests in place.
+    TexStueck allein(ui);
+    int a = allein.satz();
+    allein.stimme(a, "Allein", 1, 1, oben.v);
+    EXPECT_EQ(Zaehle(allein.satzText(a), "\\raise"), 0);
+}
+
 } // namespace
 } // namespace klav::test

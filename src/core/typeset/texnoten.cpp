@@ -289,10 +289,18 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     const int mitte = MittelLinie(L.clefType[i][j]);
     if (e->kind() == ArtPause) {
         if (!d) return lieder;
+        // Two voices on a staff: the upper voice's rests stand higher, the lower one's
+        // lower, by staff spaces (whole and half rests stay inside the staff).
+        int hub = 0;
+        if (L.inst[i].geteilt(j) && stemMode != 0) {
+            const bool lang = e->duration() <= 3;
+            hub = stemMode == 1 ? (lang ? 1 : 2) : (lang ? -2 : -3);
+        }
         if (const char* pt = Punkte(e->dots())) {
             sp.noten += pt;
-            sp.noten += Tonhoehe(e->duration() <= 2 ? mitte - 1 : mitte + 1);
+            sp.noten += Tonhoehe((e->duration() <= 2 ? mitte - 1 : mitte + 1) + 2 * hub);
         }
+        if (hub != 0) sp.noten += "\\raise" + std::to_string(hub) + "\\Interligne";
         sp.noten += d->pause;
         ++sp.vorschuebe;
         return lieder;

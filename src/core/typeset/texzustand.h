@@ -44,6 +44,10 @@ struct TexInstrument {
     int staffCount = 0;  // slots
     int musixStaffs = 0; // staffs as MusiXTeX counts them
 
+    // Slot j shares its staff with another voice.
+    bool geteilt(int j) const {
+        return staff[j].gleicherStaff || (j + 1 < staffCount && staff[j + 1].gleicherStaff);
+    }
     // The first slot written on staff r, -1 when there is none.
     int slot(int r) const {
         for (int j = 0; j < staffCount; ++j)
