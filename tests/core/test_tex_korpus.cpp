@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"\\triolet", 4},
                               {"\\uptuplet", 2}, // the quarter and eighth triplet without a beam
                               {"\\Ibb", -1},
+                              {"\\roff{\\tbb", 2}, // the snaps' sixteenths
                               {"\\pt{!g}", -1},
                               {"\\lsh{!c}\\zq{!c}\\zq{!_e}\\qu{!e}", 1},
                               {"\\zq{!g}\\rq{!h}\\qu{!h}", 1}},

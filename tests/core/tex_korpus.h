@@ -446,8 +446,9 @@ inline void KorpusWechselMitAuftakt(TexStueck& t) {
     t.stimme(s, "Oboe", 1, 1, f.v);
 }
 
-// Triplets (eighths, a quarter triplet beside eighth triplets), dotted eighths with
-// their sixteenths, sixteenths, a chord with two accidentals and one with a second.
+// Triplets (eighths, a quarter triplet beside eighth triplets), a dotted eighth with its
+// sixteenth and a sixteenth with its dotted eighth, sixteenths, a chord with two accidentals and
+// one with a second.
 inline void KorpusRhythmen(TexStueck& t) {
     t.dok.piece.setTitle("Rhythmen");
     int s = t.satz("Lebhaft");
@@ -456,7 +457,7 @@ inline void KorpusRhythmen(TexStueck& t) {
         for (int k = 0; k < 6; ++k)
             f.n(V(static_cast<unsigned>(k % 3 + 2), 7, 12), 32);
         f.n(Punktiert(V(4, 7, 8)), 72).n(V(5, 7, 16), 24);
-        f.n(Punktiert(V(6, 7, 8)), 72).n(V(0, 8, 16), 24);
+        f.n(V(6, 7, 16), 24).n(Punktiert(V(0, 8, 8)), 72); // a snap
         for (int k = 0; k < 8; ++k)
             f.n(V(static_cast<unsigned>(k % 4 + 1), 8, 16), 24);
         f.n(V(4, 7, 6), 64).n(V(5, 7, 12), 32).n(V(4, 7, 4), 96).n(V(2, 7, 4), 96);

@@ -229,6 +229,14 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         }
     }
     L.aus += "\\instrumentnumber{" + Zahl(L.k) + "}%\n";
+    // Two voices on a staff send beams out of it on both sides: the instruments stand
+    // further apart, so that they do not reach into the neighbouring staff's beams.
+    bool geteilt = false;
+    for (int i = 0; i < L.k; ++i)
+        for (int j = 0; j < L.inst[i].staffCount; ++j)
+            geteilt = geteilt || L.inst[i].staff[j].gleicherStaff;
+    if (geteilt && L.k > 1 && !ly.interInstrumentOn())
+        L.aus += "\\interinstrument=2\\Interligne%\n";
 
     FuehrendeAttribute(L);
     L.aus += "\\generalsignature{" + Zahl(L.keySignature[0]) + "}%\n";

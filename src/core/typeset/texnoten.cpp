@@ -97,7 +97,8 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
                 t += OffsetTicks(e[k++]);
             if (k < n) t += OffsetTicks(e[k]);
             weiter = k < n && e[k].istTon() &&
-                     (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k])) &&
+                     (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k]) ||
+                      PunktiertesPaar(e[k], *e)) &&
                      t / fenster == start / fenster;
         }
         if (!weiter) {
@@ -127,7 +128,8 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     bool paar = false;
     while (k < n && !fensterZu && !paar) {
         const NOTE& x = e[k];
-        paar = anschlaege == 1 && x.istTon() && PunktiertesPaar(*e, x);
+        // A dotted note and its short one, either way round (the short one first: a snap).
+        paar = anschlaege == 1 && x.istTon() && (PunktiertesPaar(*e, x) || PunktiertesPaar(x, *e));
         if (!paar && (!x.istTon() || x.duration() != e->duration() || x.dots() != e->dots())) break;
         int pos = TonPosition(x, q);
         if (PositionGueltig(pos)) {
@@ -154,6 +156,8 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     }
     // The stems follow the note farthest from the middle line; the sum decides a tie.
     if (stemMode == 0 && ueber != unter) summe = static_cast<int8_t>(ueber > unter ? 1 : -1);
+    // A pair that ends the voice counts its second onset too.
+    if (paar) anschlaege = std::max(anschlaege, 2);
     if (anschlaege <= 1) return false;
     int nummer = -1;
     for (int kandidat = 0; kandidat < 6 && nummer < 0; ++kandidat) {
@@ -170,7 +174,8 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
         hoch[1] = hoch[0];
     }
     L.beamNr[i][j] = static_cast<int8_t>(nummer);
-    L.beamPaar[i][j] = paar;
+    const bool schnapp = paar && e->dots() == 0;
+    L.beamPaar[i][j] = paar && !schnapp;
     L.beamLevel[i][j] = static_cast<int8_t>(d->balkenStufe);
     L.beamSum[i][j] = summe;
     sp.noten += d->balken;
@@ -179,6 +184,10 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     sp.noten += Tonhoehe(aufwaerts ? hoch[0] : tief[0]);
     sp.noten += Tonhoehe(aufwaerts ? hoch[1] : tief[1]);
     sp.noten += std::to_string(anschlaege);
+    // The short note's own beam ends right after it, a beamlet pointing into the group.
+    if (schnapp)
+        sp.noten +=
+            std::string("\\roff{\\tbb") + (aufwaerts ? "u" : "l") + std::to_string(nummer) + "}";
     return true;
 }
 
