@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"\\triolet", 4},
                               {"\\uptuplet", 2}, // the quarter and eighth triplet without a beam
                               {"\\Ibb", -1},
-                              {"\\roff{\\tbb", 2}, // the snaps' sixteenths
+                              {"\\roff{\\tbb", 2},            // the snaps' sixteenths
+                              {"\\tbl0\\pt{!j}\\qb0{!j}", 2}, // each snap a group of its own
                               {"\\pt{!g}", -1},
                               {"\\lsh{!c}\\zq{!c}\\zq{!_e}\\qu{!e}", 1},
                               {"\\zq{!g}\\rq{!h}\\qu{!h}", 1}},

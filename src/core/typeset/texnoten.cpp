@@ -96,10 +96,13 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
             while (k < n && e[k].kind() == ArtLiedtext)
                 t += OffsetTicks(e[k++]);
             if (k < n) t += OffsetTicks(e[k]);
+            // Of a dotted pair, the short note's stretch counts: sixteenths by the beat.
+            long f = fenster;
+            if (k < n) f = std::min(f, std::max(1L, BalkenFenster(L, i, j, e[k].duration())));
             weiter = k < n && e[k].istTon() &&
                      (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k]) ||
                       PunktiertesPaar(e[k], *e)) &&
-                     t / fenster == start / fenster;
+                     t / f == start / f;
         }
         if (!weiter) {
             // The short note of a dotted pair hangs on a beamlet of its own value.
