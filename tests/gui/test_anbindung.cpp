@@ -639,7 +639,7 @@ class AnbindungTest : public QObject {
         });
         f.Befehl(cmd::ImportMidi);
         QTRY_VERIFY(dialoge.fertig());
-        QCOMPARE(panel, 0);
+        QCOMPARE(panel, int(hilfepanel::MidiImport));
         QCOMPARE(dialoge.gesehen, (QStringList{"520", "13000"}));
         QVERIFY(f.Dokument()->HoleSatzAnzahl() >= 1);
         QVERIFY(StimmeExistiert(f.Dokument()));
@@ -706,10 +706,10 @@ class AnbindungTest : public QObject {
         dialoge.dann([&](QWidget* w) {
             auto* d = qobject_cast<ErzeugenDialog*>(w);
             QVERIFY(d);
-            // Its help button shows the help index.
+            // Its help button shows its own panel.
             HilfeInstanz()->ZeigePanel(4);
             d->findChild<QPushButton*>("hilfe")->click();
-            QCOMPARE(HilfeInstanz()->aktuellesPanel(), -1);
+            QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Erzeugen));
             auto* name = d->findChild<QLineEdit*>("dateiname");
             if (name->isEnabled()) name->setText(basis);
             d->findChild<QPushButton*>("erzeugen")->click();
