@@ -15,6 +15,7 @@
 #include "shell/befehlsmenues.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
+#include "shell/hilfepanels.h"
 #include "shell/qtoberflaeche.h"
 #include "tools/bearbeitdialog.h"
 #include "tools/pausendialog.h"
@@ -218,6 +219,8 @@ class AnbindungTest : public QObject {
         emit text->hilfeAngefordert(90);
         QVERIFY(HilfeInstanz());
         QCOMPARE(HilfeInstanz()->aktuellesPanel(), 90);
+        text->findChild<QPushButton*>(QStringLiteral("hilfe"))->click();
+        QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Texteditor));
 
         // Another voice of the same movement: the open editor turns to it.
         f.Liste()->SetzeKontext(0, 0);
@@ -247,6 +250,8 @@ class AnbindungTest : public QObject {
         QVERIFY(!satzOffen(f, 1));
         emit lied->hilfeAngefordert(4);
         QCOMPARE(HilfeInstanz()->aktuellesPanel(), 4);
+        FindeId<QPushButton>(lied->seite(1), 32)->click();
+        QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Liedtexteditor));
         // The graphical editor does not exist yet: nothing changes.
         f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::GraphikEditor);
