@@ -4,6 +4,7 @@
 
 #include "common/steuerid.h"
 
+#include "common/bearbeitdialog.h"
 #include "common/einstellungen.h"
 #include "common/prozess.h"
 #include "editors/liedtexteditor.h"
@@ -17,7 +18,6 @@
 #include "shell/hilfe.h"
 #include "shell/hilfepanels.h"
 #include "shell/qtoberflaeche.h"
-#include "tools/bearbeitdialog.h"
 #include "tools/pausendialog.h"
 #include "typeset/erzeugendialog.h"
 #include "workspace/arbeitsliste.h"

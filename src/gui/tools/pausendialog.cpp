@@ -1,5 +1,6 @@
 #include "tools/pausendialog.h"
 
+#include "common/hilferuf.h"
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
@@ -7,7 +8,6 @@
 #include "common/textids.h"
 #include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
-#include "shell/hilfe.h"
 #include "shell/hilfepanels.h"
 #include "tools/fensteroberflaeche.h"
 #include "tools/pausen.h"

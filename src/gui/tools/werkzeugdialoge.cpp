@@ -1,6 +1,6 @@
 #include "tools/werkzeugdialoge.h"
 
-#include "shell/hilfe.h"
+#include "common/hilferuf.h"
 #include "shell/hilfepanels.h"
 
 #include "common/qttext.h"
