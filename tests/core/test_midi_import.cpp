@@ -42,10 +42,11 @@ class MidiImport : public test::Umgebung {
                               AusgabeArt::Verwerfen)
             .Erfolg();
     }
+    // The entries as the grid gives them, before the bars are laid out.
     void lade(const std::vector<uint8_t>& daten, MIDIIMPORT m = MIDIIMPORT::Standard(),
               DYNAMIK d = DYNAMIK::Standard()) {
         dok = std::make_unique<KVD>(&ui);
-        LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), m, d, "lied");
+        LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), m, d, "lied", false);
     }
     // The entries of a voice after its four initial entries.
     std::vector<std::string> noten(int s = 0, int v = 0) {
@@ -409,7 +410,8 @@ TEST_F(MidiImport, InSpurAbgeschnitteneDateiLaedtDenVollstaendigenTeil) {
     ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
     EXPECT_EQ(d.HoleStimme(0, 0)->midiChannel(), 0);
     EXPECT_EQ(d.HoleStimme(0, 1)->midiChannel(), 1);
-    EXPECT_EQ(d.HoleNotenAnzahl(0, 1), 5u);
+    // The quarter, a dotted half rest to the bar's end and its bar line.
+    EXPECT_EQ(d.HoleNotenAnzahl(0, 1), 7u);
 }
 
 TEST_F(MidiImport, RiesigeZeitenBleibenBeschraenkt) {
@@ -554,8 +556,20 @@ TEST_F(MidiImport, ExportUndImportGebenDieNotenZurueck) {
         std::string e = Eintrag(n);
         erhalten.push_back(e.substr(0, e.find(" dyn")));
     }
-    // The written offsets come back reduced (1/4 stays, 0/1 stays).
+    // The written offsets come back reduced (1/4 stays, 0/1 stays), with a bar line
+    // after each bar; the whole note that runs over into the third bar is tied there
+    // and the third bar is filled with rests.
+    erwartet.resize(6);
+    erwartet.insert(erwartet.begin() + 4, "1/2 art11");
+    for (const char* e :
+         {"1/16 k3 a1 o6 d2.1", "3/4 k3 a1 o6 d8.0", "1/8 art11", "0/1 k3 a1 o6 d8.0",
+          "1/8 k7 a0 o0 d2.1", "3/4 k7 a0 o0 d8.0", "1/8 art11"})
+        erwartet.push_back(e);
     EXPECT_EQ(erhalten, erwartet);
+    const auto& z = *d.HoleNoten(0, 0);
+    EXPECT_EQ(z[11].slur(), 0u);
+    EXPECT_EQ(z[12].slur(), 1u);
+    EXPECT_EQ(z[14].slur(), 2u);
     EXPECT_EQ(d.HoleStimme(0, 0)->name(), "Acoustic Grand Piano");
 }
 

@@ -8,6 +8,7 @@
 #include "midi/lade_midi.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
+#include "midi/takteinteilung.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
 
@@ -59,8 +60,9 @@ std::string metaText(const Ereignis& e) {
 
 class MidiImport {
   public:
-    MidiImport(KVD& dok, const MIDIIMPORT& m, const DYNAMIK& d, std::size_t laenge)
-        : dok_(dok), m_(m), dyn_(d) {
+    MidiImport(KVD& dok, const MIDIIMPORT& m, const DYNAMIK& d, std::size_t laenge,
+               bool alsPartitur)
+        : dok_(dok), m_(m), dyn_(d), alsPartitur_(alsPartitur) {
         // Every entry the import makes stands for some bytes of the file; this budget
         // keeps a small damaged file from growing into endless notes and rests.
         budget_ = 16 * static_cast<int64_t>(laenge) + 4096;
@@ -115,6 +117,7 @@ class MidiImport {
     }
 
     bool zuGross() const { return zuGross_; }
+    int geteilt() const { return geteilt_; }
     bool unvollstaendig() const { return unvollstaendig_; }
 
   private:
@@ -343,6 +346,7 @@ class MidiImport {
             NOTE& n = noten(c)[s.noteIndex];
             n.setDuration(1);
             n.setDots(0);
+            n.setSlur(ImportFortsetzung);
             s.noteIndex = 0;
             verstummt(c, laengste);
             StarteNote(c, laengste, t, s.velocity);
@@ -437,6 +441,7 @@ class MidiImport {
             verstummt(c, k);
             const int64_t schluss = s.startTime + kandidaten_[gewaehlt].laenge;
             if (schluss >= t || lastTime_[c] > schluss || budget_ <= 0) return;
+            n.setSlur(ImportFortsetzung);
             StarteNote(c, k, schluss, s.velocity);
         }
     }
@@ -446,7 +451,13 @@ class MidiImport {
         for (int c = 0; c < Kanaele; ++c)
             if (kanaele_.program(c) == NochKeinProgramm) kanaele_.setProgram(c, 0);
         sz.setChannels(kanaele_);
+        if (alsPartitur_) geteilt_ += VerteileAufSysteme(sz, dok_.EffektiveSysteme(satz_));
         for (STIMME& st : sz.stimmen) {
+            if (alsPartitur_)
+                TakteEinteilen(st.noten);
+            else
+                for (NOTE& n : st.noten)
+                    if (n.istTon() && n.slur() == ImportFortsetzung) n.setSlur(KeinBogen);
             SchreibweiseAnpassen(st.noten);
             if (st.name().empty()) st.setName(GMName(kanaele_.program(st.midiChannel() & 0x0F)));
         }
@@ -455,6 +466,7 @@ class MidiImport {
     KVD& dok_;
     MIDIIMPORT m_;
     DYNAMIK dyn_;
+    bool alsPartitur_;
     int64_t budget_;
     unsigned raster_ = 16, triolen_ = 12;
     uint32_t format_ = 0;
@@ -472,9 +484,36 @@ class MidiImport {
     std::array<std::array<uint64_t, 2>, Kanaele> klingend_{};
     bool zuGross_ = false;
     bool unvollstaendig_ = false;
+    int geteilt_ = 0;
 };
 
 } // namespace
+
+int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe) {
+    constexpr int Systeme = 6, Zeilen = 4;
+    const int n = static_cast<int>(satz.stimmen.size());
+    if (n == 0) return 0;
+    // One instrument per voice while they last, then more staves per instrument.
+    const int jeSystem = std::min(Zeilen, (n + Systeme - 1) / Systeme);
+    const int plaetze = Systeme * jeSystem;
+    const int systeme = std::min(Systeme, (n + jeSystem - 1) / jeSystem);
+    for (int i = 0; i < n; ++i) {
+        const int platz = i % plaetze;
+        satz.stimmen[static_cast<std::size_t>(i)].setSystem(
+            static_cast<uint8_t>(platz / jeSystem + 1));
+        satz.stimmen[static_cast<std::size_t>(i)].setSubSystem(
+            static_cast<uint8_t>(platz % jeSystem + 1));
+    }
+    SYSTEME s = vorgabe;
+    s.setSystemCount(static_cast<uint8_t>(systeme));
+    for (int k = 0; k < Systeme; ++k) {
+        const int belegt = std::clamp(n - k * jeSystem, 1, jeSystem);
+        s.setStaffCount(k, static_cast<uint8_t>(belegt));
+    }
+    satz.setSystems(s);
+    satz.setUsePieceSystems(0);
+    return std::max(0, n - plaetze);
+}
 
 void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
     MIDIIMPORT m = MIDIIMPORT::Standard();
@@ -506,10 +545,10 @@ void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
 }
 
 void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
-                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
-                   const std::string& name) {
+                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik, const std::string& name,
+                   bool alsPartitur) {
     STUECK& piece = dok.piece;
-    MidiImport import(dok, einstellungen, dynamik, laenge);
+    MidiImport import(dok, einstellungen, dynamik, laenge, alsPartitur);
     const int fehler = import.lade(daten, laenge);
     if (fehler == 0) {
         if (piece.title().empty()) piece.setTitle(name);
@@ -524,6 +563,9 @@ void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t 
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
     if (import.unvollstaendig()) Melde(ui, txt::MidiUnvollstaendig, Symbol::Warnung, Knoepfe::Ok);
     if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);
+    if (import.geteilt() > 0)
+        Melde(ui, txt::MidiStimmenTeilen, Symbol::Information, Knoepfe::Ok,
+              std::to_string(import.geteilt()));
 }
 
 DokumentLader AlleLader() {

@@ -1,0 +1,144 @@
+// MIDI files of peer programs imported as a score: staves, bar lines, rests, ties,
+// and klavtool's import followed by a real TeX Live run.
+#include "common/textids.h"
+#include "midi/lade_midi.h"
+#include "midi_werkzeug.h"
+#include "programmlauf.h"
+#include "smf_roh.h"
+#include "testumgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace klav {
+namespace {
+
+// Kind, value and offset of each entry after the four initial ones: "c4", "r2.",
+// "|" for a bar line, with "~" after a note whose slur starts or continues a tie.
+std::string Takte(const std::vector<NOTE>& noten) {
+    std::string aus;
+    for (std::size_t i = 4; i < noten.size(); ++i) {
+        const NOTE& n = noten[i];
+        if (!aus.empty()) aus += ' ';
+        if (n.kind() == ArtTaktstrich) {
+            aus += '|';
+            continue;
+        }
+        if (!n.istNoteOderPause()) {
+            aus += "art" + std::to_string(n.kind());
+            continue;
+        }
+        aus += n.istTon() ? std::string("cdefgah").substr(n.kind(), 1) : "r";
+        if (n.accidental() > 0) aus += "is";
+        if (n.accidental() < 0) aus += "es";
+        aus += std::to_string(n.duration()) + std::string(n.dots(), '.');
+        if (n.istTon() && n.slur() != KeinBogen) aus += n.slur() == 2 ? ")" : "~";
+    }
+    return aus;
+}
+
+class MidiPartitur : public test::Umgebung {
+  protected:
+    std::string abc(const std::string& name, const std::string& text) {
+        std::ofstream(pfad(name + ".abc")) << text;
+        EXPECT_TRUE(test::Programm("abc2midi", {pfad(name + ".abc"), "-o", pfad(name + ".mid")},
+                                   AusgabeArt::Verwerfen)
+                        .Erfolg());
+        test::MidiCsv(pfad(name + ".mid"));
+        return pfad(name + ".mid");
+    }
+    // The file through klavtool import-midi and klavtool typeset.
+    void setze(const std::string& mid) {
+        const std::string kvd = mid.substr(0, mid.size() - 4) + ".KVD";
+        test::KlavtoolLauf l = test::Klavtool("import-midi " + mid + " -o " + kvd);
+        ASSERT_EQ(l.status, 0) << l.fehler;
+        const std::string pdf = mid.substr(0, mid.size() - 4) + ".pdf";
+        l = test::Klavtool("typeset " + kvd + " -o " + pdf);
+        ASSERT_EQ(l.status, 0) << l.fehler << l.ausgabe;
+        const auto bytes = test::LiesDatei(pdf);
+        EXPECT_EQ(
+            std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(4, bytes.size())),
+            "%PDF");
+    }
+};
+
+TEST_F(MidiPartitur, StimmenAufEigenenSystemenMitTaktenPausenUndBoegen) {
+    // Three voices; the second enters in bar 3, the first holds a note over a bar.
+    const std::string mid = abc("drei", "X:1\nT:Drei\nM:3/4\nL:1/4\nK:C\n"
+                                        "V:1\nc3- | c2 d | e3 |]\n"
+                                        "V:2\nz3 | z3 | G3 |]\n"
+                                        "V:3\nE2 F | G A B | c3 |]\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 3);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(d.HoleStimme(0, v)->system(), v + 1);
+        EXPECT_EQ(d.HoleStimme(0, v)->subSystem(), 1);
+    }
+    const SYSTEME sy = d.EffektiveSysteme(0);
+    EXPECT_EQ(sy.systemCount(), 3);
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c2.~ | c2) d4 | e2. |");
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 1)), "r2. | r2. | g2. |");
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 2)), "e2 f4 | g4 a4 h4 | c2. |");
+    setze(mid);
+}
+
+TEST_F(MidiPartitur, LangeNoteUeberMehrereTakteUndTaktwechsel) {
+    // 5 beats in 3/4 from csvmidi-like raw data: dotted half tied to a half; then a
+    // change to 2/4 on the bar line, where a half note and a rest fill the bars.
+    KVD d(&ui);
+    const auto daten = test::RohSmf(0, 480,
+                                    {test::RohSpur()
+                                         .ev(0, {0xFF, 0x58, 4, 3, 2, 24, 8})
+                                         .an(0, 0, 60)
+                                         .aus(2400, 0, 60)
+                                         .an(0, 0, 62)
+                                         .aus(480, 0, 62)
+                                         .ev(0, {0xFF, 0x58, 4, 2, 2, 24, 8})
+                                         .an(480, 0, 64)
+                                         .aus(960, 0, 64)});
+    LadeMIDIDaten(d, &ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
+                  "lang");
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c2.~ | c2) d4 | art10 r4 e4~ | e4) r4 |");
+}
+
+TEST_F(MidiPartitur, MehrStimmenAlsSystemeTeilenSichEineZeile) {
+    SATZ satz;
+    for (int i = 0; i < 30; ++i)
+        satz.stimmen.emplace_back();
+    EXPECT_EQ(VerteileAufSysteme(satz, SYSTEME::Standard()), 6);
+    EXPECT_EQ(satz.systems().systemCount(), 6);
+    EXPECT_EQ(satz.systems().staffCount(0), 4);
+    EXPECT_EQ(satz.stimmen[5].system(), 2);
+    EXPECT_EQ(satz.stimmen[5].subSystem(), 2);
+    EXPECT_EQ(satz.stimmen[24].system(), 1); // the first staff again
+    EXPECT_EQ(satz.stimmen[24].subSystem(), 1);
+    SATZ sieben;
+    for (int i = 0; i < 7; ++i)
+        sieben.stimmen.emplace_back();
+    EXPECT_EQ(VerteileAufSysteme(sieben, SYSTEME::Standard()), 0);
+    EXPECT_EQ(sieben.systems().systemCount(), 4);
+    EXPECT_EQ(sieben.systems().staffCount(3), 1);
+    EXPECT_EQ(sieben.stimmen[6].system(), 4);
+}
+
+TEST_F(MidiPartitur, MeldungWennStimmenTeilen) {
+    std::vector<test::RohSpur> spuren(26);
+    for (int i = 0; i < 26; ++i)
+        spuren[static_cast<std::size_t>(i)].an(0, 0, 60 + i % 12).aus(480, 0, 60 + i % 12);
+    const auto daten = test::RohSmf(1, 480, spuren);
+    KVD d(&ui);
+    LadeMIDIDaten(d, &ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
+                  "viele");
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 26);
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiStimmenTeilen});
+    ASSERT_FALSE(ui.meldungen.empty());
+    EXPECT_NE(ui.meldungen[0].text.find("2 Stimmen"), std::string::npos) << ui.meldungen[0].text;
+}
+
+} // namespace
+} // namespace klav
