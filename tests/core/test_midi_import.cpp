@@ -561,6 +561,7 @@ TEST_F(MidiImport, ExportUndImportGebenDieNotenZurueck) {
     // and the third bar is filled with rests.
     erwartet.resize(6);
     erwartet.insert(erwartet.begin() + 4, "1/2 art11");
+    erwartet[5] = "0/1 k0 a1 o7 d16.0"; // after the bar line
     for (const char* e :
          {"1/16 k3 a1 o6 d2.1", "3/4 k3 a1 o6 d8.0", "1/8 art11", "0/1 k3 a1 o6 d8.0",
           "1/8 k7 a0 o0 d2.1", "3/4 k7 a0 o0 d8.0", "1/8 art11"})
