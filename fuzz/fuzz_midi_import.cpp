@@ -1,5 +1,6 @@
 // The MIDI import on arbitrary bytes: it must end with a message, never read or
 // allocate beyond the data, and never crash.
+#include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"

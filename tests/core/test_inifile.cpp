@@ -2,6 +2,7 @@
 #include "common/inifile.h"
 #include "common/verzeichnisse.h"
 #include "editors/graphikeinstellungen.h"
+#include "midi/importeinstellungen.h"
 #include "playback/abspieleinstellungen.h"
 #include "score/klangeinstellungen.h"
 #include "score/satzeinstellungen.h"

@@ -121,11 +121,7 @@ TEST_F(Klavtool, UnlesbaresProfilEinmalGemeldetUndStatus1) {
         Lauf l = starte(befehl);
         EXPECT_EQ(l.status, 1) << befehl;
         const std::string meldung = std::string("klavtool: ") + Text(txt::IniOeffnen) + "\n";
-        std::size_t anzahl = 0;
-        for (auto p = l.fehler.find(meldung); p != std::string::npos;
-             p = l.fehler.find(meldung, p + 1))
-            ++anzahl;
-        EXPECT_EQ(anzahl, 1u) << befehl << ": " << l.fehler;
+        EXPECT_EQ(test::Zaehle(l.fehler, meldung), 1) << befehl << ": " << l.fehler;
     }
 }
 

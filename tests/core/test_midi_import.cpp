@@ -1,6 +1,7 @@
 #include "common/inifile.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/midi_imp.h"

@@ -1,3 +1,4 @@
+#include "midi/importeinstellungen.h"
 #include "tools/pausen.h"
 
 #include "score/klangeinstellungen.h"

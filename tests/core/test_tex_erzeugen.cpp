@@ -14,13 +14,6 @@
 namespace klav::test {
 namespace {
 
-int Zaehle(const std::string& text, const std::string& was) {
-    int n = 0;
-    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
-        ++n;
-    return n;
-}
-
 class TexErzeugen : public Umgebung {};
 
 TEST_F(TexErzeugen, DateinameAusDemAuftrag) {

@@ -1,5 +1,6 @@
 // The typesetting chain on the process layer: the programs of the MUSICTEX record, their
 // arguments and environment, and the chain's failures, with small stand-in programs.
+#include "common/prozess.h"
 #include "common/verzeichnisse.h"
 #include "testumgebung.h"
 #include "typeset/programme.h"
@@ -130,6 +131,35 @@ TEST_F(TexKette, ProgrammFehltOderWirdAbgebrochen) {
     spaeter.join();
     EXPECT_TRUE(e.abgebrochen);
     EXPECT_FALSE(e.erfolg);
+}
+
+// A TeX file edited by hand, run as the chain runs LaTeX (its program, arguments and
+// environment): it reads nothing outside the TeX trees, writes nothing outside its
+// directory and starts no program.
+TEST_F(TexKette, LaTeXLiestUndSchreibtNurImBaum) {
+    const std::string dir = pfad("mit blank");
+    std::ofstream(dir + "/frech.tex")
+        << "\\documentclass{article}\\newread\\r\\begin{document}\n"
+           "\\openin\\r=/etc/passwd\n"
+           "\\ifeof\\r\\typeout{NICHTGELESEN}\\else\\typeout{GELESEN}\\fi\n"
+           "\\immediate\\write18{touch "
+        << dir << "/gemacht}\n"
+        << "\\immediate\\openout5=" << pfad("ausserhalb.txt")
+        << "\n\\immediate\\write5{x}\\immediate\\closeout5\nx\n\\end{document}\n";
+    const TexAufruf latex = LatexAufruf(m, VERZEICHNISSE::Standard(), "frech.tex");
+    ProzessAuftrag a;
+    a.programm = latex.programm;
+    a.argumente = latex.argumente;
+    a.umgebung = TexProgrammUmgebung(VERZEICHNISSE::Standard());
+    a.verzeichnis = dir;
+    a.ausgabe = AusgabeArt::Verwerfen;
+    const ProzessErgebnis e = FuehreAus(a);
+    ASSERT_EQ(e.art, ProzessErgebnis::Beendet);
+    const std::string log = lies("frech.log");
+    EXPECT_NE(log.find("NICHTGELESEN"), std::string::npos) << log;
+    EXPECT_NE(log.find("I can't write on file"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(dir + "/gemacht"));
+    EXPECT_FALSE(fs::exists(pfad("ausserhalb.txt")));
 }
 
 } // namespace

@@ -305,13 +305,6 @@ INSTANTIATE_TEST_SUITE_P(
 namespace klav::test {
 namespace {
 
-int Zaehle(const std::string& text, const std::string& was) {
-    int n = 0;
-    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
-        ++n;
-    return n;
-}
-
 // Beams follow the beats of the meter.
 struct BalkenFall {
     const char* name;

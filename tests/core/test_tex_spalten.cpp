@@ -75,11 +75,7 @@ TEST_F(Umgebung, NennerNullIstKeineZeit) {
     const std::string akkord = setze(1);
     EXPECT_EQ(setze(0), akkord);
     // Two columns: the chord and the last quarter.
-    std::size_t spalten = 0;
-    for (auto p = akkord.find("\\spacetextcount"); p != std::string::npos;
-         p = akkord.find("\\spacetextcount", p + 1))
-        ++spalten;
-    EXPECT_EQ(spalten, 2u) << akkord;
+    EXPECT_EQ(Zaehle(akkord, "\\spacetextcount"), 2) << akkord;
 }
 
 INSTANTIATE_TEST_SUITE_P(

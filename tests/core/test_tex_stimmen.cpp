@@ -11,13 +11,6 @@
 namespace klav::test {
 namespace {
 
-int Zaehle(const std::string& text, const std::string& was) {
-    int n = 0;
-    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
-        ++n;
-    return n;
-}
-
 // The notes of a pitch with their stems: up ("u"), down ("l") or in a beam.
 int Gehalst(const std::string& text, const std::string& ton, const char* richtung) {
     int n = Zaehle(text, std::string("\\q") + richtung + ton);

@@ -4,6 +4,7 @@
 
 #include "common/steuerid.h"
 
+#include "common/bearbeitdialog.h"
 #include "common/einstellungen.h"
 #include "common/prozess.h"
 #include "editors/liedtexteditor.h"
@@ -16,7 +17,6 @@
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/qtoberflaeche.h"
-#include "tools/bearbeitdialog.h"
 #include "tools/pausendialog.h"
 #include "typeset/erzeugendialog.h"
 #include "workspace/arbeitsliste.h"

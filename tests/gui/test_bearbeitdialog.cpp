@@ -1,6 +1,6 @@
+#include "common/bearbeitdialog.h"
 #include "common/guithread.h"
 #include "common/steuerid.h"
-#include "tools/bearbeitdialog.h"
 
 #include <QLabel>
 #include <QMessageBox>

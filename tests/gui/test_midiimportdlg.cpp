@@ -4,6 +4,7 @@
 #include "common/steuerid.h"
 #include "midi/dynamikseite.h"
 #include "midi/exportauftrag.h"
+#include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/midiexport.h"

@@ -1,4 +1,5 @@
 #include "common/inifile.h"
+#include "midi/importeinstellungen.h"
 #include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
 #include "score/klangeinstellungen.h"

@@ -63,6 +63,13 @@ class Umgebung : public ::testing::Test {
 };
 
 std::vector<uint8_t> LiesDatei(const std::string& pfad);
+// How often was stands in text (overlapping occurrences counted).
+inline int Zaehle(const std::string& text, const std::string& was) {
+    int n = 0;
+    for (auto p = text.find(was); p != std::string::npos; p = text.find(was, p + 1))
+        ++n;
+    return n;
+}
 void SchreibeDatei(const std::string& pfad, const std::vector<uint8_t>& daten);
 
 } // namespace klav::test

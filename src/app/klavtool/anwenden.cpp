@@ -1,4 +1,5 @@
 #include "anwenden.h"
+#include "midi/importeinstellungen.h"
 
 #include "konsole.h"
 

@@ -2,6 +2,7 @@
 // file commands are given.
 #pragma once
 
+#include "midi/importeinstellungen.h"
 #include "score/lader.h"
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 #include "common/texte.h"
 #include "common/textids.h"
 #include "midi/gmnamen.h"
+#include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"

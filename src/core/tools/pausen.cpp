@@ -1,6 +1,7 @@
 #include "tools/pausen.h"
 
 #include "common/bearbeit.h"
+#include "midi/importeinstellungen.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
 #include "tools/brueche.h"

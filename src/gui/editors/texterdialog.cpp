@@ -1,9 +1,9 @@
 #include "editors/texterdialog.h"
 
+#include "common/hilferuf.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "editors/liedtext.h"
-#include "shell/hilfe.h"
 #include "workspace/ausgabe.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "midi/midiexport.h"
 
+#include "common/bearbeitdialog.h"
 #include "common/pfad.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
@@ -7,7 +8,6 @@
 #include "common/textids.h"
 #include "midi/exportauftrag.h"
 #include "midi/midi_exp.h"
-#include "tools/bearbeitdialog.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,6 +2,7 @@
 
 #include "common/einstellungen.h"
 #include "common/fensterlage.h"
+#include "common/hilferuf.h"
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
@@ -9,7 +10,6 @@
 #include "common/textids.h"
 #include "midi/dynamikseite.h"
 #include "midi/midiimportseiten.h"
-#include "shell/hilfe.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

@@ -2,6 +2,7 @@
 // "~MIDI-Import", "~Noten", "~Positionen" and the dynamics page.
 #pragma once
 
+#include "midi/importeinstellungen.h"
 #include "score/klangeinstellungen.h"
 
 #include <QDialog>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/einstellungsseite.h"
+#include "midi/importeinstellungen.h"
 #include "score/klangeinstellungen.h"
 
 #include <QSpinBox>

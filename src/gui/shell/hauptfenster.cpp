@@ -4,6 +4,7 @@
 #include "common/guithread.h"
 #include "common/inifile.h"
 #include "common/qttext.h"
+#include "common/ressourcen.h"
 #include "common/system.h"
 #include "common/systemablage.h"
 #include "common/texte.h"
@@ -19,7 +20,6 @@
 #include "shell/hilfe.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
-#include "shell/ressourcen.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/fensterregister.h"
 

@@ -147,17 +147,17 @@ void InitHilfe(QWidget* fenster, Oberflaeche* ui) {
         return;
     }
     instanz = new HilfeFenster(std::move(*datei), fenster);
-}
-
-void HilfeMsg(HilfeAnfrage anfrage, int panel) {
-    if (!instanz) return;
-    if (anfrage == HilfeAnfrage::Index)
-        instanz->ZeigeIndex();
-    else
-        instanz->ZeigePanel(panel);
+    SetzeHilfeZiel([](HilfeAnfrage anfrage, int panel) {
+        if (!instanz) return;
+        if (anfrage == HilfeAnfrage::Index)
+            instanz->ZeigeIndex();
+        else
+            instanz->ZeigePanel(panel);
+    });
 }
 
 void CloseHilfe() {
+    SetzeHilfeZiel({});
     delete instanz.data();
     instanz = nullptr;
 }

@@ -2,6 +2,7 @@
 // directory. Every help button and help menu item goes through HilfeMsg.
 #pragma once
 
+#include "common/hilferuf.h"
 #include "shell/hilfedatei.h"
 
 #include <QWidget>
@@ -12,11 +13,6 @@ class QTextBrowser;
 namespace klav {
 
 class Oberflaeche;
-
-enum class HilfeAnfrage {
-    Panel, // shows a panel; panel 0 is the help on using help
-    Index,
-};
 
 class HilfeFenster : public QWidget {
     Q_OBJECT
@@ -38,19 +34,9 @@ class HilfeFenster : public QWidget {
 
 // Creates the help instance for the main window; message 608 when the library is
 // missing or damaged, and help stays unavailable.
+// The window then answers every HilfeMsg.
 void InitHilfe(QWidget* fenster, Oberflaeche* ui);
-void HilfeMsg(HilfeAnfrage anfrage, int panel);
 
-// Connects the help request of a page or dialog, made by the code that creates it:
-// a signal hilfeAngefordert(int panel) shows that panel, hilfeAngefordert() the index.
-template <class Q> void VerbindeHilfe(Q* quelle) {
-    QObject::connect(quelle, &Q::hilfeAngefordert, quelle, [](auto... panel) {
-        if constexpr (sizeof...(panel) == 0)
-            HilfeMsg(HilfeAnfrage::Index, 0);
-        else
-            HilfeMsg(HilfeAnfrage::Panel, panel...);
-    });
-}
 void CloseHilfe();
 // The help window, or null when help is unavailable.
 HilfeFenster* HilfeInstanz();

@@ -1,9 +1,9 @@
 #include "shell/produktinfo.h"
 
 #include "common/qttext.h"
+#include "common/ressourcen.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
-#include "shell/ressourcen.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

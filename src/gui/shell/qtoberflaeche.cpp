@@ -1,6 +1,9 @@
 #include "shell/qtoberflaeche.h"
+#include "midi/importeinstellungen.h"
 
+#include "common/bearbeitdialog.h"
 #include "common/guithread.h"
+#include "common/meldungsbox.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
@@ -8,8 +11,6 @@
 #include "shell/befehle.h"
 #include "shell/hilfe.h"
 #include "shell/inipfaddialog.h"
-#include "shell/meldungsbox.h"
-#include "tools/bearbeitdialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

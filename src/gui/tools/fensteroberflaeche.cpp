@@ -1,7 +1,7 @@
 #include "tools/fensteroberflaeche.h"
 
+#include "common/bearbeitdialog.h"
 #include "common/guithread.h"
-#include "tools/bearbeitdialog.h"
 
 namespace klav {
 

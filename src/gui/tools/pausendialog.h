@@ -2,6 +2,7 @@
 // the options notebook: the allowed rest values over the "PAUSEN 2.5" record.
 #pragma once
 
+#include "midi/importeinstellungen.h"
 #include "score/klangeinstellungen.h"
 
 #include <QDialog>

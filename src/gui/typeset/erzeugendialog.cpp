@@ -1,9 +1,9 @@
 #include "typeset/erzeugendialog.h"
 
 #include "common/bearbeit.h"
+#include "common/hilferuf.h"
 #include "common/qttext.h"
 #include "common/texte.h"
-#include "shell/hilfe.h"
 #include "typeset/erzeugen.h"
 
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "common/befehlsids.h"
 #include "common/qttext.h"
+#include "common/ressourcen.h"
 #include "common/steuerid.h"
 #include "score/kvd.h"
-#include "shell/ressourcen.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/bearbeit.h"
-#include "shell/meldungsbox.h"
+#include "common/meldungsbox.h"
 
 #include <QDialog>
 

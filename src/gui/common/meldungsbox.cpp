@@ -1,4 +1,4 @@
-#include "shell/meldungsbox.h"
+#include "common/meldungsbox.h"
 
 #include "common/steuerid.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ressourcen.h"
+#include "common/ressourcen.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "tools/bearbeitdialog.h"
+#include "common/bearbeitdialog.h"
 
 #include "common/guithread.h"
 #include "common/qttext.h"
