@@ -488,8 +488,8 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
                             (n[i].accidental() < 0 ? "es" : "") + std::to_string(n[i].duration()));
     EXPECT_EQ(toene,
               (std::vector<std::string>{"f4", "g4", "a4", "hes2", "c4", "a8", "hes8", "c4"}));
-    // The first text event names the piece, the first track name the movement.
-    EXPECT_EQ(d.piece.title(), "note track");
+    // The first track's name names the piece and the movement, not the text event.
+    EXPECT_EQ(d.piece.title(), "Lied");
     EXPECT_EQ(d.HoleSatz(0)->title(), "Lied");
     EXPECT_EQ(n[4].dynamic(), 9u); // velocity 105: ff
     EXPECT_EQ(n[5].dynamic(), 8u); // 80: f

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace klav {
 namespace {
@@ -41,6 +42,21 @@ std::string Takte(const std::vector<NOTE>& noten) {
 
 class MidiPartitur : public test::Umgebung {
   protected:
+    // A file of csvmidi from CSV records after the header (format, tracks given).
+    std::string csv(const std::string& name, const std::string& text) {
+        std::ofstream(pfad(name + ".csv")) << text;
+        EXPECT_TRUE(test::Programm("csvmidi", {pfad(name + ".csv"), pfad(name + ".mid")}).Erfolg());
+        return pfad(name + ".mid");
+    }
+    // The abc2midi file without its key signatures, made again by csvmidi.
+    std::string ohneTonart(const std::string& mid) {
+        std::istringstream in(test::MidiCsv(mid));
+        std::string zeile, aus;
+        while (std::getline(in, zeile))
+            if (zeile.find("Key_signature") == std::string::npos) aus += zeile + "\n";
+        return csv("ohne", aus);
+    }
+    int gesetzt = 0;
     std::string abc(const std::string& name, const std::string& text) {
         std::ofstream(pfad(name + ".abc")) << text;
         EXPECT_TRUE(test::Programm("abc2midi", {pfad(name + ".abc"), "-o", pfad(name + ".mid")},
@@ -51,10 +67,10 @@ class MidiPartitur : public test::Umgebung {
     }
     // The file through klavtool import-midi and klavtool typeset.
     void setze(const std::string& mid) {
-        const std::string kvd = mid.substr(0, mid.size() - 4) + ".KVD";
+        const std::string kvd = mid.substr(0, mid.size() - 4) + std::to_string(++gesetzt) + ".KVD";
         test::KlavtoolLauf l = test::Klavtool("import-midi " + mid + " -o " + kvd);
         ASSERT_EQ(l.status, 0) << l.fehler;
-        const std::string pdf = mid.substr(0, mid.size() - 4) + ".pdf";
+        const std::string pdf = kvd.substr(0, kvd.size() - 4) + ".pdf";
         l = test::Klavtool("typeset " + kvd + " -o " + pdf);
         ASSERT_EQ(l.status, 0) << l.fehler << l.ausgabe;
         const auto bytes = test::LiesDatei(pdf);
@@ -138,6 +154,103 @@ TEST_F(MidiPartitur, MeldungWennStimmenTeilen) {
     EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiStimmenTeilen});
     ASSERT_FALSE(ui.meldungen.empty());
     EXPECT_NE(ui.meldungen[0].text.find("2 Stimmen"), std::string::npos) << ui.meldungen[0].text;
+}
+
+TEST_F(MidiPartitur, MollMitLeittonUndTonartAusDenToenen) {
+    struct Fall {
+        std::string abc;
+        bool mitTonart;
+        int vorzeichen;
+        unsigned modus;
+        std::string takte;
+    };
+    const std::vector<Fall> faelle = {
+        // d minor as the file says: c sharp, not d flat.
+        {"M:3/4\nL:1/4\nK:Dm\nd e f | e ^c d | A,3 |]\n", true, -1, 1,
+         "d4 e4 f4 | e4 cis4 d4 | a2. |"},
+        // Without a key event: the pitches give d minor.
+        {"M:3/4\nL:1/4\nK:Dm\nd2 f | e ^c d | A, d f | d3 |]\n", false, -1, 1,
+         "d2 f4 | e4 cis4 d4 | a4 d4 f4 | d2. |"},
+        // A tune in F without a key event: b flat, not a sharp.
+        {"M:3/4\nL:1/4\nK:F\nC | F2 A/F/ | A2 G | F2 D | C2 C | F2 A/F/ | A2 G/A/ | "
+         "c2 B | A3 |]\n",
+         false, -1, 0, ""},
+        // g minor: f sharp as its leading tone.
+        {"M:2/4\nL:1/4\nK:Gm\ng ^f | g d | B A | G2 |]\n", false, -2, 1,
+         "g4 fis4 | g4 d4 | hes4 a4 | g2 |"},
+    };
+    for (const Fall& f : faelle) {
+        const std::string mit = abc("lied", "X:1\nT:Lied\n" + f.abc);
+        const std::string mid = f.mitTonart ? mit : ohneTonart(mit);
+        KVD d(&ui);
+        Lade_MIDI(d, &ui, mid);
+        ASSERT_EQ(d.HoleStimmenAnzahl(0), 1) << f.abc;
+        const auto& n = *d.HoleNoten(0, 0);
+        EXPECT_EQ(n[1].keyAccidentals(), f.vorzeichen) << f.abc;
+        EXPECT_EQ(n[1].keyMode(), f.modus) << f.abc;
+        if (!f.takte.empty()) {
+            EXPECT_EQ(Takte(n), f.takte) << f.abc;
+        }
+        for (const NOTE& x : n)
+            EXPECT_FALSE(x.istTon() && x.accidental() == 1 && x.kind() != ArtC && x.kind() != ArtF)
+                << f.abc;
+        if (f.abc.find('B') != std::string::npos) {
+            EXPECT_NE(Takte(n).find("hes4"), std::string::npos) << Takte(n);
+        }
+        setze(mid);
+    }
+}
+
+TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
+    const std::string mid = abc("lage", "X:1\nT:Lage\nM:4/4\nL:1/4\nK:C\n"
+                                        "V:1\nc d e f |]\nV:2\nC,, D,, E,, F,, |]\n"
+                                        "V:3\nC, E, G, C |]\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 3);
+    const auto schluessel = [&](int v) {
+        const NOTE& s = (*d.HoleNoten(0, v))[0];
+        return std::to_string(s.clefType()) + "/" + std::to_string(s.clefOctave());
+    };
+    EXPECT_EQ(schluessel(0), "0/0");
+    EXPECT_EQ(schluessel(1), "6/0");  // bass clef
+    EXPECT_EQ(schluessel(2), "0/-1"); // tenor range: treble clef an octave down
+    setze(mid);
+}
+
+TEST_F(MidiPartitur, TitelTempoDoppelteTonartUndSchlagzeug) {
+    // A conductor track with a creator note and the name, the key in both tracks, a
+    // tempo of 113.99 beats per minute, and a drum channel beside a melody.
+    const std::string mid =
+        csv("kit", "0, 0, Header, 1, 3, 480\n"
+                   "1, 0, Start_track\n1, 0, Text_t, \"creator: Programm\"\n"
+                   "1, 0, Title_t, \"Marsch\"\n1, 0, Tempo, 526316\n"
+                   "1, 0, Key_signature, 1, \"major\"\n1, 1920, Key_signature, 2, \"major\"\n"
+                   "1, 1920, End_track\n"
+                   "2, 0, Start_track\n2, 0, Key_signature, 1, \"major\"\n"
+                   "2, 0, Note_on_c, 0, 67, 80\n2, 1920, Note_off_c, 0, 67, 0\n"
+                   "2, 1920, Key_signature, 2, \"major\"\n"
+                   "2, 1920, Note_on_c, 0, 66, 80\n2, 3840, Note_off_c, 0, 66, 0\n"
+                   "2, 3840, End_track\n"
+                   "3, 0, Start_track\n3, 0, Note_on_c, 9, 36, 100\n"
+                   "3, 480, Note_off_c, 9, 36, 0\n3, 480, Note_on_c, 9, 38, 100\n"
+                   "3, 960, Note_off_c, 9, 38, 0\n3, 960, End_track\n"
+                   "0, 0, End_of_file\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_EQ(d.piece.title(), "Marsch");
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
+    const auto& n = *d.HoleNoten(0, 0);
+    EXPECT_EQ(n[2].tempoBpm(), 114u);
+    EXPECT_EQ(n[1].keyAccidentals(), 1);
+    int tonarten = 0;
+    for (std::size_t i = 4; i < n.size(); ++i)
+        tonarten += n[i].kind() == ArtTonart;
+    EXPECT_EQ(tonarten, 1);
+    EXPECT_EQ(Takte(n), "g1 | art9 fis1 |");
+    EXPECT_EQ(d.HoleStimme(0, 1)->name(), "Schlagzeug");
+    EXPECT_EQ(d.HoleStimme(0, 1)->midiChannel(), 9);
+    setze(mid);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
 #include "midi/takteinteilung.h"
+#include "midi/tonartsuche.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr int Kanaele = 16;
 constexpr int Tasten = 128;
 constexpr uint8_t NochKeinProgramm = 0xFF;
+constexpr int Schlagzeugkanal = 9;
 
 using smf::be16;
 using smf::be24;
@@ -107,6 +109,7 @@ class MidiImport {
                     return txt::KeineMidiDatei;
                 }
                 leseSpur(p, spurEnde);
+                ++spur_;
                 p = spurEnde;
                 if (unvollstaendig_) break;
             }
@@ -165,14 +168,27 @@ class MidiImport {
                     konduktor_.push_back({0x51, e.zeit, be24(e.meta), 0});
                 else if (e.metaTyp == 0x58 && m_.takeMeter() && e.metaLaenge >= 2)
                     konduktor_.push_back({0x58, e.zeit, e.meta[0], e.meta[1]});
-                else if (e.metaTyp == 0x59 && m_.takeKey() && e.metaLaenge >= 2)
+                else if (e.metaTyp == 0x59 && m_.takeKey() && e.metaLaenge >= 2) {
                     konduktor_.push_back({0x59, e.zeit, e.meta[0], e.meta[1]});
+                    tonartGelesen_ = true;
+                }
             });
             p = spurEnde;
         }
         std::stable_sort(
             konduktor_.begin(), konduktor_.end(),
             [](const KonduktorEreignis& a, const KonduktorEreignis& b) { return a.zeit < b.zeit; });
+        // Files repeat the key (and meter, tempo) in every track: one entry each.
+        std::vector<KonduktorEreignis> einmal;
+        for (const KonduktorEreignis& k : konduktor_) {
+            const bool doppelt =
+                std::any_of(einmal.rbegin(), einmal.rend(), [&](const KonduktorEreignis& e) {
+                    return e.zeit == k.zeit && e.typ == k.typ && e.wert1 == k.wert1 &&
+                           e.wert2 == k.wert2;
+                });
+            if (!doppelt) einmal.push_back(k);
+        }
+        konduktor_ = std::move(einmal);
     }
 
     void neuerSatz() {
@@ -270,12 +286,18 @@ class MidiImport {
         if (e.status != 0xFF) return;
         switch (e.metaTyp) {
         case 1:
-            if (dok_.piece.title().empty()) dok_.piece.setTitle(metaText(e));
+            if (dok_.piece.title().empty() && !titelAusName_) dok_.piece.setTitle(metaText(e));
             break;
         case 2:
             if (dok_.piece.composer().empty()) dok_.piece.setComposer(metaText(e));
             break;
         case 3:
+            // The first track's name is the piece's; a text event (often a program's
+            // "creator:" note) names it only without one.
+            if (spur_ == 0 && !titelAusName_) {
+                dok_.piece.setTitle(metaText(e));
+                titelAusName_ = true;
+            }
             if (satz().title().empty()) satz().setTitle(metaText(e));
             break;
         case 4:
@@ -292,8 +314,10 @@ class MidiImport {
                 konduktorEintrag({0x58, e.zeit, e.meta[0], e.meta[1]});
             break;
         case 0x59:
-            if (format_ != 1 && m_.takeKey() && e.metaLaenge >= 2)
+            if (format_ != 1 && m_.takeKey() && e.metaLaenge >= 2) {
                 konduktorEintrag({0x59, e.zeit, e.meta[0], e.meta[1]});
+                tonartGelesen_ = true;
+            }
             break;
         default:
             break;
@@ -306,7 +330,7 @@ class MidiImport {
         std::size_t ersetzt;
         if (k.typ == 0x51) {
             if (k.wert1 == 0) return; // no time per quarter: no tempo to take
-            uint32_t bpm = 60000000u / k.wert1;
+            uint32_t bpm = (60000000u + k.wert1 / 2) / k.wert1; // the nearest beat
             n = NeuesTempo(std::clamp<uint32_t>(bpm, 1, 65535), 4);
             ersetzt = 2;
         } else if (k.typ == 0x58) {
@@ -447,20 +471,40 @@ class MidiImport {
         }
     }
 
+    // A file without a key event gets the key its pitches fit best.
+    void setzeGefundeneTonart(SATZ& sz) {
+        std::vector<const std::vector<NOTE>*> toene;
+        for (const STIMME& st : sz.stimmen)
+            if ((st.midiChannel() & 0x0F) != Schlagzeugkanal) toene.push_back(&st.noten);
+        const GefundeneTonart t = FindeTonart(toene);
+        for (STIMME& st : sz.stimmen)
+            if (st.noten.size() > 1 && st.noten[1].kind() == ArtTonart)
+                st.noten[1] = NeueTonart(t.keyAccidentals, t.keyMode);
+    }
+
     void schliesseSatz() {
         SATZ& sz = satz();
         for (int c = 0; c < Kanaele; ++c)
             if (kanaele_.program(c) == NochKeinProgramm) kanaele_.setProgram(c, 0);
         sz.setChannels(kanaele_);
-        if (alsPartitur_) geteilt_ += VerteileAufSysteme(sz, dok_.EffektiveSysteme(satz_));
+        if (alsPartitur_) {
+            geteilt_ += VerteileAufSysteme(sz, dok_.EffektiveSysteme(satz_));
+            if (m_.takeKey() && !tonartGelesen_) setzeGefundeneTonart(sz);
+        }
         for (STIMME& st : sz.stimmen) {
-            if (alsPartitur_)
+            const bool schlagzeug = (st.midiChannel() & 0x0F) == Schlagzeugkanal;
+            if (alsPartitur_) {
                 TakteEinteilen(st.noten);
-            else
+                if (!schlagzeug) WaehleSchluessel(st.noten);
+            } else {
                 for (NOTE& n : st.noten)
                     if (n.istTon() && n.slur() == ImportFortsetzung) n.setSlur(KeinBogen);
-            SchreibweiseAnpassen(st.noten);
-            if (st.name().empty()) st.setName(GMName(kanaele_.program(st.midiChannel() & 0x0F)));
+            }
+            // Drum keys stand for instruments, not pitches: no spelling by key.
+            if (!schlagzeug) SchreibweiseAnpassen(st.noten);
+            if (st.name().empty())
+                st.setName(schlagzeug ? Text(txt::StimmeSchlagzeug)
+                                      : GMName(kanaele_.program(st.midiChannel() & 0x0F)));
         }
     }
 
@@ -468,6 +512,9 @@ class MidiImport {
     MIDIIMPORT m_;
     DYNAMIK dyn_;
     bool alsPartitur_;
+    bool tonartGelesen_ = false;
+    bool titelAusName_ = false;
+    uint32_t spur_ = 0; // track chunks read so far
     int64_t budget_;
     unsigned raster_ = 16, triolen_ = 12;
     uint32_t format_ = 0;
