@@ -49,7 +49,7 @@ class Dateibefehle : public test::Umgebung {
     void SetUp() override {
         test::Umgebung::SetUp();
         d.befehle = &befehle;
-        dok = std::make_unique<KVD>(&d);
+        dok = befehle.Erzeuge("", Ladeart::KVD2);
     }
     // A saved document with n movements, closed as the file commands close it.
     std::string stueck(const std::string& name, int n) {

@@ -57,7 +57,7 @@ TEST_F(Modell, NeuesDokument) {
     EXPECT_EQ(dok.fileName(), "Keinname.Kvd");
     EXPECT_EQ(dok.StandardDateiName(), 1);
     EXPECT_EQ(dok.texBase(), basis + "/home/Klavaro/TEX/Keinname");
-    EXPECT_EQ(ui.titel, "Klavaro - Keinname.Kvd");
+    EXPECT_EQ(ui.titel, "") << "the window title belongs to the file commands";
     EXPECT_EQ(dok.modified(), 0);
     EXPECT_EQ(dok.HoleSatzAnzahl(), 0);
     EXPECT_EQ(dok.piece.layout(), LAYOUT::Standard());

@@ -6,6 +6,7 @@
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
 #include "workspace/dateibefehle.h"
+#include "workspace/fenstertitel.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ TEST_F(DateiFormat, LeeresDokumentHat2573Bytes) {
     ASSERT_EQ(bytes.size(), 2573u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "KVD020");
     KVD wieder(&ui);
+    FensterTitel titel(&ui);
+    wieder.MeldeAn(&titel);
     Lade_KVD2(wieder, &ui, pfad("leer.kvd"));
     EXPECT_EQ(wieder.HoleSatzAnzahl(), 0);
     EXPECT_TRUE(ui.meldungen.empty());

@@ -301,7 +301,7 @@ TEST_F(Import1, StueckSaetzeUndStimmen) {
 
     // name, title bar and modified flag stay as constructed; the list learns everything
     EXPECT_EQ(dok->fileName(), Text(txt::Keinname));
-    EXPECT_EQ(ui.titel, std::string("Klavaro - ") + Text(txt::Keinname));
+    EXPECT_EQ(ui.titel, "");
     EXPECT_EQ(dok->modified(), 0);
     EXPECT_EQ(dok->texBase(), pfad("home/Klavaro/TEX/Keinname"));
     EXPECT_EQ(beobachter.titel, "Suite");

@@ -70,7 +70,6 @@ void KVD::SetzeDateiName(const std::string& name) {
     ErsetzeLeerzeichen(basis);
     texBase_ = vorgaben_.texFilesDir;
     Verbinde_Pfad(texBase_, basis);
-    if (ui_) ui_->SetzeFensterTitel("Klavaro - " + fileName_);
     melde([&](DokumentBeobachter& b) { b.DateiNameGeaendert(fileName_); });
 }
 

@@ -146,6 +146,8 @@ std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art
     if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
     auto dok = std::make_unique<KVD>(ui_, HoleIniVorgaben(ui_));
     dok->MeldeAn(&autoSicherung_);
+    dok->MeldeAn(&titel_);
+    titel_.DateiNameGeaendert(dok->fileName());
     Lade(lader_, *dok, ui_, datei, art);
     return dok;
 }

@@ -6,6 +6,7 @@
 #include "score/kvd.h"
 #include "score/lader.h"
 #include "workspace/autosicherung.h"
+#include "workspace/fenstertitel.h"
 
 #include <array>
 #include <functional>
@@ -29,7 +30,7 @@ class DateiBefehle {
 
     // lader: the loaders of the formats (the MIDI import comes from a higher layer).
     explicit DateiBefehle(Oberflaeche* ui, DokumentLader lader = {})
-        : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui) {}
+        : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui), titel_(ui) {}
 
     // Called with a document just before it is destroyed: its windows close.
     void SetzeVorDemSchliessen(std::function<void(KVD&)> f) { vorDemSchliessen_ = std::move(f); }
@@ -65,6 +66,7 @@ class DateiBefehle {
     Oberflaeche* ui_;
     DokumentLader lader_;
     AutoSicherung autoSicherung_;
+    FensterTitel titel_;
     std::function<void(KVD&)> vorDemSchliessen_;
     std::array<std::string, Typen> gemerkt_;
     std::string sicherung_;

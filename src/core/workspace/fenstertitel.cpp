@@ -1,0 +1,11 @@
+#include "workspace/fenstertitel.h"
+
+#include "common/oberflaeche.h"
+
+namespace klav {
+
+void FensterTitel::DateiNameGeaendert(const std::string& name) {
+    if (ui_) ui_->SetzeFensterTitel("Klavaro - " + name);
+}
+
+} // namespace klav
