@@ -179,13 +179,23 @@ TEST_F(MidiImport, DynamikAusAnschlag) {
                      .an(0, 0, 64, 127)
                      .aus(480, 0, 64)
                      .an(0, 0, 65, 5)
-                     .aus(480, 0, 65)}));
+                     .aus(480, 0, 65)
+                     .an(0, 0, 60, 80)
+                     .aus(480, 0, 60)
+                     .an(0, 0, 60, 87)
+                     .aus(480, 0, 60)
+                     .an(0, 0, 60, 88)
+                     .aus(480, 0, 60)}));
     auto n = noten();
-    ASSERT_EQ(n.size(), 4u);
-    EXPECT_NE(n[0].find("dyn7"), std::string::npos);  // mf
+    ASSERT_EQ(n.size(), 7u);
+    // The nearest level counts: 64 lies by mp (63), 80 and 87 by mf (79), 88 by f (95).
+    EXPECT_NE(n[0].find("dyn3"), std::string::npos);  // mp
     EXPECT_NE(n[1].find("dyn5"), std::string::npos);  // the same again: no mark
     EXPECT_NE(n[2].find("dyn10"), std::string::npos); // fff
     EXPECT_NE(n[3].find("dyn0"), std::string::npos);  // ppp
+    EXPECT_NE(n[4].find("dyn7"), std::string::npos);  // mf
+    EXPECT_NE(n[5].find("dyn5"), std::string::npos);
+    EXPECT_NE(n[6].find("dyn8"), std::string::npos); // f
 
     MIDIIMPORT ohne = MIDIIMPORT::Standard();
     ohne.setTakeDynamics(0);
@@ -278,9 +288,10 @@ TEST_F(MidiImport, Typ1MitDirigentenspurUndLaufstatus) {
     EXPECT_EQ(dok->HoleStimme(0, 1)->midiChannel(), 2);
     EXPECT_EQ((*dok->HoleNoten(0, 0))[3].meterNum(), 6u);
     EXPECT_EQ(noten(0, 0),
-              (std::vector<std::string>{"0/1 k0 a0 o8 d4.0 dyn8", "1/4 k1 a0 o8 d4.0 dyn5"}));
+              (std::vector<std::string>{"0/1 k0 a0 o8 d4.0 dyn7", "1/4 k1 a0 o8 d4.0 dyn5"}));
     // The tempo change at 960 comes after the event at that moment that read it.
-    EXPECT_EQ(noten(0, 1), (std::vector<std::string>{"0/1 k0 a0 o6 d2.0 dyn8",
+    // Velocity 80 reads as mf.
+    EXPECT_EQ(noten(0, 1), (std::vector<std::string>{"0/1 k0 a0 o6 d2.0 dyn7",
                                                      "1/2 k1 a0 o6 d4.0 dyn5", "0/1 art12"}));
 }
 
@@ -491,8 +502,13 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
     // The first track's name names the piece and the movement, not the text event.
     EXPECT_EQ(d.piece.title(), "Lied");
     EXPECT_EQ(d.HoleSatz(0)->title(), "Lied");
-    EXPECT_EQ(n[4].dynamic(), 9u); // velocity 105: ff
-    EXPECT_EQ(n[5].dynamic(), 8u); // 80: f
+    // abc2midi accents each first beat (105, ff) among notes of 80 (mf): only the
+    // level that holds, mf, is marked.
+    int marken = 0;
+    for (const NOTE& x : n)
+        marken += x.istTon() && x.dynamic() != KeineDynamik;
+    EXPECT_EQ(marken, 1);
+    EXPECT_EQ(n[4].dynamic(), 7u);
     std::vector<std::string> bass;
     for (const NOTE& b : *d.HoleNoten(0, 1))
         if (b.istTon()) bass.push_back(Eintrag(b).substr(Eintrag(b).find(' ') + 1, 13));

@@ -1,6 +1,7 @@
 // MIDI files of peer programs imported as a score: staves, bar lines, rests, ties,
 // and klavtool's import followed by a real TeX Live run.
 #include "common/textids.h"
+#include "midi/dynamikwahl.h"
 #include "midi/lade_midi.h"
 #include "midi_werkzeug.h"
 #include "programmlauf.h"
@@ -120,6 +121,33 @@ TEST_F(MidiPartitur, LangeNoteUeberMehrereTakteUndTaktwechsel) {
                   "lang");
     ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
     EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c2.~ | c2) d4 | art10 r4 e4~ | e4) r4 |");
+}
+
+TEST_F(MidiPartitur, DynamikNurWoDieStufeHaelt) {
+    // The marks as the grid gives them (5: none) and the marks kept.
+    const std::vector<std::pair<std::vector<unsigned>, std::vector<unsigned>>> faelle = {
+        // Accents (ff) among f, then p that holds.
+        {{8, 9, 8, 5, 5, 2, 5, 5}, {8, 5, 5, 5, 5, 2, 5, 5}},
+        // A first level that does not hold: the first that does is marked at once.
+        {{9, 7, 5, 5, 8}, {7, 5, 5, 5, 8}},
+        // A change near the end holds to the end.
+        {{7, 5, 5, 5, 2}, {7, 5, 5, 5, 2}},
+        // Alternating levels: only the last, which lasts to the end, holds.
+        {{9, 7, 9, 7}, {7, 5, 5, 5}},
+    };
+    for (const auto& [ein, aus] : faelle) {
+        std::vector<NOTE> noten(4, NeuerTakt(4, 4));
+        for (unsigned d : ein) {
+            noten.push_back(NeueNote(ArtC, 0, 7, 4, 1, 4));
+            noten.back().setDynamic(d);
+        }
+        noten.push_back(NeuerTaktstrich(0));
+        WaehleDynamik(noten);
+        std::vector<unsigned> erhalten;
+        for (const NOTE& n : noten)
+            if (n.istTon()) erhalten.push_back(n.dynamic());
+        EXPECT_EQ(erhalten, aus);
+    }
 }
 
 TEST_F(MidiPartitur, MehrStimmenAlsSystemeTeilenSichEineZeile) {

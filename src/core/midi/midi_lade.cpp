@@ -4,6 +4,7 @@
 #include "common/pfad.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "midi/dynamikwahl.h"
 #include "midi/gmnamen.h"
 #include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
@@ -433,9 +434,10 @@ class MidiImport {
         if (m_.takeDynamics()) {
             static const unsigned code[8] = {10, 9, 8, 7, 3, 2, 1, 0};
             const DYNAMIK d = stimme(c).dynamics();
-            int stufeDyn = 0; // above the fff velocity it counts as fff
-            for (int i = 7; i >= 0; --i)
-                if (d.level(i) >= v) {
+            // The nearest level: the ranges meet half-way between two levels.
+            int stufeDyn = 0;
+            for (int i = 7; i >= 1; --i)
+                if (2 * v <= d.level(i) + d.level(i - 1)) {
                     stufeDyn = i;
                     break;
                 }
@@ -494,6 +496,7 @@ class MidiImport {
         for (STIMME& st : sz.stimmen) {
             const bool schlagzeug = (st.midiChannel() & 0x0F) == Schlagzeugkanal;
             if (alsPartitur_) {
+                if (m_.takeDynamics()) WaehleDynamik(st.noten);
                 TakteEinteilen(st.noten);
                 if (!schlagzeug) WaehleSchluessel(st.noten);
             } else {
