@@ -281,5 +281,39 @@ TEST_F(MidiPartitur, TitelTempoDoppelteTonartUndSchlagzeug) {
     setze(mid);
 }
 
+TEST_F(MidiPartitur, KlavierMitBeidenHaendenAufEinemKanal) {
+    // Right hand c2 e2 g2 c3 in quarters, left hand C and G half notes, one channel.
+    std::string spur = "2, 0, Start_track\n2, 0, Title_t, \"Klavier\"\n";
+    const int rechts[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        const std::string t = std::to_string(i * 480), ende = std::to_string(i * 480 + 480);
+        const std::string links = i < 2 ? "36" : "43";
+        if (i % 2 == 0) spur += "2, " + t + ", Note_on_c, 0, " + links + ", 72\n";
+        spur += "2, " + t + ", Note_on_c, 0, " + std::to_string(rechts[i]) + ", 72\n";
+        spur += "2, " + ende + ", Note_off_c, 0, " + std::to_string(rechts[i]) + ", 0\n";
+        if (i % 2 == 1) spur += "2, " + ende + ", Note_off_c, 0, " + links + ", 0\n";
+    }
+    const std::string mid =
+        csv("klavier", "0, 0, Header, 1, 2, 480\n1, 0, Start_track\n"
+                       "1, 0, Time_signature, 4, 2, 24, 8\n1, 0, Key_signature, 0, \"major\"\n"
+                       "1, 0, End_track\n" +
+                           spur + "2, 1920, End_track\n0, 0, End_of_file\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
+    EXPECT_EQ(d.HoleStimme(0, 0)->system(), 1);
+    EXPECT_EQ(d.HoleStimme(0, 0)->subSystem(), 1);
+    EXPECT_EQ(d.HoleStimme(0, 1)->system(), 1);
+    EXPECT_EQ(d.HoleStimme(0, 1)->subSystem(), 2);
+    EXPECT_EQ(d.EffektiveSysteme(0).systemCount(), 1);
+    EXPECT_EQ(d.EffektiveSysteme(0).staffCount(0), 2);
+    EXPECT_EQ((*d.HoleNoten(0, 0))[0].clefType(), 0u);
+    EXPECT_EQ((*d.HoleNoten(0, 1))[0].clefType(), 6u);
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c4 e4 g4 c4 |");
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 1)), "c2 g2 |");
+    setze(mid);
+}
+
 } // namespace
 } // namespace klav

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace klav {
 
@@ -21,9 +22,11 @@ void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t 
                    bool alsPartitur = true);
 
 // Each voice of an imported movement on a staff of its own: one system per voice up
-// to six, then up to four staves in each; the movement gets those systems. The
-// result is how many voices had to share a staff.
-int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe);
+// to six (a voice marked in zweiteHand as the second staff of the one before it),
+// then up to four staves in each; the movement gets those systems. The result is
+// how many voices had to share a staff.
+int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe,
+                       const std::vector<bool>& zweiteHand = {});
 
 // KVD2, KVD1 and MIDI.
 DokumentLader AlleLader();

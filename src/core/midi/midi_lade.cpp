@@ -6,6 +6,7 @@
 #include "common/textids.h"
 #include "midi/dynamikwahl.h"
 #include "midi/gmnamen.h"
+#include "midi/haende.h"
 #include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
 #include "midi/midi_imp.h"
@@ -490,7 +491,21 @@ class MidiImport {
             if (kanaele_.program(c) == NochKeinProgramm) kanaele_.setProgram(c, 0);
         sz.setChannels(kanaele_);
         if (alsPartitur_) {
-            geteilt_ += VerteileAufSysteme(sz, dok_.EffektiveSysteme(satz_));
+            std::vector<bool> zweiteHand;
+            for (std::size_t v = 0; v < sz.stimmen.size(); ++v) {
+                zweiteHand.push_back(false);
+                STIMME& st = sz.stimmen[v];
+                if ((st.midiChannel() & 0x0F) == Schlagzeugkanal || !BeideHaende(st.noten) ||
+                    sz.stimmen.size() >= static_cast<std::size_t>(MaxStimmen))
+                    continue;
+                STIMME links = st;
+                links.noten = TeileHaende(st.noten);
+                sz.stimmen.insert(sz.stimmen.begin() + static_cast<std::ptrdiff_t>(v) + 1,
+                                  std::move(links));
+                zweiteHand.push_back(true);
+                ++v;
+            }
+            geteilt_ += VerteileAufSysteme(sz, dok_.EffektiveSysteme(satz_), zweiteHand);
             if (m_.takeKey() && !tonartGelesen_) setzeGefundeneTonart(sz);
         }
         for (STIMME& st : sz.stimmen) {
@@ -540,11 +555,36 @@ class MidiImport {
 
 } // namespace
 
-int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe) {
+int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe, const std::vector<bool>& zweiteHand) {
     constexpr int Systeme = 6, Zeilen = 4;
     const int n = static_cast<int>(satz.stimmen.size());
     if (n == 0) return 0;
-    // One instrument per voice while they last, then more staves per instrument.
+    const auto unten = [&](int i) {
+        return static_cast<std::size_t>(i) < zweiteHand.size() &&
+               zweiteHand[static_cast<std::size_t>(i)];
+    };
+    SYSTEME s = vorgabe;
+    int gruppen = 0;
+    for (int i = 0; i < n; ++i)
+        gruppen += unten(i) ? 0 : 1;
+    if (gruppen <= Systeme) {
+        // One system per voice, a piano's two hands on two staves of one.
+        int system = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!unten(i) || system == 0) ++system;
+            STIMME& st = satz.stimmen[static_cast<std::size_t>(i)];
+            st.setSystem(static_cast<uint8_t>(system));
+            st.setSubSystem(static_cast<uint8_t>(unten(i) ? 2 : 1));
+            s.setStaffCount(system - 1, st.subSystem());
+        }
+        s.setSystemCount(static_cast<uint8_t>(system));
+        for (int k = system; k < Systeme; ++k)
+            s.setStaffCount(k, 1);
+        satz.setSystems(s);
+        satz.setUsePieceSystems(0);
+        return 0;
+    }
+    // More voices than systems: up to four staves in each.
     const int jeSystem = std::min(Zeilen, (n + Systeme - 1) / Systeme);
     const int plaetze = Systeme * jeSystem;
     const int systeme = std::min(Systeme, (n + jeSystem - 1) / jeSystem);
@@ -555,7 +595,6 @@ int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe) {
         satz.stimmen[static_cast<std::size_t>(i)].setSubSystem(
             static_cast<uint8_t>(platz % jeSystem + 1));
     }
-    SYSTEME s = vorgabe;
     s.setSystemCount(static_cast<uint8_t>(systeme));
     for (int k = 0; k < Systeme; ++k) {
         const int belegt = std::clamp(n - k * jeSystem, 1, jeSystem);

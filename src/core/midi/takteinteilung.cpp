@@ -8,15 +8,10 @@ namespace klav {
 
 namespace {
 
-// A time unit in which every offset and note value of an import is whole: 1/192 and
-// the double-dotted 1/64 of a whole note both divide it.
-constexpr int64_t Ganze = 3840;
+// 1/192 and the double-dotted 1/64 of a whole note both divide it.
+constexpr int64_t Ganze = ImportGanze;
 constexpr std::size_t Kopf = 4;
 constexpr unsigned BogenAnfang = 0, BogenMitte = 1, BogenEnde = 2;
-
-int64_t offset(const NOTE& n) {
-    return n.offsetDen() == 0 ? 0 : int64_t{n.offsetNum()} * Ganze / n.offsetDen();
-}
 
 int64_t laenge(unsigned duration, unsigned dots) {
     if (duration == 0) return 0;
@@ -77,8 +72,24 @@ struct Zeitpunkt {
     NOTE n;
 };
 
+bool gleicherTon(const NOTE& a, const NOTE& b) {
+    return a.kind() == b.kind() && a.accidental() == b.accidental() && a.octave() == b.octave();
+}
+
+struct Ton {
+    int64_t start, ende;
+    NOTE n;
+    std::size_t folge;
+};
+
+} // namespace
+
+int64_t ImportTicks(const NOTE& n) {
+    return n.offsetDen() == 0 ? 0 : int64_t{n.offsetNum()} * Ganze / n.offsetDen();
+}
+
 // offsetNum/offsetDen of a span, in the finest grid the import writes.
-void setzeOffset(NOTE& n, int64_t t) {
+void SetzeImportOffset(NOTE& n, int64_t t) {
     static const unsigned nenner[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192};
     unsigned den = 192;
     for (unsigned d : nenner)
@@ -96,18 +107,6 @@ void setzeOffset(NOTE& n, int64_t t) {
     n.setOffsetDen(den);
 }
 
-bool gleicherTon(const NOTE& a, const NOTE& b) {
-    return a.kind() == b.kind() && a.accidental() == b.accidental() && a.octave() == b.octave();
-}
-
-struct Ton {
-    int64_t start, ende;
-    NOTE n;
-    std::size_t folge;
-};
-
-} // namespace
-
 void TakteEinteilen(std::vector<NOTE>& noten) {
     if (noten.size() <= Kopf) return;
     // Absolute times; the rests of the file's gaps are made again below.
@@ -117,7 +116,7 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
     int64_t t = 0;
     for (std::size_t i = Kopf; i < noten.size(); ++i) {
         const NOTE& n = noten[i];
-        t += offset(n);
+        t += ImportTicks(n);
         if (n.istTon())
             toene.push_back({t, t + laenge(n), n, i});
         else if (n.kind() == ArtTakt)
@@ -215,7 +214,7 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
     noten.resize(Kopf);
     int64_t vorher = 0;
     for (Zeitpunkt& z : aus) {
-        setzeOffset(z.n, z.zeit - vorher);
+        SetzeImportOffset(z.n, z.zeit - vorher);
         vorher = z.zeit;
         noten.push_back(z.n);
     }

@@ -4,6 +4,7 @@
 
 #include "score/note.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace klav {
@@ -11,6 +12,12 @@ namespace klav {
 // Slur code that marks a note the import split in time: the next note of the same
 // pitch that starts where this one ends continues its sound.
 constexpr unsigned ImportFortsetzung = 0;
+
+// Offsets in a unit in which every offset and note value of an import is whole.
+constexpr int64_t ImportGanze = 3840;
+int64_t ImportTicks(const NOTE& n);
+// Sets the offset of n to t units, in the finest grid the import writes.
+void SetzeImportOffset(NOTE& n, int64_t t);
 
 // Rebuilds the entries after the four initial ones: notes split at bar ends and
 // tied, silence (also before the first note) as rests bar by bar, a bar line at the
