@@ -3,10 +3,12 @@
 #include "common/textids.h"
 #include "midi/dynamikwahl.h"
 #include "midi/lade_midi.h"
+#include "midi/midi_exp.h"
 #include "midi_werkzeug.h"
 #include "programmlauf.h"
 #include "smf_roh.h"
 #include "testumgebung.h"
+#include "workspace/ausgabe.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +315,57 @@ TEST_F(MidiPartitur, KlavierMitBeidenHaendenAufEinemKanal) {
     EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c4 e4 g4 c4 |");
     EXPECT_EQ(Takte(*d.HoleNoten(0, 1)), "c2 g2 |");
     setze(mid);
+}
+
+TEST_F(MidiPartitur, ExportUndImportMitAuftaktBogenUndZweiStimmen) {
+    KVD quelle(&ui);
+    quelle.NeuerSatz(&ui, 0);
+    const auto gebunden = [](NOTE n, unsigned slur) {
+        n.setSlur(slur);
+        return n;
+    };
+    const std::vector<std::vector<NOTE>> stimmen = {
+        {NeueNote(ArtG, 0, 7, 4), NeuerTaktstrich(0, 1, 4), gebunden(NeueNote(ArtC, 0, 8, 2), 0),
+         NeuerTaktstrich(0, 3, 4), gebunden(NeueNote(ArtC, 0, 8, 4), 2),
+         NeueNote(ArtD, 0, 8, 4, 1, 4), NeueNote(ArtE, 0, 8, 4, 1, 4), NeuerTaktstrich(0, 1, 4)},
+        {NeuePause(4), NeuerTaktstrich(0, 1, 4), NeuePause(2), NeuerTaktstrich(0, 3, 4),
+         NeueNote(ArtC, 0, 5, 2), NeuerTaktstrich(0, 3, 4)},
+    };
+    for (std::size_t v = 0; v < stimmen.size(); ++v) {
+        quelle.NeueStimme(&ui, 0, static_cast<int>(v));
+        auto* n = quelle.HoleNoten(0, static_cast<int>(v));
+        (*n)[3] = NeuerTakt(3, 4);
+        n->insert(n->end(), stimmen[v].begin(), stimmen[v].end());
+        quelle.HoleStimme(0, static_cast<int>(v))->setMidiChannel(static_cast<uint8_t>(v));
+    }
+    (*quelle.HoleNoten(0, 1))[0] = NeuerSchluessel(6);
+    (*quelle.HoleNoten(0, 0))[6].setDots(1); // c2. tied over the bar line
+    (*quelle.HoleNoten(0, 1))[6].setDots(1); // r2.
+    (*quelle.HoleNoten(0, 1))[8].setDots(1); // C2.
+    AUSGABE a;
+    a.document = &quelle;
+    a.window = &ui;
+    a.fileName = pfad("rund.mid");
+    ASSERT_EQ(MidiExportAuswahl(&a, {{0, {0, 1}}}, nullptr), 1);
+    // One sound for the tied c, the pickup's meter first.
+    const std::string csvText = test::MidiCsv(a.fileName);
+    EXPECT_EQ(test::CsvEreignisse(csvText, {"Note_on_c"}).size(), 5u);
+    EXPECT_EQ(test::CsvEreignisse(csvText, {"Time_signature"}).front(),
+              "0, Time_signature, 1, 2, 24, 8");
+
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, a.fileName);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
+    for (int v = 0; v < 2; ++v) {
+        const auto& hin = *quelle.HoleNoten(0, v);
+        const auto& her = *d.HoleNoten(0, v);
+        EXPECT_EQ(Takte(her), Takte(hin)) << v;
+        EXPECT_EQ(her[0].clefType(), hin[0].clefType()) << v;
+        EXPECT_EQ(her[3].meterNum(), 3u);
+        EXPECT_EQ(d.HoleStimme(0, v)->system(), v + 1);
+    }
+    setze(a.fileName);
 }
 
 } // namespace

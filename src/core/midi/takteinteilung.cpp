@@ -163,6 +163,21 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
         if (enden.size() > (std::size_t{1} << 16)) break; // a damaged meter of tiny bars
     }
 
+    // A file's pickup is a short first meter that gives way to the piece's at the end
+    // of the first bar: the piece's meter stands at the start, the bar stays short.
+    const int64_t erster = taktLaenge(noten[3]);
+    if (!takte.empty() && takte[0].first == erster && takte[0].second > erster) {
+        auto takt = std::find_if(zeichen.begin(), zeichen.end(), [&](const Zeitpunkt& z) {
+            return z.n.kind() == ArtTakt && z.zeit == erster;
+        });
+        if (takt != zeichen.end()) {
+            NOTE n = takt->n;
+            n.setOffsetNum(noten[3].offsetNum());
+            n.setOffsetDen(noten[3].offsetDen());
+            noten[3] = n;
+            zeichen.erase(takt);
+        }
+    }
     std::vector<Zeitpunkt> aus = zeichen;
     std::size_t folge = noten.size();
     for (int64_t e : enden)

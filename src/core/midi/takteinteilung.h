@@ -22,7 +22,9 @@ void SetzeImportOffset(NOTE& n, int64_t t);
 // Rebuilds the entries after the four initial ones: notes split at bar ends and
 // tied, silence (also before the first note) as rests bar by bar, a bar line at the
 // end of every bar and after the last one. The meter comes from the voice's meter
-// entries; a meter entry that falls inside a bar starts a new one there.
+// entries; a meter entry that falls inside a bar starts a new one there. A first
+// meter as short as the pickup, followed at its end by a longer one, becomes the
+// pickup bar of that longer meter.
 void TakteEinteilen(std::vector<NOTE>& noten);
 
 } // namespace klav
