@@ -4,6 +4,7 @@
 #include "common/hilferuf.h"
 #include "common/qttext.h"
 #include "common/texte.h"
+#include "shell/hilfepanels.h"
 #include "typeset/erzeugen.h"
 
 #include <QCheckBox>
@@ -74,7 +75,8 @@ ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
     layout->addWidget(knoepfe);
     connect(erzeugen, &QPushButton::clicked, this, &ErzeugenDialog::erzeugen);
     connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(hilfe, &QPushButton::clicked, this, &ErzeugenDialog::hilfeAngefordert);
+    connect(hilfe, &QPushButton::clicked, this,
+            [this] { emit hilfeAngefordert(hilfepanel::Erzeugen); });
 }
 
 void ErzeugenDialog::erzeugen() {
