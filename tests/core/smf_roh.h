@@ -33,7 +33,8 @@ struct RohSpur {
         b.insert(b.end(), t.begin(), t.end());
         return *this;
     }
-    RohSpur& an(uint32_t delta, int kanal, int taste, int vel = 64) {
+    // 72 reads as mf with the default dynamics.
+    RohSpur& an(uint32_t delta, int kanal, int taste, int vel = 72) {
         return ev(delta, {0x90 | kanal, taste, vel});
     }
     RohSpur& aus(uint32_t delta, int kanal, int taste) {

@@ -1,7 +1,10 @@
 #include "shell/hilfedatei.h"
+#include "shell/hilfepanels.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace klav {
 namespace {
@@ -68,6 +71,29 @@ TEST_F(HilfedateiLesen, FehlendeUndMitgelieferteDatei) {
     std::vector<uint8_t> gross(HilfeDatei::MaxGroesse + 1, 'a');
     test::SchreibeDatei(pfad("gross.hlp"), gross);
     EXPECT_FALSE(HilfeDatei::Lies(pfad("gross.hlp")));
+}
+
+TEST(Hilfedatei, JedesBenutztePanelStehtInDerMitgeliefertenDatei) {
+    auto d = HilfeDatei::Lies(std::string(KLAV_QUELLEN_DIR) + "/resources/klav.hlp");
+    ASSERT_TRUE(d);
+    for (int nr : hilfepanel::Alle) {
+        const HilfePanel* p = d->Panel(nr);
+        ASSERT_TRUE(p) << nr;
+        EXPECT_FALSE(p->titel.empty()) << nr;
+        EXPECT_GE(p->text.size(), 80u) << nr;
+    }
+    // Every link leads somewhere, also on the panels only the index reaches.
+    std::vector<const HilfePanel*> alle = d->Index();
+    alle.push_back(d->Panel(HilfeDatei::HilfeZurHilfe));
+    for (const HilfePanel* p : alle)
+        for (int s : p->siehe)
+            EXPECT_TRUE(d->Panel(s)) << p->nummer << " -> " << s;
+}
+
+TEST(Hilfedatei, TabelleOhneDoppelteNummern) {
+    std::vector<int> nummern(hilfepanel::Alle.begin(), hilfepanel::Alle.end());
+    std::sort(nummern.begin(), nummern.end());
+    EXPECT_EQ(std::adjacent_find(nummern.begin(), nummern.end()), nummern.end());
 }
 
 } // namespace

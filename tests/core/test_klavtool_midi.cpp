@@ -42,9 +42,13 @@ TEST_F(KlavtoolMidi, ExportUndImportUeberDieKommandozeile) {
     KVD zurueck(&ui);
     Lade_KVD2(zurueck, &ui, pfad("aus.KVD"));
     ASSERT_EQ(zurueck.HoleSatzAnzahl(), 2);
-    ASSERT_EQ(zurueck.HoleNotenAnzahl(1, 0), 5u);
+    // The half note, a half rest to fill the bar, and its bar line.
+    ASSERT_EQ(zurueck.HoleNotenAnzahl(1, 0), 7u);
     EXPECT_EQ((*zurueck.HoleNoten(1, 0))[4].kind(), ArtG);
     EXPECT_EQ((*zurueck.HoleNoten(1, 0))[4].duration(), 2u);
+    EXPECT_EQ((*zurueck.HoleNoten(1, 0))[5].kind(), ArtPause);
+    EXPECT_EQ((*zurueck.HoleNoten(1, 0))[5].duration(), 2u);
+    EXPECT_EQ((*zurueck.HoleNoten(1, 0))[6].kind(), ArtTaktstrich);
     EXPECT_EQ(zurueck.piece.composer(), "MIDI-Import");
 }
 

@@ -136,11 +136,78 @@ TEST_F(MidiExport, WiederholungenUndVoltenWerdenAusgespielt) {
 }
 
 TEST_F(MidiExport, LegatoUeberlapptUmEinenTick) {
-    satz({{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), viertel(ArtC)}});
+    satz({{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), viertel(ArtD)}});
     ASSERT_EQ(MidiExportAuswahl(&a, auswahl, nullptr), 1);
     EXPECT_EQ(noten(), (std::vector<std::string>{
-                           "0, Note_on_c, 0, 60, 71", "480, Note_on_c, 0, 60, 71",
-                           "481, Note_off_c, 0, 60, 71", "960, Note_off_c, 0, 60, 71"}));
+                           "0, Note_on_c, 0, 60, 71", "480, Note_on_c, 0, 62, 71",
+                           "481, Note_off_c, 0, 60, 71", "960, Note_off_c, 0, 62, 71"}));
+}
+
+TEST_F(MidiExport, GebundeneNotenKlingenAlsEineNote) {
+    const unsigned kein = KeinBogen;
+    struct Fall {
+        std::vector<NOTE> noten;
+        std::vector<std::string> erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        // Two tied quarters: one sound over both.
+        {{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), mit(viertel(ArtC), 0, KeineDynamik, 2)},
+         {"0, Note_on_c, 0, 60, 71", "960, Note_off_c, 0, 60, 71"}},
+        // A chain of three ends with the slur's end, then a new strike.
+        {{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), mit(viertel(ArtC), 0, KeineDynamik, kein),
+          mit(viertel(ArtC), 0, KeineDynamik, 2), viertel(ArtC)},
+         {"0, Note_on_c, 0, 60, 71", "1440, Note_off_c, 0, 60, 71", "1440, Note_on_c, 0, 60, 71",
+          "1920, Note_off_c, 0, 60, 71"}},
+        // A tied chord: both keys carry on; the slur to another pitch overlaps.
+        {{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0),
+          mit(viertel(ArtE, 0, 1), 0, KeineDynamik, 0), mit(viertel(ArtC), 0, KeineDynamik, 2),
+          mit(viertel(ArtG, 0, 1), 0, KeineDynamik, 2)},
+         {"0, Note_on_c, 0, 60, 71", "0, Note_on_c, 0, 64, 71", "480, Note_on_c, 0, 67, 71",
+          "481, Note_off_c, 0, 64, 71", "960, Note_off_c, 0, 60, 71",
+          "960, Note_off_c, 0, 67, 71"}},
+        // An ornament ends the tie: the note is struck again.
+        {{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), mit(viertel(ArtC), 9)},
+         {"0, Note_on_c, 0, 60, 71", "480, Note_on_c, 0, 60, 71", "481, Note_off_c, 0, 60, 71",
+          "912, Note_off_c, 0, 60, 71"}},
+    };
+    for (const Fall& f : faelle) {
+        auswahl.clear();
+        dok = std::make_unique<KVD>(&ui);
+        a.document = dok.get();
+        satz({f.noten});
+        ASSERT_EQ(MidiExportAuswahl(&a, auswahl, nullptr), 1);
+        EXPECT_EQ(noten(), f.erwartet);
+    }
+}
+
+TEST_F(MidiExport, AuftaktGibtEigeneTaktartBisZumErstenVollenTakt) {
+    struct Fall {
+        std::vector<NOTE> noten;
+        std::vector<std::string> erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        // A quarter pickup in 3/4 (both meter entries at the start are the pickup's), a
+        // full bar, then a change to 2/4 on its bar line.
+        {{NeuerTakt(3, 4), viertel(ArtG, 0, 1), NeuerTaktstrich(0, 1, 4), viertel(ArtC, 0, 1),
+          viertel(ArtD), viertel(ArtE), NeuerTaktstrich(0, 1, 4), NeuerTakt(2, 4),
+          viertel(ArtF, 0, 1)},
+         {"0, Time_signature, 1, 2, 24, 8", "0, Time_signature, 1, 2, 24, 8",
+          "480, Time_signature, 3, 2, 24, 8", "1920, Time_signature, 2, 2, 24, 8"}},
+        // An eighth pickup in 4/4 is told in eighths.
+        {{NeueNote(ArtG, 0, 7, 8, 0, 1), NeuerTaktstrich(0, 1, 8), viertel(ArtC, 0, 1)},
+         {"0, Time_signature, 1, 3, 24, 8", "240, Time_signature, 4, 2, 24, 8"}},
+        // A full first bar keeps the meter as it stands.
+        {{NeueNote(ArtG, 0, 7, 1, 0, 1), NeuerTaktstrich(0, 1, 1), viertel(ArtC, 0, 1)},
+         {"0, Time_signature, 4, 2, 24, 8"}},
+    };
+    for (const Fall& f : faelle) {
+        auswahl.clear();
+        dok = std::make_unique<KVD>(&ui);
+        a.document = dok.get();
+        satz({f.noten});
+        ASSERT_EQ(MidiExportAuswahl(&a, auswahl, nullptr), 1);
+        EXPECT_EQ(CsvEreignisse(MidiCsv(a.fileName), {"Time_signature"}), f.erwartet);
+    }
 }
 
 TEST_F(MidiExport, DynamikSforzandoUndArtikulation) {

@@ -43,10 +43,11 @@ class MidiImport : public test::Umgebung {
                               AusgabeArt::Verwerfen)
             .Erfolg();
     }
+    // The entries as the grid gives them, before the bars are laid out.
     void lade(const std::vector<uint8_t>& daten, MIDIIMPORT m = MIDIIMPORT::Standard(),
               DYNAMIK d = DYNAMIK::Standard()) {
         dok = std::make_unique<KVD>(&ui);
-        LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), m, d, "lied");
+        LadeMIDIDaten(*dok, &ui, daten.data(), daten.size(), m, d, "lied", false);
     }
     // The entries of a voice after its four initial entries.
     std::vector<std::string> noten(int s = 0, int v = 0) {
@@ -178,13 +179,23 @@ TEST_F(MidiImport, DynamikAusAnschlag) {
                      .an(0, 0, 64, 127)
                      .aus(480, 0, 64)
                      .an(0, 0, 65, 5)
-                     .aus(480, 0, 65)}));
+                     .aus(480, 0, 65)
+                     .an(0, 0, 60, 80)
+                     .aus(480, 0, 60)
+                     .an(0, 0, 60, 87)
+                     .aus(480, 0, 60)
+                     .an(0, 0, 60, 88)
+                     .aus(480, 0, 60)}));
     auto n = noten();
-    ASSERT_EQ(n.size(), 4u);
-    EXPECT_NE(n[0].find("dyn7"), std::string::npos);  // mf
+    ASSERT_EQ(n.size(), 7u);
+    // The nearest level counts: 64 lies by mp (63), 80 and 87 by mf (79), 88 by f (95).
+    EXPECT_NE(n[0].find("dyn3"), std::string::npos);  // mp
     EXPECT_NE(n[1].find("dyn5"), std::string::npos);  // the same again: no mark
     EXPECT_NE(n[2].find("dyn10"), std::string::npos); // fff
     EXPECT_NE(n[3].find("dyn0"), std::string::npos);  // ppp
+    EXPECT_NE(n[4].find("dyn7"), std::string::npos);  // mf
+    EXPECT_NE(n[5].find("dyn5"), std::string::npos);
+    EXPECT_NE(n[6].find("dyn8"), std::string::npos); // f
 
     MIDIIMPORT ohne = MIDIIMPORT::Standard();
     ohne.setTakeDynamics(0);
@@ -277,9 +288,10 @@ TEST_F(MidiImport, Typ1MitDirigentenspurUndLaufstatus) {
     EXPECT_EQ(dok->HoleStimme(0, 1)->midiChannel(), 2);
     EXPECT_EQ((*dok->HoleNoten(0, 0))[3].meterNum(), 6u);
     EXPECT_EQ(noten(0, 0),
-              (std::vector<std::string>{"0/1 k0 a0 o8 d4.0 dyn8", "1/4 k1 a0 o8 d4.0 dyn5"}));
+              (std::vector<std::string>{"0/1 k0 a0 o8 d4.0 dyn7", "1/4 k1 a0 o8 d4.0 dyn5"}));
     // The tempo change at 960 comes after the event at that moment that read it.
-    EXPECT_EQ(noten(0, 1), (std::vector<std::string>{"0/1 k0 a0 o6 d2.0 dyn8",
+    // Velocity 80 reads as mf.
+    EXPECT_EQ(noten(0, 1), (std::vector<std::string>{"0/1 k0 a0 o6 d2.0 dyn7",
                                                      "1/2 k1 a0 o6 d4.0 dyn5", "0/1 art12"}));
 }
 
@@ -410,7 +422,8 @@ TEST_F(MidiImport, InSpurAbgeschnitteneDateiLaedtDenVollstaendigenTeil) {
     ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
     EXPECT_EQ(d.HoleStimme(0, 0)->midiChannel(), 0);
     EXPECT_EQ(d.HoleStimme(0, 1)->midiChannel(), 1);
-    EXPECT_EQ(d.HoleNotenAnzahl(0, 1), 5u);
+    // The quarter, a dotted half rest to the bar's end and its bar line.
+    EXPECT_EQ(d.HoleNotenAnzahl(0, 1), 7u);
 }
 
 TEST_F(MidiImport, RiesigeZeitenBleibenBeschraenkt) {
@@ -486,11 +499,16 @@ TEST_F(MidiImport, DateiVonAbc2midi) {
                             (n[i].accidental() < 0 ? "es" : "") + std::to_string(n[i].duration()));
     EXPECT_EQ(toene,
               (std::vector<std::string>{"f4", "g4", "a4", "hes2", "c4", "a8", "hes8", "c4"}));
-    // The first text event names the piece, the first track name the movement.
-    EXPECT_EQ(d.piece.title(), "note track");
+    // The first track's name names the piece and the movement, not the text event.
+    EXPECT_EQ(d.piece.title(), "Lied");
     EXPECT_EQ(d.HoleSatz(0)->title(), "Lied");
-    EXPECT_EQ(n[4].dynamic(), 9u); // velocity 105: ff
-    EXPECT_EQ(n[5].dynamic(), 8u); // 80: f
+    // abc2midi accents each first beat (105, ff) among notes of 80 (mf): only the
+    // level that holds, mf, is marked.
+    int marken = 0;
+    for (const NOTE& x : n)
+        marken += x.istTon() && x.dynamic() != KeineDynamik;
+    EXPECT_EQ(marken, 1);
+    EXPECT_EQ(n[4].dynamic(), 7u);
     std::vector<std::string> bass;
     for (const NOTE& b : *d.HoleNoten(0, 1))
         if (b.istTon()) bass.push_back(Eintrag(b).substr(Eintrag(b).find(' ') + 1, 13));
@@ -555,8 +573,21 @@ TEST_F(MidiImport, ExportUndImportGebenDieNotenZurueck) {
         std::string e = Eintrag(n);
         erhalten.push_back(e.substr(0, e.find(" dyn")));
     }
-    // The written offsets come back reduced (1/4 stays, 0/1 stays).
+    // The written offsets come back reduced (1/4 stays, 0/1 stays), with a bar line
+    // after each bar; the whole note that runs over into the third bar is tied there
+    // and the third bar is filled with rests.
+    erwartet.resize(6);
+    erwartet.insert(erwartet.begin() + 4, "1/2 art11");
+    erwartet[5] = "0/1 k0 a1 o7 d16.0"; // after the bar line
+    for (const char* e :
+         {"1/16 k3 a1 o6 d2.1", "3/4 k3 a1 o6 d8.0", "1/8 art11", "0/1 k3 a1 o6 d8.0",
+          "1/8 k7 a0 o0 d2.1", "3/4 k7 a0 o0 d8.0", "1/8 art11"})
+        erwartet.push_back(e);
     EXPECT_EQ(erhalten, erwartet);
+    const auto& z = *d.HoleNoten(0, 0);
+    EXPECT_EQ(z[11].slur(), 0u);
+    EXPECT_EQ(z[12].slur(), 1u);
+    EXPECT_EQ(z[14].slur(), 2u);
     EXPECT_EQ(d.HoleStimme(0, 0)->name(), "Acoustic Grand Piano");
 }
 

@@ -16,6 +16,7 @@
 #include "shell/befehlsmenues.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
+#include "shell/hilfepanels.h"
 #include "shell/qtoberflaeche.h"
 #include "tools/pausendialog.h"
 #include "typeset/erzeugendialog.h"
@@ -218,6 +219,8 @@ class AnbindungTest : public QObject {
         emit text->hilfeAngefordert(90);
         QVERIFY(HilfeInstanz());
         QCOMPARE(HilfeInstanz()->aktuellesPanel(), 90);
+        text->findChild<QPushButton*>(QStringLiteral("hilfe"))->click();
+        QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Texteditor));
 
         // Another voice of the same movement: the open editor turns to it.
         f.Liste()->SetzeKontext(0, 0);
@@ -247,6 +250,8 @@ class AnbindungTest : public QObject {
         QVERIFY(!satzOffen(f, 1));
         emit lied->hilfeAngefordert(4);
         QCOMPARE(HilfeInstanz()->aktuellesPanel(), 4);
+        FindeId<QPushButton>(lied->seite(1), 32)->click();
+        QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Liedtexteditor));
         // The graphical editor does not exist yet: nothing changes.
         f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::GraphikEditor);
@@ -639,7 +644,7 @@ class AnbindungTest : public QObject {
         });
         f.Befehl(cmd::ImportMidi);
         QTRY_VERIFY(dialoge.fertig());
-        QCOMPARE(panel, 0);
+        QCOMPARE(panel, int(hilfepanel::MidiImport));
         QCOMPARE(dialoge.gesehen, (QStringList{"520", "13000"}));
         QVERIFY(f.Dokument()->HoleSatzAnzahl() >= 1);
         QVERIFY(StimmeExistiert(f.Dokument()));
@@ -708,10 +713,10 @@ class AnbindungTest : public QObject {
         dialoge.dann([&](QWidget* w) {
             auto* d = qobject_cast<ErzeugenDialog*>(w);
             QVERIFY(d);
-            // Its help button shows the help index.
+            // Its help button shows its own panel.
             HilfeInstanz()->ZeigePanel(4);
             d->findChild<QPushButton*>("hilfe")->click();
-            QCOMPARE(HilfeInstanz()->aktuellesPanel(), -1);
+            QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Erzeugen));
             auto* name = d->findChild<QLineEdit*>("dateiname");
             if (name->isEnabled()) name->setText(basis);
             d->findChild<QPushButton*>("erzeugen")->click();

@@ -11,6 +11,7 @@
 #include "shell/fensterpos.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
+#include "shell/hilfepanels.h"
 #include "shell/inipfaddialog.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
@@ -659,6 +660,11 @@ class HauptfensterTest : public QObject {
         QCOMPARE(antworter.gesehen, (QStringList{"4000", "605"}));
         QCOMPARE(vorgabe, umgebung.heim + QStringLiteral("/Klavaro"));
         QCOMPARE(panel, 18);
+        // After the message the help shows the first steps.
+        QVERIFY(HilfeInstanz());
+        QVERIFY(HilfeInstanz()->isVisible());
+        QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Schnellstart));
+        QVERIFY(HilfeInstanz()->text()->toPlainText().contains(QStringLiteral("F11")));
         QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - Keinname.Kvd"));
         std::vector<int> optionen;
         f.SetzeHandler(Bereich::Optionen, [&](int id) { optionen.push_back(id); });
@@ -713,6 +719,39 @@ class HauptfensterTest : public QObject {
         QVERIFY(hilfe->index()->count() >= 8);
         emit hilfe->text()->anchorClicked(QUrl(QStringLiteral("panel:26")));
         QCOMPARE(hilfe->aktuellesPanel(), 26);
+    }
+
+    void indexFolgtDemPanelUndEscSchliesst() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        HilfeFenster* hilfe = HilfeInstanz();
+        QVERIFY(hilfe);
+        auto markiert = [hilfe] {
+            QListWidgetItem* i = hilfe->index()->currentItem();
+            return i && i->isSelected() ? i->data(Qt::UserRole).toInt() : -1;
+        };
+        f.Befehl(cmd::HilfeTasten);
+        QCOMPARE(markiert(), int(hilfepanel::Tasten));
+        emit hilfe->text()->anchorClicked(QUrl(QStringLiteral("panel:26")));
+        QCOMPARE(markiert(), 26);
+        f.Befehl(cmd::HilfeHilfe); // not in the index
+        QCOMPARE(markiert(), -1);
+        f.Befehl(cmd::HilfeAllgemein);
+        QCOMPARE(markiert(), int(hilfepanel::Allgemein));
+        f.Befehl(cmd::HilfeIndex);
+        QCOMPARE(markiert(), -1);
+
+        // Escape closes the window wherever the focus is in it.
+        for (QWidget* ziel :
+             {static_cast<QWidget*>(hilfe->index()), static_cast<QWidget*>(hilfe->text())}) {
+            f.Befehl(cmd::HilfeAllgemein);
+            QVERIFY(hilfe->isVisible());
+            QTest::keyClick(ziel, Qt::Key_Escape);
+            QVERIFY(!hilfe->isVisible());
+        }
+        QCOMPARE(HilfeInstanz(), hilfe); // closed, not gone: the next request shows it
+        f.Befehl(cmd::HilfeTasten);
+        QVERIFY(hilfe->isVisible());
     }
 
     void fehlendeHilfeMeldetEinmal() {

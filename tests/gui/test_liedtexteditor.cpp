@@ -1,6 +1,7 @@
 #include "editors/liedtext.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texterdialog.h"
+#include "shell/hilfepanels.h"
 
 #include "common/bearbeit.h"
 #include "common/inifile.h"
@@ -140,6 +141,10 @@ class LiedtextEditorTest : public QObject {
             QVERIFY(mitId<QCheckBox>(d, 12901)->isChecked()); // the record's start values
             QVERIFY(!mitId<QCheckBox>(d, 12902)->isChecked());
             QCOMPARE(mitId<QSpinBox>(d, 12903)->value(), 1);
+            QSignalSpy hilfe(d, &TexterDialog::hilfeAngefordert);
+            QTest::mouseClick(mitId<QPushButton>(d, 32), Qt::LeftButton);
+            QCOMPARE(hilfe.count(), 1);
+            QCOMPARE(hilfe.at(0).at(0).toInt(), int(hilfepanel::Texter));
             mitId<QSpinBox>(d, 12903)->setValue(2);
             QTest::mouseClick(mitId<QPushButton>(d, 1), Qt::LeftButton);
         });

@@ -11,6 +11,7 @@
 #include "midi/midiimportdlg.h"
 #include "midi/notenwerteraster.h"
 #include "score/kvd.h"
+#include "shell/hilfepanels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -116,6 +118,23 @@ class TestMidiImportDlg : public QObject {
         FENSTERPOS pos;
         QVERIFY(HoleIniPosition(nullptr, ini::PosMidiImport, pos));
         QVERIFY(pos.cx() > 0 && pos.cy() > 0);
+    }
+
+    void hilfeJederSeiteZeigtIhrPanel() {
+        MIDIIMPORT m = MIDIIMPORT::Standard();
+        DYNAMIK d = DYNAMIK::Standard();
+        MidiImportDialog dlg(m, d);
+        const int panels[] = {hilfepanel::MidiImport, hilfepanel::ImportNoten,
+                              hilfepanel::ImportPositionen, hilfepanel::Dynamik};
+        QCOMPARE(dlg.notizbuch()->count(), 4);
+        QSignalSpy hilfe(&dlg, &MidiImportDialog::hilfeAngefordert);
+        for (int i = 0; i < 4; ++i) {
+            auto* k = mitId<QPushButton>(dlg.notizbuch()->widget(i), 32);
+            QVERIFY(k && k->isEnabled());
+            k->click();
+            QCOMPARE(hilfe.count(), i + 1);
+            QCOMPARE(hilfe.at(i).at(0).toInt(), panels[i]);
+        }
     }
 
     void abbruchSpeichertAuchUndStandardGilt() {

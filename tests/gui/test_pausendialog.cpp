@@ -4,6 +4,7 @@
 #include "midi/notenwerteraster.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
+#include "shell/hilfepanels.h"
 #include "tools/pausendialog.h"
 #include "workspace/ausgabe.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +100,19 @@ class PausenDialogTest : public QObject {
         });
         QVERIFY(!PausenBefehl(nullptr, job));
         QCOMPARE(*dok->HoleNoten(0, 1), Stimme());
+    }
+
+    void hilfeZeigtDasPanelDerPausen() {
+        PausenDialog dialog(nullptr, MIDIIMPORT::Standard());
+        QSignalSpy hilfe(&dialog, &PausenDialog::hilfeAngefordert);
+        QVERIFY(knopf(&dialog, 3)->isEnabled());
+        knopf(&dialog, 3)->click();
+        QCOMPARE(hilfe.count(), 1);
+        QCOMPARE(hilfe.at(0).at(0).toInt(), int(hilfepanel::Pausen));
+        // The settings page of the same values has the same help.
+        MIDIIMPORT pausen = MIDIIMPORT::Standard();
+        std::unique_ptr<ImportSeite> seite(ErstellePausenSeite(pausen));
+        QCOMPARE(seite->hilfePanel(), int(hilfepanel::Pausen));
     }
 
     void seiteSpeichertInDenDatensatz() {

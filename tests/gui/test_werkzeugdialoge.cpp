@@ -5,6 +5,7 @@
 #include "common/systemablage.h"
 #include "editors/notenblock.h"
 #include "score/kvd.h"
+#include "shell/hilfepanels.h"
 #include "tools/fensteroberflaeche.h"
 #include "tools/taktstriche.h"
 #include "tools/transponieren.h"
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +160,27 @@ class WerkzeugDialogeTest : public QObject {
         QCOMPARE(dok->HoleNoten(0, 0)->at(1).keyAccidentals(), 7);
         QCOMPARE(dok->HoleNoten(0, 1)->at(4).kind(), unsigned(ArtE));
         QVERIFY(antworten.ids.isEmpty());
+    }
+
+    void hilfeJedesDialogsZeigtSeinPanel() {
+        SystemZwischenablage ablage;
+        OktaveDialog oktave(nullptr, job);
+        TransponierDialog transponieren(nullptr, job);
+        TeilenDialog teilen(nullptr, job, &ablage);
+        const std::pair<WerkzeugDialog*, int> faelle[] = {
+            {&oktave, hilfepanel::Oktave},
+            {&transponieren, hilfepanel::Transponieren},
+            {&teilen, hilfepanel::Teilen},
+        };
+        for (auto [dialog, panel] : faelle) {
+            QSignalSpy hilfe(dialog, &WerkzeugDialog::hilfeAngefordert);
+            QPushButton* k = knopf(dialog, 3);
+            QVERIFY(k->isEnabled());
+            k->click();
+            QCOMPARE(hilfe.count(), 1);
+            QCOMPARE(hilfe.at(0).at(0).toInt(), panel);
+            QVERIFY(!dialog->gestartet());
+        }
     }
 
     void abbruchWaehrendDesLaufs() {

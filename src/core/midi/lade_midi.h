@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace klav {
 
@@ -15,10 +16,18 @@ namespace klav {
 // options were cancelled or the file gave no piece.
 bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file);
 // The import of a file held in memory with the given settings; name gives the
-// default piece title. False when the data is no readable MIDI file.
+// default piece title; false when the data is no readable MIDI file. Without alsPartitur the voices
+// keep the entries as the grid gives them: no bar lines, rests, ties or staves of their own.
 bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
-                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
-                   const std::string& name);
+                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik, const std::string& name,
+                   bool alsPartitur = true);
+
+// Each voice of an imported movement on a staff of its own: one system per voice up
+// to six (a voice marked in zweiteHand as the second staff of the one before it),
+// then up to four staves in each; the movement gets those systems. The result is
+// how many voices had to share a staff.
+int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe,
+                       const std::vector<bool>& zweiteHand = {});
 
 // KVD2, KVD1 and MIDI.
 DokumentLader AlleLader();

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 namespace klav {
 
@@ -136,10 +138,57 @@ int klingendeTaste(const StimmenZustand& st, const NOTE& n) {
     return k >= 0 && k <= 127 ? k : -1;
 }
 
+// Numerator and denominator of a meter entry as a time signature.
+std::pair<unsigned, unsigned> taktart(const NOTE& n) {
+    unsigned z = n.meterNum(), nn = n.meterDen();
+    if (z == TaktC)
+        z = nn = 4;
+    else if (z == TaktAllaBreve)
+        z = nn = 2;
+    return {z, nn};
+}
+
+// A first bar shorter than the meter: its length as a time signature and the
+// meter of the full bars, so other programs count the bars as the score does.
+struct Auftakt {
+    long ticks = 0; // 0: no pickup
+    unsigned zaehler = 0, nenner = 0;
+    unsigned taktZaehler = 0, taktNenner = 0;
+};
+
+Auftakt findeAuftakt(const std::vector<NOTE>& noten) {
+    Auftakt a;
+    unsigned z = 4, n = 4;
+    long t = 0;
+    for (const NOTE& e : noten) {
+        t += abstandTicks(e);
+        if (e.kind() == ArtTakt && t == 0) std::tie(z, n) = taktart(e);
+        if (e.kind() != ArtTaktstrich || e.barType() > 6) continue;
+        if (z == 0 || n == 0 || z > 253 || n > 64) return a;
+        const long takt = static_cast<long>(z) * MidiTicksProGanze / static_cast<long>(n);
+        if (t <= 0 || t >= takt) return a;
+        // The pickup in the meter's unit, or finer while that does not divide it.
+        unsigned nenner = n;
+        while (nenner <= 64 && (t * nenner) % MidiTicksProGanze != 0)
+            nenner *= 2;
+        if (nenner > 64) return a;
+        a.ticks = t;
+        a.zaehler = static_cast<unsigned>(t * nenner / MidiTicksProGanze);
+        a.nenner = nenner;
+        a.taktZaehler = z;
+        a.taktNenner = n;
+        return a;
+    }
+    return a;
+}
+
 class SatzPlaner {
   public:
     SatzPlaner(MidiDatei& m, Bearbeiten* lauf, std::vector<StimmenZustand>& stimmen)
-        : m_(m), lauf_(lauf), st_(stimmen) {}
+        : m_(m), lauf_(lauf), st_(stimmen) {
+        if (!st_.empty()) auftakt_ = findeAuftakt(*st_.front().noten);
+        bisVollerTakt_ = auftakt_.ticks;
+    }
 
     // The walk of a voice went beyond any walk that ends.
     bool endlos() const { return endlos_; }
@@ -151,6 +200,12 @@ class SatzPlaner {
         for (;;) {
             if (lauf_ && lauf_->abgebrochen()) return false;
             loeseKlingende();
+            if (bisVollerTakt_ == 0 && auftakt_.ticks > 0) {
+                Write_Time_Signature_Event(m_, nimmDelta(),
+                                           static_cast<unsigned char>(auftakt_.taktZaehler),
+                                           static_cast<unsigned char>(auftakt_.taktNenner));
+                bisVollerTakt_ = -1;
+            }
             for (std::size_t v = 0; v < st_.size(); ++v)
                 bearbeiteStimme(static_cast<int16_t>(v));
             if (endlos_) return false;
@@ -161,7 +216,9 @@ class SatzPlaner {
             for (const StimmenZustand& s : st_)
                 if (s.hatNoten()) schritt = std::min<int64_t>(schritt, s.dueIn);
             if (schritt == INT64_MAX) return true;
+            if (bisVollerTakt_ > 0) schritt = std::min<int64_t>(schritt, bisVollerTakt_);
             if (schritt < 0) schritt = 0;
+            if (bisVollerTakt_ > 0) bisVollerTakt_ -= schritt;
             for (StimmenZustand& s : st_)
                 if (s.hatNoten()) s.dueIn -= static_cast<int32_t>(schritt);
             for (int i = 0; i < benutzt_; ++i)
@@ -201,11 +258,27 @@ class SatzPlaner {
         }
     }
 
+    // A tied note of the same key carries on the sound of the note it is tied to:
+    // that note began a slur and its own length ends now (the legato tick is left).
+    bool fuehreFort(int16_t v, StimmenZustand& s, const NOTE& n, int k, long dauer) {
+        if (n.ornament() != 0) return false;
+        for (int i = 0; i < benutzt_; ++i) {
+            SoundingNote& e = tabelle_[i];
+            if (e.key != k || e.voice != v || !e.mayTie || e.remaining > 1) continue;
+            e.remaining = static_cast<int32_t>(dauer + (n.slur() != BogenEnde ? 1 : 0));
+            e.mayTie = n.slur() != BogenEnde;
+            e.velocity = s.velocity;
+            return true;
+        }
+        return false;
+    }
+
     void beginneNote(int16_t v, StimmenZustand& s, const NOTE& n) {
         const long dauer = RechneDauer(n);
         if (n.dynamic() != KeineDynamik) neueDynamik(s, n.dynamic());
         const int k = klingendeTaste(s, n);
         if (k < 0) return;
+        if (fuehreFort(v, s, n, k, dauer)) return;
         int frei = -1;
         for (int i = 0; i < TabellenGroesse; ++i)
             if (tabelle_[i].frei()) {
@@ -243,11 +316,12 @@ class SatzPlaner {
                                           n.keyMode() == 1 ? 1 : 0);
                 break;
             case ArtTakt: {
-                unsigned z = n.meterNum(), nn = n.meterDen();
-                if (z == TaktC)
-                    z = nn = 4;
-                else if (z == TaktAllaBreve)
-                    z = nn = 2;
+                auto [z, nn] = taktart(n);
+                // Before the first full bar the meter is the pickup's.
+                if (bisVollerTakt_ > 0) {
+                    z = auftakt_.zaehler;
+                    nn = auftakt_.nenner;
+                }
                 Write_Time_Signature_Event(m_, nimmDelta(), static_cast<unsigned char>(z),
                                            static_cast<unsigned char>(nn));
                 break;
@@ -276,6 +350,9 @@ class SatzPlaner {
     int benutzt_ = 0;
     unsigned long delta_ = 0;
     bool endlos_ = false;
+    Auftakt auftakt_;
+    // Ticks until the first full bar; -1 once its meter is written.
+    int64_t bisVollerTakt_ = 0;
 };
 
 std::string dateiFuerSatz(const MidiAuftrag& a, int satz) {

@@ -4,11 +4,15 @@
 #include "common/pfad.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "midi/dynamikwahl.h"
 #include "midi/gmnamen.h"
+#include "midi/haende.h"
 #include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
+#include "midi/takteinteilung.h"
+#include "midi/tonartsuche.h"
 #include "score/klangeinstellungen.h"
 #include "score/kvd.h"
 
@@ -24,6 +28,7 @@ namespace {
 constexpr int Kanaele = 16;
 constexpr int Tasten = 128;
 constexpr uint8_t NochKeinProgramm = 0xFF;
+constexpr int Schlagzeugkanal = 9;
 
 using smf::be16;
 using smf::be24;
@@ -60,8 +65,9 @@ std::string metaText(const Ereignis& e) {
 
 class MidiImport {
   public:
-    MidiImport(KVD& dok, const MIDIIMPORT& m, const DYNAMIK& d, std::size_t laenge)
-        : dok_(dok), m_(m), dyn_(d) {
+    MidiImport(KVD& dok, const MIDIIMPORT& m, const DYNAMIK& d, std::size_t laenge,
+               bool alsPartitur)
+        : dok_(dok), m_(m), dyn_(d), alsPartitur_(alsPartitur) {
         // Every entry the import makes stands for some bytes of the file; this budget
         // keeps a small damaged file from growing into endless notes and rests.
         budget_ = 16 * static_cast<int64_t>(laenge) + 4096;
@@ -105,6 +111,7 @@ class MidiImport {
                     return txt::KeineMidiDatei;
                 }
                 leseSpur(p, spurEnde);
+                ++spur_;
                 p = spurEnde;
                 if (unvollstaendig_) break;
             }
@@ -116,6 +123,7 @@ class MidiImport {
     }
 
     bool zuGross() const { return zuGross_; }
+    int geteilt() const { return geteilt_; }
     bool unvollstaendig() const { return unvollstaendig_; }
 
   private:
@@ -162,14 +170,27 @@ class MidiImport {
                     konduktor_.push_back({0x51, e.zeit, be24(e.meta), 0});
                 else if (e.metaTyp == 0x58 && m_.takeMeter() && e.metaLaenge >= 2)
                     konduktor_.push_back({0x58, e.zeit, e.meta[0], e.meta[1]});
-                else if (e.metaTyp == 0x59 && m_.takeKey() && e.metaLaenge >= 2)
+                else if (e.metaTyp == 0x59 && m_.takeKey() && e.metaLaenge >= 2) {
                     konduktor_.push_back({0x59, e.zeit, e.meta[0], e.meta[1]});
+                    tonartGelesen_ = true;
+                }
             });
             p = spurEnde;
         }
         std::stable_sort(
             konduktor_.begin(), konduktor_.end(),
             [](const KonduktorEreignis& a, const KonduktorEreignis& b) { return a.zeit < b.zeit; });
+        // Files repeat the key (and meter, tempo) in every track: one entry each.
+        std::vector<KonduktorEreignis> einmal;
+        for (const KonduktorEreignis& k : konduktor_) {
+            const bool doppelt =
+                std::any_of(einmal.rbegin(), einmal.rend(), [&](const KonduktorEreignis& e) {
+                    return e.zeit == k.zeit && e.typ == k.typ && e.wert1 == k.wert1 &&
+                           e.wert2 == k.wert2;
+                });
+            if (!doppelt) einmal.push_back(k);
+        }
+        konduktor_ = std::move(einmal);
     }
 
     void neuerSatz() {
@@ -267,12 +288,18 @@ class MidiImport {
         if (e.status != 0xFF) return;
         switch (e.metaTyp) {
         case 1:
-            if (dok_.piece.title().empty()) dok_.piece.setTitle(metaText(e));
+            if (dok_.piece.title().empty() && !titelAusName_) dok_.piece.setTitle(metaText(e));
             break;
         case 2:
             if (dok_.piece.composer().empty()) dok_.piece.setComposer(metaText(e));
             break;
         case 3:
+            // The first track's name is the piece's; a text event (often a program's
+            // "creator:" note) names it only without one.
+            if (spur_ == 0 && !titelAusName_) {
+                dok_.piece.setTitle(metaText(e));
+                titelAusName_ = true;
+            }
             if (satz().title().empty()) satz().setTitle(metaText(e));
             break;
         case 4:
@@ -289,8 +316,10 @@ class MidiImport {
                 konduktorEintrag({0x58, e.zeit, e.meta[0], e.meta[1]});
             break;
         case 0x59:
-            if (format_ != 1 && m_.takeKey() && e.metaLaenge >= 2)
+            if (format_ != 1 && m_.takeKey() && e.metaLaenge >= 2) {
                 konduktorEintrag({0x59, e.zeit, e.meta[0], e.meta[1]});
+                tonartGelesen_ = true;
+            }
             break;
         default:
             break;
@@ -303,7 +332,7 @@ class MidiImport {
         std::size_t ersetzt;
         if (k.typ == 0x51) {
             if (k.wert1 == 0) return; // no time per quarter: no tempo to take
-            uint32_t bpm = 60000000u / k.wert1;
+            uint32_t bpm = (60000000u + k.wert1 / 2) / k.wert1; // the nearest beat
             n = NeuesTempo(std::clamp<uint32_t>(bpm, 1, 65535), 4);
             ersetzt = 2;
         } else if (k.typ == 0x58) {
@@ -344,6 +373,7 @@ class MidiImport {
             NOTE& n = noten(c)[s.noteIndex];
             n.setDuration(1);
             n.setDots(0);
+            n.setSlur(ImportFortsetzung);
             s.noteIndex = 0;
             verstummt(c, laengste);
             StarteNote(c, laengste, t, s.velocity);
@@ -405,9 +435,10 @@ class MidiImport {
         if (m_.takeDynamics()) {
             static const unsigned code[8] = {10, 9, 8, 7, 3, 2, 1, 0};
             const DYNAMIK d = stimme(c).dynamics();
-            int stufeDyn = 0; // above the fff velocity it counts as fff
-            for (int i = 7; i >= 0; --i)
-                if (d.level(i) >= v) {
+            // The nearest level: the ranges meet half-way between two levels.
+            int stufeDyn = 0;
+            for (int i = 7; i >= 1; --i)
+                if (2 * v <= d.level(i) + d.level(i - 1)) {
                     stufeDyn = i;
                     break;
                 }
@@ -438,8 +469,20 @@ class MidiImport {
             verstummt(c, k);
             const int64_t schluss = s.startTime + kandidaten_[gewaehlt].laenge;
             if (schluss >= t || lastTime_[c] > schluss || budget_ <= 0) return;
+            n.setSlur(ImportFortsetzung);
             StarteNote(c, k, schluss, s.velocity);
         }
+    }
+
+    // A file without a key event gets the key its pitches fit best.
+    void setzeGefundeneTonart(SATZ& sz) {
+        std::vector<const std::vector<NOTE>*> toene;
+        for (const STIMME& st : sz.stimmen)
+            if ((st.midiChannel() & 0x0F) != Schlagzeugkanal) toene.push_back(&st.noten);
+        const GefundeneTonart t = FindeTonart(toene);
+        for (STIMME& st : sz.stimmen)
+            if (st.noten.size() > 1 && st.noten[1].kind() == ArtTonart)
+                st.noten[1] = NeueTonart(t.keyAccidentals, t.keyMode);
     }
 
     void schliesseSatz() {
@@ -447,15 +490,49 @@ class MidiImport {
         for (int c = 0; c < Kanaele; ++c)
             if (kanaele_.program(c) == NochKeinProgramm) kanaele_.setProgram(c, 0);
         sz.setChannels(kanaele_);
+        if (alsPartitur_) {
+            std::vector<bool> zweiteHand;
+            for (std::size_t v = 0; v < sz.stimmen.size(); ++v) {
+                zweiteHand.push_back(false);
+                STIMME& st = sz.stimmen[v];
+                if ((st.midiChannel() & 0x0F) == Schlagzeugkanal || !BeideHaende(st.noten) ||
+                    sz.stimmen.size() >= static_cast<std::size_t>(MaxStimmen))
+                    continue;
+                STIMME links = st;
+                links.noten = TeileHaende(st.noten);
+                sz.stimmen.insert(sz.stimmen.begin() + static_cast<std::ptrdiff_t>(v) + 1,
+                                  std::move(links));
+                zweiteHand.push_back(true);
+                ++v;
+            }
+            geteilt_ += VerteileAufSysteme(sz, dok_.EffektiveSysteme(satz_), zweiteHand);
+            if (m_.takeKey() && !tonartGelesen_) setzeGefundeneTonart(sz);
+        }
         for (STIMME& st : sz.stimmen) {
-            SchreibweiseAnpassen(st.noten);
-            if (st.name().empty()) st.setName(GMName(kanaele_.program(st.midiChannel() & 0x0F)));
+            const bool schlagzeug = (st.midiChannel() & 0x0F) == Schlagzeugkanal;
+            if (alsPartitur_) {
+                if (m_.takeDynamics()) WaehleDynamik(st.noten);
+                TakteEinteilen(st.noten);
+                if (!schlagzeug) WaehleSchluessel(st.noten);
+            } else {
+                for (NOTE& n : st.noten)
+                    if (n.istTon() && n.slur() == ImportFortsetzung) n.setSlur(KeinBogen);
+            }
+            // Drum keys stand for instruments, not pitches: no spelling by key.
+            if (!schlagzeug) SchreibweiseAnpassen(st.noten);
+            if (st.name().empty())
+                st.setName(schlagzeug ? Text(txt::StimmeSchlagzeug)
+                                      : GMName(kanaele_.program(st.midiChannel() & 0x0F)));
         }
     }
 
     KVD& dok_;
     MIDIIMPORT m_;
     DYNAMIK dyn_;
+    bool alsPartitur_;
+    bool tonartGelesen_ = false;
+    bool titelAusName_ = false;
+    uint32_t spur_ = 0; // track chunks read so far
     int64_t budget_;
     unsigned raster_ = 16, triolen_ = 12;
     uint32_t format_ = 0;
@@ -473,9 +550,60 @@ class MidiImport {
     std::array<std::array<uint64_t, 2>, Kanaele> klingend_{};
     bool zuGross_ = false;
     bool unvollstaendig_ = false;
+    int geteilt_ = 0;
 };
 
 } // namespace
+
+int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe, const std::vector<bool>& zweiteHand) {
+    constexpr int Systeme = 6, Zeilen = 4;
+    const int n = static_cast<int>(satz.stimmen.size());
+    if (n == 0) return 0;
+    const auto unten = [&](int i) {
+        return static_cast<std::size_t>(i) < zweiteHand.size() &&
+               zweiteHand[static_cast<std::size_t>(i)];
+    };
+    SYSTEME s = vorgabe;
+    int gruppen = 0;
+    for (int i = 0; i < n; ++i)
+        gruppen += unten(i) ? 0 : 1;
+    if (gruppen <= Systeme) {
+        // One system per voice, a piano's two hands on two staves of one.
+        int system = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!unten(i) || system == 0) ++system;
+            STIMME& st = satz.stimmen[static_cast<std::size_t>(i)];
+            st.setSystem(static_cast<uint8_t>(system));
+            st.setSubSystem(static_cast<uint8_t>(unten(i) ? 2 : 1));
+            s.setStaffCount(system - 1, st.subSystem());
+        }
+        s.setSystemCount(static_cast<uint8_t>(system));
+        for (int k = system; k < Systeme; ++k)
+            s.setStaffCount(k, 1);
+        satz.setSystems(s);
+        satz.setUsePieceSystems(0);
+        return 0;
+    }
+    // More voices than systems: up to four staves in each.
+    const int jeSystem = std::min(Zeilen, (n + Systeme - 1) / Systeme);
+    const int plaetze = Systeme * jeSystem;
+    const int systeme = std::min(Systeme, (n + jeSystem - 1) / jeSystem);
+    for (int i = 0; i < n; ++i) {
+        const int platz = i % plaetze;
+        satz.stimmen[static_cast<std::size_t>(i)].setSystem(
+            static_cast<uint8_t>(platz / jeSystem + 1));
+        satz.stimmen[static_cast<std::size_t>(i)].setSubSystem(
+            static_cast<uint8_t>(platz % jeSystem + 1));
+    }
+    s.setSystemCount(static_cast<uint8_t>(systeme));
+    for (int k = 0; k < Systeme; ++k) {
+        const int belegt = std::clamp(n - k * jeSystem, 1, jeSystem);
+        s.setStaffCount(k, static_cast<uint8_t>(belegt));
+    }
+    satz.setSystems(s);
+    satz.setUsePieceSystems(0);
+    return std::max(0, n - plaetze);
+}
 
 bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
     MIDIIMPORT m = MIDIIMPORT::Standard();
@@ -507,10 +635,10 @@ bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
 }
 
 bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
-                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik,
-                   const std::string& name) {
+                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik, const std::string& name,
+                   bool alsPartitur) {
     STUECK& piece = dok.piece;
-    MidiImport import(dok, einstellungen, dynamik, laenge);
+    MidiImport import(dok, einstellungen, dynamik, laenge, alsPartitur);
     const int fehler = import.lade(daten, laenge);
     if (fehler == 0) {
         if (piece.title().empty()) piece.setTitle(name);
@@ -525,6 +653,9 @@ bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t 
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
     if (import.unvollstaendig()) Melde(ui, txt::MidiUnvollstaendig, Symbol::Warnung, Knoepfe::Ok);
     if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);
+    if (import.geteilt() > 0)
+        Melde(ui, txt::MidiStimmenTeilen, Symbol::Information, Knoepfe::Ok,
+              std::to_string(import.geteilt()));
     return fehler == 0;
 }
 

@@ -4,6 +4,8 @@
 // comments. Panel 0 is the help on using help.
 #pragma once
 
+#include "shell/hilfepanels.h"
+
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -26,7 +28,7 @@ class HilfeDatei {
     static constexpr std::size_t MaxGroesse = 4u << 20;
     static constexpr std::size_t MaxPanels = 4096;
     static constexpr int MaxNummer = 65535;
-    static constexpr int HilfeZurHilfe = 0;
+    static constexpr int HilfeZurHilfe = hilfepanel::HilfeZurHilfe;
 
     // Reads and checks a file; nothing when it is missing, too large or damaged.
     static std::optional<HilfeDatei> Lies(const std::string& pfad);

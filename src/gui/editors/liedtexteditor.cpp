@@ -7,6 +7,7 @@
 #include "common/textids.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
+#include "shell/hilfepanels.h"
 #include "workspace/fensterregister.h"
 
 #include <QApplication>
@@ -40,7 +41,8 @@ LiedtextSeite::LiedtextSeite(std::optional<std::string>* feld, QWidget* parent)
     knoepfe->addStretch(1);
     l->addLayout(knoepfe);
     connect(widerrufen, &QPushButton::clicked, this, &LiedtextSeite::Widerrufen);
-    connect(hilfe, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(59); });
+    connect(hilfe, &QPushButton::clicked, this,
+            [this] { emit hilfeAngefordert(hilfepanel::Liedtexteditor); });
     Widerrufen();
 }
 

@@ -9,6 +9,7 @@
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"
 #include "score/kvd.h"
+#include "shell/hilfepanels.h"
 #include "workspace/fensterregister.h"
 
 #include <QAbstractListModel>
@@ -244,7 +245,8 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
     connect(veraendern_, &QPushButton::clicked, this,
             [this] { fuehreAus(&TEXTEDITOR::Veraendern); });
     connect(loeschen_, &QPushButton::clicked, this, [this] { fuehreAus(&TEXTEDITOR::Loeschen); });
-    connect(hilfe_, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(51); });
+    connect(hilfe_, &QPushButton::clicked, this,
+            [this] { emit hilfeAngefordert(hilfepanel::Texteditor); });
 
     menue_ = new QMenu(this);
     SetzeId(menue_, 9100);

@@ -4,6 +4,7 @@
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "editors/liedtext.h"
+#include "shell/hilfepanels.h"
 #include "workspace/ausgabe.h"
 
 #include <QCheckBox>
@@ -68,7 +69,8 @@ TexterDialog::TexterDialog(std::unique_ptr<AUSGABE> job, Oberflaeche* ui, QWidge
     l->addLayout(knoepfe);
     connect(okKnopf, &QPushButton::clicked, this, &TexterDialog::ok);
     connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(hilfe, &QPushButton::clicked, this, [this] { emit hilfeAngefordert(68); });
+    connect(hilfe, &QPushButton::clicked, this,
+            [this] { emit hilfeAngefordert(hilfepanel::Texter); });
 }
 
 TexterDialog::~TexterDialog() = default;

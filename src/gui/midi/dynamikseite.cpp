@@ -4,6 +4,7 @@
 #include "common/steuerid.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "shell/hilfepanels.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +15,6 @@
 namespace klav {
 
 namespace {
-constexpr int HilfeDynamik = 75;
 
 QSlider* neuerRegler(int id, int max, Qt::Orientation richtung) {
     auto* r = MitId(new QSlider(richtung), id);
@@ -25,7 +25,7 @@ QSlider* neuerRegler(int id, int max, Qt::Orientation richtung) {
 } // namespace
 
 DynamikSeite::DynamikSeite(DYNAMIK& record, QWidget* parent)
-    : RecordSeite(record, HilfeDynamik, parent) {
+    : RecordSeite(record, hilfepanel::Dynamik, parent) {
     SetzeId(this, 2000);
     auto* haupt = new QVBoxLayout(this);
     auto* stufen = new QGridLayout;

@@ -6,6 +6,7 @@
 #include "common/textids.h"
 #include "midi/notenwerteraster.h"
 #include "score/note.h"
+#include "shell/hilfepanels.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,12 +22,8 @@
 
 namespace klav {
 
-namespace {
-constexpr int HilfeImport = 0;
-}
-
-ImportSeite::ImportSeite(MIDIIMPORT& record, QWidget* parent)
-    : RecordSeite(record, HilfeImport, parent) {}
+ImportSeite::ImportSeite(MIDIIMPORT& record, int hilfePanel, QWidget* parent)
+    : RecordSeite(record, hilfePanel, parent) {}
 
 namespace {
 const QStringList vorzeichenTexte = {"7b", "6b", "5b", "4b", "3b", "2b", "1b", "0#",
@@ -36,7 +33,7 @@ const QStringList einheitTexte = {"1", "2", "4", "8", "16", "32", "64"};
 } // namespace
 
 MidiImportSeite::MidiImportSeite(MIDIIMPORT& record, QWidget* parent)
-    : ImportSeite(record, parent) {
+    : ImportSeite(record, hilfepanel::MidiImport, parent) {
     auto* haupt = new QVBoxLayout(this);
     dynamik_ = MitId(new QCheckBox(QText(txt::DynamikUebernehmen)), txt::DynamikUebernehmen);
     haupt->addWidget(dynamik_);
@@ -138,7 +135,8 @@ void MidiImportSeite::Uebernimm(MIDIIMPORT& m) {
     m.setTempoBpmDefault(static_cast<uint16_t>(bpm_->value()));
 }
 
-NotenSeite::NotenSeite(MIDIIMPORT& record, QWidget* parent) : ImportSeite(record, parent) {
+NotenSeite::NotenSeite(MIDIIMPORT& record, QWidget* parent, int hilfePanel)
+    : ImportSeite(record, hilfePanel, parent) {
     auto* haupt = new QVBoxLayout(this);
     raster_ = MitId(new NotenwerteRaster, 13110);
     haupt->addWidget(raster_);
@@ -159,7 +157,7 @@ void NotenSeite::Uebernimm(MIDIIMPORT& m) {
 }
 
 PositionenSeite::PositionenSeite(MIDIIMPORT& record, QWidget* parent)
-    : ImportSeite(record, parent), raster_(new QButtonGroup(this)),
+    : ImportSeite(record, hilfepanel::ImportPositionen, parent), raster_(new QButtonGroup(this)),
       triolen_(new QButtonGroup(this)) {
     auto* haupt = new QVBoxLayout(this);
     haupt->addWidget(new QLabel(QtString(Text(txt::ZulaessigeNenner))));

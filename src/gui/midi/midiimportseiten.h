@@ -5,6 +5,7 @@
 #include "common/einstellungsseite.h"
 #include "midi/importeinstellungen.h"
 #include "score/klangeinstellungen.h"
+#include "shell/hilfepanels.h"
 
 #include <QSpinBox>
 #include <QStringList>
@@ -20,11 +21,11 @@ namespace klav {
 
 class NotenwerteRaster;
 
-// The three pages share their record and its help panel.
+// The three pages share their record; each has its own help panel.
 class ImportSeite : public RecordSeite<MIDIIMPORT> {
     Q_OBJECT
   public:
-    ImportSeite(MIDIIMPORT& record, QWidget* parent);
+    ImportSeite(MIDIIMPORT& record, int hilfePanel, QWidget* parent);
 };
 
 class MidiImportSeite : public ImportSeite {
@@ -57,7 +58,9 @@ class MidiImportSeite : public ImportSeite {
 class NotenSeite : public ImportSeite {
     Q_OBJECT
   public:
-    NotenSeite(MIDIIMPORT& record, QWidget* parent = nullptr);
+    // The rests settings page is this page with the help of the rests tool.
+    NotenSeite(MIDIIMPORT& record, QWidget* parent = nullptr,
+               int hilfePanel = hilfepanel::ImportNoten);
     void Zeige(const MIDIIMPORT& m) override;
     void Uebernimm(MIDIIMPORT& m) override;
     NotenwerteRaster* raster() const { return raster_; }

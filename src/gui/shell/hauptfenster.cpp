@@ -31,8 +31,6 @@
 namespace klav {
 
 namespace {
-constexpr int PanelAllgemein = 4;
-constexpr int PanelTasten = 90;
 
 // The title's mark of unsaved changes follows the document's modified flag.
 class VeraendertMarke : public DokumentBeobachter {
@@ -126,6 +124,8 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     switch (PruefeErstaufruf(ui_)) {
     case Erstaufruf::Ja:
         Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
+        // A new user gets the first steps beside the settings.
+        HilfeMsg(HilfeAnfrage::Panel, hilfepanel::Schnellstart);
         SpaeterImGuiThread(this, [this] { Befehl(cmd::Optionen); });
         break;
     case Erstaufruf::Nein:
@@ -193,11 +193,11 @@ void Hauptfenster::hilfeBefehl(int id) {
     case cmd::HilfeIndex:
         return HilfeMsg(HilfeAnfrage::Index, 0);
     case cmd::HilfeAllgemein:
-        return HilfeMsg(HilfeAnfrage::Panel, PanelAllgemein);
+        return HilfeMsg(HilfeAnfrage::Panel, hilfepanel::Allgemein);
     case cmd::HilfeHilfe:
         return HilfeMsg(HilfeAnfrage::Panel, HilfeDatei::HilfeZurHilfe);
     case cmd::HilfeTasten:
-        return HilfeMsg(HilfeAnfrage::Panel, PanelTasten);
+        return HilfeMsg(HilfeAnfrage::Panel, hilfepanel::Tasten);
     default:
         return;
     }

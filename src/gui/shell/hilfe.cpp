@@ -9,6 +9,7 @@
 #include "common/verzeichnisse.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -113,15 +114,29 @@ void HilfeFenster::ZeigePanel(int nummer) {
     if (!p) return ZeigeIndex();
     panel_ = nummer;
     text_->setHtml(alsHtml(datei_, *p));
+    // The index marks the panel shown; the help on help is not in it.
+    int zeile = -1;
     for (int i = 0; i < index_->count(); ++i)
-        if (index_->item(i)->data(Qt::UserRole).toInt() == nummer) index_->setCurrentRow(i);
+        if (index_->item(i)->data(Qt::UserRole).toInt() == nummer) zeile = i;
+    index_->setCurrentRow(zeile);
+    if (zeile < 0) index_->clearSelection();
     show();
     raise();
     activateWindow();
 }
 
+void HilfeFenster::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void HilfeFenster::ZeigeIndex() {
     panel_ = -1;
+    index_->clearSelection();
+    index_->setCurrentRow(-1);
     QString html = QStringLiteral("<h2>") +
                    QtOhneMnemonik(Text(txt::HilfeIndexKnopf)).toHtmlEscaped() +
                    QStringLiteral("</h2><ul>");

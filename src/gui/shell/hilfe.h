@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QListWidget;
 class QTextBrowser;
 
@@ -24,6 +25,10 @@ class HilfeFenster : public QWidget {
     int aktuellesPanel() const { return panel_; }
     QTextBrowser* text() const { return text_; }
     QListWidget* index() const { return index_; }
+
+  protected:
+    // Escape closes the help window, as "Schließen" does.
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     HilfeDatei datei_;

@@ -3,6 +3,7 @@
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
+#include "shell/hilfepanels.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -12,9 +13,7 @@
 
 namespace klav {
 
-namespace {
-constexpr int HilfePanelIniPfad = 18;
-}
+namespace {}
 
 IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(parent) {
     SetzeId(this, 4000);
@@ -34,7 +33,7 @@ IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(
         MitId(knoepfe->addButton(QText(txt::IniPfadHilfe), QDialogButtonBox::HelpRole), 32);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(hilfe, &QPushButton::clicked, this,
-            [this] { emit hilfeAngefordert(HilfePanelIniPfad); });
+            [this] { emit hilfeAngefordert(hilfepanel::IniPfad); });
     layout->addWidget(knoepfe);
 }
 

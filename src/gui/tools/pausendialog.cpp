@@ -1,5 +1,6 @@
 #include "tools/pausendialog.h"
 
+#include "common/hilferuf.h"
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
@@ -7,6 +8,7 @@
 #include "common/textids.h"
 #include "midi/midiimportseiten.h"
 #include "midi/notenwerteraster.h"
+#include "shell/hilfepanels.h"
 #include "tools/fensteroberflaeche.h"
 #include "tools/pausen.h"
 #include "tools/werkzeugbefehle.h"
@@ -43,13 +45,14 @@ PausenDialog::PausenDialog(QWidget* owner, const MIDIIMPORT& pausen) : QDialog(o
     ok->setDefault(true);
     auto* abbruch = MitId(new QPushButton(QtMnemonik("~Abbruch"), this), 2);
     auto* hilfe = MitId(new QPushButton(QtMnemonik("~Hilfe"), this), 3);
-    hilfe->setEnabled(false); // the help window comes with the shell
     knoepfe->addWidget(ok);
     knoepfe->addWidget(abbruch);
     knoepfe->addWidget(hilfe);
     layout->addLayout(knoepfe);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    connect(hilfe, &QPushButton::clicked, this,
+            [this] { emit hilfeAngefordert(hilfepanel::Pausen); });
 }
 
 bool PausenBefehl(QWidget* owner, AUSGABE& job) {
@@ -58,6 +61,7 @@ bool PausenBefehl(QWidget* owner, AUSGABE& job) {
     MIDIIMPORT pausen = MIDIIMPORT::Standard();
     HoleIniPausen(&ui, pausen);
     PausenDialog dialog(owner, pausen);
+    VerbindeHilfe(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     const auto* r = dialog.raster();
     return PausenAusrechnen(
@@ -65,7 +69,7 @@ bool PausenBefehl(QWidget* owner, AUSGABE& job) {
 }
 
 ImportSeite* ErstellePausenSeite(MIDIIMPORT& pausen, QWidget* parent) {
-    auto* seite = new NotenSeite(pausen, parent);
+    auto* seite = new NotenSeite(pausen, parent, hilfepanel::Pausen);
     NenneRasterPausen(seite->raster());
     return MitId(static_cast<ImportSeite*>(seite), 12250);
 }

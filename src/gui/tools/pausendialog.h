@@ -20,6 +20,9 @@ class PausenDialog : public QDialog {
     PausenDialog(QWidget* owner, const MIDIIMPORT& pausen);
     NotenwerteRaster* raster() const { return raster_; }
 
+  signals:
+    void hilfeAngefordert(int panel);
+
   private:
     NotenwerteRaster* raster_;
 };

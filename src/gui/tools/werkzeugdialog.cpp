@@ -19,7 +19,8 @@ QPushButton* Knopf(QWidget* eltern, const char* text, int id) {
 }
 } // namespace
 
-WerkzeugDialog::WerkzeugDialog(QWidget* owner, AUSGABE& job, const QString& titel, Arbeit a)
+WerkzeugDialog::WerkzeugDialog(QWidget* owner, AUSGABE& job, const QString& titel, int hilfePanel,
+                               Arbeit a)
     : QDialog(owner), arbeit(std::move(a)), job_(job), ui_(this) {
     setWindowTitle(titel);
     auto* layout = new QVBoxLayout(this);
@@ -30,13 +31,14 @@ WerkzeugDialog::WerkzeugDialog(QWidget* owner, AUSGABE& job, const QString& tite
     okKnopf_->setDefault(true);
     auto* abbruch = Knopf(this, "~Abbruch", 2);
     auto* hilfe = Knopf(this, "~Hilfe", 3);
-    hilfe->setEnabled(false); // the help window comes with the shell
     knoepfe->addWidget(okKnopf_);
     knoepfe->addWidget(abbruch);
     knoepfe->addWidget(hilfe);
     layout->addLayout(knoepfe);
     connect(okKnopf_, &QPushButton::clicked, this, [this] { ok(); });
     connect(abbruch, &QPushButton::clicked, this, [this] { abbrechen(); });
+    connect(hilfe, &QPushButton::clicked, this,
+            [this, hilfePanel] { emit hilfeAngefordert(hilfePanel); });
     // The worker's "~Abbruch" for the dialog, which ends it if still open.
     connect(
         this, &WerkzeugDialog::workerBeendet, this,

@@ -29,7 +29,8 @@ class WerkzeugDialog : public QDialog {
     // when the run is stopped.
     using Arbeit = std::function<void(Schnappschuss&, int32_t parameter, uint8_t mode,
                                       const Weiter& weiter, Oberflaeche*)>;
-    WerkzeugDialog(QWidget* owner, AUSGABE& job, const QString& titel, Arbeit arbeit);
+    WerkzeugDialog(QWidget* owner, AUSGABE& job, const QString& titel, int hilfePanel,
+                   Arbeit arbeit);
     // Stops a worker still running and waits for it.
     ~WerkzeugDialog() override;
 
@@ -43,6 +44,8 @@ class WerkzeugDialog : public QDialog {
   signals:
     // From the worker thread, as its last act.
     void workerBeendet();
+    // "~Hilfe": the dialog's help panel.
+    void hilfeAngefordert(int panel);
 
   public:
     // Escape and closing the window act as "~Abbruch".

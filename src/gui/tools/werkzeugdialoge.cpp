@@ -1,5 +1,8 @@
 #include "tools/werkzeugdialoge.h"
 
+#include "common/hilferuf.h"
+#include "shell/hilfepanels.h"
+
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/systemablage.h"
@@ -44,6 +47,7 @@ template <class Dialog, class... Rest> bool Befehl(QWidget* owner, AUSGABE& job,
     FensterOberflaeche ui(owner);
     if (!WerkzeugBereit(&job, &ui)) return false;
     Dialog dialog(owner, job, rest...);
+    VerbindeHilfe(&dialog);
     dialog.exec();
     dialog.WarteAufWorker();
     return dialog.gestartet();
@@ -52,7 +56,7 @@ template <class Dialog, class... Rest> bool Befehl(QWidget* owner, AUSGABE& job,
 } // namespace
 
 OktaveDialog::OktaveDialog(QWidget* owner, AUSGABE& job)
-    : WerkzeugDialog(owner, job, QtString("Oktave verändern"),
+    : WerkzeugDialog(owner, job, QtString("Oktave verändern"), hilfepanel::Oktave,
                      [](Schnappschuss& bild, int32_t parameter, uint8_t, const Weiter& weiter,
                         Oberflaeche* ui) { OktaveThread(bild, parameter, weiter, ui); }) {
     SetzeId(this, 12760);
@@ -76,7 +80,7 @@ bool OktaveDialog::Uebernehmen() {
 
 TransponierDialog::TransponierDialog(QWidget* owner, AUSGABE& job)
     : WerkzeugDialog(
-          owner, job, QtString("Transponieren"),
+          owner, job, QtString("Transponieren"), hilfepanel::Transponieren,
           [](Schnappschuss& bild, int32_t parameter, uint8_t mode, const Weiter& weiter,
              Oberflaeche* ui) { TransponiereThread(bild, parameter, mode != 0, weiter, ui); }) {
     SetzeId(this, 12800);
@@ -119,7 +123,7 @@ bool TransponierDialog::Uebernehmen() {
 }
 
 TeilenDialog::TeilenDialog(QWidget* owner, AUSGABE& job, Zwischenablage* ablage)
-    : WerkzeugDialog(owner, job, QtString("Teilen einer Stimme"),
+    : WerkzeugDialog(owner, job, QtString("Teilen einer Stimme"), hilfepanel::Teilen,
                      [ablage](Schnappschuss& bild, int32_t parameter, uint8_t mode,
                               const Weiter& weiter, Oberflaeche* ui) {
                          TeilenThread(bild, parameter, mode != 0, weiter, ui, ablage);

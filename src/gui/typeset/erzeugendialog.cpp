@@ -5,6 +5,7 @@
 #include "common/qttext.h"
 #include "common/statuszeile.h"
 #include "common/texte.h"
+#include "shell/hilfepanels.h"
 #include "typeset/erzeugen.h"
 
 #include <QCheckBox>
@@ -82,7 +83,8 @@ ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
     layout->addWidget(knoepfe);
     connect(erzeugen, &QPushButton::clicked, this, &ErzeugenDialog::erzeugen);
     connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(hilfe, &QPushButton::clicked, this, &ErzeugenDialog::hilfeAngefordert);
+    connect(hilfe, &QPushButton::clicked, this,
+            [this] { emit hilfeAngefordert(hilfepanel::Erzeugen); });
 }
 
 void ErzeugenDialog::erzeugen() {

@@ -25,7 +25,7 @@ class ErzeugenDialog : public QDialog {
     static ErzeugenWahl& Gemerkt();
 
   signals:
-    void hilfeAngefordert();
+    void hilfeAngefordert(int panel);
 
   private:
     void erzeugen();

@@ -3,6 +3,7 @@
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/textids.h"
+#include "shell/hilfepanels.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,12 +13,10 @@
 
 namespace klav {
 
-namespace {
-constexpr int HilfePanelSichern = 26;
-}
+namespace {}
 
 SichernSeite::SichernSeite(SICHERN* record, QWidget* parent)
-    : RecordSeite(*record, HilfePanelSichern, parent) {
+    : RecordSeite(*record, hilfepanel::Sichern, parent) {
     SetzeId(this, 14000);
     auto* layout = new QVBoxLayout(this);
     kopie_ = MitId(new QCheckBox(QText(txt::Sicherungskopie), this), 14001);

@@ -1,0 +1,101 @@
+#include "midi/tonartsuche.h"
+
+#include "midi/rechneton.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace klav {
+
+namespace {
+
+constexpr std::array<double, 12> Dur = {6.35, 2.23, 3.48, 2.33, 4.38, 4.09,
+                                        2.52, 5.19, 2.39, 3.66, 2.29, 2.88};
+constexpr std::array<double, 12> Moll = {6.33, 2.68, 3.52, 5.38, 2.60, 3.53,
+                                         2.54, 4.75, 3.98, 2.69, 3.34, 3.17};
+constexpr unsigned Bassschluessel = 6;
+
+double korrelation(const std::array<double, 12>& x, const std::array<double, 12>& profil,
+                   int grundton) {
+    double mx = 0, my = 0;
+    for (int i = 0; i < 12; ++i) {
+        mx += x[static_cast<std::size_t>(i)];
+        my += profil[static_cast<std::size_t>(i)];
+    }
+    mx /= 12;
+    my /= 12;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (int i = 0; i < 12; ++i) {
+        const double a = x[static_cast<std::size_t>((i + grundton) % 12)] - mx;
+        const double b = profil[static_cast<std::size_t>(i)] - my;
+        sxy += a * b;
+        sxx += a * a;
+        syy += b * b;
+    }
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
+}
+
+// Sharps (positive) or flats of the major key on a pitch class.
+int vorzeichenVonDur(int grundton) {
+    const int quinten = grundton * 7 % 12;
+    return quinten > 6 ? quinten - 12 : quinten;
+}
+
+double dauer(const NOTE& n) {
+    if (n.duration() == 0) return 0;
+    const double t = 1.0 / n.duration();
+    return n.dots() == 0 ? t : n.dots() == 1 ? 1.5 * t : 1.75 * t;
+}
+
+} // namespace
+
+GefundeneTonart FindeTonart(const std::vector<const std::vector<NOTE>*>& stimmen) {
+    std::array<double, 12> gewicht{};
+    bool toene = false;
+    for (const std::vector<NOTE>* noten : stimmen)
+        for (const NOTE& n : *noten) {
+            const int k = n.istTon() ? RechneTon(n) : -1;
+            if (k < 0) continue;
+            gewicht[static_cast<std::size_t>(k % 12)] += dauer(n);
+            toene = true;
+        }
+    GefundeneTonart beste;
+    if (!toene) return beste;
+    double hoechste = -2;
+    for (int g = 0; g < 12; ++g) {
+        const double dur = korrelation(gewicht, Dur, g);
+        if (dur > hoechste) {
+            hoechste = dur;
+            beste = {vorzeichenVonDur(g), 0};
+        }
+        const double moll = korrelation(gewicht, Moll, g);
+        if (moll > hoechste) {
+            hoechste = moll;
+            beste = {vorzeichenVonDur((g + 3) % 12), 1};
+        }
+    }
+    return beste;
+}
+
+void WaehleSchluessel(std::vector<NOTE>& noten) {
+    if (noten.empty() || noten[0].kind() != ArtSchluessel) return;
+    std::size_t tief = 0, alle = 0;
+    int tiefster = 127;
+    for (const NOTE& n : noten) {
+        const int k = n.istTon() ? RechneTon(n) : -1;
+        if (k < 0) continue;
+        ++alle;
+        if (k < 60) ++tief;
+        tiefster = std::min(tiefster, k);
+    }
+    if (2 * tief <= alle) return;
+    // A voice that never goes below the c an octave under middle c reads best in the
+    // treble clef sounding an octave lower; lower ones take the bass clef.
+    if (tiefster >= 48)
+        noten[0] = NeuerSchluessel(0, -1);
+    else
+        noten[0] = NeuerSchluessel(Bassschluessel, 0);
+}
+
+} // namespace klav

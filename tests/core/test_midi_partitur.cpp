@@ -1,0 +1,372 @@
+// MIDI files of peer programs imported as a score: staves, bar lines, rests, ties,
+// and klavtool's import followed by a real TeX Live run.
+#include "common/textids.h"
+#include "midi/dynamikwahl.h"
+#include "midi/lade_midi.h"
+#include "midi/midi_exp.h"
+#include "midi_werkzeug.h"
+#include "programmlauf.h"
+#include "smf_roh.h"
+#include "testumgebung.h"
+#include "workspace/ausgabe.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace klav {
+namespace {
+
+// Kind, value and offset of each entry after the four initial ones: "c4", "r2.",
+// "|" for a bar line, with "~" after a note whose slur starts or continues a tie.
+std::string Takte(const std::vector<NOTE>& noten) {
+    std::string aus;
+    for (std::size_t i = 4; i < noten.size(); ++i) {
+        const NOTE& n = noten[i];
+        if (!aus.empty()) aus += ' ';
+        if (n.kind() == ArtTaktstrich) {
+            aus += '|';
+            continue;
+        }
+        if (!n.istNoteOderPause()) {
+            aus += "art" + std::to_string(n.kind());
+            continue;
+        }
+        aus += n.istTon() ? std::string("cdefgah").substr(n.kind(), 1) : "r";
+        if (n.accidental() > 0) aus += "is";
+        if (n.accidental() < 0) aus += "es";
+        aus += std::to_string(n.duration()) + std::string(n.dots(), '.');
+        if (n.istTon() && n.slur() != KeinBogen) aus += n.slur() == 2 ? ")" : "~";
+    }
+    return aus;
+}
+
+class MidiPartitur : public test::Umgebung {
+  protected:
+    // A file of csvmidi from CSV records after the header (format, tracks given).
+    std::string csv(const std::string& name, const std::string& text) {
+        std::ofstream(pfad(name + ".csv")) << text;
+        EXPECT_TRUE(test::Programm("csvmidi", {pfad(name + ".csv"), pfad(name + ".mid")}).Erfolg());
+        return pfad(name + ".mid");
+    }
+    // The abc2midi file without its key signatures, made again by csvmidi.
+    std::string ohneTonart(const std::string& mid) {
+        std::istringstream in(test::MidiCsv(mid));
+        std::string zeile, aus;
+        while (std::getline(in, zeile))
+            if (zeile.find("Key_signature") == std::string::npos) aus += zeile + "\n";
+        return csv("ohne", aus);
+    }
+    int gesetzt = 0;
+    std::string abc(const std::string& name, const std::string& text) {
+        std::ofstream(pfad(name + ".abc")) << text;
+        EXPECT_TRUE(test::Programm("abc2midi", {pfad(name + ".abc"), "-o", pfad(name + ".mid")},
+                                   AusgabeArt::Verwerfen)
+                        .Erfolg());
+        test::MidiCsv(pfad(name + ".mid"));
+        return pfad(name + ".mid");
+    }
+    // The file through klavtool import-midi and klavtool typeset.
+    void setze(const std::string& mid) {
+        const std::string kvd = mid.substr(0, mid.size() - 4) + std::to_string(++gesetzt) + ".KVD";
+        test::KlavtoolLauf l = test::Klavtool("import-midi " + mid + " -o " + kvd);
+        ASSERT_EQ(l.status, 0) << l.fehler;
+        const std::string pdf = kvd.substr(0, kvd.size() - 4) + ".pdf";
+        l = test::Klavtool("typeset " + kvd + " -o " + pdf);
+        ASSERT_EQ(l.status, 0) << l.fehler << l.ausgabe;
+        const auto bytes = test::LiesDatei(pdf);
+        EXPECT_EQ(
+            std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(4, bytes.size())),
+            "%PDF");
+    }
+};
+
+TEST_F(MidiPartitur, StimmenAufEigenenSystemenMitTaktenPausenUndBoegen) {
+    // Three voices; the second enters in bar 3, the first holds a note over a bar.
+    const std::string mid = abc("drei", "X:1\nT:Drei\nM:3/4\nL:1/4\nK:C\n"
+                                        "V:1\nc3- | c2 d | e3 |]\n"
+                                        "V:2\nz3 | z3 | G3 |]\n"
+                                        "V:3\nE2 F | G A B | c3 |]\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 3);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(d.HoleStimme(0, v)->system(), v + 1);
+        EXPECT_EQ(d.HoleStimme(0, v)->subSystem(), 1);
+    }
+    const SYSTEME sy = d.EffektiveSysteme(0);
+    EXPECT_EQ(sy.systemCount(), 3);
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c2.~ | c2) d4 | e2. |");
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 1)), "r2. | r2. | g2. |");
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 2)), "e2 f4 | g4 a4 h4 | c2. |");
+    setze(mid);
+}
+
+TEST_F(MidiPartitur, LangeNoteUeberMehrereTakteUndTaktwechsel) {
+    // 5 beats in 3/4 from csvmidi-like raw data: dotted half tied to a half; then a
+    // change to 2/4 on the bar line, where a half note and a rest fill the bars.
+    KVD d(&ui);
+    const auto daten = test::RohSmf(0, 480,
+                                    {test::RohSpur()
+                                         .ev(0, {0xFF, 0x58, 4, 3, 2, 24, 8})
+                                         .an(0, 0, 60)
+                                         .aus(2400, 0, 60)
+                                         .an(0, 0, 62)
+                                         .aus(480, 0, 62)
+                                         .ev(0, {0xFF, 0x58, 4, 2, 2, 24, 8})
+                                         .an(480, 0, 64)
+                                         .aus(960, 0, 64)});
+    LadeMIDIDaten(d, &ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
+                  "lang");
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c2.~ | c2) d4 | art10 r4 e4~ | e4) r4 |");
+}
+
+TEST_F(MidiPartitur, DynamikNurWoDieStufeHaelt) {
+    // The marks as the grid gives them (5: none) and the marks kept.
+    const std::vector<std::pair<std::vector<unsigned>, std::vector<unsigned>>> faelle = {
+        // Accents (ff) among f, then p that holds.
+        {{8, 9, 8, 5, 5, 2, 5, 5}, {8, 5, 5, 5, 5, 2, 5, 5}},
+        // A first level that does not hold: the first that does is marked at once.
+        {{9, 7, 5, 5, 8}, {7, 5, 5, 5, 8}},
+        // A change near the end holds to the end.
+        {{7, 5, 5, 5, 2}, {7, 5, 5, 5, 2}},
+        // Alternating levels: only the last, which lasts to the end, holds.
+        {{9, 7, 9, 7}, {7, 5, 5, 5}},
+    };
+    for (const auto& [ein, aus] : faelle) {
+        std::vector<NOTE> noten(4, NeuerTakt(4, 4));
+        for (unsigned d : ein) {
+            noten.push_back(NeueNote(ArtC, 0, 7, 4, 1, 4));
+            noten.back().setDynamic(d);
+        }
+        noten.push_back(NeuerTaktstrich(0));
+        WaehleDynamik(noten);
+        std::vector<unsigned> erhalten;
+        for (const NOTE& n : noten)
+            if (n.istTon()) erhalten.push_back(n.dynamic());
+        EXPECT_EQ(erhalten, aus);
+    }
+}
+
+TEST_F(MidiPartitur, MehrStimmenAlsSystemeTeilenSichEineZeile) {
+    SATZ satz;
+    for (int i = 0; i < 30; ++i)
+        satz.stimmen.emplace_back();
+    EXPECT_EQ(VerteileAufSysteme(satz, SYSTEME::Standard()), 6);
+    EXPECT_EQ(satz.systems().systemCount(), 6);
+    EXPECT_EQ(satz.systems().staffCount(0), 4);
+    EXPECT_EQ(satz.stimmen[5].system(), 2);
+    EXPECT_EQ(satz.stimmen[5].subSystem(), 2);
+    EXPECT_EQ(satz.stimmen[24].system(), 1); // the first staff again
+    EXPECT_EQ(satz.stimmen[24].subSystem(), 1);
+    SATZ sieben;
+    for (int i = 0; i < 7; ++i)
+        sieben.stimmen.emplace_back();
+    EXPECT_EQ(VerteileAufSysteme(sieben, SYSTEME::Standard()), 0);
+    EXPECT_EQ(sieben.systems().systemCount(), 4);
+    EXPECT_EQ(sieben.systems().staffCount(3), 1);
+    EXPECT_EQ(sieben.stimmen[6].system(), 4);
+}
+
+TEST_F(MidiPartitur, MeldungWennStimmenTeilen) {
+    std::vector<test::RohSpur> spuren(26);
+    for (int i = 0; i < 26; ++i)
+        spuren[static_cast<std::size_t>(i)].an(0, 0, 60 + i % 12).aus(480, 0, 60 + i % 12);
+    const auto daten = test::RohSmf(1, 480, spuren);
+    KVD d(&ui);
+    LadeMIDIDaten(d, &ui, daten.data(), daten.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
+                  "viele");
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 26);
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiStimmenTeilen});
+    ASSERT_FALSE(ui.meldungen.empty());
+    EXPECT_NE(ui.meldungen[0].text.find("2 Stimmen"), std::string::npos) << ui.meldungen[0].text;
+}
+
+TEST_F(MidiPartitur, MollMitLeittonUndTonartAusDenToenen) {
+    struct Fall {
+        std::string abc;
+        bool mitTonart;
+        int vorzeichen;
+        unsigned modus;
+        std::string takte;
+    };
+    const std::vector<Fall> faelle = {
+        // d minor as the file says: c sharp, not d flat.
+        {"M:3/4\nL:1/4\nK:Dm\nd e f | e ^c d | A,3 |]\n", true, -1, 1,
+         "d4 e4 f4 | e4 cis4 d4 | a2. |"},
+        // Without a key event: the pitches give d minor.
+        {"M:3/4\nL:1/4\nK:Dm\nd2 f | e ^c d | A, d f | d3 |]\n", false, -1, 1,
+         "d2 f4 | e4 cis4 d4 | a4 d4 f4 | d2. |"},
+        // A tune in F without a key event: b flat, not a sharp.
+        {"M:3/4\nL:1/4\nK:F\nC | F2 A/F/ | A2 G | F2 D | C2 C | F2 A/F/ | A2 G/A/ | "
+         "c2 B | A3 |]\n",
+         false, -1, 0, ""},
+        // g minor: f sharp as its leading tone.
+        {"M:2/4\nL:1/4\nK:Gm\ng ^f | g d | B A | G2 |]\n", false, -2, 1,
+         "g4 fis4 | g4 d4 | hes4 a4 | g2 |"},
+    };
+    for (const Fall& f : faelle) {
+        const std::string mit = abc("lied", "X:1\nT:Lied\n" + f.abc);
+        const std::string mid = f.mitTonart ? mit : ohneTonart(mit);
+        KVD d(&ui);
+        Lade_MIDI(d, &ui, mid);
+        ASSERT_EQ(d.HoleStimmenAnzahl(0), 1) << f.abc;
+        const auto& n = *d.HoleNoten(0, 0);
+        EXPECT_EQ(n[1].keyAccidentals(), f.vorzeichen) << f.abc;
+        EXPECT_EQ(n[1].keyMode(), f.modus) << f.abc;
+        if (!f.takte.empty()) {
+            EXPECT_EQ(Takte(n), f.takte) << f.abc;
+        }
+        for (const NOTE& x : n)
+            EXPECT_FALSE(x.istTon() && x.accidental() == 1 && x.kind() != ArtC && x.kind() != ArtF)
+                << f.abc;
+        if (f.abc.find('B') != std::string::npos) {
+            EXPECT_NE(Takte(n).find("hes4"), std::string::npos) << Takte(n);
+        }
+        setze(mid);
+    }
+}
+
+TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
+    const std::string mid = abc("lage", "X:1\nT:Lage\nM:4/4\nL:1/4\nK:C\n"
+                                        "V:1\nc d e f |]\nV:2\nC,, D,, E,, F,, |]\n"
+                                        "V:3\nC, E, G, C |]\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 3);
+    const auto schluessel = [&](int v) {
+        const NOTE& s = (*d.HoleNoten(0, v))[0];
+        return std::to_string(s.clefType()) + "/" + std::to_string(s.clefOctave());
+    };
+    EXPECT_EQ(schluessel(0), "0/0");
+    EXPECT_EQ(schluessel(1), "6/0");  // bass clef
+    EXPECT_EQ(schluessel(2), "0/-1"); // tenor range: treble clef an octave down
+    setze(mid);
+}
+
+TEST_F(MidiPartitur, TitelTempoDoppelteTonartUndSchlagzeug) {
+    // A conductor track with a creator note and the name, the key in both tracks, a
+    // tempo of 113.99 beats per minute, and a drum channel beside a melody.
+    const std::string mid =
+        csv("kit", "0, 0, Header, 1, 3, 480\n"
+                   "1, 0, Start_track\n1, 0, Text_t, \"creator: Programm\"\n"
+                   "1, 0, Title_t, \"Marsch\"\n1, 0, Tempo, 526316\n"
+                   "1, 0, Key_signature, 1, \"major\"\n1, 1920, Key_signature, 2, \"major\"\n"
+                   "1, 1920, End_track\n"
+                   "2, 0, Start_track\n2, 0, Key_signature, 1, \"major\"\n"
+                   "2, 0, Note_on_c, 0, 67, 80\n2, 1920, Note_off_c, 0, 67, 0\n"
+                   "2, 1920, Key_signature, 2, \"major\"\n"
+                   "2, 1920, Note_on_c, 0, 66, 80\n2, 3840, Note_off_c, 0, 66, 0\n"
+                   "2, 3840, End_track\n"
+                   "3, 0, Start_track\n3, 0, Note_on_c, 9, 36, 100\n"
+                   "3, 480, Note_off_c, 9, 36, 0\n3, 480, Note_on_c, 9, 38, 100\n"
+                   "3, 960, Note_off_c, 9, 38, 0\n3, 960, End_track\n"
+                   "0, 0, End_of_file\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_EQ(d.piece.title(), "Marsch");
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
+    const auto& n = *d.HoleNoten(0, 0);
+    EXPECT_EQ(n[2].tempoBpm(), 114u);
+    EXPECT_EQ(n[1].keyAccidentals(), 1);
+    int tonarten = 0;
+    for (std::size_t i = 4; i < n.size(); ++i)
+        tonarten += n[i].kind() == ArtTonart;
+    EXPECT_EQ(tonarten, 1);
+    EXPECT_EQ(Takte(n), "g1 | art9 fis1 |");
+    EXPECT_EQ(d.HoleStimme(0, 1)->name(), "Schlagzeug");
+    EXPECT_EQ(d.HoleStimme(0, 1)->midiChannel(), 9);
+    setze(mid);
+}
+
+TEST_F(MidiPartitur, KlavierMitBeidenHaendenAufEinemKanal) {
+    // Right hand c2 e2 g2 c3 in quarters, left hand C and G half notes, one channel.
+    std::string spur = "2, 0, Start_track\n2, 0, Title_t, \"Klavier\"\n";
+    const int rechts[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        const std::string t = std::to_string(i * 480), ende = std::to_string(i * 480 + 480);
+        const std::string links = i < 2 ? "36" : "43";
+        if (i % 2 == 0) spur += "2, " + t + ", Note_on_c, 0, " + links + ", 72\n";
+        spur += "2, " + t + ", Note_on_c, 0, " + std::to_string(rechts[i]) + ", 72\n";
+        spur += "2, " + ende + ", Note_off_c, 0, " + std::to_string(rechts[i]) + ", 0\n";
+        if (i % 2 == 1) spur += "2, " + ende + ", Note_off_c, 0, " + links + ", 0\n";
+    }
+    const std::string mid =
+        csv("klavier", "0, 0, Header, 1, 2, 480\n1, 0, Start_track\n"
+                       "1, 0, Time_signature, 4, 2, 24, 8\n1, 0, Key_signature, 0, \"major\"\n"
+                       "1, 0, End_track\n" +
+                           spur + "2, 1920, End_track\n0, 0, End_of_file\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
+    EXPECT_EQ(d.HoleStimme(0, 0)->system(), 1);
+    EXPECT_EQ(d.HoleStimme(0, 0)->subSystem(), 1);
+    EXPECT_EQ(d.HoleStimme(0, 1)->system(), 1);
+    EXPECT_EQ(d.HoleStimme(0, 1)->subSystem(), 2);
+    EXPECT_EQ(d.EffektiveSysteme(0).systemCount(), 1);
+    EXPECT_EQ(d.EffektiveSysteme(0).staffCount(0), 2);
+    EXPECT_EQ((*d.HoleNoten(0, 0))[0].clefType(), 0u);
+    EXPECT_EQ((*d.HoleNoten(0, 1))[0].clefType(), 6u);
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c4 e4 g4 c4 |");
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 1)), "c2 g2 |");
+    setze(mid);
+}
+
+TEST_F(MidiPartitur, ExportUndImportMitAuftaktBogenUndZweiStimmen) {
+    KVD quelle(&ui);
+    quelle.NeuerSatz(&ui, 0);
+    const auto gebunden = [](NOTE n, unsigned slur) {
+        n.setSlur(slur);
+        return n;
+    };
+    const std::vector<std::vector<NOTE>> stimmen = {
+        {NeueNote(ArtG, 0, 7, 4), NeuerTaktstrich(0, 1, 4), gebunden(NeueNote(ArtC, 0, 8, 2), 0),
+         NeuerTaktstrich(0, 3, 4), gebunden(NeueNote(ArtC, 0, 8, 4), 2),
+         NeueNote(ArtD, 0, 8, 4, 1, 4), NeueNote(ArtE, 0, 8, 4, 1, 4), NeuerTaktstrich(0, 1, 4)},
+        {NeuePause(4), NeuerTaktstrich(0, 1, 4), NeuePause(2), NeuerTaktstrich(0, 3, 4),
+         NeueNote(ArtC, 0, 5, 2), NeuerTaktstrich(0, 3, 4)},
+    };
+    for (std::size_t v = 0; v < stimmen.size(); ++v) {
+        quelle.NeueStimme(&ui, 0, static_cast<int>(v));
+        auto* n = quelle.HoleNoten(0, static_cast<int>(v));
+        (*n)[3] = NeuerTakt(3, 4);
+        n->insert(n->end(), stimmen[v].begin(), stimmen[v].end());
+        quelle.HoleStimme(0, static_cast<int>(v))->setMidiChannel(static_cast<uint8_t>(v));
+    }
+    (*quelle.HoleNoten(0, 1))[0] = NeuerSchluessel(6);
+    (*quelle.HoleNoten(0, 0))[6].setDots(1); // c2. tied over the bar line
+    (*quelle.HoleNoten(0, 1))[6].setDots(1); // r2.
+    (*quelle.HoleNoten(0, 1))[8].setDots(1); // C2.
+    AUSGABE a;
+    a.document = &quelle;
+    a.window = &ui;
+    a.fileName = pfad("rund.mid");
+    ASSERT_EQ(MidiExportAuswahl(&a, {{0, {0, 1}}}, nullptr), 1);
+    // One sound for the tied c, the pickup's meter first.
+    const std::string csvText = test::MidiCsv(a.fileName);
+    EXPECT_EQ(test::CsvEreignisse(csvText, {"Note_on_c"}).size(), 5u);
+    EXPECT_EQ(test::CsvEreignisse(csvText, {"Time_signature"}).front(),
+              "0, Time_signature, 1, 2, 24, 8");
+
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, a.fileName);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
+    for (int v = 0; v < 2; ++v) {
+        const auto& hin = *quelle.HoleNoten(0, v);
+        const auto& her = *d.HoleNoten(0, v);
+        EXPECT_EQ(Takte(her), Takte(hin)) << v;
+        EXPECT_EQ(her[0].clefType(), hin[0].clefType()) << v;
+        EXPECT_EQ(her[3].meterNum(), 3u);
+        EXPECT_EQ(d.HoleStimme(0, v)->system(), v + 1);
+    }
+    setze(a.fileName);
+}
+
+} // namespace
+} // namespace klav
