@@ -126,7 +126,11 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
         Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
         // A new user gets the first steps beside the settings.
         HilfeMsg(HilfeAnfrage::Panel, hilfepanel::Schnellstart);
-        SpaeterImGuiThread(this, [this] { Befehl(cmd::Optionen); });
+        // Only once the options notebook is connected: the first start is no place for
+        // the message of a command that cannot run yet.
+        SpaeterImGuiThread(this, [this] {
+            if (handler_[Bereich::Optionen]) Befehl(cmd::Optionen);
+        });
         break;
     case Erstaufruf::Nein:
         SetzeDllVerzeichnis(ui_);
