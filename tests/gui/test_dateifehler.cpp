@@ -6,6 +6,7 @@
 #include "shell/hauptfenster.h"
 #include "workspace/arbeitsliste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -97,6 +98,30 @@ class TestDateifehler : public QObject {
         QVERIFY(!f.Dokument()->modified());
         QVERIFY(f.Dokument()->Sichern(false) == 1);
         QCOMPARE(inhalt(kvd), vorher);
+    }
+
+    // A remembered directory that is gone: the dialog starts in the default directory.
+    void verschwundenesVerzeichnis() {
+        GuiUmgebung umgebung;
+        const QString anderswo = umgebung.pfad(QStringLiteral("anderswo"));
+        QDir().mkpath(anderswo);
+        const QString datei = anderswo + QStringLiteral("/a.KVD");
+        {
+            KVD k(nullptr);
+            QVERIFY(k.SichernAls(nullptr, datei.toStdString(), false) == 1);
+        }
+        Hauptfenster f;
+        Antworter antworter;
+        antworter.datei(datei);
+        f.Befehl(cmd::Laden);
+        QTRY_VERIFY(antworter.fertig());
+        QVERIFY(QDir(anderswo).removeRecursively());
+        QString verzeichnis;
+        antworter.datei(QString(), &verzeichnis);
+        f.Befehl(cmd::Laden);
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(verzeichnis, umgebung.dokumente());
+        QVERIFY(antworter.unerwartet.isEmpty());
     }
 
     void titelZeigtUngesicherteAenderungen() {

@@ -31,7 +31,7 @@ int PruefeExportAuftrag(Oberflaeche* ui, const AUSGABE& a) {
 std::string HoleExportVorgabe(Oberflaeche* ui) {
     {
         std::lock_guard<std::mutex> l(sperre);
-        if (!letzterName.empty()) return letzterName;
+        if (!letzterName.empty() && VerzeichnisDesPfadsDa(letzterName)) return letzterName;
     }
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
     HoleIniVerzeichnisse(ui, v);

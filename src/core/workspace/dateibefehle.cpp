@@ -109,7 +109,7 @@ int DateiBefehle::LadeDatei(std::unique_ptr<KVD>& dok, int id) {
     const DialogTyp& d = dialogTypen[typ];
     VERZEICHNISSE v = verzeichnisse(ui_);
     std::string& pfad = gemerkt_[typ];
-    if (pfad.empty()) {
+    if (pfad.empty() || !VerzeichnisDesPfadsDa(pfad)) {
         ErzeugeStandardVerzeichnis(v, d.verzeichnis);
         pfad = v.pfad(d.verzeichnis);
     } else {
@@ -124,7 +124,7 @@ int DateiBefehle::LadeDatei(std::unique_ptr<KVD>& dok, int id) {
 }
 
 int DateiBefehle::SichernAls(KVD& dok) {
-    if (sicherung_.empty()) {
+    if (sicherung_.empty() || !VerzeichnisDesPfadsDa(sicherung_)) {
         VERZEICHNISSE v = verzeichnisse(ui_);
         ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Dokumente);
         sicherung_ = v.documentDir();
