@@ -754,6 +754,28 @@ class HauptfensterTest : public QObject {
         QVERIFY(hilfe->isVisible());
     }
 
+    // The help window stands beside the main window: right of it where there is room,
+    // else left of it, else at the screen's edge, and always within the screen's height.
+    void hilfeNebenDemHauptfenster() {
+        const QRect schirm(0, 0, 1920, 1080);
+        const QSize hilfe(720, 480);
+        QCOMPARE(NebenDemFenster(QRect(100, 50, 640, 480), hilfe, schirm), QPoint(740, 50));
+        QCOMPARE(NebenDemFenster(QRect(1200, 50, 640, 480), hilfe, schirm), QPoint(480, 50));
+        QCOMPARE(NebenDemFenster(QRect(300, 900, 1500, 480), hilfe, schirm), QPoint(1200, 600));
+        QCOMPARE(NebenDemFenster(QRect(0, -40, 640, 480), hilfe, QRect(0, 0, 800, 300)),
+                 QPoint(80, 0));
+
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.setGeometry(100, 100, 400, 300);
+        f.show();
+        f.Befehl(cmd::HilfeAllgemein);
+        HilfeFenster* h = HilfeInstanz();
+        QVERIFY(h && h->isVisible());
+        QCOMPARE(h->pos(),
+                 NebenDemFenster(f.frameGeometry(), h->size(), f.screen()->availableGeometry()));
+    }
+
     void fehlendeHilfeMeldetEinmal() {
         GuiUmgebung umgebung;
         VERZEICHNISSE v = VERZEICHNISSE::Standard();

@@ -8,11 +8,14 @@
 #include "common/textids.h"
 #include "common/verzeichnisse.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -120,6 +123,31 @@ void HilfeFenster::ZeigePanel(int nummer) {
         if (index_->item(i)->data(Qt::UserRole).toInt() == nummer) zeile = i;
     index_->setCurrentRow(zeile);
     if (zeile < 0) index_->clearSelection();
+    zeige();
+}
+
+QPoint NebenDemFenster(const QRect& haupt, const QSize& groesse, const QRect& bildschirm) {
+    const int oben =
+        std::clamp(haupt.top(), bildschirm.top(),
+                   std::max(bildschirm.top(), bildschirm.bottom() + 1 - groesse.height()));
+    if (haupt.right() + 1 + groesse.width() <= bildschirm.right() + 1)
+        return {haupt.right() + 1, oben};
+    if (haupt.left() - groesse.width() >= bildschirm.left())
+        return {haupt.left() - groesse.width(), oben};
+    // No room on either side: at the screen's right edge, over part of the window.
+    return {std::max(bildschirm.left(), bildschirm.right() + 1 - groesse.width()), oben};
+}
+
+void HilfeFenster::zeige() {
+    // The first time it opens beside the window that asked, so both stay readable.
+    if (!isVisible() && !platziert_) {
+        QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen* schirm = haupt ? haupt->screen() : screen();
+        if (haupt && schirm) {
+            move(NebenDemFenster(haupt->frameGeometry(), size(), schirm->availableGeometry()));
+            platziert_ = true;
+        }
+    }
     show();
     raise();
     activateWindow();
@@ -145,9 +173,7 @@ void HilfeFenster::ZeigeIndex() {
                     .arg(p->nummer)
                     .arg(QtString(p->titel).toHtmlEscaped());
     text_->setHtml(html + QStringLiteral("</ul>"));
-    show();
-    raise();
-    activateWindow();
+    zeige();
 }
 
 void InitHilfe(QWidget* fenster, Oberflaeche* ui) {

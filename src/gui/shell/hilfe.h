@@ -5,6 +5,9 @@
 #include "common/hilferuf.h"
 #include "shell/hilfedatei.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 class QKeyEvent;
@@ -31,11 +34,18 @@ class HilfeFenster : public QWidget {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    void zeige();
+
     HilfeDatei datei_;
     QListWidget* index_;
     QTextBrowser* text_;
     int panel_ = -1;
+    bool platziert_ = false;
 };
+
+// Where a window of the given size stands beside the main window: to its right, else
+// to its left, else at the screen's right edge; never above or below the screen.
+QPoint NebenDemFenster(const QRect& haupt, const QSize& groesse, const QRect& bildschirm);
 
 // Creates the help instance for the main window; message 608 when the library is
 // missing or damaged, and help stays unavailable.
