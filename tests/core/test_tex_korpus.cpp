@@ -55,6 +55,7 @@ TEST_P(TexKorpus, SetztWieEsDerMusikerLiest) {
     }
     EXPECT_EQ(SetzePdf(basis, k.name), k.seiten);
     EXPECT_EQ(Ueberfuellt(LiesLog(pfad(std::string(k.name) + ".log"))), "");
+    EXPECT_EQ(BalkenzahlenAnText(basis, k.name), "");
     const std::string pdf = PdfText(basis, k.name);
     for (const char* z : k.imPdf)
         EXPECT_NE(pdf.find(z), std::string::npos) << z << " in\n" << pdf;
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Stueck{"strophen",
                              KorpusStrophenlied,
                              1,
-                             {{"\\csong{", 12},
+                             {{"\\csong{", 36},
+                              {"\\kvliedunten%", 1},
                               {"\\begin{verse}", 1},
                               {"\\settrebleclefsymbol1{\\treblelowoct}%", 1},
                               {"\\ql{!j}", -1},  // the first note, c'' on the staff as written
@@ -121,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"\\triolet", 4},
                               {"\\uptuplet", 2}, // the quarter and eighth triplet without a beam
                               {"\\Ibb", -1},
+                              {"\\roff{\\tbb", 2},            // the snaps' sixteenths
+                              {"\\tbl0\\pt{!j}\\qb0{!j}", 2}, // each snap a group of its own
                               {"\\pt{!g}", -1},
                               {"\\lsh{!c}\\zq{!c}\\zq{!_e}\\qu{!e}", 1},
                               {"\\zq{!g}\\rq{!h}\\qu{!h}", 1}},

@@ -169,10 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
               Ton(3, 7, 4, 1, 4, 1)},
              Z("4", "\\islurd0{!f}\\qu{!^f}") + "\\changecontext" + Z("4", "\\tslur0{!f}\\qu{!f}") +
                  Z("3", "\\qu{!^f}") + Offen},
-        Fall{"Triller", {Mit(Ton(5, 7, 4), 15)}, Z("3", "\\TrilleX {!r}3\\qu{!h}") + Offen},
+        // The wavy line ends where the note ends: after it, or where the staff goes on.
+        Fall{"Triller",
+             {Mit(Ton(5, 7, 4), 15)},
+             Z("3", "\\ITrille{0}{!r}\\qu{!h}\\Ttrille{0}") + Offen},
         Fall{"TrillerOhneStrich",
              {Mit(Ton(0, 8, 4), 18)},
-             Z("3", "\\trilleX {!o}2\\ql{!j}") + Offen},
+             Z("3", "\\Itrille{0}{!o}\\ql{!j}\\Ttrille{0}") + Offen},
+        Fall{"TrillerBisZumTaktstrich",
+             {Mit(Ton(5, 7, 2), 14), Strich(1, 1, 2), Mit(Ton(5, 7, 4, 0, 1), 16)},
+             Z("5", "\\ITrille{0}{!r}\\hu{!h}") + "\n\\znotes\\Ttrille{0}\\enotes" +
+                 "\\changecontext" + Z("3", "\\ITrille{0}{!r}\\qu{!h}\\Ttrille{0}") + Offen},
+        // A snap: the sixteenth's second beam ends right after it.
+        Fall{"SechzehntelMitPunktiertemAchtel",
+             {Ton(4, 7, 16), Punktiert(Ton(5, 7, 8, 1, 16)), Ton(4, 7, 4, 3, 16)},
+             Z("3", "\\Ibbu0{!g}{!h}2\\roff{\\tbbu0}\\qb0{!g}") +
+                 Z("3.5", "\\tbu0\\pt{!h}\\qb0{!h}") + Z("3", "\\qu{!g}") + Offen},
+        Fall{"SchnappAmEnde",
+             {Ton(4, 7, 16), Punktiert(Ton(5, 7, 8, 1, 16))},
+             Z("3", "\\Ibbu0{!g}{!h}2\\roff{\\tbbu0}\\qb0{!g}") +
+                 Z("3", "\\tbu0\\pt{!h}\\qb0{!h}") + Offen},
+        Fall{"TrillerNurTr", {Mit(Ton(5, 7, 4), 1)}, Z("3", "\\TrilleX {!r}0\\qu{!h}") + Offen},
         Fall{"TrillerAusserhalb", {Mit(Ton(0, 10, 4), 1)}, Z("3", "\\ql{!x}") + Offen},
         Fall{"Mordent", {Mit(Ton(0, 7, 4), 2)}, Z("3", "\\mordent {!M}\\qu{!c}") + Offen},
         Fall{"TurnAbwaerts", {Mit(Ton(0, 8, 4), 5)}, Z("3", "\\turn {!m}\\ql{!j}") + Offen},

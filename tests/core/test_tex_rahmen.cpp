@@ -287,11 +287,14 @@ TEST_F(TexRahmen, VierundzwanzigSystemeInEinerSpalte) {
             t.stimme(s, "S", sys, sub,
                      Violin({Mit(Ton(0, 7, 4), 16), Ton(2, 7, 4), Ton(4, 7, 4), Ton(6, 7, 4)}));
     const std::string text = t.spalten(s);
-    std::string staff = "\\zq{!c}\\zq{!e}\\zq{!g}\\zq{!i}\\TrilleX {!s}4\\qu{!i}";
     std::string zeile = "\n\\spacetextcount{}{3}";
     for (int i = 0; i < 6; ++i) {
-        for (int j = 0; j < 4; ++j)
-            zeile += staff + (j < 3 ? "|" : "");
+        for (int j = 0; j < 4; ++j) {
+            // Every staff has a trill number of its own.
+            const std::string nr = "{" + std::to_string(4 * i + j) + "}";
+            zeile += "\\zq{!c}\\zq{!e}\\zq{!g}\\zq{!i}\\ITrille" + nr + "{!s}\\qu{!i}\\Ttrille" +
+                     nr + (j < 3 ? "|" : "");
+        }
         zeile += i < 5 ? "&" : "";
     }
     EXPECT_GT(zeile.size(), 1040u);

@@ -121,5 +121,87 @@ TEST_F(TexStimmen, ChorsatzVierStimmenAufZweiSystemen) {
     EXPECT_EQ(Zaehle(text, "\\qu{!N}"), 48);
 }
 
+// A staff shows one clef: a bass sharing the tenor's staff is read against the tenor's
+// treble clef with the 8 below, its own bass clef is not shown.
+TEST_F(TexStimmen, ZweiteStimmeLiestImSchluesselDerErsten) {
+    TexStueck t(ui);
+    int s = t.satz();
+    Folge tenor({NeuerSchluessel(0, -1), NeueTonart(0), NeuerTakt(4, 4)});
+    Folge bass({NeuerSchluessel(6), NeueTonart(0), NeuerTakt(4, 4)});
+    for (int k = 0; k < 8; ++k) {
+        tenor.n(V(4, 6, 4), 96); // g: written g'
+        bass.n(V(0, 6, 4), 96);  // c: written c'
+    }
+    tenor.fuelle();
+    bass.fuelle();
+    t.stimme(s, "Tenor", 1, 1, tenor.v);
+    t.stimme(s, "Bass", 1, 1, bass.v);
+    const std::string text = setze(t, "tenorbass");
+    EXPECT_EQ(Zaehle(text, "\\setclef1{{0}{0}{0}{0}}%"), 1) << text;
+    EXPECT_EQ(Zaehle(text, "\\settrebleclefsymbol1{\\treblelowoct}%"), 1);
+    EXPECT_EQ(Zaehle(text, "\\qu{!g}"), 8);
+    EXPECT_EQ(Zaehle(text, "\\ql{!c}"), 8);
+}
+
+// The 8 below the treble clef comes and goes with the clef changes.
+TEST_F(TexStimmen, OktavSchluesselWechseltMitDemSchluessel) {
+    TexStueck t(ui);
+    int s = t.satz();
+    Folge f;
+    for (int runde = 0; runde < 2; ++runde) {
+        for (int k = 0; k < 4; ++k)
+            f.n(V(4, 7, 4), 96);
+        f.attribut(NeuerSchluessel(0, -1));
+        for (int k = 0; k < 4; ++k)
+            f.n(V(4, 6, 4), 96);
+        f.attribut(NeuerSchluessel(0));
+    }
+    f.fuelle();
+    t.stimme(s, "Wechsel", 1, 1, f.v);
+    const std::string text = setze(t, "oktavwechsel");
+    EXPECT_EQ(
+        Zaehle(text,
+               "\\settrebleclefsymbol1{\\treblelowoct}\\kvoktavwechsel{1}\\setclef1{{0}{0}{0}{0}}"),
+        2)
+        << text;
+    EXPECT_EQ(
+        Zaehle(text,
+               "\\settrebleclefsymbol1{\\trebleclef}\\kvoktavwechsel{1}\\setclef1{{0}{0}{0}{0}}"),
+        2);
+    EXPECT_EQ(Zaehle(text, "\\settrebleclefsymbol"), 4);
+    // Both sound g and g' are written g' on the staff.
+    EXPECT_EQ(Zaehle(text, "{!g}"), 16);
+}
+
+// Rests of two voices on one staff: the upper voice's higher, the lower voice's lower.
+TEST_F(TexStimmen, PausenZweierStimmenWeichenAus) {
+    TexStueck t(ui);
+    int s = t.satz();
+    Folge oben, unten;
+    oben.n(NeuePause(4), 96).n(V(4, 7, 4), 96).n(Punktiert(NeuePause(4)), 144).n(V(4, 7, 8), 48);
+    unten.n(V(2, 7, 4), 96).n(NeuePause(4), 96).n(V(2, 7, 4), 96).n(NeuePause(8), 48);
+    unten.n(NeuePause(8), 48);
+    oben.n(NeuePause(2), 192).n(V(4, 7, 2), 192).n(NeuePause(1), 384);
+    unten.n(V(2, 7, 2), 192).n(NeuePause(2), 192).n(NeuePause(1), 384);
+    oben.fuelle();
+    unten.fuelle();
+    t.stimme(s, "Oben", 1, 1, oben.v);
+    t.stimme(s, "Unten", 1, 1, unten.v);
+    const std::string text = setze(t, "pausen");
+    EXPECT_EQ(Zaehle(text, "\\raise2\\Interligne\\qp"), 2) << text;
+    EXPECT_EQ(Zaehle(text, "\\pt{!n}\\raise2\\Interligne\\qp"), 1); // its dot moves with it
+    EXPECT_EQ(Zaehle(text, "\\raise-3\\Interligne\\qp"), 1);
+    EXPECT_EQ(Zaehle(text, "\\raise-3\\Interligne\\ds"), 2);
+    EXPECT_EQ(Zaehle(text, "\\raise1\\Interligne\\hpause"), 1);
+    EXPECT_EQ(Zaehle(text, "\\raise-2\\Interligne\\hpause"), 1);
+    EXPECT_EQ(Zaehle(text, "\\raise1\\Interligne\\pause"), 1);
+    EXPECT_EQ(Zaehle(text, "\\raise-2\\Interligne\\pause"), 1);
+    // A voice alone on its staff keeps its rests in place.
+    TexStueck allein(ui);
+    int a = allein.satz();
+    allein.stimme(a, "Allein", 1, 1, oben.v);
+    EXPECT_EQ(Zaehle(allein.satzText(a), "\\raise"), 0);
+}
+
 } // namespace
 } // namespace klav::test

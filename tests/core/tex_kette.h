@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -105,6 +108,50 @@ inline std::string PdfText(const std::string& dir, const std::string& name) {
         for (auto f = t.find(p[0]); f != std::string::npos; f = t.find(p[0], f))
             t.replace(f, 3, p[1]);
     return t;
+}
+
+// Bar numbers (words of digits only) of the PDF whose box comes closer than abstand points
+// to a word of text above or below it, with both words; empty when none does. Words of
+// text have a small letter: the music fonts' glyphs come out as capitals and digits.
+inline std::string BalkenzahlenAnText(const std::string& dir, const std::string& name,
+                                      double abstand = 1.0) {
+    ProzessErgebnis l = Starte({"pdftotext", "-bbox", name + ".pdf", name + ".html"}, dir);
+    if (!l.Erfolg()) ADD_FAILURE() << "pdftotext: " << l.ausgabe;
+    struct Wort {
+        double x0, y0, x1, y1;
+        std::string text;
+    };
+    std::vector<Wort> woerter;
+    std::istringstream in(LiesLog(dir + "/" + name + ".html"));
+    std::string zeile;
+    while (std::getline(in, zeile)) {
+        Wort w{};
+        char text[256] = {};
+        if (std::sscanf(zeile.c_str(),
+                        " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]",
+                        &w.x0, &w.y0, &w.x1, &w.y1, text) == 5) {
+            w.text = text;
+            woerter.push_back(w);
+        }
+    }
+    auto nurZiffern = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    auto mitBuchstabe = [](const std::string& t) {
+        for (char c : t)
+            if (std::islower(static_cast<unsigned char>(c))) return true;
+        return false;
+    };
+    std::string funde;
+    for (const Wort& z : woerter) {
+        if (!nurZiffern(z.text)) continue;
+        for (const Wort& w : woerter) {
+            if (!mitBuchstabe(w.text) || w.x1 <= z.x0 || w.x0 >= z.x1) continue;
+            const double luecke = std::max(w.y0 - z.y1, z.y0 - w.y1);
+            if (luecke < abstand) funde += z.text + " / " + w.text + "\n";
+        }
+    }
+    return funde;
 }
 
 // The "Overfull \hbox (...pt too wide)" lines of a TeX log with more than grenze points.

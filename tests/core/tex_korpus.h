@@ -376,7 +376,9 @@ inline void KorpusStrophenlied(TexStueck& t) {
     t.dok.piece.setComposer("Volksweise");
     int s = t.satz("Maessig");
     SATZ* satz = t.dok.HoleSatz(s);
-    satz->noteText = "Al- le Vo- gel sind schon da, al- le Vo- gel, al- le";
+    // Three lines, each with a bar number above the lyrics of the line before.
+    const std::string zeile = "Al- le Vo- gel sind schon da, al- le Vo- gel, al- le ";
+    satz->noteText = zeile + zeile + zeile;
     satz->verseText = "1. Alle Voegel sind schon da,\nalle Voegel, alle!\n\n"
                       "2. Wie sie alle lustig sind,\nflink und froh sich regen!\n\n"
                       "3. Was sie uns verkuenden nun,\nnehmen wir zu Herzen.";
@@ -384,9 +386,12 @@ inline void KorpusStrophenlied(TexStueck& t) {
     Folge f({NeuerSchluessel(0, -1), NeueTonart(0), NeuerTakt(4, 4)});
     static const unsigned toene[] = {0, 2, 4, 0, 6, 5, 4, 4, 3, 2, 1, 0};
     static const unsigned dauer[] = {4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 4, 2};
-    unsigned wort = 1;
-    for (int k = 0; k < 12; ++k)
-        f.n(V(toene[k], toene[k] < 4 ? 7 : 6, dauer[k]), 384 / dauer[k]).zu(Wort(wort++, 1));
+    for (unsigned runde = 0; runde < 3; ++runde) {
+        for (unsigned k = 0; k < 12; ++k)
+            f.n(V(toene[k], toene[k] < 4 ? 7 : 6, dauer[k]), 384 / dauer[k])
+                .zu(Wort(13 * runde + k + 1, 1));
+        if (runde < 2) f.n(NeuePause(2), 192);
+    }
     f.fuelle();
     t.stimme(s, "Tenor", 1, 1, MitSchlussstrich(f));
 }
@@ -441,8 +446,9 @@ inline void KorpusWechselMitAuftakt(TexStueck& t) {
     t.stimme(s, "Oboe", 1, 1, f.v);
 }
 
-// Triplets (eighths, a quarter triplet beside eighth triplets), dotted eighths with
-// their sixteenths, sixteenths, a chord with two accidentals and one with a second.
+// Triplets (eighths, a quarter triplet beside eighth triplets), a dotted eighth with its
+// sixteenth and a sixteenth with its dotted eighth, sixteenths, a chord with two accidentals and
+// one with a second.
 inline void KorpusRhythmen(TexStueck& t) {
     t.dok.piece.setTitle("Rhythmen");
     int s = t.satz("Lebhaft");
@@ -451,7 +457,7 @@ inline void KorpusRhythmen(TexStueck& t) {
         for (int k = 0; k < 6; ++k)
             f.n(V(static_cast<unsigned>(k % 3 + 2), 7, 12), 32);
         f.n(Punktiert(V(4, 7, 8)), 72).n(V(5, 7, 16), 24);
-        f.n(Punktiert(V(6, 7, 8)), 72).n(V(0, 8, 16), 24);
+        f.n(V(6, 7, 16), 24).n(Punktiert(V(0, 8, 8)), 72); // a snap
         for (int k = 0; k < 8; ++k)
             f.n(V(static_cast<unsigned>(k % 4 + 1), 8, 16), 24);
         f.n(V(4, 7, 6), 64).n(V(5, 7, 12), 32).n(V(4, 7, 4), 96).n(V(2, 7, 4), 96);

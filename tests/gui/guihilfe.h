@@ -23,6 +23,12 @@
 
 namespace klav::test {
 
+// The title as the window shows it: the modified mark in place of its placeholder.
+inline QString sichtbarerTitel(const QWidget& w) {
+    QString t = w.windowTitle();
+    return t.replace(QStringLiteral("[*]"), w.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 // A profile dialog that answers with a fixed directory.
 class FesterIniPfad : public Oberflaeche {
   public:

@@ -609,7 +609,7 @@ class AnbindungTest : public QObject {
             QVERIFY(!MidiExportLaeuft());
         } else {
             f.Befehl(111);
-            QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+            QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - Keinname.Kvd"));
             QVERIFY(!StimmeExistiert(f.Dokument()));
             QVERIFY(MidiExportLaeuft());
         }
@@ -671,12 +671,14 @@ class AnbindungTest : public QObject {
         QCOMPARE(dialoge.gesehen.back(), QStringLiteral("13000"));
         QVERIFY(StimmeExistiert(f.Dokument()));
 
-        // "~Abbruch" in the notebook: nothing is imported.
+        // "~Abbruch" in the notebook: nothing is imported, the open document stays.
+        KVD* offen = f.Dokument();
         dialoge.datei(datei);
         dialoge.dann([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         f.Befehl(cmd::ImportMidi);
         QTRY_VERIFY(dialoge.fertig());
-        QVERIFY(!StimmeExistiert(f.Dokument()));
+        QCOMPARE(f.Dokument(), offen);
+        QVERIFY(StimmeExistiert(f.Dokument()));
         QVERIFY(dialoge.unerwartet.isEmpty());
     }
 

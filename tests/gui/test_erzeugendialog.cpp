@@ -68,6 +68,12 @@ class TestErzeugenDialog : public QObject {
         QVERIFY(!kind<QCheckBox>(d, "anhaengen")->isChecked());
         QVERIFY(kind<QCheckBox>(d, "anhaengen")->isEnabled());
         QCOMPARE(kind<QLineEdit>(d, "dateiname")->text(), QString::fromStdString(dok.texBase()));
+        // The whole path fits in the field and is its tooltip, also after typing.
+        auto* feld = kind<QLineEdit>(d, "dateiname");
+        QCOMPARE(feld->toolTip(), feld->text());
+        QVERIFY(feld->minimumWidth() >= feld->fontMetrics().horizontalAdvance(feld->text()));
+        feld->setText(QStringLiteral("/tmp/anders"));
+        QCOMPARE(feld->toolTip(), QStringLiteral("/tmp/anders"));
         QCOMPARE(kind<QPushButton>(d, "erzeugen")->text(), QString("&Erzeugen"));
         QCOMPARE(kind<QCheckBox>(d, "einheitlich")->text(),
                  QString::fromUtf8("Größe der Systeme einheitlich halten"));

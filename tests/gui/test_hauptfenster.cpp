@@ -101,7 +101,7 @@ class HauptfensterTest : public QObject {
         GuiUmgebung umgebung;
         Hauptfenster f;
         f.show();
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - Keinname.Kvd"));
         QVERIFY(!f.windowIcon().isNull());
         f.Befehl(cmd::NeuerSatz);
         f.Liste()->SetzeKontext(0, -1);
@@ -340,7 +340,7 @@ class HauptfensterTest : public QObject {
         QCOMPARE(satzAnzahl(ziel.toStdString()), 1);
         QVERIFY(!f.Dokument()->modified());
         QCOMPARE(f.Liste()->Anzahl(), 0);
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - Keinname.Kvd"));
 
         // No drops the changes.
         f.Befehl(cmd::NeuerSatz);
@@ -367,7 +367,7 @@ class HauptfensterTest : public QObject {
         QCOMPARE(verzeichnis, umgebung.dokumente());
         QVERIFY(filter.front().contains(QStringLiteral("*.[kK][vV][dD]")));
         QCOMPARE(antworter.gesehen.back(), QStringLiteral("518"));
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + datei);
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + datei);
         QCOMPARE(listenTexte(f), (QStringList{"Erster Satz", ""}));
 
         antworter.datei(QString(), &verzeichnis);
@@ -401,7 +401,7 @@ class HauptfensterTest : public QObject {
         f.Befehl(cmd::SichernAls);
         QTRY_VERIFY(antworter.fertig());
         QCOMPARE(vorschlag, QStringList{ziel});
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + ziel);
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + ziel);
 
         // An existing file is asked about once, by the document (500).
         antworter.datei(datei);
@@ -410,7 +410,7 @@ class HauptfensterTest : public QObject {
         QTRY_VERIFY(antworter.fertig());
         QCOMPARE(antworter.gesehen.mid(antworter.gesehen.size() - 2), (QStringList{"521", "500"}));
         QVERIFY(antworter.unerwartet.isEmpty());
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + ziel);
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + ziel);
     }
 
     void zuletztBenutzteDateienRuecken() {
@@ -432,7 +432,7 @@ class HauptfensterTest : public QObject {
             QCOMPARE(recallTexte(f), (QStringList{"&1 " + dateien[1], "&2 " + dateien[0]}));
             // The second entry opens what the menu showed there, then moves to the top.
             f.Befehl(cmd::Recall1 + 1);
-            QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + dateien[0]);
+            QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + dateien[0]);
             QCOMPARE(recallTexte(f),
                      (QStringList{"&1 " + dateien[2], "&2 " + dateien[1], "&3 " + dateien[0]}));
             f.close();
@@ -621,7 +621,7 @@ class HauptfensterTest : public QObject {
         QCOMPARE(listenTexte(f), QStringList{""});
         // Onto the empty area: the document is replaced without a question.
         QVERIFY(lege({url}, leer));
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + datei);
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + datei);
         QCOMPARE(listenTexte(f), (QStringList{"Abgelegt", ""}));
     }
 
@@ -631,14 +631,14 @@ class HauptfensterTest : public QObject {
         schreibeStueck(datei, "S1");
         {
             Hauptfenster f(DateiAusBefehlszeile({"\"" + datei.toStdString() + "\""}));
-            QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - ") + datei);
+            QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + datei);
             QCOMPARE(f.Liste()->Anzahl(), 2);
         }
         Antworter antworter;
         antworter.knopf(QMessageBox::Ok);
         Hauptfenster f(umgebung.pfad(QStringLiteral("fehlt.KVD")).toStdString());
         QCOMPARE(antworter.gesehen, QStringList{"502"});
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - Keinname.Kvd"));
         QCOMPARE(f.Liste()->Anzahl(), 0);
     }
 
@@ -665,7 +665,7 @@ class HauptfensterTest : public QObject {
         QVERIFY(HilfeInstanz()->isVisible());
         QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Schnellstart));
         QVERIFY(HilfeInstanz()->text()->toPlainText().contains(QStringLiteral("F11")));
-        QCOMPARE(f.windowTitle(), QStringLiteral("Klavaro - Keinname.Kvd"));
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - Keinname.Kvd"));
         std::vector<int> optionen;
         f.SetzeHandler(Bereich::Optionen, [&](int id) { optionen.push_back(id); });
         QTRY_COMPARE(optionen, std::vector<int>{cmd::Optionen});

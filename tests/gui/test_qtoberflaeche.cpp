@@ -34,7 +34,7 @@ class QtOberflaecheTest : public QObject {
         QCOMPARE(antwort, Antwort::Nein);
         QCOMPARE(gesehenIn, QThread::currentThread());
         QCOMPARE(antworter.gesehen, QStringList{"557"});
-        QCOMPARE(fenster.windowTitle(), QStringLiteral("Klavaro - aus dem Arbeiter"));
+        QCOMPARE(test::sichtbarerTitel(fenster), QStringLiteral("Klavaro - aus dem Arbeiter"));
     }
 
     void knoepfeUndAntworten_data() {

@@ -344,13 +344,13 @@ class TextEditorFensterTest : public QObject {
         QTest::keyClick(f_, Qt::Key_Escape);
         QVERIFY(f_->isVisible());
         f_->move(40, 50);
-        f_->resize(700, 600);
+        f_->resize(760, 600); // above the minimum of the widest entry form
         f_->close();
         f_ = nullptr;
         QCOMPARE(FensterVon(dok_.get()).textEditorWindow, nullptr);
         FENSTERPOS pos;
         QCOMPARE(HoleIniPosition(&ui_, ini::PosTextEdit, pos), 1);
-        QCOMPARE(pos.cx(), 700);
+        QCOMPARE(pos.cx(), 760);
     }
 };
 

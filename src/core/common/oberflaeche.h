@@ -34,6 +34,8 @@ class Oberflaeche {
     virtual void StoppeTimer(int /*id*/) {}
     // The frame title of the main window.
     virtual void SetzeFensterTitel(const std::string& /*titel*/) {}
+    // The main window's status line: what a command has just done.
+    virtual void ZeigeStatus(const std::string& /*text*/) {}
     // Dialog "INI-Datei": the profile directory, or nothing when the user gave none.
     virtual std::optional<std::string> FrageIniPfad(const std::string& /*vorgabe*/) {
         return std::nullopt;

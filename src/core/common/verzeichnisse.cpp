@@ -1,5 +1,7 @@
 #include "common/verzeichnisse.h"
 
+#include "common/pfad.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +20,12 @@ std::string HeimVerzeichnis() {
     if (h && *h) return h;
     if (passwd* pw = ::getpwuid(::getuid())) return pw->pw_dir ? pw->pw_dir : "/";
     return "/";
+}
+
+bool VerzeichnisDesPfadsDa(const std::string& pfad) {
+    std::string verzeichnis = pfad;
+    Trenne_Pfad(verzeichnis, nullptr);
+    return IstVerzeichnis(verzeichnis);
 }
 
 bool IstVerzeichnis(const std::string& pfad) {

@@ -48,6 +48,9 @@ std::string StandardProfilVerzeichnis();
 // Creates a default directory (and its parents) when it does not exist yet.
 bool ErzeugeVerzeichnis(const std::string& pfad);
 bool IstVerzeichnis(const std::string& pfad);
+// Whether the directory part of a file name (or of a directory and a filter) exists:
+// a remembered path whose directory is gone is no place to start a dialog.
+bool VerzeichnisDesPfadsDa(const std::string& pfad);
 
 // Creates the named default directory of the record when it is the built-in
 // default and missing; a directory the user typed is never created.

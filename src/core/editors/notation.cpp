@@ -84,6 +84,10 @@ std::string SchluesselName(unsigned clefType) {
     return ausTabelle(txt::Violinschluessel, 7, clefType);
 }
 
+std::string TaktstrichName(unsigned barType) {
+    return ausTabelle(txt::TaktstrichGestrichelt, 10, barType);
+}
+
 std::string ModusName(unsigned keyMode) {
     return ausTabelle(txt::ModusDur, 8, keyMode);
 }

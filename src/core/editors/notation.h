@@ -33,5 +33,7 @@ std::string LiedAusrichtungName(unsigned lyricAlign);
 
 // The list text of a bar line 0..9, drawn with box and block characters; "" beyond.
 std::string TaktstrichText(unsigned barType);
+// What a bar type is called ("Einfacher Taktstrich", "Wiederholung Ende" ...).
+std::string TaktstrichName(unsigned barType);
 
 } // namespace klav

@@ -31,10 +31,12 @@ int PruefeExportAuftrag(Oberflaeche* ui, const AUSGABE& a) {
 std::string HoleExportVorgabe(Oberflaeche* ui) {
     {
         std::lock_guard<std::mutex> l(sperre);
-        if (!letzterName.empty()) return letzterName;
+        if (!letzterName.empty() && VerzeichnisDesPfadsDa(letzterName)) return letzterName;
     }
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
     HoleIniVerzeichnisse(ui, v);
+    // The dialog starts there, so it must exist.
+    ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Austausch);
     std::string pfad = v.exchangeDir();
     Verbinde_Pfad(pfad, "*.MID");
     return pfad;

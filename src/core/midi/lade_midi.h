@@ -12,12 +12,13 @@
 
 namespace klav {
 
-// MIDI import into the fresh document: the options, then the file.
-void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file);
+// MIDI import into the fresh document: the options, then the file. False when the
+// options were cancelled or the file gave no piece.
+bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file);
 // The import of a file held in memory with the given settings; name gives the
-// default piece title. Without alsPartitur the voices keep the entries as the grid
-// gives them: no bar lines, rests, ties or staves of their own.
-void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+// default piece title; false when the data is no readable MIDI file. Without alsPartitur the voices
+// keep the entries as the grid gives them: no bar lines, rests, ties or staves of their own.
+bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
                    const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik, const std::string& name,
                    bool alsPartitur = true);
 

@@ -640,17 +640,17 @@ int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe, const std::vector<Pla
     return std::max(0, zeilen - orte);
 }
 
-void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
+bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
     MIDIIMPORT m = MIDIIMPORT::Standard();
     HoleIniMIDIImport(ui, m);
     DYNAMIK d = DYNAMIK::Standard();
     HoleIniDynamik(ui, d);
-    if (ui && !ui->FrageMIDIImport(m, d)) return;
+    if (ui && !ui->FrageMIDIImport(m, d)) return false;
 
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) {
         Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
-        return;
+        return false;
     }
     std::vector<uint8_t> daten;
     uint8_t puffer[65536];
@@ -661,15 +661,15 @@ void Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
     std::fclose(f);
     if (lesefehler) {
         Melde(ui, txt::LeseFehler, Symbol::Fehler, Knoepfe::Ok);
-        return;
+        return false;
     }
     std::string name = file;
     Trenne_Pfad(name, &name);
     Trenne_Extension(name, nullptr);
-    LadeMIDIDaten(dok, ui, daten.data(), daten.size(), m, d, name);
+    return LadeMIDIDaten(dok, ui, daten.data(), daten.size(), m, d, name);
 }
 
-void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
                    const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik, const std::string& name,
                    bool alsPartitur) {
     STUECK& piece = dok.piece;
@@ -691,6 +691,7 @@ void LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t 
     if (import.geteilt() > 0)
         Melde(ui, txt::MidiStimmenTeilen, Symbol::Information, Knoepfe::Ok,
               std::to_string(import.geteilt()));
+    return fehler == 0;
 }
 
 DokumentLader AlleLader() {

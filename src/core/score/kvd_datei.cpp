@@ -2,6 +2,7 @@
 #include "common/inifile.h"
 #include "common/pfad.h"
 #include "common/sicheresschreiben.h"
+#include "common/statuszeile.h"
 #include "common/texte.h"
 #include "score/kvd.h"
 #include "score/lader.h"
@@ -47,27 +48,32 @@ TextLesen lieseText(Quelle& q, std::optional<std::string>& ziel) {
 
 } // namespace
 
-void Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
+bool Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
           Ladeart art) {
     const Lader& l = art == Ladeart::KVD1   ? lader.kvd1
                      : art == Ladeart::MIDI ? lader.midi
                                             : lader.kvd2;
-    if (!file.empty() && l) l(dok, ui, file);
+    if (file.empty()) return true;
+    return l && l(dok, ui, file);
 }
 
-void Lade_KVD2(KVD& dok, Oberflaeche* ui, const std::string& file) {
+bool Lade_KVD2(KVD& dok, Oberflaeche* ui, const std::string& file) {
     DateiQuelle quelle(file.c_str());
     if (!quelle.offen()) {
         Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
-        return;
+        return false;
     }
+    if (!LadeKVD2Daten(dok, ui, quelle)) return false;
     dok.SetzeDateiName(file);
-    LadeKVD2Daten(dok, ui, quelle);
+    return true;
 }
 
-void LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& q) {
+bool LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& q) {
     STUECK& piece = dok.piece;
-    auto fertig = [&] { dok.MeldeTitel(); };
+    auto fertig = [&] {
+        dok.MeldeTitel();
+        return false;
+    };
     char kennung[sizeof Kennung];
     if (q.Lies(kennung, sizeof kennung) != sizeof kennung ||
         std::memcmp(kennung, Kennung, sizeof Kennung) != 0) {
@@ -80,7 +86,7 @@ void LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& q) {
         Melde(ui, txt::LeseFehler, Symbol::Fehler, Knoepfe::Ok);
         piece.setElemskipFixed(0);
         piece.setElemskip(0);
-        fertig();
+        return fertig();
     };
 
     std::size_t n = q.Lies(piece.daten(), STUECK::DateiBlock);
@@ -126,7 +132,8 @@ void LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& q) {
         piece.setElemskipFixed(0);
         piece.setElemskip(0);
     }
-    fertig();
+    dok.MeldeTitel();
+    return true;
 }
 
 bool KVD::schreibeBild(SichereDatei& w) {
@@ -195,6 +202,7 @@ int KVD::sichere(bool ersetzen, bool sicherungsKopie) {
     if (!geschrieben || a != Abschluss::Ok) return fehler();
     modified_ = 0;
     melde([](DokumentBeobachter& b) { b.Gesichert(); });
+    MeldeGeschrieben(ui_, txt::DokumentGesichert, ziel);
     return 1;
 }
 

@@ -221,13 +221,13 @@ std::string notenDatei(const std::string& hauptDatei, unsigned nummer) {
 
 } // namespace
 
-void Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file) {
+bool Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file) {
     DateiQuelle quelle(file.c_str());
     if (!quelle.offen()) {
         Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
-        return;
+        return false;
     }
-    LadeKVD1Daten(dok, ui, quelle, [&file](unsigned nummer) -> std::unique_ptr<Quelle> {
+    return LadeKVD1Daten(dok, ui, quelle, [&file](unsigned nummer) -> std::unique_ptr<Quelle> {
         const std::string pfad = notenDatei(file, nummer);
         if (pfad.empty()) return nullptr;
         auto q = std::make_unique<DateiQuelle>(pfad.c_str());
@@ -236,7 +236,7 @@ void Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file) {
     });
 }
 
-void LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& q, const NotenDateien& notenDateien) {
+bool LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& q, const NotenDateien& notenDateien) {
     STUECK& piece = dok.piece;
     // Damaged parts are reported once per import; the rest is still converted.
     bool gemeldet = false;
@@ -244,7 +244,10 @@ void LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& q, const NotenDateien& not
         if (!gemeldet) Melde(ui, txt::LeseFehler, Symbol::Fehler, Knoepfe::Ok);
         gemeldet = true;
     };
-    auto fertig = [&] { dok.MeldeTitel(); };
+    auto fertig = [&] {
+        dok.MeldeTitel();
+        return false;
+    };
 
     // Movements are found by file offset, so the whole main file is needed; its
     // size is what the file really holds.
@@ -370,7 +373,8 @@ void LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& q, const NotenDateien& not
         }
         versatz = leseU32(datei.data() + versatz + SatzLaenge);
     }
-    fertig();
+    dok.MeldeTitel();
+    return true;
 }
 
 } // namespace klav

@@ -12,18 +12,22 @@ namespace klav {
 
 class Quelle;
 
-// The current format "KVD020" from a file, and from any byte source.
-void Lade_KVD2(KVD& dok, Oberflaeche* ui, const std::string& file);
-void LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& quelle);
+// The current format "KVD020" from a file, and from any byte source. False when the
+// file could not be read completely: the document then keeps the default name, so
+// that no save ever writes over what was not loaded.
+bool Lade_KVD2(KVD& dok, Oberflaeche* ui, const std::string& file);
+bool LadeKVD2Daten(KVD& dok, Oberflaeche* ui, Quelle& quelle);
 
 // First-version documents: a main file and one note file per voice, which
 // notenDateien opens by its number (null when there is none).
 using NotenDateien = std::function<std::unique_ptr<Quelle>(unsigned nummer)>;
-void Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file);
-void LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& hauptDatei, const NotenDateien& notenDateien);
+// False when the file could not be opened or is no first-version document.
+bool Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file);
+bool LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& hauptDatei, const NotenDateien& notenDateien);
 
 // One loader per Ladeart; the MIDI import belongs to a higher layer, which hands it in.
-using Lader = std::function<void(KVD& dok, Oberflaeche* ui, const std::string& file)>;
+// Each reports its own errors and returns whether it produced a document.
+using Lader = std::function<bool(KVD& dok, Oberflaeche* ui, const std::string& file)>;
 struct DokumentLader {
     Lader kvd2 = Lade_KVD2;
     Lader kvd1 = Lade_KVD1;
@@ -31,7 +35,8 @@ struct DokumentLader {
 };
 
 // Loads file into the fresh document with the loader of art; nothing without one.
-void Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
+// The loader's result; true for an empty file name.
+bool Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
           Ladeart art);
 
 } // namespace klav

@@ -212,12 +212,13 @@ void EinzelstimmenErzeugen(AUSGABE* a, Bearbeiten* lauf) {
 
 bool ErzeugenArbeiter(Bearbeiten& b, const TexAuftrag& t) {
     b.SetzeTexte(t.bild.piece().title(), t.bild.piece().composer(), "");
+    bool geschrieben = true;
     if (t.partitur)
-        ErzeugeTeX(t, &b);
+        geschrieben = ErzeugeTeX(t, &b) == 1;
     else
         EinzelstimmenErzeugen(t, &b);
     b.Fortschritt(100);
-    return true;
+    return geschrieben;
 }
 
 } // namespace klav

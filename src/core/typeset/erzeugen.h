@@ -45,7 +45,8 @@ void EinzelstimmenErzeugen(const TexAuftrag& t, Bearbeiten* lauf = nullptr);
 int ErzeugeTeX(AUSGABE* a, Bearbeiten* lauf = nullptr);
 void EinzelstimmenErzeugen(AUSGABE* a, Bearbeiten* lauf = nullptr);
 
-// The worker of the generate dialog: full score or single parts.
+// The worker of the generate dialog: full score or single parts; false when the full
+// score was not written (the failure was reported).
 bool ErzeugenArbeiter(Bearbeiten& b, const TexAuftrag& t);
 
 } // namespace klav

@@ -229,6 +229,14 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         }
     }
     L.aus += "\\instrumentnumber{" + Zahl(L.k) + "}%\n";
+    // Two voices on a staff send beams out of it on both sides: the instruments stand
+    // further apart, so that they do not reach into the neighbouring staff's beams.
+    bool geteilt = false;
+    for (int i = 0; i < L.k; ++i)
+        for (int j = 0; j < L.inst[i].staffCount; ++j)
+            geteilt = geteilt || L.inst[i].staff[j].gleicherStaff;
+    if (geteilt && L.k > 1 && !ly.interInstrumentOn())
+        L.aus += "\\interinstrument=2\\Interligne%\n";
 
     FuehrendeAttribute(L);
     L.aus += "\\generalsignature{" + Zahl(L.keySignature[0]) + "}%\n";
@@ -256,14 +264,20 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         L.aus += "\\setclef" + Zahl(i + 1) + "{" + SchluesselGruppen(L, i) + "}%\n";
     // The treble clef an octave down carries its 8.
     for (int i = 0; i < L.k; ++i) {
-        bool oktave = false;
-        for (int j = 0; j < L.inst[i].staffCount; ++j)
-            oktave = oktave || (L.clefType[i][j] == 0 && L.clefOctave[i][j] == -1);
-        if (oktave) L.aus += "\\settrebleclefsymbol" + Zahl(i + 1) + "{\\treblelowoct}%\n";
+        const std::string acht = OktavSchluessel(L, i);
+        if (!acht.empty()) L.aus += acht + "%\n";
     }
     if (bild.piece().elemskipFixed())
         L.aus += "\\elemskip=" + EineStelle(bild.piece().elemskip() / 100.0) + "mm%\n";
     if (Auftakt(L)) L.aus += "\\startbarno=0%\n";
+    // Bar numbers must not run into the lyrics under the lowest staff of the system above.
+    bool liedUnten = false;
+    for (int j = 0; j < L.inst[0].staffCount; ++j)
+        for (std::size_t x = 0; x < L.inst[0].staff[j].anzahl; ++x) {
+            const NOTE& e = L.inst[0].staff[j].noten[x];
+            liedUnten = liedUnten || (e.kind() == ArtLiedtext && e.lyricPlace() == 0);
+        }
+    if (liedUnten && ly.barNumberInterval() > 0) L.aus += "\\kvliedunten%\n";
     L.aus += "\\startpiece%\n%";
     if (ly.printTempo()) SchreibeTempo(L);
 

@@ -96,9 +96,13 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
             while (k < n && e[k].kind() == ArtLiedtext)
                 t += OffsetTicks(e[k++]);
             if (k < n) t += OffsetTicks(e[k]);
+            // Of a dotted pair, the short note's stretch counts: sixteenths by the beat.
+            long f = fenster;
+            if (k < n) f = std::min(f, std::max(1L, BalkenFenster(L, i, j, e[k].duration())));
             weiter = k < n && e[k].istTon() &&
-                     (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k])) &&
-                     t / fenster == start / fenster;
+                     (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k]) ||
+                      PunktiertesPaar(e[k], *e)) &&
+                     t / f == start / f;
         }
         if (!weiter) {
             // The short note of a dotted pair hangs on a beamlet of its own value.
@@ -127,7 +131,8 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     bool paar = false;
     while (k < n && !fensterZu && !paar) {
         const NOTE& x = e[k];
-        paar = anschlaege == 1 && x.istTon() && PunktiertesPaar(*e, x);
+        // A dotted note and its short one, either way round (the short one first: a snap).
+        paar = anschlaege == 1 && x.istTon() && (PunktiertesPaar(*e, x) || PunktiertesPaar(x, *e));
         if (!paar && (!x.istTon() || x.duration() != e->duration() || x.dots() != e->dots())) break;
         int pos = TonPosition(x, q);
         if (PositionGueltig(pos)) {
@@ -154,6 +159,8 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     }
     // The stems follow the note farthest from the middle line; the sum decides a tie.
     if (stemMode == 0 && ueber != unter) summe = static_cast<int8_t>(ueber > unter ? 1 : -1);
+    // A pair that ends the voice counts its second onset too.
+    if (paar) anschlaege = std::max(anschlaege, 2);
     if (anschlaege <= 1) return false;
     int nummer = -1;
     for (int kandidat = 0; kandidat < 6 && nummer < 0; ++kandidat) {
@@ -170,7 +177,8 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
         hoch[1] = hoch[0];
     }
     L.beamNr[i][j] = static_cast<int8_t>(nummer);
-    L.beamPaar[i][j] = paar;
+    const bool schnapp = paar && e->dots() == 0;
+    L.beamPaar[i][j] = paar && !schnapp;
     L.beamLevel[i][j] = static_cast<int8_t>(d->balkenStufe);
     L.beamSum[i][j] = summe;
     sp.noten += d->balken;
@@ -179,6 +187,10 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     sp.noten += Tonhoehe(aufwaerts ? hoch[0] : tief[0]);
     sp.noten += Tonhoehe(aufwaerts ? hoch[1] : tief[1]);
     sp.noten += std::to_string(anschlaege);
+    // The short note's own beam ends right after it, a beamlet pointing into the group.
+    if (schnapp)
+        sp.noten +=
+            std::string("\\roff{\\tbb") + (aufwaerts ? "u" : "l") + std::to_string(nummer) + "}";
     return true;
 }
 
@@ -289,10 +301,18 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     const int mitte = MittelLinie(L.clefType[i][j]);
     if (e->kind() == ArtPause) {
         if (!d) return lieder;
+        // Two voices on a staff: the upper voice's rests stand higher, the lower one's
+        // lower, by staff spaces (whole and half rests stay inside the staff).
+        int hub = 0;
+        if (L.inst[i].geteilt(j) && stemMode != 0) {
+            const bool lang = e->duration() <= 3;
+            hub = stemMode == 1 ? (lang ? 1 : 2) : (lang ? -2 : -3);
+        }
         if (const char* pt = Punkte(e->dots())) {
             sp.noten += pt;
-            sp.noten += Tonhoehe(e->duration() <= 2 ? mitte - 1 : mitte + 1);
+            sp.noten += Tonhoehe((e->duration() <= 2 ? mitte - 1 : mitte + 1) + 2 * hub);
         }
+        if (hub != 0) sp.noten += "\\raise" + std::to_string(hub) + "\\Interligne";
         sp.noten += d->pause;
         ++sp.vorschuebe;
         return lieder;
@@ -397,7 +417,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     }
 
     const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
-    SchreibeOrnament(sp, extrem, sortiert.back().pos, mitte, ornament, aufwaerts);
+    SchreibeOrnament(L, sp, extrem, sortiert.back().pos, mitte, ornament, i, j, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
     SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
     SchreibeTriole(L, sp, e, n, i, j, haupt.pos, aufwaerts, balken);

@@ -55,8 +55,11 @@ struct Spaltenlauf {
         const NOTE& e = st.noten[st.index];
         switch (e.kind()) {
         case ArtSchluessel:
+            if (st.gleicherStaff) break;
             WendeAttributAn(L, e, i, j);
             clefChanged = true;
+            if (const std::string acht = OktavSchluessel(L, i); !acht.empty())
+                L.aus += acht + "\\kvoktavwechsel{" + std::to_string(i + 1) + "}";
             L.aus += "\\setclef" + std::to_string(i + 1) + "{" + SchluesselGruppen(L, i) + "}";
             break;
         case ArtTonart:
@@ -115,8 +118,12 @@ struct Spaltenlauf {
     void staffSchritt(TexStaff& st, int i, int j) {
         bool fertig = false;
         if (!(st.dueIn > 0 && !taktstrichDa(st))) {
+            // The staff moves on: the note before has ended.
+            BeendeTriller(L, sp, i, j);
             do {
                 if (st.ende()) {
+                    // After the last note, which was written just now or earlier.
+                    BeendeTriller(L, sp, i, j);
                     st.dueIn = 0;
                     fertig = true;
                     break;
@@ -189,6 +196,18 @@ struct Spaltenlauf {
         if (tempoChanged && L.layout.printTempo()) SchreibeTempo(L);
         L.aus += "\n\\spacetextcount{" + sp.text + "}" + sp.noten + "\\enotes" + sp.takt;
         if (alleTakte) {
+            // A wavy line on the bar's last note ends at the bar line.
+            bool triller = false;
+            for (int i = 0; i < L.k; ++i)
+                for (int j = 0; j < L.inst[i].staffCount; ++j)
+                    triller = triller || L.trillerOffen[i][j];
+            if (triller && ersterTakt != -1)
+                SchreibeZGruppe(L, [&](int i, int r) {
+                    TexSpalte z;
+                    for (int j = 0; j < L.inst[i].staffCount; ++j)
+                        if (L.inst[i].staff[j].musixStaff == r) BeendeTriller(L, z, i, j);
+                    return z.noten;
+                });
             if (ersterTakt != -1) {
                 L.aus += L.zeichenText;
                 L.zeichenText.clear();
@@ -286,13 +305,17 @@ std::string SchluesselGruppen(const TexLauf& L, int i) {
     return t;
 }
 
-void SchreibeTempo(TexLauf& L) {
+void SchreibeZGruppe(TexLauf& L, const std::function<std::string(int, int)>& inhalt) {
     L.aus += "\n\\znotes";
-    if (L.k > 0) {
-        L.aus.append(static_cast<std::size_t>(L.k - 1), '&');
-        int staffs = L.inst[L.k - 1].musixStaffs;
-        if (staffs > 1) L.aus.append(static_cast<std::size_t>(staffs - 1), '|');
+    for (int i = 0; i < L.k; ++i) {
+        for (int r = 0; r < L.inst[i].musixStaffs; ++r)
+            L.aus += (r ? "|" : "") + inhalt(i, r);
+        if (i + 1 < L.k) L.aus += "&";
     }
+    L.aus += "\\enotes";
+}
+
+void SchreibeTempo(TexLauf& L) {
     const char* wert = nullptr;
     switch (L.tempoUnit) {
     case 1:
@@ -319,10 +342,11 @@ void SchreibeTempo(TexLauf& L) {
     default:
         break;
     }
-    if (wert)
-        L.aus +=
-            std::string("\\Uptext{\\metron{") + wert + "}{" + std::to_string(L.tempoBpm) + "}}";
-    L.aus += "\\enotes";
+    // Over the top staff of the last instrument.
+    SchreibeZGruppe(L, [&](int i, int r) {
+        if (!wert || i + 1 != L.k || r + 1 != L.inst[i].musixStaffs) return std::string();
+        return std::string("\\Uptext{\\metron{") + wert + "}{" + std::to_string(L.tempoBpm) + "}}";
+    });
 }
 
 bool Partiturlauf(TexLauf& L) {

@@ -3,8 +3,13 @@
 
 #include "typeset/texzustand.h"
 
+#include <functional>
+#include <string>
+
 namespace klav {
 
+// A "\\znotes" group that does not move on: inhalt(i, r) for staff r of instrument i.
+void SchreibeZGruppe(TexLauf& L, const std::function<std::string(int, int)>& inhalt);
 // The metronome mark above the top staff, when the layout prints tempi.
 void SchreibeTempo(TexLauf& L);
 

@@ -24,23 +24,45 @@ double Viertel(const NOTE& e) {
 
 } // namespace
 
-void SchreibeOrnament(TexSpalte& sp, int x, int hoch, int mitte, unsigned code, bool auf) {
+int TrillerNummer(int i, int j) {
+    return i * TexStaffs + j;
+}
+
+void BeendeTriller(TexLauf& L, TexSpalte& sp, int i, int j) {
+    if (!L.trillerOffen[i][j]) return;
+    sp.noten += "\\Ttrille{" + std::to_string(TrillerNummer(i, j)) + "}";
+    L.trillerOffen[i][j] = false;
+}
+
+void SchreibeOrnament(TexLauf& L, TexSpalte& sp, int x, int hoch, int mitte, unsigned code, int i,
+                      int j, bool auf) {
     // Trills above the staff, over the stem of an up-stem note.
     const int oben = std::max(auf ? hoch + 10 : hoch + 3, mitte + 6);
+    // A wavy line runs to the note's end: the staff's next step closes it.
+    auto triller = [&](const char* art) {
+        if (!PositionGueltig(oben)) return;
+        BeendeTriller(L, sp, i, j);
+        sp.noten +=
+            std::string(art) + "{" + std::to_string(TrillerNummer(i, j)) + "}" + Tonhoehe(oben);
+        L.trillerOffen[i][j] = true;
+    };
     const int neben = auf ? x - 4 : x + 3;   // mordents, shakes, turns
     const char* seite = auf ? "\\l" : "\\u"; // articulations opposite the stem
     switch (code) {
     case 1:
+        // "tr" alone, without a line.
+        MitTon(sp, "\\TrilleX ", oben, "0");
+        break;
     case 14:
     case 15:
     case 16:
-        MitTon(sp, "\\TrilleX ", oben, std::to_string(code == 1 ? 1 : code - 12));
+        triller("\\ITrille");
         break;
     case 17:
     case 18:
     case 19:
     case 20:
-        MitTon(sp, "\\trilleX ", oben, std::to_string(code - 16));
+        triller("\\Itrille");
         break;
     case 2:
         MitTon(sp, "\\mordent ", neben);

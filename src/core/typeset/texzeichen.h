@@ -7,7 +7,10 @@ namespace klav {
 
 // x is the chord's extreme position: its lowest note for stem up, its highest for down.
 // hoch is its highest note, mitte the staff's middle line.
-void SchreibeOrnament(TexSpalte& sp, int x, int hoch, int mitte, unsigned code, bool aufwaerts);
+// A trill with a wavy line stays open on its staff until BeendeTriller at the note's end.
+void SchreibeOrnament(TexLauf& L, TexSpalte& sp, int x, int hoch, int mitte, unsigned code, int i,
+                      int j, bool aufwaerts);
+void BeendeTriller(TexLauf& L, TexSpalte& sp, int i, int j);
 void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& e, int i, int j,
                    bool aufwaerts);
 void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE* e, std::size_t n,

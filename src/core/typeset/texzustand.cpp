@@ -21,8 +21,11 @@ void TexLauf::NeuerSatz() {
             lastDynamic[i][j] = KeineDynamik;
             beamNr[i][j] = beamLevel[i][j] = beamSum[i][j] = -1;
             beamPaar[i][j] = false;
+            trillerOffen[i][j] = false;
         }
     }
+    for (bool& acht : oktavSchluessel)
+        acht = false;
     k = 0;
     zeichenAmTakt = false;
     zeichenText.clear();
@@ -34,12 +37,30 @@ void TexLauf::Spuele(std::size_t abGroesse) {
     aus.clear();
 }
 
+std::string OktavSchluessel(TexLauf& L, int i) {
+    bool acht = false;
+    for (int j = 0; j < L.inst[i].staffCount; ++j)
+        acht = acht || (L.clefType[i][j] == 0 && L.clefOctave[i][j] == -1);
+    if (acht == L.oktavSchluessel[i]) return {};
+    L.oktavSchluessel[i] = acht;
+    return "\\settrebleclefsymbol" + std::to_string(i + 1) +
+           (acht ? "{\\treblelowoct}" : "{\\trebleclef}");
+}
+
 void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {
     switch (e.kind()) {
-    case ArtSchluessel:
-        L.clefType[i][j] = static_cast<int>(e.clefType());
-        L.clefOctave[i][j] = e.clefOctave();
+    case ArtSchluessel: {
+        // A staff shows one clef, its first voice's: a voice sharing the staff is read
+        // against that clef, and its own clef entries cannot be shown.
+        const TexInstrument& in = L.inst[i];
+        if (in.staff[j].gleicherStaff) break;
+        for (int s = j; s < in.staffCount && in.staff[s].musixStaff == in.staff[j].musixStaff;
+             ++s) {
+            L.clefType[i][s] = static_cast<int>(e.clefType());
+            L.clefOctave[i][s] = e.clefOctave();
+        }
         break;
+    }
     case ArtTonart: {
         static const int kreuze[7] = {3, 0, 4, 1, 5, 2, 6};
         static const int bes[7] = {6, 2, 5, 1, 4, 0, 3};

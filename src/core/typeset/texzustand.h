@@ -44,6 +44,10 @@ struct TexInstrument {
     int staffCount = 0;  // slots
     int musixStaffs = 0; // staffs as MusiXTeX counts them
 
+    // Slot j shares its staff with another voice.
+    bool geteilt(int j) const {
+        return staff[j].gleicherStaff || (j + 1 < staffCount && staff[j + 1].gleicherStaff);
+    }
     // The first slot written on staff r, -1 when there is none.
     int slot(int r) const {
         for (int j = 0; j < staffCount; ++j)
@@ -75,6 +79,7 @@ struct TexLauf {
     int vorigerTakt[TexInstrumente][TexStaffs][TexPositionen] = {};
     int clefType[TexInstrumente][TexStaffs] = {};
     int clefOctave[TexInstrumente][TexStaffs] = {};
+    bool oktavSchluessel[TexInstrumente] = {}; // the treble clef shows the 8 below
     unsigned meterNum[TexInstrumente][TexStaffs] = {};
     unsigned meterDen[TexInstrumente][TexStaffs] = {};
     int slurNr[TexInstrumente][TexStaffs] = {};
@@ -84,6 +89,7 @@ struct TexLauf {
     int8_t beamLevel[TexInstrumente][TexStaffs] = {};
     int8_t beamSum[TexInstrumente][TexStaffs] = {};
     bool beamPaar[TexInstrumente][TexStaffs] = {}; // the beam joins a dotted note and its short one
+    bool trillerOffen[TexInstrumente][TexStaffs] = {}; // a trill's wavy line waits for its end
 
     TexInstrument inst[TexInstrumente];
     int k = 0;
@@ -107,6 +113,10 @@ struct TexLauf {
     }
     void Spuele(std::size_t abGroesse = 0);
 };
+
+// The treble clef's symbol for instrument i when it has to change: with the 8 below
+// while a staff of the instrument has that clef (MusiXTeX sets it per instrument).
+std::string OktavSchluessel(TexLauf& L, int i);
 
 // Clef, key, meter and tempo entries change the state; other kinds change nothing.
 void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j);

@@ -100,8 +100,7 @@ bool DateiBefehle::FrageUngesichert(KVD* dok) {
 }
 
 int DateiBefehle::NeueDatei(std::unique_ptr<KVD>& dok) {
-    Schliesse(dok);
-    dok = Erzeuge(std::string(), Ladeart::KVD2);
+    uebernimm(dok, Erzeuge(std::string(), Ladeart::KVD2));
     return 1;
 }
 
@@ -110,7 +109,7 @@ int DateiBefehle::LadeDatei(std::unique_ptr<KVD>& dok, int id) {
     const DialogTyp& d = dialogTypen[typ];
     VERZEICHNISSE v = verzeichnisse(ui_);
     std::string& pfad = gemerkt_[typ];
-    if (pfad.empty()) {
+    if (pfad.empty() || !VerzeichnisDesPfadsDa(pfad)) {
         ErzeugeStandardVerzeichnis(v, d.verzeichnis);
         pfad = v.pfad(d.verzeichnis);
     } else {
@@ -125,7 +124,7 @@ int DateiBefehle::LadeDatei(std::unique_ptr<KVD>& dok, int id) {
 }
 
 int DateiBefehle::SichernAls(KVD& dok) {
-    if (sicherung_.empty()) {
+    if (sicherung_.empty() || !VerzeichnisDesPfadsDa(sicherung_)) {
         VERZEICHNISSE v = verzeichnisse(ui_);
         ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Dokumente);
         sicherung_ = v.documentDir();
@@ -137,18 +136,36 @@ int DateiBefehle::SichernAls(KVD& dok) {
     return dok.SichernAls(ui_, *gewaehlt, HoleSicherungsKopie(ui_));
 }
 
-void DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {
-    Schliesse(dok);
-    dok = Erzeuge(datei, art);
+bool DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {
+    bool geladen = false;
+    std::unique_ptr<KVD> neu = Erzeuge(datei, art, &geladen);
+    // Opening a document replaces it also when the file is unreadable (the empty one
+    // keeps the default name); an import only replaces it with what it produced.
+    if (!geladen && art != Ladeart::KVD2 && dok) {
+        neu.reset();
+        if (ui_ && !dok->modified()) ui_->StoppeTimer(AutoSicherungsTimer);
+        dok->SetzeDateiName(std::string(dok->fileName())); // the title names it again
+        return false;
+    }
+    uebernimm(dok, std::move(neu));
+    return geladen;
 }
 
-std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art) {
-    if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
+void DateiBefehle::uebernimm(std::unique_ptr<KVD>& dok, std::unique_ptr<KVD> neu) {
+    Schliesse(dok);
+    dok = std::move(neu);
+    // The timer follows the document that stays: a loader's changes may have started it.
+    if (ui_ && !dok->modified()) ui_->StoppeTimer(AutoSicherungsTimer);
+}
+
+std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art, bool* geladen) {
     auto dok = std::make_unique<KVD>(ui_, HoleIniVorgaben(ui_));
     dok->MeldeAn(&autoSicherung_);
     dok->MeldeAn(&titel_);
+    dok->MeldeAn(beobachter_);
     titel_.DateiNameGeaendert(dok->fileName());
-    Lade(lader_, *dok, ui_, datei, art);
+    const bool ok = Lade(lader_, *dok, ui_, datei, art);
+    if (geladen) *geladen = ok;
     return dok;
 }
 

@@ -32,6 +32,8 @@ class DateiBefehle {
     explicit DateiBefehle(Oberflaeche* ui, DokumentLader lader = {})
         : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui), titel_(ui) {}
 
+    // Told the changes of every document created from now on (the title's mark).
+    void SetzeBeobachter(DokumentBeobachter* b) { beobachter_ = b; }
     // Called with a document just before it is destroyed: its windows close.
     void SetzeVorDemSchliessen(std::function<void(KVD&)> f) { vorDemSchliessen_ = std::move(f); }
 
@@ -47,11 +49,14 @@ class DateiBefehle {
     int LadeDatei(std::unique_ptr<KVD>& dok, int id);
     // The save-as dialog: 1 when cancelled or saved, 0 when the save failed.
     int SichernAls(KVD& dok);
-    // Destroys the document (without asking) and creates one from a file.
-    void Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art);
+    // Creates a document from a file and, once it exists, destroys the old one in its
+    // favour (without asking). An import (KVD1, MIDI) that was cancelled or gave no
+    // piece leaves the old document as it was; false then.
+    bool Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art);
     // A document on the profile defaults, loaded from datei ("" for a new one), with
-    // the window's auto-save timer following it.
-    std::unique_ptr<KVD> Erzeuge(const std::string& datei, Ladeart art);
+    // the window's auto-save timer following it; *geladen tells whether the loader
+    // produced it.
+    std::unique_ptr<KVD> Erzeuge(const std::string& datei, Ladeart art, bool* geladen = nullptr);
     // Destroys the document: its name goes to the top of the recent files first,
     // then its windows close.
     void Schliesse(std::unique_ptr<KVD>& dok);
@@ -60,6 +65,7 @@ class DateiBefehle {
     const std::string& gemerkterSicherungsPfad() const { return sicherung_; }
 
   private:
+    void uebernimm(std::unique_ptr<KVD>& dok, std::unique_ptr<KVD> neu);
     void importiereAufnahme(std::unique_ptr<KVD>& dok);
     void oeffneRecall(std::unique_ptr<KVD>& dok, int k);
 
@@ -67,6 +73,7 @@ class DateiBefehle {
     DokumentLader lader_;
     AutoSicherung autoSicherung_;
     FensterTitel titel_;
+    DokumentBeobachter* beobachter_ = nullptr;
     std::function<void(KVD&)> vorDemSchliessen_;
     std::array<std::string, Typen> gemerkt_;
     std::string sicherung_;

@@ -3,9 +3,12 @@
 #include "common/einstellungen.h"
 #include "common/inifile.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace klav {
 
@@ -27,6 +30,19 @@ bool StelleFensterlageWieder(QWidget* fenster, Oberflaeche* ui, const std::strin
     else if (pos.flags() & FENSTERPOS::Minimiert)
         fenster->setWindowState(Qt::WindowMinimized);
     return true;
+}
+
+void ZentriereAuf(QWidget* fenster, const QWidget* eigner) {
+    if (!eigner) eigner = QApplication::activeWindow();
+    if (!fenster || !eigner || eigner == fenster) return;
+    QRect r(QPoint(), fenster->size().expandedTo(fenster->minimumSizeHint()));
+    r.moveCenter(eigner->frameGeometry().center());
+    if (const QScreen* s = eigner->screen()) {
+        const QRect a = s->availableGeometry();
+        r.moveLeft(std::clamp(r.left(), a.left(), std::max(a.left(), a.right() - r.width())));
+        r.moveTop(std::clamp(r.top(), a.top(), std::max(a.top(), a.bottom() - r.height())));
+    }
+    fenster->move(r.topLeft());
 }
 
 int SichereFensterlage(const QWidget* fenster, Oberflaeche* ui, const std::string& key) {

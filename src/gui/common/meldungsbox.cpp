@@ -2,7 +2,9 @@
 
 #include "common/steuerid.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace klav {
 
@@ -59,7 +61,15 @@ Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol
                     knoepfe(k), owner);
     SetzeId(&box, textId);
     if (k == Knoepfe::JaNeinAbbruch || k == Knoepfe::JaNein) box.setDefaultButton(QMessageBox::Yes);
-    return antwort(box.exec());
+    QPointer<QWidget> fokus = QApplication::focusWidget();
+    QPointer<QWidget> fenster = owner ? owner->window() : nullptr;
+    const Antwort a = antwort(box.exec());
+    // The window whose action brought the message gets the focus back where it was.
+    if (fenster && fenster->isVisible()) {
+        fenster->activateWindow();
+        if (fokus && fokus->window() == fenster) fokus->setFocus();
+    }
+    return a;
 }
 
 } // namespace klav

@@ -63,7 +63,7 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
     setModal(false);
     SATZ* s = dok_ ? dok_->HoleSatz(satz_) : nullptr;
     if (dok_) FensterVon(dok_).lyricsEditorWindow = static_cast<QWidget*>(this);
-    StelleFensterlageWieder(this, ui_, ini::PosLiedtext);
+    const bool gespeichert = StelleFensterlageWieder(this, ui_, ini::PosLiedtext);
     if (s) {
         altNotentext_ = s->noteText;
         altStrophentext_ = s->verseText;
@@ -78,7 +78,10 @@ LiedtextEditor::LiedtextEditor(KVD* dok, int satz, Oberflaeche* ui, QWidget* own
     for (LiedtextSeite* seite : seiten_)
         connect(seite, &LiedtextSeite::hilfeAngefordert, this, &LiedtextEditor::hilfeAngefordert);
     l->addWidget(notizbuch_, 1);
-    resize(520, 420);
+    if (!gespeichert) {
+        resize(520, 420);
+        ZentriereAuf(this);
+    }
     QApplication::restoreOverrideCursor();
 }
 

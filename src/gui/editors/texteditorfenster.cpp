@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,7 +108,7 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
     setWindowTitle("Textnoteneditor");
     setModal(false);
     if (dok_) FensterVon(dok_).textEditorWindow = static_cast<QWidget*>(this);
-    StelleFensterlageWieder(this, ui_, ini::PosTextEdit);
+    const bool gespeichert = StelleFensterlageWieder(this, ui_, ini::PosTextEdit);
 
     auto* haupt = new QVBoxLayout(this);
     reiter_ = new QTabBar;
@@ -134,6 +135,8 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
         if (anlass == TEXTEDITOR::Anlass::Stimmen) zeigeReiter();
         zeigeZustand();
     };
+    // The first time beside nothing else: over the window it was opened from.
+    if (!gespeichert) ZentriereAuf(this);
 }
 
 void TextEditorFenster::zeigeReiter() {
@@ -213,8 +216,12 @@ void TextEditorFenster::baueSeite(QWidget* seite) {
     gruppen_ = {baueNotenGruppe(),   baueSchluesselGruppe(), baueVorzeichenGruppe(),
                 baueTaktGruppe(),    baueTaktstrichGruppe(), baueTempoGruppe(),
                 baueLiedtextGruppe()};
+    // One group at a time in a stack as tall as the tallest: the window keeps its size
+    // whatever kind of entry is shown.
+    stapel_ = new QStackedWidget;
     for (QGroupBox* g : gruppen_)
-        l->addWidget(g);
+        stapel_->addWidget(g);
+    l->addWidget(stapel_);
 
     auto* knoepfe = new QHBoxLayout;
     auto knopf = [&](const char* text, const char* name) {
@@ -372,6 +379,7 @@ QGroupBox* TextEditorFenster::baueTaktstrichGruppe() {
         b->setIcon(TaktstrichBild(t));
         b->setIconSize(TaktstrichBild(t).size());
         b->setCheckable(true);
+        b->setToolTip(q(TaktstrichName(static_cast<unsigned>(t))));
         taktstrich_->addButton(b, t);
         l->addWidget(b);
     }
@@ -449,10 +457,9 @@ void TextEditorFenster::aktualisiereLiedFelder() {
 }
 
 void TextEditorFenster::zeigeTyp(int typ) {
-    for (int t = 0; t < EintragTypAnzahl; ++t) {
-        gruppen_[t]->setVisible(t == typ);
+    for (int t = 0; t < EintragTypAnzahl; ++t)
         gruppen_[t]->setEnabled(t == typ);
-    }
+    stapel_->setCurrentWidget(gruppen_[typ]);
     // They show the clef's octave shift; the form reads back what they show.
     for (QRadioButton* r : oktavKnoepfe_)
         r->setEnabled(false);
@@ -556,14 +563,11 @@ void TextEditorFenster::zeigeZustand(bool nurAngehaengt) {
     waehlend_ = true;
     modell_->aktualisiere(nurAngehaengt);
     long pos = ed_.AusgewaehltePosition();
-    if (pos >= 0) {
-        QModelIndex i = modell_->index(static_cast<int>(pos));
-        liste_->setCurrentIndex(i);
-        liste_->scrollTo(i);
-    }
+    if (pos >= 0) liste_->setCurrentIndex(modell_->index(static_cast<int>(pos)));
     waehlend_ = false;
     feldernAusForm();
     aktualisiereKnoepfe();
+    liste_->scrollTo(liste_->currentIndex());
     note_->setFocus();
 }
 
@@ -577,6 +581,7 @@ void TextEditorFenster::zeileGewaehlt(int zeile) {
     }
     feldernAusForm();
     aktualisiereKnoepfe();
+    liste_->scrollTo(liste_->currentIndex());
 }
 
 void TextEditorFenster::fuehreAus(bool (TEXTEDITOR::*aktion)()) {

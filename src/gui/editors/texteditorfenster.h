@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QStackedWidget;
 class QTabBar;
 
 namespace klav {
@@ -94,6 +95,7 @@ class TextEditorFenster : public QDialog {
     QLineEdit* nenner_;
     QComboBox* typ_;
     std::array<QGroupBox*, EintragTypAnzahl> gruppen_{};
+    QStackedWidget* stapel_;
     QLineEdit* note_;
     QLineEdit* dauer_;
     QLineEdit* punkte_;

@@ -3,6 +3,7 @@
 #include "common/bearbeitdialog.h"
 #include "common/pfad.h"
 #include "common/qttext.h"
+#include "common/statuszeile.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
 #include "common/textids.h"
@@ -66,7 +67,12 @@ bool MidiExportBefehl(QWidget* owner, const AUSGABE& auftrag) {
     lauf->lauf.iconId = 403;
     lauf->lauf.barWidth = 23;
     const MidiAuftrag* m = &lauf->auftrag;
-    lauf->lauf.worker = [m](Bearbeiten& b) { return MidiExport2Thread(b, *m); };
+    Oberflaeche* ui = auftrag.window;
+    lauf->lauf.worker = [m, ui](Bearbeiten& b) {
+        const bool ok = MidiExport2Thread(b, *m);
+        if (ok) MeldeGeschrieben(ui, txt::MidiGeschrieben, m->fileName);
+        return ok;
+    };
     ExportLauf* roh = lauf.release();
     ZeigeBearbeitungsDialog(owner, roh->lauf, false);
     QDialog* dialog = dialogVon(roh);

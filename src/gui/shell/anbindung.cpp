@@ -1,6 +1,7 @@
 #include "shell/anbindung.h"
 
 #include "common/befehlsids.h"
+#include "common/statuszeile.h"
 #include "common/textids.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditor.h"
@@ -117,7 +118,7 @@ void erzeuge(Hauptfenster& h, int id) {
         job = auswahlAuftrag(h, id);
         if (!job) return;
     } else {
-        return; // the other commands of the TeX tool chain connect with it
+        return NichtVerfuegbar(h.Ui()); // the other commands of the tool chain
     }
     MusiXTeXErzeugen(&h, h.Ui(), *dok, *job);
 }

@@ -5,6 +5,7 @@
 #include "common/inifile.h"
 #include "common/qttext.h"
 #include "common/ressourcen.h"
+#include "common/statuszeile.h"
 #include "common/system.h"
 #include "common/systemablage.h"
 #include "common/texte.h"
@@ -25,8 +26,23 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace klav {
+
+namespace {
+
+// The title's mark of unsaved changes follows the document's modified flag.
+class VeraendertMarke : public DokumentBeobachter {
+  public:
+    explicit VeraendertMarke(QWidget& fenster) : fenster_(fenster) {}
+    void VeraendertGesetzt() override { fenster_.setWindowModified(true); }
+    void Gesichert() override { fenster_.setWindowModified(false); }
+
+  private:
+    QWidget& fenster_;
+};
+} // namespace
 
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
@@ -45,9 +61,14 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     ui_->beiSichernAls = [this](KVD& dok) { return datei_.SichernAls(dok); };
     // A document's windows close before it goes, as they always have.
     datei_.SetzeVorDemSchliessen([this](KVD& dok) { SchliesseDokumentFenster(ui_, &dok); });
+    marke_ = std::make_unique<VeraendertMarke>(*this);
+    datei_.SetzeBeobachter(marke_.get());
     aktionen_.sequencerLaeuft = [](const KVD& dok) {
         return FensterVon(&dok).externalSequencerSession != nullptr;
     };
+    // The status line tells what a command has written; it stays until the next one.
+    connect(ui_, &QtOberflaeche::Status, statusBar(),
+            [this](const QString& t) { statusBar()->showMessage(t); });
     connect(ui_, &QtOberflaeche::TimerAbgelaufen, this, [this](int id) {
         if (id == AutoSicherungsTimer && dok_) AutoSichern(*dok_, ui_);
     });
@@ -105,7 +126,11 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
         Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
         // A new user gets the first steps beside the settings.
         HilfeMsg(HilfeAnfrage::Panel, hilfepanel::Schnellstart);
-        SpaeterImGuiThread(this, [this] { Befehl(cmd::Optionen); });
+        // Only once the options notebook is connected: the first start is no place for
+        // the message of a command that cannot run yet.
+        SpaeterImGuiThread(this, [this] {
+            if (handler_[Bereich::Optionen]) Befehl(cmd::Optionen);
+        });
         break;
     case Erstaufruf::Nein:
         SetzeDllVerzeichnis(ui_);
@@ -137,11 +162,15 @@ void Hauptfenster::SetzeHandler(Bereich bereich, Handler handler) {
 }
 
 void Hauptfenster::Befehl(int id) {
+    liste_->BeendeUmbenennen();
     Bereich b = BefehlsBereich(id);
     emit BefehlVerteilt(id, static_cast<int>(b));
     if (b == Bereich::Keiner) return;
     auto it = handler_.find(b);
-    if (it != handler_.end() && it->second) it->second(id);
+    if (it != handler_.end() && it->second)
+        it->second(id);
+    else
+        NichtVerfuegbar(ui_);
 }
 
 void Hauptfenster::dateiBefehl(int id) {
@@ -156,6 +185,7 @@ void Hauptfenster::dateiBefehl(int id) {
     liste_->SetzeDokument(nullptr);
     datei_.Befehl(id, dok_);
     liste_->SetzeDokument(dok_.get());
+    setWindowModified(dok_ && dok_->modified());
 }
 
 void Hauptfenster::containerBefehl(int id) {
@@ -183,6 +213,7 @@ void Hauptfenster::externImport(int /*id*/) {
         return;
     }
     // Starting the recording program belongs to the process layer of the tool chain.
+    NichtVerfuegbar(ui_);
 }
 
 void Hauptfenster::zeigeProduktinfo() {
@@ -199,6 +230,7 @@ void Hauptfenster::dateiFallengelassen(const QString& pfad) {
     liste_->SetzeDokument(nullptr);
     datei_.Ersetze(dok_, datei, LadeartFuerDatei(datei));
     liste_->SetzeDokument(dok_.get());
+    setWindowModified(dok_ && dok_->modified());
 }
 
 void Hauptfenster::closeEvent(QCloseEvent* e) {

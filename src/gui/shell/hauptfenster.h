@@ -67,6 +67,7 @@ class Hauptfenster : public QMainWindow {
     ContainerAktionen aktionen_;
     std::map<Bereich, Handler> handler_;
     std::unique_ptr<KVD> dok_;
+    std::unique_ptr<DokumentBeobachter> marke_;
 };
 
 } // namespace klav

@@ -36,10 +36,14 @@ QStringList filterListe(const QString& muster) {
 
 QtOberflaeche::QtOberflaeche(QWidget* besitzer) : QObject(besitzer), besitzer_(besitzer) {}
 
+QWidget* QtOberflaeche::eigner() const {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    return besitzer_ ? besitzer_->window() : nullptr;
+}
+
 Antwort QtOberflaeche::Nachricht(int textId, const std::string& text, Symbol symbol, Knoepfe k) {
-    return ImGuiThread([&] {
-        return ZeigeMeldung(besitzer_ ? besitzer_->window() : nullptr, textId, text, symbol, k);
-    });
+    return ImGuiThread([&] { return ZeigeMeldung(eigner(), textId, text, symbol, k); });
 }
 
 void QtOberflaeche::Wartezeiger(bool an) {
@@ -81,13 +85,19 @@ int QtOberflaeche::TimerPeriode(int id) const {
 
 void QtOberflaeche::SetzeFensterTitel(const std::string& titel) {
     ImGuiThread([&] {
-        if (besitzer_) besitzer_->window()->setWindowTitle(QtString(titel));
+        // The placeholder shows the window-modified mark after the name.
+        if (besitzer_) besitzer_->window()->setWindowTitle(QtString(titel) + QStringLiteral("[*]"));
     });
+}
+
+void QtOberflaeche::ZeigeStatus(const std::string& text) {
+    QMetaObject::invokeMethod(
+        this, [this, t = QtString(text)] { emit Status(t); }, Qt::QueuedConnection);
 }
 
 std::optional<std::string> QtOberflaeche::FrageIniPfad(const std::string& vorgabe) {
     return ImGuiThread([&]() -> std::optional<std::string> {
-        IniPfadDialog dlg(QtString(vorgabe), besitzer_ ? besitzer_->window() : nullptr);
+        IniPfadDialog dlg(QtString(vorgabe), eigner());
         VerbindeHilfe(&dlg);
         dlg.exec();
         return StdString(dlg.pfad());
@@ -116,16 +126,11 @@ void QtOberflaeche::SchliesseFenster(Fenster fenster, bool mitOk) {
 }
 
 bool QtOberflaeche::ZeigeBearbeitung(Bearbeiten& lauf, bool modal) {
-    return ImGuiThread([&] {
-        return ZeigeBearbeitungsDialog(besitzer_ ? besitzer_->window() : nullptr, lauf, modal);
-    });
+    return ImGuiThread([&] { return ZeigeBearbeitungsDialog(eigner(), lauf, modal); });
 }
 
 bool QtOberflaeche::FrageMIDIImport(MIDIIMPORT& einstellungen, DYNAMIK& dynamik) {
-    return ImGuiThread([&] {
-        return ZeigeMIDIImportDialog(besitzer_ ? besitzer_->window() : nullptr, einstellungen,
-                                     dynamik);
-    });
+    return ImGuiThread([&] { return ZeigeMIDIImportDialog(eigner(), einstellungen, dynamik); });
 }
 
 std::optional<std::string> QtOberflaeche::FrageDatei(int titelId, const std::string& vorgabe,
@@ -134,7 +139,7 @@ std::optional<std::string> QtOberflaeche::FrageDatei(int titelId, const std::str
         QFileInfo info(QtString(vorgabe));
         QString name = info.fileName();
         bool muster = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-        QFileDialog dlg(besitzer_ ? besitzer_->window() : nullptr, QtString(Text(titelId)));
+        QFileDialog dlg(eigner(), QtString(Text(titelId)));
         SetzeId(&dlg, titelId);
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setOption(QFileDialog::HideNameFilterDetails);

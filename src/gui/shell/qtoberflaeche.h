@@ -26,6 +26,8 @@ class QtOberflaeche : public QObject, public Oberflaeche {
     void StarteTimer(int id, unsigned long millisekunden) override;
     void StoppeTimer(int id) override;
     void SetzeFensterTitel(const std::string& titel) override;
+    // Also from a worker: queued to the GUI thread, the worker does not wait.
+    void ZeigeStatus(const std::string& text) override;
     std::optional<std::string> FrageIniPfad(const std::string& vorgabe) override;
     void SetzeRecallMenu(const RECALL& liste) override;
     int SichernAlsDialog(KVD& dok) override;
@@ -38,6 +40,10 @@ class QtOberflaeche : public QObject, public Oberflaeche {
     bool TimerLaeuft(int id) const;
     int TimerPeriode(int id) const;
     QWidget* besitzer() const { return besitzer_; }
+    // The window a message or dialog belongs to: the program's window the user acts
+    // in (the active one, such as an editor beside the main window), else the main
+    // window. Boxes owned by it come up in front of it and give its focus back.
+    QWidget* eigner() const;
 
     // What the main window does for these requests.
     std::function<void(const RECALL&)> beiRecallMenu;
@@ -45,6 +51,7 @@ class QtOberflaeche : public QObject, public Oberflaeche {
 
   signals:
     void TimerAbgelaufen(int id);
+    void Status(const QString& text);
 
   private:
     QPointer<QWidget> besitzer_;

@@ -3,6 +3,7 @@
 #include "common/bearbeit.h"
 #include "common/hilferuf.h"
 #include "common/qttext.h"
+#include "common/statuszeile.h"
 #include "common/texte.h"
 #include "shell/hilfepanels.h"
 #include "typeset/erzeugen.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace klav {
 
@@ -59,6 +62,11 @@ ErzeugenDialog::ErzeugenDialog(AUSGABE& auftrag, QWidget* eltern)
     // The field holds a whole path: as much as texBase can keep.
     datei_->setMaxLength(259);
     datei_->setEnabled(wahl_.dateiWaehlbar);
+    // Wide enough for the whole path (up to a sensible limit); the tooltip always has it.
+    const int breite = datei_->fontMetrics().horizontalAdvance(datei_->text()) + 24;
+    datei_->setMinimumWidth(std::clamp(breite, 240, 720));
+    datei_->setToolTip(datei_->text());
+    connect(datei_, &QLineEdit::textChanged, datei_, &QLineEdit::setToolTip);
     beschriftung->setBuddy(datei_);
     zeile->addWidget(beschriftung);
     zeile->addWidget(datei_, 1);
@@ -102,7 +110,7 @@ bool MusiXTeXErzeugen(QWidget* eltern, Oberflaeche* ui, AUSGABE& auftrag) {
     const TexAuftrag job = NimmTexAuftrag(auftrag);
     Bearbeiten lauf;
     lauf.worker = [&job](Bearbeiten& b) { return ErzeugenArbeiter(b, job); };
-    lauf.bearbeite(ui);
+    if (lauf.bearbeite(ui)) MeldeGeschrieben(ui, txt::TexGeschrieben, job.datei);
     return true;
 }
 

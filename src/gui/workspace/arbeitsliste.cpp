@@ -98,6 +98,14 @@ void ListenAnsicht::dropEvent(QDropEvent* e) {
     emit DateiFallengelassen(pfad);
 }
 
+void ListenAnsicht::BeendeUmbenennen() {
+    if (!benennt()) return;
+    if (QWidget* feld = indexWidget(currentIndex())) {
+        commitData(feld);
+        closeEditor(feld, QAbstractItemDelegate::NoHint);
+    }
+}
+
 Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent) : QWidget(parent), ui_(ui) {
     LadeRessourcen();
     satzZu_ = QIcon(QStringLiteral(":/klavaro/icons/407.png"));
@@ -126,7 +134,8 @@ Arbeitsliste::Arbeitsliste(Oberflaeche* ui, QWidget* parent) : QWidget(parent), 
     liste_->setResizeMode(QListView::Adjust);
     liste_->setUniformItemSizes(false);
     liste_->setSpacing(2);
-    liste_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // F2 is a command of the routing table; a click on the selected record renames.
+    liste_->setEditTriggers(QAbstractItemView::SelectedClicked);
     liste_->setItemDelegate(new NamensDelegat(this));
     liste_->setContextMenuPolicy(Qt::CustomContextMenu);
     liste_->setAcceptDrops(true);

@@ -23,6 +23,10 @@ class ListenAnsicht : public QListWidget {
   public:
     using QListWidget::QListWidget;
 
+    // Ends an in-place rename with the text typed so far.
+    void BeendeUmbenennen();
+    bool benennt() const { return state() == EditingState; }
+
   signals:
     void DateiFallengelassen(const QString& pfad);
     // Enter on a record.
@@ -79,6 +83,8 @@ class Arbeitsliste : public QWidget, public DokumentBeobachter, public Container
 
     // Takes over a title being edited before a command uses the document.
     void UebernimmTitel() { titelBearbeitet(); }
+    // A rename still open in the list ends before a command opens another window.
+    void BeendeUmbenennen() { liste_->BeendeUmbenennen(); }
     // Direct editing has ended with a new text for a row (-1: the title line).
     void BenenneZeile(int zeile, const QString& text);
 
