@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,6 +173,42 @@ TEST_F(MidiPartitur, MehrStimmenAlsSystemeTeilenSichEineZeile) {
     EXPECT_EQ(sieben.stimmen[6].system(), 4);
 }
 
+TEST_F(MidiPartitur, AbgeteilteStimmenTeilenDieZeileIhrerQuelle) {
+    using P = Platz;
+    // Right hand, its second voice, left hand, its second voice: one system of two staves.
+    SATZ klavier;
+    for (int i = 0; i < 4; ++i)
+        klavier.stimmen.emplace_back();
+    EXPECT_EQ(
+        VerteileAufSysteme(klavier, SYSTEME::Standard(),
+                           {P::EigenesSystem, P::GleicheZeile, P::ZweiteZeile, P::GleicheZeile}),
+        0);
+    EXPECT_EQ(klavier.systems().systemCount(), 1);
+    EXPECT_EQ(klavier.systems().staffCount(0), 2);
+    const int zeile[] = {1, 1, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(klavier.stimmen[static_cast<std::size_t>(i)].system(), 1);
+        EXPECT_EQ(klavier.stimmen[static_cast<std::size_t>(i)].subSystem(), zeile[i]);
+    }
+    // 24 voices each with a split-off one fill 24 staves: none shares beyond its own.
+    SATZ viele;
+    std::vector<Platz> plaetze;
+    for (int i = 0; i < 48; ++i) {
+        viele.stimmen.emplace_back();
+        plaetze.push_back(i % 2 ? P::GleicheZeile : P::EigenesSystem);
+    }
+    EXPECT_EQ(VerteileAufSysteme(viele, SYSTEME::Standard(), plaetze), 0);
+    EXPECT_EQ(viele.systems().systemCount(), 6);
+    EXPECT_EQ(viele.systems().staffCount(5), 4);
+    EXPECT_EQ(viele.stimmen[47].system(), 6);
+    EXPECT_EQ(viele.stimmen[47].subSystem(), 4);
+    EXPECT_EQ(viele.stimmen[46].subSystem(), 4);
+    // One more staff-taking voice shares a staff and is counted.
+    viele.stimmen.emplace_back();
+    plaetze.push_back(P::EigenesSystem);
+    EXPECT_EQ(VerteileAufSysteme(viele, SYSTEME::Standard(), plaetze), 1);
+}
+
 TEST_F(MidiPartitur, MeldungWennStimmenTeilen) {
     std::vector<test::RohSpur> spuren(26);
     for (int i = 0; i < 26; ++i)
@@ -280,6 +317,85 @@ TEST_F(MidiPartitur, TitelTempoDoppelteTonartUndSchlagzeug) {
     EXPECT_EQ(Takte(n), "g1 | art9 fis1 |");
     EXPECT_EQ(d.HoleStimme(0, 1)->name(), "Schlagzeug");
     EXPECT_EQ(d.HoleStimme(0, 1)->midiChannel(), 9);
+    setze(mid);
+}
+
+// One channel, one track in 4/4 at 480 ticks a quarter: each note as key, start and
+// end in quarters, in the order the file gives them.
+struct Ton {
+    int taste, von, bis;
+};
+std::string EinKanal(const std::vector<Ton>& toene) {
+    std::vector<std::pair<int, std::string>> ereignisse;
+    for (const Ton& t : toene) {
+        ereignisse.push_back({t.von * 480, "Note_on_c, 0, " + std::to_string(t.taste) + ", 72"});
+        ereignisse.push_back({t.bis * 480, "Note_off_c, 0, " + std::to_string(t.taste) + ", 0"});
+    }
+    std::stable_sort(ereignisse.begin(), ereignisse.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string aus = "0, 0, Header, 1, 2, 480\n1, 0, Start_track\n"
+                      "1, 0, Time_signature, 4, 2, 24, 8\n1, 0, Key_signature, 0, \"major\"\n"
+                      "1, 0, End_track\n2, 0, Start_track\n";
+    for (const auto& [zeit, text] : ereignisse)
+        aus += "2, " + std::to_string(zeit) + ", " + text + "\n";
+    return aus + "2, " + std::to_string(ereignisse.back().first) +
+           ", End_track\n0, 0, End_of_file\n";
+}
+
+TEST_F(MidiPartitur, GehalteneNoteUnterBewegtenWirdZweiteStimme) {
+    struct Fall {
+        std::vector<Ton> toene;
+        const char* erste;
+        const char* zweite;
+    };
+    const Fall faelle[] = {
+        // Bar 1: a whole c1 under the quarters e1 f1 g1 a1; bar 2: two half-note chords.
+        {{{60, 0, 4},
+          {64, 0, 1},
+          {65, 1, 2},
+          {67, 2, 3},
+          {69, 3, 4},
+          {60, 4, 6},
+          {64, 4, 6},
+          {62, 6, 8},
+          {65, 6, 8}},
+         "c1 | c2 e2 d2 f2 |",
+         "e4 f4 g4 a4 |"},
+        // A c1 held over the bar line stays one tied note of the first voice.
+        {{{60, 0, 6}, {64, 0, 1}, {65, 1, 2}, {67, 2, 3}, {69, 3, 4}},
+         "c1~ | c2) r2 |",
+         "e4 f4 g4 a4 |"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.erste);
+        const std::string mid = csv("gehalten", EinKanal(f.toene));
+        KVD d(&ui);
+        ui.meldungen.clear();
+        Lade_MIDI(d, &ui, mid);
+        EXPECT_TRUE(ui.meldungen.empty());
+        ASSERT_EQ(d.HoleStimmenAnzahl(0), 2);
+        EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), f.erste);
+        EXPECT_EQ(Takte(*d.HoleNoten(0, 1)), f.zweite);
+        EXPECT_EQ(d.HoleStimme(0, 1)->name(), d.HoleStimme(0, 0)->name() + " 2");
+        EXPECT_EQ(d.HoleStimme(0, 1)->midiChannel(), d.HoleStimme(0, 0)->midiChannel());
+        // The split-off voice shares the staff of its source.
+        EXPECT_EQ(d.HoleStimme(0, 1)->system(), d.HoleStimme(0, 0)->system());
+        EXPECT_EQ(d.HoleStimme(0, 1)->subSystem(), d.HoleStimme(0, 0)->subSystem());
+        EXPECT_EQ(d.EffektiveSysteme(0).systemCount(), 1);
+        EXPECT_EQ(d.EffektiveSysteme(0).staffCount(0), 1);
+        setze(mid);
+    }
+}
+
+TEST_F(MidiPartitur, BlockakkordeBleibenEineStimme) {
+    const std::string mid =
+        csv("block",
+            EinKanal({{60, 0, 2}, {64, 0, 2}, {67, 0, 2}, {62, 2, 4}, {65, 2, 4}, {69, 2, 4}}));
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c2 e2 g2 d2 f2 a2 |");
     setze(mid);
 }
 

@@ -22,12 +22,16 @@ bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t 
                    const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik, const std::string& name,
                    bool alsPartitur = true);
 
-// Each voice of an imported movement on a staff of its own: one system per voice up
-// to six (a voice marked in zweiteHand as the second staff of the one before it),
-// then up to four staves in each; the movement gets those systems. The result is
-// how many voices had to share a staff.
-int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe,
-                       const std::vector<bool>& zweiteHand = {});
+// Where an imported voice goes: a system of its own, the second staff of the system
+// of the voice before it (a piano's left hand), or the staff of the voice before it
+// (a voice split off that one).
+enum class Platz : uint8_t { EigenesSystem, ZweiteZeile, GleicheZeile };
+
+// Each voice of an imported movement on a staff of its own (or where plaetze puts
+// it): one system per voice up to six, then up to four staves in each; the movement
+// gets those systems. The result is how many voices had to share a staff beyond
+// those put on one on purpose.
+int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe, const std::vector<Platz>& plaetze = {});
 
 // KVD2, KVD1 and MIDI.
 DokumentLader AlleLader();

@@ -11,6 +11,7 @@
 #include "midi/lade_midi.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
+#include "midi/stimmtrennung.h"
 #include "midi/takteinteilung.h"
 #include "midi/tonartsuche.h"
 #include "score/klangeinstellungen.h"
@@ -491,21 +492,41 @@ class MidiImport {
             if (kanaele_.program(c) == NochKeinProgramm) kanaele_.setProgram(c, 0);
         sz.setChannels(kanaele_);
         if (alsPartitur_) {
-            std::vector<bool> zweiteHand;
+            std::vector<Platz> plaetze;
+            const auto raum = [&] {
+                return static_cast<std::size_t>(MaxStimmen) -
+                       std::min(sz.stimmen.size(), static_cast<std::size_t>(MaxStimmen));
+            };
             for (std::size_t v = 0; v < sz.stimmen.size(); ++v) {
-                zweiteHand.push_back(false);
-                STIMME& st = sz.stimmen[v];
-                if ((st.midiChannel() & 0x0F) == Schlagzeugkanal || !BeideHaende(st.noten) ||
-                    sz.stimmen.size() >= static_cast<std::size_t>(MaxStimmen))
-                    continue;
-                STIMME links = st;
-                links.noten = TeileHaende(st.noten);
-                sz.stimmen.insert(sz.stimmen.begin() + static_cast<std::ptrdiff_t>(v) + 1,
-                                  std::move(links));
-                zweiteHand.push_back(true);
-                ++v;
+                plaetze.push_back(Platz::EigenesSystem);
+                if ((sz.stimmen[v].midiChannel() & 0x0F) == Schlagzeugkanal) continue;
+                if (BeideHaende(sz.stimmen[v].noten) && raum() > 0) {
+                    STIMME links = sz.stimmen[v];
+                    links.noten = TeileHaende(sz.stimmen[v].noten);
+                    sz.stimmen.insert(sz.stimmen.begin() + static_cast<std::ptrdiff_t>(v) + 1,
+                                      std::move(links));
+                    plaetze.push_back(Platz::ZweiteZeile);
+                }
+                // Each hand's notes in voices whose chords start and end together.
+                for (std::size_t h = v; h < plaetze.size(); ++h) {
+                    auto weitere = TrenneStimmen(sz.stimmen[h].noten, raum() + 1);
+                    benenne(sz.stimmen[h]);
+                    const STIMME vorlage = sz.stimmen[h];
+                    for (std::size_t w = 0; w < weitere.size(); ++w) {
+                        STIMME neu = vorlage;
+                        neu.noten = std::move(weitere[w]);
+                        neu.setName(vorlage.name() + " " + std::to_string(w + 2));
+                        sz.stimmen.insert(sz.stimmen.begin() +
+                                              static_cast<std::ptrdiff_t>(h + 1 + w),
+                                          std::move(neu));
+                        plaetze.insert(plaetze.begin() + static_cast<std::ptrdiff_t>(h + 1 + w),
+                                       Platz::GleicheZeile);
+                    }
+                    h += weitere.size();
+                }
+                v = plaetze.size() - 1;
             }
-            geteilt_ += VerteileAufSysteme(sz, dok_.EffektiveSysteme(satz_), zweiteHand);
+            geteilt_ += VerteileAufSysteme(sz, dok_.EffektiveSysteme(satz_), plaetze);
             if (m_.takeKey() && !tonartGelesen_) setzeGefundeneTonart(sz);
         }
         for (STIMME& st : sz.stimmen) {
@@ -520,10 +541,15 @@ class MidiImport {
             }
             // Drum keys stand for instruments, not pitches: no spelling by key.
             if (!schlagzeug) SchreibweiseAnpassen(st.noten);
-            if (st.name().empty())
-                st.setName(schlagzeug ? Text(txt::StimmeSchlagzeug)
-                                      : GMName(kanaele_.program(st.midiChannel() & 0x0F)));
+            benenne(st);
         }
+    }
+
+    void benenne(STIMME& st) const {
+        if (!st.name().empty()) return;
+        st.setName((st.midiChannel() & 0x0F) == Schlagzeugkanal
+                       ? Text(txt::StimmeSchlagzeug)
+                       : GMName(kanaele_.program(st.midiChannel() & 0x0F)));
     }
 
     KVD& dok_;
@@ -555,26 +581,33 @@ class MidiImport {
 
 } // namespace
 
-int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe, const std::vector<bool>& zweiteHand) {
+int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe, const std::vector<Platz>& plaetze) {
     constexpr int Systeme = 6, Zeilen = 4;
     const int n = static_cast<int>(satz.stimmen.size());
     if (n == 0) return 0;
-    const auto unten = [&](int i) {
-        return static_cast<std::size_t>(i) < zweiteHand.size() &&
-               zweiteHand[static_cast<std::size_t>(i)];
+    const auto platz = [&](int i) {
+        return static_cast<std::size_t>(i) < plaetze.size() ? plaetze[static_cast<std::size_t>(i)]
+                                                            : Platz::EigenesSystem;
     };
     SYSTEME s = vorgabe;
-    int gruppen = 0;
-    for (int i = 0; i < n; ++i)
-        gruppen += unten(i) ? 0 : 1;
+    int gruppen = 0, zeilen = 0;
+    for (int i = 0; i < n; ++i) {
+        gruppen += platz(i) == Platz::EigenesSystem || i == 0 ? 1 : 0;
+        zeilen += platz(i) != Platz::GleicheZeile || i == 0 ? 1 : 0;
+    }
     if (gruppen <= Systeme) {
         // One system per voice, a piano's two hands on two staves of one.
-        int system = 0;
+        int system = 0, zeile = 1;
         for (int i = 0; i < n; ++i) {
-            if (!unten(i) || system == 0) ++system;
+            if (platz(i) == Platz::EigenesSystem || system == 0) {
+                ++system;
+                zeile = 1;
+            } else if (platz(i) == Platz::ZweiteZeile) {
+                zeile = 2;
+            }
             STIMME& st = satz.stimmen[static_cast<std::size_t>(i)];
             st.setSystem(static_cast<uint8_t>(system));
-            st.setSubSystem(static_cast<uint8_t>(unten(i) ? 2 : 1));
+            st.setSubSystem(static_cast<uint8_t>(zeile));
             s.setStaffCount(system - 1, st.subSystem());
         }
         s.setSystemCount(static_cast<uint8_t>(system));
@@ -584,25 +617,27 @@ int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe, const std::vector<boo
         satz.setUsePieceSystems(0);
         return 0;
     }
-    // More voices than systems: up to four staves in each.
-    const int jeSystem = std::min(Zeilen, (n + Systeme - 1) / Systeme);
-    const int plaetze = Systeme * jeSystem;
-    const int systeme = std::min(Systeme, (n + jeSystem - 1) / jeSystem);
+    // More staves than systems: up to four staves in each; a voice split off another
+    // shares its staff.
+    const int jeSystem = std::min(Zeilen, (zeilen + Systeme - 1) / Systeme);
+    const int orte = Systeme * jeSystem;
+    const int systeme = std::min(Systeme, (zeilen + jeSystem - 1) / jeSystem);
+    int ort = -1;
     for (int i = 0; i < n; ++i) {
-        const int platz = i % plaetze;
-        satz.stimmen[static_cast<std::size_t>(i)].setSystem(
-            static_cast<uint8_t>(platz / jeSystem + 1));
+        if (platz(i) != Platz::GleicheZeile || ort < 0) ++ort;
+        const int p = ort % orte;
+        satz.stimmen[static_cast<std::size_t>(i)].setSystem(static_cast<uint8_t>(p / jeSystem + 1));
         satz.stimmen[static_cast<std::size_t>(i)].setSubSystem(
-            static_cast<uint8_t>(platz % jeSystem + 1));
+            static_cast<uint8_t>(p % jeSystem + 1));
     }
     s.setSystemCount(static_cast<uint8_t>(systeme));
     for (int k = 0; k < Systeme; ++k) {
-        const int belegt = std::clamp(n - k * jeSystem, 1, jeSystem);
+        const int belegt = std::clamp(zeilen - k * jeSystem, 1, jeSystem);
         s.setStaffCount(k, static_cast<uint8_t>(belegt));
     }
     satz.setSystems(s);
     satz.setUsePieceSystems(0);
-    return std::max(0, n - plaetze);
+    return std::max(0, zeilen - orte);
 }
 
 bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {

@@ -19,10 +19,6 @@ int64_t laenge(unsigned duration, unsigned dots) {
     return dots == 0 ? t : dots == 1 ? t + t / 2 : t + t / 2 + t / 4;
 }
 
-int64_t laenge(const NOTE& n) {
-    return laenge(n.duration(), n.dots());
-}
-
 int64_t taktLaenge(const NOTE& takt) {
     unsigned z = takt.meterNum(), n = takt.meterDen();
     if (z == 0 || n == 0 || z >= TaktC || n >= TaktC) z = n = 4;
@@ -84,6 +80,10 @@ struct Ton {
 
 } // namespace
 
+int64_t ImportLaenge(const NOTE& n) {
+    return laenge(n.duration(), n.dots());
+}
+
 int64_t ImportTicks(const NOTE& n) {
     return n.offsetDen() == 0 ? 0 : int64_t{n.offsetNum()} * Ganze / n.offsetDen();
 }
@@ -118,7 +118,7 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
         const NOTE& n = noten[i];
         t += ImportTicks(n);
         if (n.istTon())
-            toene.push_back({t, t + laenge(n), n, i});
+            toene.push_back({t, t + ImportLaenge(n), n, i});
         else if (n.kind() == ArtTakt)
             takte.push_back({t, taktLaenge(n)});
         if (!n.istNoteOderPause() && n.kind() != ArtTaktstrich) zeichen.push_back({t, 1, i, n});

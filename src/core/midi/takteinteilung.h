@@ -16,6 +16,8 @@ constexpr unsigned ImportFortsetzung = 0;
 // Offsets in a unit in which every offset and note value of an import is whole.
 constexpr int64_t ImportGanze = 3840;
 int64_t ImportTicks(const NOTE& n);
+// The length of note n in those units.
+int64_t ImportLaenge(const NOTE& n);
 // Sets the offset of n to t units, in the finest grid the import writes.
 void SetzeImportOffset(NOTE& n, int64_t t);
 
