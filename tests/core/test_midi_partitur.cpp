@@ -387,6 +387,18 @@ TEST_F(MidiPartitur, GehalteneNoteUnterBewegtenWirdZweiteStimme) {
     }
 }
 
+// A note held longer than a whole, split because another note starts later, goes on
+// where its whole ends: tied, without a silence inside it.
+TEST_F(MidiPartitur, LangeNoteWirdOhneLueckeGeteilt) {
+    const std::string mid = csv("lang", EinKanal({{60, 0, 8}, {64, 6, 8}}));
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_GE(d.HoleStimmenAnzahl(0), 1);
+    EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c1~ | c1) |");
+    setze(mid);
+}
+
 TEST_F(MidiPartitur, BlockakkordeBleibenEineStimme) {
     const std::string mid =
         csv("block",

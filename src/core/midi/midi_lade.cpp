@@ -377,7 +377,10 @@ class MidiImport {
             n.setSlur(ImportFortsetzung);
             s.noteIndex = 0;
             verstummt(c, laengste);
-            StarteNote(c, laengste, t, s.velocity);
+            // The held note goes on where its whole ends (not where the new entry
+            // starts), so no silence opens inside it.
+            const int64_t weiter = std::max(s.startTime + ganze(), lastTime_[c]);
+            StarteNote(c, laengste, std::min(weiter, t), s.velocity);
         }
         const int64_t dt = std::max<int64_t>(0, t - lastTime_[c]);
         const int64_t x = (division_ - 1 + dt * TicksProViertel) / division_;
