@@ -33,8 +33,8 @@ TEST_F(DateiFormat, LeeresDokumentHat2573Bytes) {
     auto bytes = LiesDatei(pfad("leer.kvd"));
     ASSERT_EQ(bytes.size(), 2573u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "KVD020");
+    FensterTitel titel(&ui); // outlives the document it listens to
     KVD wieder(&ui);
-    FensterTitel titel(&ui);
     wieder.MeldeAn(&titel);
     Lade_KVD2(wieder, &ui, pfad("leer.kvd"));
     EXPECT_EQ(wieder.HoleSatzAnzahl(), 0);
