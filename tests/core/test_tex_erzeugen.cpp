@@ -136,7 +136,7 @@ TEST_F(TexErzeugen, Einzelstimmen) {
     EXPECT_EQ(Zaehle(text, "\\pagebreak\n\n\\centerline{\\Large\\bf Stueck}"), 2);
     EXPECT_EQ(Zaehle(text, "\\begin{music}"), 4);
     EXPECT_EQ(Zaehle(text, "\\instrumentnumber{1}%"), 4);
-    // Part 1: V0 and W0, part 2: V1 (typeset although it shares V0's cell), part 3: V2.
+    // First single part: V0 and W0; second: V1 (typeset although it shares V0's cell); third: V2.
     const auto p1 = text.find("\\setname1{V0}"), p1b = text.find("\\setname1{W0}"),
                p2 = text.find("\\setname1{V1}"), p3 = text.find("\\setname1{V2}");
     ASSERT_NE(p1, std::string::npos);
