@@ -123,19 +123,27 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
             takte.push_back({t, taktLaenge(n)});
         if (!n.istNoteOderPause() && n.kind() != ArtTaktstrich) zeichen.push_back({t, 1, i, n});
     }
-    // Notes the import split in time sound as one again.
+    // Notes the import split in time sound as one again. The notes are in time order,
+    // so the next piece of a note always stands after the last one joined; joined
+    // pieces are dropped in one pass at the end (erasing each would move the rest).
+    std::vector<bool> verbunden(toene.size(), false);
     for (std::size_t a = 0; a < toene.size(); ++a) {
-        if (toene[a].n.slur() != ImportFortsetzung) continue;
+        if (verbunden[a] || toene[a].n.slur() != ImportFortsetzung) continue;
         for (std::size_t b = a + 1; b < toene.size() && toene[b].start <= toene[a].ende; ++b) {
-            if (toene[b].start != toene[a].ende || !gleicherTon(toene[a].n, toene[b].n)) continue;
+            if (verbunden[b] || toene[b].start != toene[a].ende ||
+                !gleicherTon(toene[a].n, toene[b].n))
+                continue;
             toene[a].ende = toene[b].ende;
             toene[a].n.setSlur(toene[b].n.slur());
-            toene.erase(toene.begin() + static_cast<std::ptrdiff_t>(b));
-            b = a;
+            verbunden[b] = true;
             if (toene[a].n.slur() != ImportFortsetzung) break;
         }
         toene[a].n.setSlur(KeinBogen);
     }
+    std::size_t bleibt = 0;
+    for (std::size_t a = 0; a < toene.size(); ++a)
+        if (!verbunden[a]) toene[bleibt++] = toene[a];
+    toene.resize(bleibt);
     int64_t schluss = 0;
     for (const Ton& x : toene)
         schluss = std::max(schluss, x.ende);
@@ -186,7 +194,10 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
     auto lege = [&](int64_t von, int64_t bis, NOTE vorlage, std::size_t rang, bool ton) {
         std::vector<std::pair<int64_t, Wert>> teile;
         int64_t a = von;
-        for (int64_t e : enden) {
+        // The bars from the one von lies in: a search, not a walk from the first bar, as
+        // a file can hold thousands of notes and bars.
+        for (auto it = std::upper_bound(enden.begin(), enden.end(), von); it != enden.end(); ++it) {
+            const int64_t e = *it;
             if (e <= a) continue;
             const int64_t b = std::min(e, bis);
             int64_t p = a;
