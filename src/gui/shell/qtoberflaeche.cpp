@@ -91,8 +91,8 @@ void QtOberflaeche::SetzeFensterTitel(const std::string& titel) {
 }
 
 void QtOberflaeche::ZeigeStatus(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this, [this, t = QtString(text)] { emit Status(t); }, Qt::QueuedConnection);
+    // A worker reports what it wrote: carried to the GUI thread like every other call.
+    ImGuiThread([&] { emit Status(QtString(text)); });
 }
 
 std::optional<std::string> QtOberflaeche::FrageIniPfad(const std::string& vorgabe) {
