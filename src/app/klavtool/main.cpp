@@ -3,6 +3,9 @@
 #include "ausgabe.h"
 #include "konsole.h"
 #include "midi_befehle.h"
+#ifdef KLAV_MIT_RENDER
+#include "render.h"
+#endif
 #include "satz.h"
 
 #include "common/einstellungen.h"
@@ -28,7 +31,8 @@ int benutzung() {
                  "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
                  "        klavtool import-midi EIN.mid [-o AUS.KVD]\n"
                  "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
-                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n");
+                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n"
+                 "        klavtool render DATEI.KVD -o AUS.png [--movement S] [--voice V] ...\n");
     return 2;
 }
 
@@ -111,6 +115,9 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         return klav::ImportMidiBefehl(konsole, argc, argv);
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
+#ifdef KLAV_MIT_RENDER
+    if (std::strcmp(argv[1], "render") == 0) return klav::Zeichne(argc, argv, konsole);
+#endif
     return benutzung();
 }
 
