@@ -11,8 +11,10 @@ namespace klav {
 namespace {
 constexpr uint16_t Synthesizer = 1;
 
+// The process-wide choices of where sound goes and which devices there are.
 std::mutex klangdateiMutex;
 std::string klangdatei;
+std::function<SequencerListe()> geraeteQuelle;
 
 int textVon(unsigned long code) {
     switch (code) {
@@ -63,8 +65,18 @@ SequencerListe ListeGeraete(bool synthesizer, AlsaPorts& alsa) {
     return liste;
 }
 
+void SetzeGeraeteQuelle(std::function<SequencerListe()> quelle) {
+    std::lock_guard<std::mutex> l(klangdateiMutex);
+    geraeteQuelle = std::move(quelle);
+}
+
 SequencerListe HoleSequencer() {
-    return HoleSequencer(SystemAlsaPorts());
+    std::function<SequencerListe()> quelle;
+    {
+        std::lock_guard<std::mutex> l(klangdateiMutex);
+        quelle = geraeteQuelle;
+    }
+    return quelle ? quelle() : HoleSequencer(SystemAlsaPorts());
 }
 
 bool MMPMInst() {

@@ -38,6 +38,9 @@ struct SequencerListe {
 // writable ALSA port. Without an ALSA sequencer only the synthesizer is listed.
 SequencerListe HoleSequencer(AlsaPorts& alsa);
 SequencerListe HoleSequencer();
+// Where HoleSequencer() takes the devices from; an empty function for the system's.
+// A machine of the tests' own making (no device at all, or several).
+void SetzeGeraeteQuelle(std::function<SequencerListe()> quelle);
 // The list for a synthesizer that is there or not.
 SequencerListe ListeGeraete(bool synthesizer, AlsaPorts& alsa);
 
