@@ -7,6 +7,7 @@
 #include "render.h"
 #endif
 #include "satz.h"
+#include "spielen.h"
 
 #include "common/einstellungen.h"
 #include "common/speicher.h"
@@ -32,6 +33,7 @@ int benutzung() {
                  "        klavtool import-midi EIN.mid [-o AUS.KVD]\n"
                  "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
                  "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n"
+                 "        klavtool play DATEI.KVD [--movement S] [-o AUS.wav]\n"
                  "        klavtool render DATEI.KVD -o AUS.png [--movement S] [--voice V] ...\n");
     return 2;
 }
@@ -115,6 +117,7 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         return klav::ImportMidiBefehl(konsole, argc, argv);
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
+    if (std::strcmp(argv[1], "play") == 0) return klav::SpielBefehl(konsole, argc, argv);
 #ifdef KLAV_MIT_RENDER
     if (std::strcmp(argv[1], "render") == 0) return klav::Zeichne(argc, argv, konsole);
 #endif
