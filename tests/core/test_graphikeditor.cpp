@@ -265,8 +265,12 @@ TEST_F(GraphikEditorKern, FolgtDemDokument) {
     dok->NotenGeaendert(1, 0); // another movement: nothing
     EXPECT_EQ(anlaesse.size(), 1u);
     ASSERT_EQ(dok->LoescheStimme(&ui, 0, 4), 1);
-    EXPECT_EQ(ed->anzeige.firstVoice, 1);
+    EXPECT_EQ(ed->anzeige.firstVoice, 1); // 4 voices, 3 rows
     EXPECT_EQ(anlaesse.size(), 2u);
+    ASSERT_EQ(dok->NeueStimme(&ui, 0, 0), 1);
+    EXPECT_EQ(ed->anzeige.firstVoice, 2); // the same voice stays on top
+    ASSERT_EQ(dok->LoescheStimme(&ui, 0, 1), 1);
+    EXPECT_EQ(ed->anzeige.firstVoice, 0);
     // A movement inserted before moves the editor along.
     ASSERT_EQ(dok->NeuerSatz(&ui, 0), 1);
     EXPECT_EQ(ed->anzeige.movement, 1);

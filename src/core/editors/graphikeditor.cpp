@@ -402,15 +402,19 @@ void GraphikEditor::SatzEntfernt(uint8_t s) {
     anzeige.target.movement = anzeige.movement;
 }
 
-void GraphikEditor::StimmeEingefuegt(uint8_t s, uint8_t) {
+// A voice inserted before the first one shown keeps that voice in the top row; one
+// deleted at or before it starts the rows at the first voice again.
+void GraphikEditor::StimmeEingefuegt(uint8_t s, uint8_t v) {
     if (s != anzeige.movement) return;
+    if (v <= anzeige.firstVoice) ++anzeige.firstVoice;
     klemmeErsteStimme();
     melde(Anlass::Zeichnen);
 }
 
-void GraphikEditor::StimmeEntfernt(uint8_t s, uint8_t) {
+void GraphikEditor::StimmeEntfernt(uint8_t s, uint8_t v) {
     if (s != anzeige.movement) return;
     if (Stimmenzahl() == 0) return melde(Anlass::Weg);
+    if (anzeige.firstVoice >= v) anzeige.firstVoice = 0;
     klemmeErsteStimme();
     melde(Anlass::Zeichnen);
 }
