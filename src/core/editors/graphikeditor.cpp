@@ -33,15 +33,16 @@ void GraphikEditor::abmelden() {
 }
 
 int GraphikEditor::LadeSymbole() {
-    if (LadeSymbolDateien(ui_, anzeige.symbols)) return 1;
-    Melde(ui_, txt::GraphikDateien, Symbol::Warnung, Knoepfe::Ok);
-    return 0;
+    return gemeldet(LadeSymbolDateien(ui_, anzeige.symbols));
 }
 
 int GraphikEditor::LadeSymbole(const std::string& verzeichnis) {
-    if (LadeSymbolDateien(verzeichnis, anzeige.symbols)) return 1;
-    Melde(ui_, txt::GraphikDateien, Symbol::Warnung, Knoepfe::Ok);
-    return 0;
+    return gemeldet(LadeSymbolDateien(verzeichnis, anzeige.symbols));
+}
+
+int GraphikEditor::gemeldet(int geladen) {
+    if (!geladen) Melde(ui_, txt::GraphikDateien, Symbol::Warnung, Knoepfe::Ok);
+    return geladen;
 }
 
 int GraphikEditor::Stimmenzahl() const {

@@ -137,6 +137,8 @@ class GraphikEditor : public DokumentBeobachter {
     void DokumentGeschlossen() override;
 
   private:
+    // Message 3400 when the symbol files did not load.
+    int gemeldet(int geladen);
     void klemmeErsteStimme();
     void setzeZeit(long gesamt);
     void baueWoerter();

@@ -100,7 +100,7 @@ GraphikEditorFenster::GraphikEditorFenster(Oberflaeche* ui, QWidget* owner)
     SetzeId(this, 3000);
     setObjectName("GraphikKlasse");
     setWindowIcon(QIcon(":/klavaro/icons/3000.png"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (ui_) ui_->Wartezeiger(true);
     auto* mitte = new QWidget;
     auto* raster = new QGridLayout(mitte);
     raster->setContentsMargins(0, 0, 0, 0);
@@ -131,7 +131,7 @@ GraphikEditorFenster::GraphikEditorFenster(Oberflaeche* ui, QWidget* owner)
     baueMenue();
     baueTasten();
     zeigeHaken();
-    QApplication::restoreOverrideCursor();
+    if (ui_) ui_->Wartezeiger(false);
     resize(720, 480);
 }
 
@@ -288,7 +288,6 @@ void GraphikEditorFenster::setzeTitel() {
 }
 
 void GraphikEditorFenster::Starte(const EditorZiel& ziel) {
-    QApplication::restoreOverrideCursor();
     dok_ = ziel.document;
     ed_.Starte(ziel);
     ed_.beiAenderung = [this](GraphikEditor::Anlass a) {
