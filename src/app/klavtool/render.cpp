@@ -36,7 +36,7 @@ bool zahl(const char* text, long tief, long hoch, long& wert) {
     return ende != text && *ende == '\0' && wert >= tief && wert <= hoch;
 }
 
-struct Auftrag {
+struct Bildauftrag {
     const char* datei = nullptr;
     const char* aus = nullptr;
     long satz = 0, stimme = 0, zeilen = -1, spalten = -1, raster = -1;
@@ -46,7 +46,7 @@ struct Auftrag {
 };
 
 // The arguments; the reason of a wrong call, or null.
-const char* lies(int argc, char** argv, Auftrag& a) {
+const char* lies(int argc, char** argv, Bildauftrag& a) {
     if (argc < 3) return "Datei fehlt";
     a.datei = argv[2];
     for (int i = 3; i < argc; ++i) {
@@ -95,7 +95,7 @@ const char* lies(int argc, char** argv, Auftrag& a) {
 } // namespace
 
 int Zeichne(int argc, char** argv, Konsole& konsole) {
-    Auftrag a;
+    Bildauftrag a;
     if (const char* fehler = lies(argc, argv, a)) return falsch(fehler);
     KVD dok(&konsole);
     Lade_KVD2(dok, &konsole, a.datei);
