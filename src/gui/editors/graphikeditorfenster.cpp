@@ -73,7 +73,7 @@ class GraphikFlaeche : public QWidget {
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
         setMinimumSize(60, 40);
-        SetzeId(this, 3000);
+        setObjectName("client");
     }
     std::array<QCursor, 15> zeiger;
 
