@@ -59,11 +59,14 @@ bool ladeMitStimmen(Konsole& konsole, KVD& dok, const char* datei) {
     return true;
 }
 
-// An import saved as aus; a message of the import fails the command.
-int importiere(Konsole& konsole, const Lader& lader, const char* ein, const std::string& aus) {
+// An import saved as aus; a message of the import fails the command. With
+// trotzHinweis a piece the import gave is saved even after its message (what it left
+// out), and the command still fails.
+int importiere(Konsole& konsole, const Lader& lader, const char* ein, const std::string& aus,
+               bool trotzHinweis = false) {
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
-    lader(dok, &konsole, ein);
-    if (konsole.meldungen()) return 1;
+    const bool geladen = lader(dok, &konsole, ein);
+    if (konsole.meldungen() && !(trotzHinweis && geladen)) return 1;
     if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
         Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
         return 1;
@@ -110,7 +113,7 @@ int ImportMusicXmlBefehl(Konsole& konsole, int argc, char** argv) {
     if (argc < 3) return fehlerAufruf();
     std::string aus = mitEndung(argv[2], ".KVD");
     if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
-    return importiere(konsole, Lade_MusicXML, argv[2], aus);
+    return importiere(konsole, Lade_MusicXML, argv[2], aus, true);
 }
 
 } // namespace klav

@@ -80,13 +80,39 @@ struct Instrument {
     int programm = -1;
 };
 
+// What the score could not take, and which marks those were.
 struct Ausgelassen {
     std::set<int> was;
+    std::set<std::string> zeichen;
     void merke(int id) { was.insert(id); }
+    void merkeZeichen(const std::string& name) {
+        was.insert(txt::AusgelassenZeichen);
+        zeichen.insert(name);
+    }
 };
 
 std::string text(xml_node n) {
     return n.text().as_string();
+}
+
+// The characters of a text that the typesetter can set: Latin letters, their marks
+// and the general punctuation. Others (music symbols from the private use area,
+// ligature ties) are removed; entfernt tells whether any was.
+std::string Setzbar(const std::string& t, bool& entfernt) {
+    std::string r;
+    for (std::size_t i = 0; i < t.size();) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned long cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (std::size_t k = 1; k < n && i + k < t.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+        if (cp < 0x300 || (cp >= 0x2000 && cp <= 0x206F) || cp == 0x20AC)
+            r.append(t, i, n);
+        else
+            entfernt = true;
+        i += n;
+    }
+    return r;
 }
 
 class Import {
@@ -255,7 +281,7 @@ class Import {
             hoechsterStaff_ = std::max(hoechsterStaff_, s.text().as_int());
         for (xml_node k : a.children("key")) {
             if (!k.child("fifths")) {
-                aus_.merke(txt::AusgelassenZeichen);
+                aus_.merkeZeichen("key");
                 continue;
             }
             const int f = std::clamp(k.child("fifths").text().as_int(), -7, 7);
@@ -278,7 +304,7 @@ class Import {
                        beats.find_first_not_of("0123456789") == std::string::npos) {
                 n = NeuerTakt(static_cast<unsigned>(num), static_cast<unsigned>(den));
             } else {
-                aus_.merke(txt::AusgelassenZeichen);
+                aus_.merkeZeichen("time");
                 continue;
             }
             teilEreignis(zeit, n, t.attribute("number").as_int());
@@ -287,7 +313,7 @@ class Import {
             const int typ = SchluesselAusZeichen(
                 text(c.child("sign")),
                 c.child("line").text().as_int(text(c.child("sign")) == "F" ? 4 : 2));
-            if (typ < 0) aus_.merke(txt::AusgelassenZeichen);
+            if (typ < 0) aus_.merkeZeichen("clef");
             const int oktave = std::clamp(c.child("clef-octave-change").text().as_int(), -2, 2);
             teilEreignis(zeit, NeuerSchluessel(typ < 0 ? 0u : static_cast<unsigned>(typ), oktave),
                          std::max(1, c.attribute("number").as_int(1)));
@@ -307,7 +333,7 @@ class Import {
                     for (xml_node m : k.children()) {
                         const int code = DynamikAusName(m.name());
                         if (code < 0)
-                            aus_.merke(txt::AusgelassenZeichen);
+                            aus_.merkeZeichen(m.name());
                         else
                             merkeMarke(schluessel, staff, static_cast<unsigned>(code), 0);
                     }
@@ -333,7 +359,7 @@ class Import {
                     if (typ == "start" || typ == "stop")
                         merkeMarke(schluessel, staff, KeineDynamik, typ == "start" ? 13 : 12);
                 } else {
-                    aus_.merke(txt::AusgelassenZeichen);
+                    aus_.merkeZeichen(name);
                 }
             }
         if (!metronom)
@@ -368,7 +394,10 @@ class Import {
     }
 
     // The words of a text, split at white space; -1 for none.
-    int wortListe(const std::string& w, bool offen) {
+    int wortListe(const std::string& roh, bool offen) {
+        bool entfernt = false;
+        const std::string w = Setzbar(roh, entfernt);
+        if (entfernt) aus_.merkeZeichen("text");
         std::istringstream in(w);
         std::vector<std::string> teile;
         std::string wort;
@@ -457,11 +486,11 @@ class Import {
         static const char schritte[] = "CDEFGAB";
         const char* p = schritt.size() == 1 ? std::strchr(schritte, schritt[0]) : nullptr;
         if (!p || !*p) {
-            aus_.merke(txt::AusgelassenZeichen);
+            aus_.merkeZeichen("step");
             p = schritte;
         }
         long a = std::isfinite(alter) ? std::lround(alter) : 0;
-        if (a != alter || a < -2 || a > 2) aus_.merke(txt::AusgelassenZeichen);
+        if (a != alter || a < -2 || a > 2) aus_.merkeZeichen("alter");
         a = std::clamp(a, -2L, 2L);
         const int o = std::clamp(oktave + 3, 0, 15);
         NOTE n = NeueNote(static_cast<unsigned>(p - schritte), static_cast<int>(a),
@@ -535,13 +564,13 @@ class Import {
             n.setSlur(2);
     }
 
-    void setzeZeichen(NOTE& n, unsigned code) {
+    void setzeZeichen(NOTE& n, unsigned code, const std::string& name) {
         if (code == 0) {
-            aus_.merke(txt::AusgelassenZeichen);
+            aus_.merkeZeichen(name);
         } else if (n.ornament() == 0) {
             n.setOrnament(code);
         } else if (n.ornament() != code) {
-            aus_.merke(txt::AusgelassenZeichen);
+            aus_.merkeZeichen(name);
         }
     }
 
@@ -553,7 +582,8 @@ class Import {
                 if (std::strcmp(w.attribute("type").value(), "start") == 0) {
                     setzeZeichen(n,
                                  VerzierungsCode(Zeichenort::Verzierung, "wavy-line",
-                                                 w.attribute("number").as_int(1), false, triller));
+                                                 w.attribute("number").as_int(1), false, triller),
+                                 "wavy-line");
                     wellen = true;
                 }
             for (xml_node z : o.children()) {
@@ -562,22 +592,28 @@ class Import {
                     (name == "trill-mark" && wellen))
                     continue;
                 const bool lang = std::strcmp(z.attribute("long").value(), "yes") == 0;
-                setzeZeichen(n, VerzierungsCode(Zeichenort::Verzierung, name, 0, lang, false));
+                setzeZeichen(n, VerzierungsCode(Zeichenort::Verzierung, name, 0, lang, false),
+                             name);
             }
         }
         for (xml_node a : nt.children("articulations"))
             for (xml_node z : a.children())
                 setzeZeichen(n,
-                             VerzierungsCode(Zeichenort::Artikulation, z.name(), 0, false, false));
+                             VerzierungsCode(Zeichenort::Artikulation, z.name(), 0, false, false),
+                             z.name());
         for (xml_node a : nt.children("technical"))
             for (xml_node z : a.children())
-                setzeZeichen(n, VerzierungsCode(Zeichenort::Technik, z.name(), 0, false, false));
+                setzeZeichen(n, VerzierungsCode(Zeichenort::Technik, z.name(), 0, false, false),
+                             z.name());
         if (nt.child("fermata"))
-            setzeZeichen(n, VerzierungsCode(Zeichenort::Fermate, "fermata", 0, false, false));
+            setzeZeichen(n, VerzierungsCode(Zeichenort::Fermate, "fermata", 0, false, false),
+                         "fermata");
         if (xml_node a = nt.child("arpeggiate"))
-            setzeZeichen(n, VerzierungsCode(Zeichenort::Arpeggio, "arpeggiate",
-                                            std::clamp(a.attribute("number").as_int(1), 1, 6),
-                                            false, false));
+            setzeZeichen(n,
+                         VerzierungsCode(Zeichenort::Arpeggio, "arpeggiate",
+                                         std::clamp(a.attribute("number").as_int(1), 1, 6), false,
+                                         false),
+                         "arpeggiate");
     }
 
     void lied(IStimme& st, xml_node l, long zeit) {
@@ -805,8 +841,14 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
     const std::set<int>& was = import.ausgelassen().was;
     if (!was.empty()) {
         std::string liste;
-        for (int id : was)
+        for (int id : was) {
             liste += (liste.empty() ? "" : ", ") + std::string(Text(id));
+            if (id != txt::AusgelassenZeichen) continue;
+            std::string namen;
+            for (const std::string& z : import.ausgelassen().zeichen)
+                namen += (namen.empty() ? "" : " ") + z;
+            liste += " (" + namen + ")";
+        }
         Melde(ui, txt::MusicXmlAusgelassen, Symbol::Warnung, Knoepfe::Ok, liste);
     }
     return true;
