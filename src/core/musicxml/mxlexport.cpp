@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 #include <numeric>
 #include <set>
+#include <thread>
 
 namespace klav {
 
@@ -182,8 +184,15 @@ xml_node kind(xml_node n, const char* name, const char* text) {
 }
 
 xml_node kind(xml_node n, const char* name, long zahl) {
-    return kind(n, name, textVon(zahl).c_str());
+    xml_node k = n.append_child(name);
+    k.text().set(zahl);
+    return k;
 }
+
+struct Schreiber : pugi::xml_writer {
+    std::string s;
+    void write(const void* d, size_t n) override { s.append(static_cast<const char*>(d), n); }
+};
 
 class Export {
   public:
@@ -202,15 +211,37 @@ class Export {
         xml_node score = doc_.append_child("score-partwise");
         score.append_attribute("version") = "4.0";
         kopf(score);
-        for (XTeil& t : teile_)
-            teil(score, t);
-        struct Schreiber : pugi::xml_writer {
-            std::string s;
-            void write(const void* d, size_t n) override {
-                s.append(static_cast<const char*>(d), n);
-            }
-        } w;
-        doc_.save(w, " ", pugi::format_indent, pugi::encoding_utf8);
+        // The measures are written one at a time, each from a small document of its
+        // own, so that a long piece never stands in memory as one tree: the parts
+        // hold a marker where their measures go.
+        const char* const Marke = "klavaro-takte";
+        for (const XTeil& t : teile_) {
+            xml_node part = kind(score, "part");
+            part.append_attribute("id") = t.id.c_str();
+            part.append_child(pugi::node_comment).set_value(Marke);
+        }
+        Schreiber r;
+        doc_.save(r, "", pugi::format_indent, pugi::encoding_utf8);
+        const std::string rahmen = std::move(r.s);
+        Schreiber w;
+        std::size_t eintraege = 0;
+        for (const XTeil& t : teile_)
+            for (const XStimme& x : t.stimmen)
+                eintraege += x.zeit.size();
+        w.s.reserve(rahmen.size() + eintraege * 200);
+        const std::vector<std::string> takte = alleTeile();
+        const std::string marke = std::string("<!--") + Marke + "-->";
+        std::size_t von = 0;
+        for (std::size_t k = 0; k < teile_.size(); ++k) {
+            const std::size_t bei = rahmen.find(marke, von);
+            w.s.append(rahmen, von, bei - von);
+            w.s += takte[k];
+            von = bei + marke.size();
+            // The marker's own line break and indentation go with it.
+            while (von < rahmen.size() && (rahmen[von] == '\n' || rahmen[von] == ' '))
+                ++von;
+        }
+        w.s.append(rahmen, von, std::string::npos);
         return std::move(w.s);
     }
 
@@ -350,13 +381,39 @@ class Export {
 
     long dauer(long ticks) const { return ticks / einheit_; }
 
-    void teil(xml_node score, XTeil& t) {
-        xml_node part = kind(score, "part");
-        part.append_attribute("id") = t.id.c_str();
+    // The measures of every part; the parts are independent of each other and are
+    // written side by side on the machine's cores.
+    std::vector<std::string> alleTeile() {
+        std::vector<std::string> takte(teile_.size());
+        std::atomic<std::size_t> naechster{0};
+        const auto arbeite = [&] {
+            for (std::size_t k; (k = naechster++) < teile_.size();) {
+                Schreiber w;
+                std::size_t eintraege = 0;
+                for (const XStimme& x : teile_[k].stimmen)
+                    eintraege += x.zeit.size();
+                w.s.reserve(eintraege * 200);
+                teil(w, teile_[k]);
+                takte[k] = std::move(w.s);
+            }
+        };
+        const std::size_t n =
+            std::min<std::size_t>(teile_.size(), std::max(1u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> helfer;
+        for (std::size_t i = 1; i < n; ++i)
+            helfer.emplace_back(arbeite);
+        arbeite();
+        for (std::thread& h : helfer)
+            h.join();
+        return takte;
+    }
+
+    void teil(Schreiber& w, XTeil& t) {
         const std::vector<long> g(grenzen_.begin(), grenzen_.end());
         const bool auftakt = g.size() > 1 && g[1] - g[0] < taktLaenge();
         for (std::size_t m = 0; m + 1 < g.size(); ++m) {
-            xml_node takt = kind(part, "measure");
+            pugi::xml_document stueck;
+            xml_node takt = kind(stueck, "measure");
             takt.append_attribute("number") =
                 textVon(static_cast<long>(m) + (auftakt ? 0 : 1)).c_str();
             if (m == 0 && auftakt) takt.append_attribute("implicit") = "yes";
@@ -370,6 +427,7 @@ class Export {
             for (XStimme& x : t.stimmen)
                 stimme(takt, t, x, g[m], g[m + 1], pos);
             rechterStrich(takt, t, g[m + 1], m + 2 == g.size());
+            takt.print(w, "", pugi::format_indent, pugi::encoding_utf8, 2);
         }
     }
 
@@ -649,8 +707,6 @@ class Export {
         kind(no, "duration", dauer(laenge));
         if (x.bindung[i] & BindungEnde) kind(no, "tie").append_attribute("type") = "stop";
         if (x.bindung[i] & BindungAnfang) kind(no, "tie").append_attribute("type") = "start";
-        if (t.stimmen.size() > 1)
-            kind(no, "instrument").append_attribute("id") = instrument(t, x).c_str();
         kind(no, "voice", x.nummer);
         if (const char* typ = NotenTyp(e.duration())) {
             kind(no, "type", typ);

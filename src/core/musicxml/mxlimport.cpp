@@ -95,6 +95,56 @@ std::string text(xml_node n) {
     return n.text().as_string();
 }
 
+// The children of a <note>, found in one pass (a note has many, and large files
+// have many notes).
+struct NotenTeile {
+    xml_node grace, chord, duration, staff, voice, instrument, pitch, unpitched, type, zeit,
+        notations;
+    unsigned punkte = 0;
+    bool bindungAnfang = false, bindungEnde = false, lied = false;
+
+    explicit NotenTeile(xml_node k) {
+        for (xml_node c : k.children()) {
+            const char* n = c.name();
+            if (std::strcmp(n, "duration") == 0)
+                duration = c;
+            else if (std::strcmp(n, "voice") == 0)
+                voice = c;
+            else if (std::strcmp(n, "type") == 0)
+                type = c;
+            else if (std::strcmp(n, "pitch") == 0)
+                pitch = c;
+            else if (std::strcmp(n, "staff") == 0)
+                staff = c;
+            else if (std::strcmp(n, "notations") == 0)
+                notations = c;
+            else if (std::strcmp(n, "dot") == 0)
+                ++punkte;
+            else if (std::strcmp(n, "chord") == 0)
+                chord = c;
+            else if (std::strcmp(n, "tie") == 0)
+                bindung(c);
+            else if (std::strcmp(n, "lyric") == 0)
+                lied = true;
+            else if (std::strcmp(n, "time-modification") == 0)
+                zeit = c;
+            else if (std::strcmp(n, "instrument") == 0)
+                instrument = c;
+            else if (std::strcmp(n, "grace") == 0)
+                grace = c;
+            else if (std::strcmp(n, "unpitched") == 0)
+                unpitched = c;
+        }
+        for (xml_node t : notations.children("tied"))
+            bindung(t);
+    }
+    void bindung(xml_node t) {
+        const char* typ = t.attribute("type").value();
+        bindungAnfang = bindungAnfang || std::strcmp(typ, "start") == 0;
+        bindungEnde = bindungEnde || std::strcmp(typ, "stop") == 0;
+    }
+};
+
 // The characters of a text that the typesetter can set: Latin letters, their marks
 // and the general punctuation. Others (music symbols from the private use area,
 // ligature ties) are removed; entfernt tells whether any was.
@@ -163,8 +213,10 @@ class Import {
     void teilKopf(xml_node sp) {
         const std::string id = sp.attribute("id").value();
         teilNamen_[id] = text(sp.child("part-name"));
-        for (xml_node si : sp.children("score-instrument"))
+        for (xml_node si : sp.children("score-instrument")) {
             instrumente_[si.attribute("id").value()].name = text(si.child("instrument-name"));
+            teilInstrumente_[id].push_back(si.attribute("id").value());
+        }
         for (xml_node mi : sp.children("midi-instrument")) {
             Instrument& in = instrumente_[mi.attribute("id").value()];
             if (xml_node c = mi.child("midi-channel")) in.kanal = c.text().as_int() - 1;
@@ -230,11 +282,11 @@ class Import {
                 if (std::strcmp(name, "attributes") == 0) {
                     attribute(k, ticks(pos));
                 } else if (std::strcmp(name, "note") == 0) {
-                    note(part, k, pos, letzteNote);
+                    note(k, pos, letzteNote);
                 } else if (std::strcmp(name, "backup") == 0) {
-                    pos = std::max(anfang, pos - dauer(k));
+                    pos = std::max(anfang, pos - dauer(k.child("duration")));
                 } else if (std::strcmp(name, "forward") == 0) {
-                    pos += dauer(k);
+                    pos += dauer(k.child("duration"));
                 } else if (std::strcmp(name, "direction") == 0) {
                     richtung(k, ticks(pos));
                 } else if (std::strcmp(name, "sound") == 0) {
@@ -267,8 +319,8 @@ class Import {
         return 0;
     }
 
-    double dauer(xml_node k) const {
-        const double d = k.child("duration").text().as_double() / divisions_;
+    double dauer(xml_node duration) const {
+        const double d = duration.text().as_double() / divisions_;
         return std::isfinite(d) ? std::clamp(d, 0.0, MaxViertel) : 0.0;
     }
 
@@ -422,42 +474,43 @@ class Import {
         marken_.push_back({schluessel, staff, dynamik, verzierung});
     }
 
-    void note(xml_node part, xml_node k, double& pos, double& letzteNote) {
-        if (k.child("grace")) {
+    void note(xml_node k, double& pos, double& letzteNote) {
+        const NotenTeile t(k);
+        if (t.grace) {
             aus_.merke(txt::AusgelassenVorschlaege);
             return;
         }
-        const bool akkord = static_cast<bool>(k.child("chord"));
-        const double d = dauer(k);
-        const int staff = std::max(1, k.child("staff").text().as_int(1));
+        const bool akkord = static_cast<bool>(t.chord);
+        const double d = dauer(t.duration);
+        const int staff = std::max(1, t.staff.text().as_int(1));
         hoechsterStaff_ = std::max(hoechsterStaff_, staff);
-        std::string v = text(k.child("voice"));
+        std::string v = t.voice.text().as_string();
         if (v.empty()) v = "#" + std::to_string(staff);
         IStimme& st = stimme(v, staff);
         if (st.staff != staff) aus_.merke(txt::AusgelassenStaffwechsel);
-        if (st.instrument.empty()) st.instrument = k.child("instrument").attribute("id").value();
+        if (st.instrument.empty()) st.instrument = t.instrument.attribute("id").value();
         const double anfang = akkord ? letzteNote : pos;
         if (!akkord) {
             letzteNote = pos;
             pos += d;
         }
-        if (k.attribute("print-object") &&
-            std::strcmp(k.attribute("print-object").value(), "no") == 0 && k.child("rest"))
-            return;
         NOTE n;
-        if (xml_node p = k.child("pitch")) {
-            n = ton(text(p.child("step")), p.child("alter").text().as_double(),
-                    p.child("octave").text().as_int(4));
-        } else if (xml_node u = k.child("unpitched")) {
-            n = ton(text(u.child("display-step")), 0, u.child("display-octave").text().as_int(4));
+        if (t.pitch) {
+            n = ton(text(t.pitch.child("step")), t.pitch.child("alter").text().as_double(),
+                    t.pitch.child("octave").text().as_int(4));
+        } else if (t.unpitched) {
+            n = ton(text(t.unpitched.child("display-step")), 0,
+                    t.unpitched.child("display-octave").text().as_int(4));
         } else {
+            // An invisible rest only makes room, as a forward does.
+            if (std::strcmp(k.attribute("print-object").value(), "no") == 0) return;
             n.setKind(ArtPause);
             n.setDynamic(KeineDynamik);
             n.setSlur(KeinBogen);
         }
-        wert(n, k, ticks(d));
-        if (n.istTon()) bindungen(n, k);
-        zeichen(n, k.child("notations"));
+        wert(n, t, ticks(d));
+        if (n.istTon()) bindungen(n, t);
+        if (t.notations) zeichen(n, t.notations);
         const long zeit = ticks(anfang);
         if (!akkord) {
             // The marks of the directions before it and a running hairpin.
@@ -470,16 +523,16 @@ class Import {
                     ++it;
                 }
             }
-            if (n.dynamic() == KeineDynamik) {
+            if (n.dynamic() == KeineDynamik && !keile_.empty()) {
                 auto it = keile_.find(v);
                 if (it == keile_.end()) it = keile_.find("#" + std::to_string(staff));
                 if (it != keile_.end() && it->second) n.setDynamic(it->second);
             }
         }
         st.ereignisse.push_back({zeit, folge_++, n});
-        for (xml_node l : k.children("lyric"))
-            lied(st, l, zeit);
-        (void)part;
+        if (t.lied)
+            for (xml_node l : k.children("lyric"))
+                lied(st, l, zeit);
     }
 
     NOTE ton(const std::string& schritt, double alter, int oktave) {
@@ -501,12 +554,10 @@ class Import {
     }
 
     // The note value: from <type>, dots and a triplet, else from the length.
-    void wert(NOTE& n, xml_node k, long laenge) {
-        unsigned d = DauerAusTyp(text(k.child("type")));
-        unsigned punkte = 0;
-        for (xml_node p = k.child("dot"); p; p = p.next_sibling("dot"))
-            ++punkte;
-        if (xml_node tm = k.child("time-modification")) {
+    void wert(NOTE& n, const NotenTeile& t, long laenge) {
+        unsigned d = DauerAusTyp(t.type.text().as_string());
+        unsigned punkte = t.punkte;
+        if (xml_node tm = t.zeit) {
             const int ist = tm.child("actual-notes").text().as_int();
             const int normal = tm.child("normal-notes").text().as_int();
             if (ist == 3 && normal == 2 && d >= 1 && d <= 64) {
@@ -541,18 +592,10 @@ class Import {
         n.setDots(std::min(punkte, 2u));
     }
 
-    void bindungen(NOTE& n, xml_node k) {
-        bool anfang = false, ende = false;
-        for (xml_node t : k.children("tie")) {
-            anfang = anfang || std::strcmp(t.attribute("type").value(), "start") == 0;
-            ende = ende || std::strcmp(t.attribute("type").value(), "stop") == 0;
-        }
-        for (xml_node t : k.child("notations").children("tied")) {
-            anfang = anfang || std::strcmp(t.attribute("type").value(), "start") == 0;
-            ende = ende || std::strcmp(t.attribute("type").value(), "stop") == 0;
-        }
+    void bindungen(NOTE& n, const NotenTeile& t) {
+        const bool anfang = t.bindungAnfang, ende = t.bindungEnde;
         bool bogenAnfang = false, bogenEnde = false;
-        for (xml_node s : k.child("notations").children("slur")) {
+        for (xml_node s : t.notations.children("slur")) {
             bogenAnfang = bogenAnfang || std::strcmp(s.attribute("type").value(), "start") == 0;
             bogenEnde = bogenEnde || std::strcmp(s.attribute("type").value(), "stop") == 0;
         }
@@ -672,6 +715,11 @@ class Import {
             f.staff = st.staff;
             f.ereignisse = std::move(e);
             std::string name;
+            // Without references from the notes, a part with one instrument per voice
+            // gives them in the order of its voices.
+            const std::vector<std::string>& reihe = teilInstrumente_[id];
+            if (st.instrument.empty() && reihe.size() > 1 && reihe.size() == stimmen_.size())
+                st.instrument = reihe[static_cast<std::size_t>(nummer)];
             auto in = instrumente_.find(st.instrument);
             if (in == instrumente_.end()) in = instrumente_.find(teilInstrument_[id]);
             if (in != instrumente_.end()) {
@@ -788,6 +836,7 @@ class Import {
     std::string satzTitel_, komponist_, satzKomponist_, strophen_;
     std::map<std::string, std::string> teilNamen_, teilInstrument_;
     std::map<std::string, Instrument> instrumente_;
+    std::map<std::string, std::vector<std::string>> teilInstrumente_;
     std::vector<IStimme> stimmen_;
     std::vector<TeilEreignis> teilEreignisse_;
     std::vector<Marke> marken_;
@@ -819,7 +868,9 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
         n = entpackt.size();
     }
     pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(xml, n);
+    // Values inside their elements: half the nodes, for files of a million notes.
+    const pugi::xml_parse_result r =
+        doc.load_buffer(xml, n, pugi::parse_default | pugi::parse_embed_pcdata);
     if (!r) {
         Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok,
               std::string(r.description()) + " (Byte " + std::to_string(r.offset) + ")");
