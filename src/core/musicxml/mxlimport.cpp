@@ -905,6 +905,12 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
     return true;
 }
 
+DokumentLader LaderAllerFormate() {
+    DokumentLader l = AlleLader();
+    l.musicxml = Lade_MusicXML;
+    return l;
+}
+
 bool Lade_MusicXML(KVD& dok, Oberflaeche* ui, const std::string& file) {
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) {

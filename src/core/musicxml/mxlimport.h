@@ -17,4 +17,7 @@ bool Lade_MusicXML(KVD& dok, Oberflaeche* ui, const std::string& file);
 bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
                        const std::string& name);
 
+// Every format's loader for the file commands: KVD2, KVD1, MIDI and MusicXML.
+DokumentLader LaderAllerFormate();
+
 } // namespace klav
