@@ -4,6 +4,7 @@
 #include "konsole.h"
 #include "midi_befehle.h"
 #include "satz.h"
+#include "spielen.h"
 
 #include "common/einstellungen.h"
 #include "common/speicher.h"
@@ -30,7 +31,8 @@ int benutzung() {
                  "        klavtool musicxml DATEI.KVD [-o AUS.musicxml|AUS.mxl]\n"
                  "        klavtool import-musicxml EIN.musicxml [-o AUS.KVD]\n"
                  "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
-                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n");
+                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n"
+                 "        klavtool play DATEI.KVD [--movement S] [-o AUS.wav]\n");
     return 2;
 }
 
@@ -116,6 +118,7 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         return klav::ImportMusicXmlBefehl(konsole, argc, argv);
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
+    if (std::strcmp(argv[1], "play") == 0) return klav::SpielBefehl(konsole, argc, argv);
     return benutzung();
 }
 

@@ -59,14 +59,12 @@ bool ladeMitStimmen(Konsole& konsole, KVD& dok, const char* datei) {
     return true;
 }
 
-// An import saved as aus; a message of the import fails the command. With
-// trotzHinweis a piece the import gave is saved even after its message (what it left
-// out), and the command still fails.
-int importiere(Konsole& konsole, const Lader& lader, const char* ein, const std::string& aus,
-               bool trotzHinweis = false) {
+// An import saved as aus. A warning (a cut or damaged file, voices sharing a staff,
+// what a piece cannot hold) still leaves the part that was read: it is saved, and the
+// exit status tells of the message.
+int importiere(Konsole& konsole, const Lader& lader, const char* ein, const std::string& aus) {
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
-    const bool geladen = lader(dok, &konsole, ein);
-    if (konsole.meldungen() && !(trotzHinweis && geladen)) return 1;
+    if (!lader(dok, &konsole, ein)) return 1;
     if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
         Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
         return 1;
@@ -113,7 +111,7 @@ int ImportMusicXmlBefehl(Konsole& konsole, int argc, char** argv) {
     if (argc < 3) return fehlerAufruf();
     std::string aus = mitEndung(argv[2], ".KVD");
     if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
-    return importiere(konsole, Lade_MusicXML, argv[2], aus, true);
+    return importiere(konsole, Lade_MusicXML, argv[2], aus);
 }
 
 } // namespace klav
