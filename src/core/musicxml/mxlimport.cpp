@@ -496,8 +496,19 @@ class Import {
         }
         NOTE n;
         if (t.pitch) {
-            n = ton(text(t.pitch.child("step")), t.pitch.child("alter").text().as_double(),
-                    t.pitch.child("octave").text().as_int(4));
+            const char* schritt = "";
+            double alter = 0;
+            int oktave = 4;
+            for (xml_node c : t.pitch.children()) {
+                const char* name = c.name();
+                if (std::strcmp(name, "step") == 0)
+                    schritt = c.text().get();
+                else if (std::strcmp(name, "octave") == 0)
+                    oktave = c.text().as_int(4);
+                else if (std::strcmp(name, "alter") == 0)
+                    alter = c.text().as_double();
+            }
+            n = ton(schritt, alter, oktave);
         } else if (t.unpitched) {
             n = ton(text(t.unpitched.child("display-step")), 0,
                     t.unpitched.child("display-octave").text().as_int(4));
