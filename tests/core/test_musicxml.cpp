@@ -82,6 +82,50 @@ TEST_P(MusicXml, ExportUndImportGebenDieselbenEintraege) {
     }
 }
 
+// What other programs read from the export: each piece's MusicXML marks.
+TEST(MusicXmlExport, DieStueckeTragenIhreZeichen) {
+    const std::vector<std::pair<void (*)(KVD&), std::vector<std::string>>> faelle = {
+        {test::Klavier,
+         {"<staves>2</staves>", "<chord/>", "<backup>", "<accidental>natural</accidental>",
+          "<wedge type=\"crescendo\"", "<wedge type=\"stop\"", "<p/>", "<f/>", "<trill-mark/>",
+          "<staccato/>", "<slur type=\"start\"", "<dot/>", "<clef number=\"2\">",
+          "<fifths>1</fifths>", "<per-minute>100</per-minute>", "<midi-channel>3</midi-channel>",
+          "<instrument-name>Linke Hand</instrument-name>"}},
+        {test::Chor,
+         {"<voice>2</voice>", "<voice>4</voice>", "<time number=\"1\" symbol=\"common\">",
+          "<clef-octave-change>-1</clef-octave-change>", "<rest/>"}},
+        {test::Lied,
+         {"<syllabic>begin</syllabic>", "<syllabic>end</syllabic>", "<text>Al</text>",
+          "<credit-type>verses</credit-type>", "<words>Refrain</words>", "justify=\"left\""}},
+        {test::Wiederholungen,
+         {"<repeat direction=\"forward\"/>", "<repeat direction=\"backward\"/>",
+          "<ending number=\"1\" type=\"start\">", "<ending number=\"1\" type=\"stop\"/>",
+          "<ending number=\"2\" type=\"start\">", "<barline location=\"middle\">",
+          "<bar-style>light-light</bar-style>", "<fermata"}},
+        {test::Wechsel,
+         {"<measure number=\"0\" implicit=\"yes\">", "<mode>minor</mode>",
+          "<beat-type>8</beat-type>", "<time symbol=\"cut\">", "<line>3</line>"}},
+        {test::Triolen,
+         {"<actual-notes>3</actual-notes>", "<tuplet type=\"start\" bracket=\"yes\"/>",
+          "<tuplet type=\"stop\"/>", "<tie type=\"start\"/>", "<tied type=\"stop\"/>",
+          "<tie type=\"stop\"/>"}},
+        {test::Zeichen,
+         {"<inverted-mordent long=\"yes\"/>", "<wavy-line type=\"start\" number=\"3\"/>",
+          "<arpeggiate number=\"6\"/>", "<pedal type=\"start\" line=\"no\"/>", "<down-bow/>",
+          "<detached-legato/>", "<ppp/>", "<fff/>"}},
+    };
+    for (const auto& [baue, marken] : faelle) {
+        KVD dok(nullptr);
+        baue(dok);
+        // Empty elements as the marks are written here: "<chord/>".
+        std::string xml = MusicXMLText(dok, 0);
+        for (auto p = xml.find(" />"); p != std::string::npos; p = xml.find(" />", p))
+            xml.erase(p, 1);
+        for (const std::string& m : marken)
+            EXPECT_NE(xml.find(m), std::string::npos) << dok.piece.title() << ": " << m;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Korpus, MusicXml, ::testing::ValuesIn(test::Korpus()),
                          [](const auto& info) { return std::string(info.param.name); });
 

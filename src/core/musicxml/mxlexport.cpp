@@ -301,6 +301,7 @@ class Export {
         }
         if (grenzen_.size() == 1 || *grenzen_.rbegin() < ende_) grenzen_.insert(ende_);
         divisions_ = TicksProViertel / std::max(1L, ggt(g, TicksProViertel));
+        auftakt_ = grenzen_.size() > 1 && *std::next(grenzen_.begin()) < taktLaenge();
         einheit_ = TicksProViertel / divisions_;
     }
 
@@ -410,7 +411,7 @@ class Export {
 
     void teil(Schreiber& w, XTeil& t) {
         const std::vector<long> g(grenzen_.begin(), grenzen_.end());
-        const bool auftakt = g.size() > 1 && g[1] - g[0] < taktLaenge();
+        const bool auftakt = auftakt_;
         for (std::size_t m = 0; m + 1 < g.size(); ++m) {
             pugi::xml_document stueck;
             xml_node takt = kind(stueck, "measure");
@@ -830,6 +831,7 @@ class Export {
     std::set<long> grenzen_;
     long ende_ = 0;
     long divisions_ = 1;
+    bool auftakt_ = false; // the first measure is a pickup
     long einheit_ = TicksProViertel;
     pugi::xml_document doc_;
 };
