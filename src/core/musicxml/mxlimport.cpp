@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace klav {
 
@@ -179,8 +181,7 @@ class Import {
         kopf(score, name);
         for (xml_node sp : score.child("part-list").children("score-part"))
             teilKopf(sp);
-        for (xml_node part : score.children("part"))
-            teil(part);
+        lesTeile(score);
         baue();
         return 0;
     }
@@ -188,6 +189,55 @@ class Import {
     const Ausgelassen& ausgelassen() const { return aus_; }
 
   private:
+    // The parts are independent of each other: each is read by a copy of the import
+    // that knows the header, on the machine's cores; their voices, words and notices
+    // are then joined in the order of the parts.
+    void lesTeile(xml_node score) {
+        std::vector<xml_node> teile;
+        for (xml_node part : score.children("part"))
+            teile.push_back(part);
+        std::vector<Import> leser;
+        leser.reserve(teile.size());
+        for (std::size_t k = 0; k < teile.size(); ++k) {
+            leser.emplace_back(*this);
+            leser.back().teile_ = static_cast<int>(k);
+        }
+        std::atomic<std::size_t> naechster{0};
+        const auto arbeite = [&] {
+            for (std::size_t k; (k = naechster++) < teile.size();)
+                leser[k].teil(teile[k]);
+        };
+        const std::size_t n =
+            std::min<std::size_t>(teile.size(), std::max(1u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> helfer;
+        for (std::size_t i = 1; i < n; ++i)
+            helfer.emplace_back(arbeite);
+        arbeite();
+        for (std::thread& h : helfer)
+            h.join();
+        for (Import& l : leser) {
+            const int basis = static_cast<int>(woerter_.size());
+            for (std::vector<std::string>& w : l.woerter_)
+                woerter_.push_back(std::move(w));
+            for (Fertig& f : l.fertig_) {
+                if (fertig_.size() >= MaxStimmen) {
+                    aus_.merke(txt::AusgelassenStimmen);
+                    break;
+                }
+                for (Ereignis& e : f.ereignisse)
+                    if (e.worte >= 0) e.worte += basis;
+                fertig_.push_back(std::move(f));
+            }
+            aus_.was.insert(l.aus_.was.begin(), l.aus_.was.end());
+            aus_.zeichen.insert(l.aus_.zeichen.begin(), l.aus_.zeichen.end());
+            for (const auto& [nummer, vers] : l.verse_) {
+                std::string& s = verse_[nummer];
+                if (!s.empty() && !vers.empty()) s += ' ';
+                s += vers;
+            }
+        }
+    }
+
     void kopf(xml_node score, const std::string& name) {
         STUECK& p = dok_.piece;
         std::string titel = text(score.child("work").child("work-title"));
@@ -717,10 +767,6 @@ class Import {
                 if (ra != rb) return ra < rb;
                 return a.folge < b.folge;
             });
-            if (fertig_.size() >= MaxStimmen) {
-                aus_.merke(txt::AusgelassenStimmen);
-                continue;
-            }
             Fertig f;
             f.teil = teilNr;
             f.staff = st.staff;
