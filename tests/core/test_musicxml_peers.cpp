@@ -152,6 +152,13 @@ TEST_P(MuseScoreDateien, ImportJederStimmeAufIhremSystemUndSatz) {
     for (int v = 0; v < dok.HoleStimmenAnzahl(0); ++v)
         systeme.insert(dok.HoleStimme(0, v)->system());
     EXPECT_EQ(systeme.size(), teile);
+    // A part of two staves (the piano) has voices on both.
+    if (xml.find("<staves>2</staves>") != std::string::npos) {
+        bool zweite = false;
+        for (int v = 0; v < dok.HoleStimmenAnzahl(0); ++v)
+            zweite = zweite || dok.HoleStimme(0, v)->subSystem() == 2;
+        EXPECT_TRUE(zweite);
+    }
 
     l = test::Klavtool("typeset " + pfad("m.KVD") + " -o " + pfad("m.pdf"));
     EXPECT_EQ(l.status, 0) << l.fehler;
