@@ -125,6 +125,8 @@ inline void Chor(KVD& dok) {
     NeuerKorpusSatz(dok, "Choral", "");
     const auto stimme = [&](const char* name, int sub, unsigned schluessel, int oktave,
                             unsigned hoch, unsigned tief) {
+        // The upper voice of a staff with its stems up, the lower one down.
+        const bool oben = dok.HoleStimmenAnzahl(0) % 2 == 0;
         NeueKorpusStimme(dok, name, 1, sub,
                          Mit(Anfang(schluessel, -1, TaktC, TaktC, oktave),
                              {{0, N(hoch, 7, 4)},
@@ -133,7 +135,8 @@ inline void Chor(KVD& dok) {
                               {288, P(4)},
                               {384, NeuerTaktstrich(1)},
                               {384, N(tief, 6, 1)},
-                              {768, NeuerTaktstrich(3)}}));
+                              {768, NeuerTaktstrich(3)}}))
+            .setStemDirection(oben ? 1 : 2);
     };
     stimme("Sopran", 1, 0, 0, ArtA, ArtH);
     stimme("Alt", 1, 0, 0, ArtF, ArtE);

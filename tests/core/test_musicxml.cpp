@@ -20,7 +20,7 @@ std::string Vergleichbar(const std::string& dump) {
     static const std::vector<std::pair<std::string, std::vector<std::string>>> behalten = {
         {"piece", {"title", "composer", "movementCount"}},
         {"movement", {"title", "composer", "voiceCount", "noteText", "verseText"}},
-        {"voice", {"name", "midiChannel", "system", "subSystem", "noteCount"}},
+        {"voice", {"name", "midiChannel", "system", "subSystem", "stemDirection", "noteCount"}},
     };
     std::istringstream in(dump);
     std::string zeile, aus;
@@ -93,7 +93,8 @@ TEST(MusicXmlExport, DieStueckeTragenIhreZeichen) {
           "<instrument-name>Linke Hand</instrument-name>"}},
         {test::Chor,
          {"<voice>2</voice>", "<voice>4</voice>", "<time number=\"1\" symbol=\"common\">",
-          "<clef-octave-change>-1</clef-octave-change>", "<rest/>"}},
+          "<clef-octave-change>-1</clef-octave-change>", "<rest/>", "<stem>up</stem>",
+          "<stem>down</stem>"}},
         {test::Lied,
          {"<syllabic>begin</syllabic>", "<syllabic>end</syllabic>", "<text>Al</text>",
           "<credit-type>verses</credit-type>", "<words>Refrain</words>", "justify=\"left\""}},

@@ -334,11 +334,9 @@ class Export {
         }
         xml_node enc = kind(id, "encoding");
         kind(enc, "software", "Klavaro");
-        for (const char* e : {"accidental", "stem"}) {
-            xml_node su = kind(enc, "supports");
-            su.append_attribute("element") = e;
-            su.append_attribute("type") = e[0] == 'a' ? "yes" : "no";
-        }
+        xml_node su = kind(enc, "supports");
+        su.append_attribute("element") = "accidental";
+        su.append_attribute("type") = "yes";
         const std::string titel = satz_.title().empty() ? p.title() : satz_.title();
         const std::string komponist = satz_.composer().empty() ? p.composer() : satz_.composer();
         credit(score, "title", titel, "24", "center");
@@ -730,6 +728,9 @@ class Export {
         } else if (!akkord) {
             x.triolenDauer = 0;
         }
+        // A voice whose stems are set one way (two voices on a staff) says so on each note.
+        if (e.istTon() && (x.st->stemDirection() == 1 || x.st->stemDirection() == 2))
+            kind(no, "stem", x.st->stemDirection() == 1 ? "up" : "down");
         if (t.staves.size() > 1) kind(no, "staff", x.staff);
         notationen(no, x, i, tuplet);
         lieder(no, x, i);

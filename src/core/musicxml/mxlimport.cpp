@@ -71,7 +71,8 @@ struct IStimme {
     int staff = 1;
     std::string instrument;
     std::vector<Ereignis> ereignisse;
-    long letzteNote = -1; // index of the last note or rest that began a moment
+    long letzteNote = -1;             // index of the last note or rest that began a moment
+    int hoch = 0, tief = 0, frei = 0; // notes by their stem
     unsigned keil = 0;
     bool silbeOffen = false;
 };
@@ -101,7 +102,7 @@ std::string text(xml_node n) {
 // have many notes).
 struct NotenTeile {
     xml_node grace, chord, duration, staff, voice, instrument, pitch, unpitched, type, zeit,
-        notations;
+        notations, stem;
     unsigned punkte = 0;
     bool bindungAnfang = false, bindungEnde = false, lied = false;
 
@@ -132,6 +133,8 @@ struct NotenTeile {
                 zeit = c;
             else if (std::strcmp(n, "instrument") == 0)
                 instrument = c;
+            else if (std::strcmp(n, "stem") == 0)
+                stem = c;
             else if (std::strcmp(n, "grace") == 0)
                 grace = c;
             else if (std::strcmp(n, "unpitched") == 0)
@@ -545,6 +548,12 @@ class Import {
             pos += d;
         }
         NOTE n;
+        if (t.pitch || t.unpitched) {
+            const char* h = t.stem.text().get();
+            ++(std::strcmp(h, "up") == 0     ? st.hoch
+               : std::strcmp(h, "down") == 0 ? st.tief
+                                             : st.frei);
+        }
         if (t.pitch) {
             const char* schritt = "";
             double alter = 0;
@@ -771,6 +780,8 @@ class Import {
             f.teil = teilNr;
             f.staff = st.staff;
             f.ereignisse = std::move(e);
+            // Stems all one way: the voice's stem direction.
+            f.hals = st.frei || (st.hoch && st.tief) ? 0 : st.hoch ? 1 : st.tief ? 2 : 0;
             std::string name;
             // Without references from the notes, a part with one instrument per voice
             // gives them in the order of its voices.
@@ -817,6 +828,7 @@ class Import {
             InitialisiereStimme(st, satz);
             st.noten.clear();
             st.setName(f.name);
+            st.setStemDirection(f.hals);
             if (f.kanal >= 0 && f.kanal < 16) st.setMidiChannel(static_cast<uint8_t>(f.kanal));
             if (f.programm >= 0 && f.programm < 128 && f.kanal >= 0 && f.kanal < 16 &&
                 kanaele.program(f.kanal) != f.programm) {
@@ -883,6 +895,7 @@ class Import {
         int staff = 1;
         int kanal = -1;
         int programm = -1;
+        uint8_t hals = 0;
         std::string name;
         std::vector<Ereignis> ereignisse;
     };
