@@ -13,13 +13,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <cstdio>
 
@@ -49,6 +49,19 @@ void reglerZeile(QGridLayout* g, int zeile, QWidget* eltern, int label, QSlider*
     }
     g->addLayout(texte, zeile + 1, 1);
 }
+
+// A controller number field: digits up to 127 only, so that a larger number cannot
+// be typed at all (QIntValidator lets a three-digit number through as unfinished).
+class ReglerNummerPruefung : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& text, int&) const override {
+        if (text.isEmpty()) return Intermediate;
+        for (QChar c : text)
+            if (!c.isDigit()) return Invalid;
+        return text.toInt() <= GroessteReglerNummer ? Acceptable : Invalid;
+    }
+};
 
 } // namespace
 
@@ -303,7 +316,7 @@ ReglerOptionenSeite::ReglerOptionenSeite(KANAL_EINST& record, QWidget* parent)
         for (QLineEdit* f : {grob_[r], fein_[r]}) {
             f->setMaxLength(3);
             // A controller number is a MIDI data byte: larger numbers are refused.
-            f->setValidator(new QIntValidator(0, GroessteReglerNummer, f));
+            f->setValidator(new ReglerNummerPruefung(f));
             f->setMinimumWidth(f->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6);
             f->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         }
