@@ -57,13 +57,4 @@ int KleinsteSystemgroesse(int option) {
     return option == Groesse16 ? 75 : 60;
 }
 
-int SystemAnzahl(const SYSTEME& s) {
-    return s.systemCount();
-}
-
-int UntersystemAnzahl(const SYSTEME& s, int system) {
-    if (system < 1 || system > 6) return 1;
-    return s.staffCount(system - 1);
-}
-
 } // namespace klav

@@ -28,8 +28,4 @@ uint8_t MusicSizeVon(int option);
 // The lower limit of the six size spins: the smallest music size cannot go below 75 %.
 int KleinsteSystemgroesse(int option);
 
-// The systems of the voice page: the count of systems and of staves of system k (1-based).
-int SystemAnzahl(const SYSTEME& s);
-int UntersystemAnzahl(const SYSTEME& s, int system);
-
 } // namespace klav

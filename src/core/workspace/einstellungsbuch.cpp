@@ -1,5 +1,7 @@
 #include "workspace/einstellungsbuch.h"
 
+#include "common/textids.h"
+
 namespace klav {
 
 namespace {
@@ -82,8 +84,17 @@ int SchliesseStimmeBuch(KVD& dok, const StimmeBuch& b) {
     return 1;
 }
 
+int SystemAnzahl(const SYSTEME& s) {
+    return s.systemCount();
+}
+
+int UntersystemAnzahl(const SYSTEME& s, int system) {
+    if (system < 1 || system > 6) return 1;
+    return s.staffCount(system - 1);
+}
+
 int IntervallText(int eintrag) {
-    return 589 - eintrag;
+    return txt::IntervallErstes - eintrag;
 }
 
 int IntervallEintrag(int transpose) {

@@ -41,6 +41,11 @@ struct StimmeBuch {
 StimmeBuch OeffneStimmeBuch(const KVD& dok, int s, int v);
 int SchliesseStimmeBuch(KVD& dok, const StimmeBuch& b);
 
+// The limits of the voice page from the effective staff systems of its movement:
+// the count of systems and the count of staves of system k (1-based).
+int SystemAnzahl(const SYSTEME& s);
+int UntersystemAnzahl(const SYSTEME& s, int system);
+
 // The interval list of the voice page (strings 589 down to 565) and its spin: entry
 // i and transposition v always correspond as i = 12 - v.
 constexpr int IntervallAnzahl = 25;
