@@ -23,8 +23,8 @@ namespace klav {
 
 namespace {
 
-// Controls carry the id of their label's text plus ten.
-constexpr int FeldVersatz = 10;
+// Fields carry the id of their label's text plus 100.
+constexpr int FeldVersatz = 100;
 
 QLineEdit* textFeld(QWidget* eltern, int label, int laenge) {
     auto* f = MitId(new QLineEdit(eltern), label + FeldVersatz);
