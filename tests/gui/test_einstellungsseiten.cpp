@@ -243,9 +243,13 @@ class EinstellungsSeitenTest : public QObject {
 
     void startNurMitGeraet() {
         KANAL_EINST k = KANAL_EINST::Standard();
+        SetzeGeraeteQuelle([] { return SequencerListe{}; });
+        InstrumentSeite ohne(k, nullptr);
+        SetzeGeraeteQuelle([] { return SequencerListe{1, 1, {"FluidSynth"}}; });
         InstrumentSeite seite(k, nullptr);
-        const bool geraet = HoleSequencer().anzahl > 0;
-        QCOMPARE(mitId(&seite, 5102)->isEnabled(), geraet);
+        SetzeGeraeteQuelle({});
+        QVERIFY(!mitId(&ohne, 5102)->isEnabled());
+        QVERIFY(mitId(&seite, 5102)->isEnabled());
         QVERIFY(!mitId(&seite, 5103)->isEnabled());
         EnableKanalEinstellungen1Dlg(&seite, false);
         QVERIFY(!mitId(&seite, 5101)->isEnabled());
@@ -255,15 +259,16 @@ class EinstellungsSeitenTest : public QObject {
     }
 
     // The test file of the shown channel with only the pitch wheel: 00 E0+c 00 40
-    // before the program change; "Stop" removes it.
+    // before the program change; "Stop" ends the playing and removes it.
     void testDateiDesKanals() {
+        if (!MMPMInst()) QSKIP("no soundfont: the synthesizer cannot play");
+        SetzeKlangdatei(umgebung_->pfad(QStringLiteral("stop.wav")).toStdString());
         KANAL_EINST k = KANAL_EINST::Standard();
         k.setEnabled(4, 0, 1);
-        InstrumentSeite seite(k, nullptr);
+        test::Meldungen ui;
+        InstrumentSeite seite(k, &ui);
         seite.ZeigeKanal(4);
-        QSignalSpy bereit(&seite, &InstrumentSeite::testBereit);
         seite.Start();
-        QCOMPARE(bereit.count(), 1);
         const QString datei = QString::fromStdString(seite.testDatei());
         QVERIFY(datei.endsWith(QStringLiteral("/kv-test.mid")));
         QFile f(datei);
@@ -271,9 +276,50 @@ class EinstellungsSeitenTest : public QObject {
         const QByteArray b = f.readAll();
         QCOMPARE(b.mid(22, 7).toHex(' '), QByteArray("00 e4 00 40 00 c4 20"));
         QVERIFY(mitId(&seite, 5103)->isEnabled());
-        seite.Stop();
+        mitId<QPushButton>(&seite, 5103)->click();
+        SetzeKlangdatei("");
+        QVERIFY(!seite.spielt());
         QVERIFY(!QFile::exists(datei));
         QVERIFY(!mitId(&seite, 5103)->isEnabled());
+        QVERIFY(mitId(&seite, 5102)->isEnabled());
+        QVERIFY(ui.ids.empty());
+    }
+
+    // "Start" plays the scale on the synthesizer (rendered into a WAV file here); at
+    // its end the page ends the test by itself.
+    void kanaltestKlingt() {
+        if (!MMPMInst()) QSKIP("no soundfont: the synthesizer cannot play");
+        const std::string wav = umgebung_->pfad(QStringLiteral("test.wav")).toStdString();
+        SetzeKlangdatei(wav);
+        KANAL_EINST k = KANAL_EINST::Standard();
+        test::Meldungen ui;
+        InstrumentSeite seite(k, &ui);
+        QVERIFY(mitId(&seite, 5102)->isEnabled());
+        mitId<QListWidget>(&seite, 5101)->setCurrentRow(40);
+        mitId<QPushButton>(&seite, 5102)->click();
+        QCOMPARE(k.program(0), uint8_t(40));
+        QVERIFY(seite.spielt());
+        QVERIFY(!mitId(&seite, 5102)->isEnabled());
+        QVERIFY(mitId(&seite, 5103)->isEnabled());
+        const QString datei = QString::fromStdString(seite.testDatei());
+        QVERIFY(QFile::exists(datei));
+        QTRY_VERIFY_WITH_TIMEOUT(!seite.spielt(), 15000);
+        SetzeKlangdatei("");
+        QVERIFY(mitId(&seite, 5102)->isEnabled());
+        QVERIFY(!mitId(&seite, 5103)->isEnabled());
+        QVERIFY(!QFile::exists(datei));
+        QVERIFY(ui.ids.empty());
+        QFile klang(QString::fromStdString(wav));
+        QVERIFY(klang.open(QIODevice::ReadOnly));
+        // Eight quarters at 120 per minute: four seconds of 16-bit stereo at 44.1 kHz
+        // or more, and not silence.
+        const QByteArray daten = klang.readAll();
+        QVERIFY2(daten.size() > 44 + 3 * 44100 * 4, qPrintable(QString::number(daten.size())));
+        int spitze = 0;
+        for (qsizetype i = 44; i + 1 < daten.size(); i += 2)
+            spitze = std::max(
+                spitze, std::abs(int(int16_t(uint8_t(daten[i]) | uint8_t(daten[i + 1]) << 8))));
+        QVERIFY(spitze > 1000);
     }
 
     void reglerSlotOhneGrobnummer() {

@@ -1,5 +1,6 @@
 #include "midi/kanalseiten.h"
 
+#include "common/guithread.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
@@ -135,7 +136,7 @@ void InstrumentSeite::ZeigeStandard() {
 
 void InstrumentSeite::setzeKnoepfe() {
     // A test can start only where a device can play it.
-    start_->setEnabled(aktiv_ && !spielt_ && HoleSequencer().anzahl > 0);
+    start_->setEnabled(aktiv_ && !spielt_ && MMPMInst());
     stop_->setEnabled(aktiv_ && spielt_);
 }
 
@@ -151,12 +152,20 @@ void InstrumentSeite::Start() {
     if (testDatei_.empty()) return;
     spielt_ = true;
     setzeKnoepfe();
-    emit testBereit(QtString(testDatei_));
+    // The end of the music is told on the device's thread; the page ends the test on its own.
+    spieler_ = SpieleDatei(ui_, testDatei_, HoleSequencer().standard,
+                           [this] { SpaeterImGuiThread(this, [this] { Stop(); }); });
+    if (spieler_)
+        spieler_->SetMidiVolume(100, 0);
+    else
+        Stop(); // the device said why
 }
 
 void InstrumentSeite::Stop() {
     spielt_ = false;
     setzeKnoepfe();
+    if (spieler_) spieler_->Stop();
+    spieler_.reset();
     if (!testDatei_.empty()) std::remove(testDatei_.c_str());
     testDatei_.clear();
 }

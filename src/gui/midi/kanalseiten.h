@@ -8,6 +8,7 @@
 #include "score/klangeinstellungen.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -18,6 +19,7 @@ class QSlider;
 
 namespace klav {
 
+class MMPM;
 class Oberflaeche;
 
 // A page that shows one channel of the record at a time.
@@ -47,14 +49,13 @@ class InstrumentSeite : public KanalSeite {
     QListWidget* liste() const { return liste_; }
     // "Start": the test file of the shown channel; "" when it could not be written.
     const std::string& testDatei() const { return testDatei_; }
-
-  signals:
-    // The test file is written and wants playing; the device layer connects here.
-    void testBereit(const QString& datei);
+    bool spielt() const { return spielt_; }
 
   public slots:
+    // Writes the test file of the shown channel and plays it on the default device.
     void Start();
-    // "Stop", and the end of the playing: the buttons back, the test file removed.
+    // "Stop", and the end of the playing: the buttons back, the device closed, the
+    // test file removed.
     void Stop();
 
   protected:
@@ -75,6 +76,7 @@ class InstrumentSeite : public KanalSeite {
     bool aktiv_ = true;
     bool spielt_ = false;
     std::string testDatei_;
+    std::unique_ptr<MMPM> spieler_;
 };
 
 class KanalReglerSeite : public KanalSeite {
