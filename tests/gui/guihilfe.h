@@ -83,8 +83,11 @@ class GuiUmgebung {
         schliesser_.setInterval(5);
         QObject::connect(&schliesser_, &QTimer::timeout, [] {
             QWidget* w = QApplication::activeModalWidget();
-            if (NotizbuecherSchliessen() && w && IstNotizbuch(w))
-                static_cast<QDialog*>(w)->accept();
+            if (!NotizbuecherSchliessen() || !w || !IstNotizbuch(w)) return;
+            QWidget* eigner = w->parentWidget();
+            static_cast<QDialog*>(w)->accept();
+            // The window manager gives the owner back its focus; offscreen nobody does.
+            if (eigner) QApplication::setActiveWindow(eigner->window());
         });
         schliesser_.start();
         heim = dir.path() + QStringLiteral("/home");

@@ -11,6 +11,7 @@
 #include "shell/hilfepanels.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -76,6 +77,8 @@ InstrumentSeite::InstrumentSeite(KANAL_EINST& record, Oberflaeche* ui, QWidget* 
     auto* haupt = new QVBoxLayout(this);
     haupt->addWidget(new QLabel(QText(txt::FeldInstrument), this));
     liste_ = MitId(new QListWidget(this), 5101);
+    // The numbers are right-aligned in three characters, which needs even widths.
+    liste_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     for (int n = 0; n < 128; ++n)
         liste_->addItem(QtString(InstrumentEintrag(n)));
     haupt->addWidget(liste_, 1);
