@@ -16,6 +16,7 @@
 #include "typeset/layoutseiten.h"
 #include "workspace/allgemeineseiten.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/fensterregister.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -320,6 +321,11 @@ class EinstellungsBuecherTest : public QObject {
             tippe(w, 1202, QStringLiteral("Sonate"));
             klicke(w, 1);
         });
+        // An open text note editor shows the new names at once.
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::TextEditor);
+        auto* editor = static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow);
+        QVERIFY(editor);
         f.Liste()->SetzeKontext(0, -1);
         f.Befehl(cmd::Einstellungen);
         f.Liste()->SetzeKontext(0, 0);
@@ -332,6 +338,10 @@ class EinstellungsBuecherTest : public QObject {
         QCOMPARE(l->item(1)->text(), QStringLiteral("Alt"));
         QCOMPARE(f.Dokument()->piece.title(), std::string("Sonate"));
         QCOMPARE(f.Dokument()->modified(), 1);
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("satz"))->text(),
+                 QStringLiteral("Satz: Presto"));
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("stimme"))->text(),
+                 QStringLiteral("Stimme: Alt"));
     }
 
     // A setting changed in a notebook, the document saved and loaded again: the dump
