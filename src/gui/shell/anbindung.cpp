@@ -284,6 +284,7 @@ void BindeAn(Hauptfenster& h) {
     a.einstellungen = [&h, editoren](const ArbeitsListe::Eintrag& ziel) {
         KVD* dok = h.Dokument();
         if (!dok) return;
+        SchliesseSpielerFenster(dok, 0);
         if (ziel.istStimme)
             ZeigeStimmeEinstellungen(&h, *dok, ziel.satz, ziel.stimme);
         else
@@ -292,7 +293,10 @@ void BindeAn(Hauptfenster& h) {
             editoren->ZeigeStimme(editoren->stimme());
     };
     a.stueckEinstellungen = [&h] {
-        if (KVD* dok = h.Dokument()) ZeigeStueckEinstellungen(&h, *dok);
+        KVD* dok = h.Dokument();
+        if (!dok) return;
+        SchliesseSpielerFenster(dok, 0);
+        ZeigeStueckEinstellungen(&h, *dok);
     };
     // The export keeps its own copy of the job while it runs beside the window.
     a.midiExport = [&h](int, Auftrag job) {
