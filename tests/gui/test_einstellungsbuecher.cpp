@@ -309,7 +309,10 @@ class EinstellungsBuecherTest : public QObject {
         }
         Hauptfenster f(datei.toStdString());
         Antworter antworter;
-        antworter.dann([](QWidget* w) {
+        bool inBenutzung = false;
+        antworter.dann([&](QWidget* w) {
+            inBenutzung =
+                f.Liste()->liste()->item(0)->data(Arbeitsliste::InBenutzungRolle).toBool();
             tippe(w, 1252, QStringLiteral("Presto"));
             klicke(w, 1);
         });
@@ -334,6 +337,8 @@ class EinstellungsBuecherTest : public QObject {
         QTRY_VERIFY(antworter.fertig());
         QCOMPARE(antworter.gesehen, (QStringList{"1150", "1201", "1100"}));
         QListWidget* l = f.Liste()->liste();
+        QVERIFY(inBenutzung); // the record in use while its settings are open, not after
+        QVERIFY(!l->item(0)->data(Arbeitsliste::InBenutzungRolle).toBool());
         QCOMPARE(l->item(0)->text(), QStringLiteral("Presto"));
         QCOMPARE(l->item(1)->text(), QStringLiteral("Alt"));
         QCOMPARE(f.Dokument()->piece.title(), std::string("Sonate"));

@@ -285,10 +285,13 @@ void BindeAn(Hauptfenster& h) {
         KVD* dok = h.Dokument();
         if (!dok) return;
         SchliesseSpielerFenster(dok, 0);
+        const int v = ziel.istStimme ? ziel.stimme : -1;
+        h.Liste()->SetzeInBenutzung(ziel.satz, v, true);
         if (ziel.istStimme)
             ZeigeStimmeEinstellungen(&h, *dok, ziel.satz, ziel.stimme);
         else
             ZeigeSatzEinstellungen(&h, *dok, ziel.satz);
+        h.Liste()->SetzeInBenutzung(ziel.satz, v, false);
         if (editoren->offen() != EditorVerwaltung::Art::Keiner && editoren->satz() == ziel.satz)
             editoren->ZeigeStimme(editoren->stimme());
     };

@@ -31,7 +31,7 @@ QString kanalText(int c) {
     return QtMnemonik(text);
 }
 
-void symbolUndLage(QWidget* w) {
+void setzeSymbol(QWidget* w) {
     w->setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/401.png")));
 }
 
@@ -43,7 +43,7 @@ KlangBuch::KlangBuch(int id, int titel, QWidget* owner)
     : EinstellungsBuch(id, titelVon(titel), txt::NotizbuchOk, txt::NotizbuchAbbruch,
                        ini::PosNotebook, owner),
       ui_(this) {
-    symbolUndLage(this);
+    setzeSymbol(this);
 }
 
 KlangBuch::~KlangBuch() = default;
@@ -158,7 +158,7 @@ StimmeNotizbuch::StimmeNotizbuch(KVD& dok, int satz, int stimme, QWidget* owner)
     : EinstellungsBuch(1201, titelVon(txt::StimmeBuchTitel), txt::NotizbuchOk,
                        txt::NotizbuchAbbruch, ini::PosNotebook, owner),
       dok_(dok), buch_(OeffneStimmeBuch(dok, satz, stimme)) {
-    symbolUndLage(this);
+    setzeSymbol(this);
     allgemein_ = new StimmeSeite(buch_.kopf, dok.EffektiveSysteme(satz));
     NeuerReiter(QText(txt::ReiterStimme), {allgemein_});
     dynamik_ = new DynamikSeite(buch_.dynamik);
