@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -167,6 +168,30 @@ class EinstellungsBuecherTest : public QObject {
         QCOMPARE(dok.modified(), 1);
         FENSTERPOS pos;
         QVERIFY(HoleIniPosition(nullptr, ini::PosNotebook, pos));
+    }
+
+    // Each page asks for its own help panel through the notebook.
+    void hilfeJeSeite() {
+        KVD dok(nullptr);
+        fuelle(dok);
+        StueckNotizbuch buch(dok);
+        QSignalSpy hilfe(&buch, &EinstellungsBuch::hilfeAngefordert);
+        const std::pair<QWidget*, int> seiten[] = {
+            {buch.allgemein(), 34},   {buch.musicTeX(), 35},      {buch.seitenLayout(), 35},
+            {buch.systeme(), 36},     {buch.dynamik(), 75},       {buch.instrument(), 76},
+            {buch.kanalRegler(), 76}, {buch.reglerOptionen(), 76}};
+        for (auto [seite, panel] : seiten) {
+            klicke(seite, 32);
+            QCOMPARE(hilfe.takeLast().at(0).toInt(), panel);
+        }
+        StimmeNotizbuch stimme(dok, 0, 0);
+        QSignalSpy stimmenHilfe(&stimme, &EinstellungsBuch::hilfeAngefordert);
+        klicke(stimme.allgemein(), 32);
+        QCOMPARE(stimmenHilfe.takeLast().at(0).toInt(), 38);
+        SatzNotizbuch satz(dok, 0);
+        QSignalSpy satzHilfe(&satz, &EinstellungsBuch::hilfeAngefordert);
+        klicke(satz.allgemein(), 32);
+        QCOMPARE(satzHilfe.takeLast().at(0).toInt(), 37);
     }
 
     void escapeSchliesstUndSpeichert() {
