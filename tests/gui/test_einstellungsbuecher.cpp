@@ -374,6 +374,33 @@ class EinstellungsBuecherTest : public QObject {
                  QStringLiteral("Stimme: Alt"));
     }
 
+    // The graphical editor open on the movement shows its new title at once.
+    void graphikEditorZeigtDenNeuenTitel() {
+        const QString datei = umgebung_->pfad(QStringLiteral("graphik.KVD"));
+        {
+            KVD dok(nullptr);
+            fuelle(dok);
+            QCOMPARE(dok.SichernAls(nullptr, datei.toStdString(), false), 1);
+        }
+        Hauptfenster f(datei.toStdString());
+        f.show();
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        auto* g = static_cast<QWidget*>(FensterVon(f.Dokument()).graphicEditorWindow);
+        QVERIFY(g);
+        QVERIFY(g->windowTitle().contains(QStringLiteral(" - Satz - ")));
+        Antworter antworter;
+        antworter.dann([](QWidget* w) {
+            tippe(w, 1252, QStringLiteral("Andante"));
+            klicke(w, 1);
+        });
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::Einstellungen);
+        QTRY_VERIFY(antworter.fertig());
+        QVERIFY2(g->windowTitle().contains(QStringLiteral(" - Andante - ")),
+                 qPrintable(g->windowTitle()));
+    }
+
     // A setting changed in a notebook, the document saved and loaded again: the dump
     // shows the changed field and nothing else, and the typeset and MIDI files change
     // exactly where the setting says.
