@@ -207,6 +207,10 @@ bool MMPM::Spielt() {
     return werk_ && werk_->zustand() == Abspieler::Zustand::Spielt;
 }
 
+int MMPM::Klingend() {
+    return werk_ ? werk_->Klingend() : 0;
+}
+
 std::unique_ptr<MMPM> SpieleDatei(Oberflaeche* ui, const std::string& datei, uint16_t geraet,
                                   std::function<void()> fertig) {
     auto m = std::make_unique<MMPM>(ui, datei, geraet);

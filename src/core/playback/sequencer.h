@@ -89,6 +89,8 @@ class MMPM {
     unsigned long MIDILaenge();
     // Whether it is playing now (not stopped or paused).
     bool Spielt();
+    // How many notes sound now.
+    int Klingend();
 
   private:
     bool pruefe(unsigned long fehler);
