@@ -2,6 +2,7 @@
 // list; it owns the one open document and routes every command by its id.
 #pragma once
 
+#include "playback/rtmidi.h"
 #include "shell/befehle.h"
 #include "workspace/containerbefehle.h"
 #include "workspace/dateibefehle.h"
@@ -41,6 +42,8 @@ class Hauptfenster : public QMainWindow {
     Befehlsmenues* Menues() const { return menues_; }
     QMenu* Popup(int menuId) const;
     DateiBefehle& Datei() { return datei_; }
+    // The end notice of an external sequencer program, carried to this window's thread.
+    ProgrammEndeMeldung SequencerEndeMeldung();
 
   signals:
     // Every command with the area it was routed to (Bereich::Keiner when ignored).
@@ -54,6 +57,7 @@ class Hauptfenster : public QMainWindow {
     void containerBefehl(int id);
     void hilfeBefehl(int id);
     void externImport(int id);
+    void sequencerBeendet(ProgrammHandle h);
     void zeigeProduktinfo();
     void zeigePopup(int menuId, const QPoint& global);
     void dateiFallengelassen(const QString& pfad);
