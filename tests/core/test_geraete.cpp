@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace klav {
 namespace {
@@ -44,6 +45,15 @@ TEST(HoleSequencer, SynthesizerZuerstDannJederAlsaPort) {
     EXPECT_EQ(l.namen, (std::vector<std::string>{"FluidSynth", "20:0 Synth A", "128:1 Synth B"}));
     zwei.da = false;
     EXPECT_EQ(ListeGeraete(true, zwei).namen, (std::vector<std::string>{"FluidSynth"}));
+}
+
+TEST(HoleSequencer, OhneAlsaSequencerNurDerSynthesizer) {
+    struct stat st {};
+    if (stat("/dev/snd/seq", &st) == 0) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    // The list takes no window: it has nowhere to show a box.
+    EXPECT_FALSE(SystemAlsaPorts().Vorhanden());
+    EXPECT_EQ(HoleSequencer().namen, std::vector<std::string>{"FluidSynth"});
+    EXPECT_TRUE(MMPMInst());
 }
 
 class Geraet1 : public test::Umgebung {
