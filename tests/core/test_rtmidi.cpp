@@ -61,6 +61,8 @@ class RTMidiTest : public test::Umgebung {
         chmod(skript.c_str(), 0755);
     }
     void TearDown() override {
+        // The ended programs leave the list, their reading threads joined.
+        EXPECT_EQ(Sitzungen::Alle().Laufende(), 0u);
         unsetenv("AUFNAHME");
         Umgebung::TearDown();
     }

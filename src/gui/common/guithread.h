@@ -4,7 +4,9 @@
 
 #include <QObject>
 
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -36,5 +38,25 @@ template <class F> auto ImGuiThread(F&& f) -> std::invoke_result_t<F&> {
 // thread itself (f then runs after the current event). f is dropped when kontext
 // has been destroyed before it runs.
 void SpaeterImGuiThread(QObject* kontext, std::function<void()> f);
+
+// A window's queue of work for the GUI thread, for a thread the window outlives (a
+// device's player thread it joins before it goes): the work passes through a lock of
+// our own, and only a knock through Qt's queue, so the thread checker sees the
+// hand-over. What is still queued when the box goes is dropped.
+class GuiPostfach : public QObject {
+    Q_OBJECT
+  public:
+    explicit GuiPostfach(QObject* eltern);
+    // From any thread; returns at once.
+    void Lege(std::function<void()> f);
+
+  signals:
+    void geklopft();
+
+  private:
+    void arbeiteAb();
+    std::mutex sperre_;
+    std::deque<std::function<void()>> arbeit_;
+};
 
 } // namespace klav

@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace klav {
 
+class GuiPostfach;
+
 class SpielerFenster : public QDialog, public SpielerAnsicht {
     Q_OBJECT
   public:
@@ -54,6 +56,7 @@ class SpielerFenster : public QDialog, public SpielerAnsicht {
     QDial* dial_;
     std::map<int, QTimer*> timer_;
     QTimer* animation_;
+    GuiPostfach* postfach_; // the device's end notices
     int bild_ = 0;
     bool setzt_ = false; // the player sets a control: no command back to it
 };
