@@ -6,6 +6,7 @@
 
 #include "common/befehlsids.h"
 #include "common/programmsatz.h"
+#include "common/sitzungen.h"
 #include "playback/rtmidi.h"
 #include "score/kvd.h"
 #include "shell/hauptfenster.h"
@@ -90,6 +91,8 @@ class ExternerSequencerTest : public QObject {
         QVERIFY(f.Dokument()->HoleNoten(0, 0)->size() > 1);
         QVERIFY(!QFile::exists(datei));
         qunsetenv("AUFNAHME");
+        // Both programs have ended: they leave the list, their reading threads joined.
+        QTRY_COMPARE(Sitzungen::Alle().Laufende(), std::size_t(0));
     }
 };
 

@@ -61,6 +61,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     ui_->beiSichernAls = [this](KVD& dok) { return datei_.SichernAls(dok); };
     // A document's windows close before it goes, as they always have.
     datei_.SetzeVorDemSchliessen([this](KVD& dok) { SchliesseDokumentFenster(ui_, &dok); });
+    postfach_ = new GuiPostfach(this);
     marke_ = std::make_unique<VeraendertMarke>(*this);
     datei_.SetzeBeobachter(marke_.get());
     aktionen_.sequencerLaeuft = [](const KVD& dok) {
@@ -218,8 +219,10 @@ void Hauptfenster::externImport(int /*id*/) {
 }
 
 ProgrammEndeMeldung Hauptfenster::SequencerEndeMeldung() {
-    return [this](ProgrammHandle h, const ProzessErgebnis&) {
-        SpaeterImGuiThread(this, [this, h] { sequencerBeendet(h); });
+    // The program may end after this window has gone: its notice is then dropped.
+    auto adresse = postfach_->Adresse();
+    return [this, adresse](ProgrammHandle h, const ProzessErgebnis&) {
+        adresse([this, h] { sequencerBeendet(h); });
     };
 }
 

@@ -17,6 +17,7 @@ namespace klav {
 
 class Arbeitsliste;
 class Befehlsmenues;
+class GuiPostfach;
 class KVD;
 class QtOberflaeche;
 
@@ -64,6 +65,7 @@ class Hauptfenster : public QMainWindow {
     void registriereZwischenablage();
 
     QtOberflaeche* ui_;
+    GuiPostfach* postfach_ = nullptr; // the end notices of started programs
     Arbeitsliste* liste_;
     Befehlsmenues* menues_;
     std::map<int, QMenu*> popups_;
