@@ -107,7 +107,10 @@ TEST_F(Geraet1, SpieltDieDateiHoerbarSoLangWieSieIst) {
     ASSERT_TRUE(w.gueltig);
     EXPECT_GT(w.spitze, 1000);
     EXPECT_NEAR(w.ersterKlangMs, 0, 50);
-    EXPECT_NEAR(w.letzterKlangMs - w.ersterKlangMs, laenge, 50);
+    // The chord sounds to the end of the file; after its note-off only its release may
+    // ring on, while the device is still open.
+    EXPECT_GT(w.letzterKlangMs - w.ersterKlangMs, laenge - 50.0);
+    EXPECT_LT(w.letzterKlangMs - w.ersterKlangMs, laenge + 400.0);
 }
 
 TEST_F(Geraet1, StummSendetNullUndBleibtStill) {
