@@ -331,6 +331,12 @@ void BindeAn(Hauptfenster& h) {
     a.midiExport = [&h](int, Auftrag job) {
         if (job) MidiExportBefehl(&h, *job);
     };
+    a.externerSpieler = [&h](int, Auftrag job) {
+        if (!job) return;
+        KVD* dok = job->document;
+        const ProgrammHandle p = RTMidi(*job, h.SequencerEndeMeldung());
+        FensterVon(dok).sequencer.externalSequencerSession = p;
+    };
     a.internerSpieler = [&h](int, Auftrag job) {
         if (job) SpielerBefehl(&h, *job);
     };
