@@ -105,5 +105,7 @@ class Prozess {
 // true the program is terminated.
 ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag,
                           const std::atomic<bool>* abbrechen = nullptr);
+// The same with the cancel asked of a function (polled every few milliseconds).
+ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag, const std::function<bool()>& abbrechen);
 
 } // namespace klav
