@@ -109,6 +109,7 @@ TEST(Umgebungsdatei, ZeilenUndFortsetzungen) {
         {"PATH=/a:\n+/b\r\nX=1\r\n\n\nY=\n", {"PATH=/a:/b", "X=1", "Y="}},
         {"P=/a\n+:/b\n+/c\n+\n", {"P=/a:/b:/c"}},
         {"", {}},
+        {"+\n+/x\nX=1\n", {"/x", "X=1"}}, // nothing to continue: an entry of its own
     };
     for (const Fall& f : faelle) {
         const auto e = UmgebungsEintraege(f.text);
