@@ -143,6 +143,14 @@ TEST_F(TexBefehle, DieDreiSchritteSetzenDieDvi) {
     // The output window showed LaTeX's own words; the environment file was made.
     EXPECT_NE(anzeige.out.find("Output written on stueck.dvi"), std::string::npos) << anzeige.out;
     EXPECT_TRUE(fs::exists(VERZEICHNISSE::Standard().texFilesDir() + "/TEXENV.DAT"));
+    // The graphic export of TeX Live's set: page 1 into the graphics file the user named.
+    GraphikWahl g;
+    g.graphikDatei = pfad("bild eins");
+    const ProgrammHandle h = StarteGraphik(&ui, g, basis);
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(Sitzungen::Alle().Warte(h, std::chrono::seconds(60)));
+    EXPECT_EQ(test::LiesText(pfad("bild eins-1.png")).substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(basis + "-1.png"));
     EXPECT_TRUE(ui.meldungen.empty());
 }
 
