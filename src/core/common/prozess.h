@@ -72,8 +72,8 @@ class Prozess {
 
     Prozess();
     // Starts at once; Gestartet() tells whether it ran. beimEnde is called on the reading
-    // thread once the program has ended (not when the start failed) and must not destroy
-    // this object.
+    // thread once the program has ended (not when the start failed); it may destroy this
+    // object, whose thread is then let go.
     explicit Prozess(const ProzessAuftrag& auftrag, EndeMeldung beimEnde = {});
     ~Prozess();
     Prozess(Prozess&&) noexcept;
