@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -217,6 +218,33 @@ class TestTexBefehle : public QObject {
         QVERIFY(kind<QRadioButton>(d, "format0")->isChecked());
         QVERIFY(kind<QRadioButton>(d, "format0")->isEnabled());
         QVERIFY(kind<QRadioButton>(d, "format3")->isHidden());
+    }
+
+    // A chain whose LaTeX fails tells what it said, and nothing is opened.
+    void bildschirmZeigtDenFehler() {
+        GuiUmgebung u;
+        setzeProgramm(
+            MUSICTEX::LaTeX,
+            eigenerSatz(programm::LaTeX, skript(u, "latex", "echo '! Kaputt.'; exit 1"), ""));
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        QString text;
+        Antworter antworter;
+        antworter.uebergehen << "340";
+        antworter.dann([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        f.Befehl(cmd::TexBildschirm);
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(antworter.gesehen, (QStringList{"340", "16466"}));
+        QCOMPARE(text, QString::fromUtf8("Der Notensatz ist fehlgeschlagen:\n\nlatex: ! Kaputt."));
+        QVERIFY(antworter.unerwartet.isEmpty());
     }
 
     // As a user does it: a piece in the main window, "~Bildschirm..." from the menu, and
