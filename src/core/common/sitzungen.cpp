@@ -25,6 +25,7 @@ void Sitzungen::beendet(ProgrammHandle h, const ProzessErgebnis& e) {
         if (it == eintraege_.end()) return;
         meldung = std::move(it->second->beimEnde);
         mitAnzeige = it->second->mitAnzeige;
+        it->second->beendet = true;
     }
     if (mitAnzeige) {
         std::lock_guard<std::mutex> l(anzeigeSperre_);
@@ -86,7 +87,8 @@ ProgrammHandle Sitzungen::Starte(ProzessAuftrag auftrag, bool mitAnzeige, const 
 
 bool Sitzungen::Laeuft(ProgrammHandle h) {
     std::lock_guard<std::mutex> l(sperre_);
-    return eintraege_.count(h) != 0;
+    auto it = eintraege_.find(h);
+    return it != eintraege_.end() && !it->second->beendet;
 }
 
 void Sitzungen::Beende(ProgrammHandle h) {

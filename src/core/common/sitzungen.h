@@ -60,6 +60,7 @@ class Sitzungen {
     struct Eintrag {
         Prozess prozess;
         bool mitAnzeige = false;
+        bool beendet = false; // its notices are on their way
         ProgrammEndeMeldung beimEnde;
     };
     Sitzungen() = default;
