@@ -202,7 +202,7 @@ bool& GraphikDialog::GraphikDateiGemerkt() {
 }
 
 GraphikDialog::GraphikDialog(AUSGABE& auftrag, Oberflaeche* ui, QWidget* eltern)
-    : TexDialog(txt::GraphikTitel, auftrag, ui, eltern) {
+    : TexDialog(txt::GraphikExportTitel, auftrag, ui, eltern) {
     const GraphikWahl& w = Gemerkt();
     const PROG_PAR graphik = LiesMusicTeX(ui).programm(MUSICTEX::Graphik);
     auto* felder = new QFormLayout;
