@@ -114,6 +114,14 @@ class TestTexBefehle : public QObject {
         kind<QPushButton>(*g, "stoppen")->click();
         QTRY_VERIFY(!g->Laeuft());
         QCOMPARE(kind<QLabel>(*g, "status")->text(), QString("Programm abgebrochen (Signal 15)"));
+        // Closing the window of a running program ends it: none runs on unseen.
+        const ProgrammHandle h3 =
+            TeX_Aufrufen(&ui_, {}, eigenerSatz(programm::LaTeX, u.pfad("haengt"), ""), nullptr, "",
+                         u.pfad("x").toStdString(), 0);
+        QVERIFY(anzeige.Fenster(h3));
+        anzeige.Fenster(h3)->close();
+        QVERIFY(Sitzungen::Alle().Warte(h3, std::chrono::seconds(20)));
+        QTRY_VERIFY(!anzeige.Fenster(h3));
         QVERIFY(ui_.ids.empty());
     }
 
