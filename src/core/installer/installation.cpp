@@ -4,6 +4,7 @@
 #include "common/sicheresschreiben.h"
 #include "common/texte.h"
 #include "common/verzeichnisse.h"
+#include "installer/desktop.h"
 #include "typeset/programme.h"
 
 #include <fcntl.h>
@@ -148,18 +149,28 @@ bool InstallationsWorker(Bearbeiten& lauf, const INSTALLJOB& job, const Entpacke
     return true;
 }
 
-int SchreibeInstallEinstellungen(Oberflaeche* ui, const INSTALLJOB& job) {
+VERZEICHNISSE InstallVerzeichnisse(const INSTALLJOB& job) {
     const std::string& p = job.editorTarget;
-    const std::string& t = job.texTarget;
     VERZEICHNISSE v;
     v.setPfad(VERZEICHNISSE::Programm, ProgrammDatenIn(p));
     v.setPfad(VERZEICHNISSE::Dokumente, p + "/KVD2");
     v.setPfad(VERZEICHNISSE::Austausch, p + "/IMPEXP");
     v.setPfad(VERZEICHNISSE::Temp, p + "/TEMP");
     v.setPfad(VERZEICHNISSE::TexDateien, p + "/TEX");
-    v.setPfad(VERZEICHNISSE::TexSystem, t);
+    v.setPfad(VERZEICHNISSE::TexSystem, job.texTarget);
     // TeX Live needs no library path of its own.
     v.setPfad(VERZEICHNISSE::Bibliothek, "");
+    return v;
+}
+
+void LegeInstallObjekteAn(const INSTALLJOB& job) {
+    LegeDesktopEintraegeAn(job.editorTarget, InstallVerzeichnisse(job).documentDir());
+}
+
+int SchreibeInstallEinstellungen(Oberflaeche* ui, const INSTALLJOB& job) {
+    const std::string& p = job.editorTarget;
+    const std::string& t = job.texTarget;
+    VERZEICHNISSE v = InstallVerzeichnisse(job);
     // The user chose these directories for the installation: they are made now.
     for (int i = VERZEICHNISSE::Dokumente; i <= VERZEICHNISSE::TexDateien; ++i)
         ErzeugeVerzeichnis(v.pfad(i));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/bearbeit.h"
+#include "common/verzeichnisse.h"
 #include "installer/entpacken.h"
 
 #include <cstdint>
@@ -88,6 +89,10 @@ using Entpacker = std::function<int(const std::string& archiv, const std::string
 // before each archive; a failing archive fails the worker.
 bool InstallationsWorker(Bearbeiten& lauf, const INSTALLJOB& job, const Entpacker& entpacke);
 
+// The directories of an installation: the program data in the tree, the documents,
+// exchange, temporary and TeX files beside it, the TeX system, no library path.
+VERZEICHNISSE InstallVerzeichnisse(const INSTALLJOB& job);
+
 // The settings of a new installation: the directories, the profile location, the TeX
 // tool chain. 1 when all were written.
 int SchreibeInstallEinstellungen(Oberflaeche* ui, const INSTALLJOB& job);
@@ -101,6 +106,8 @@ struct InstallAuswahl {
 // What the desktop entries are made with (LegeDesktopEintraegeAn in the program,
 // a recorder in tests).
 using ObjektAnleger = std::function<void(const INSTALLJOB& job)>;
+// The desktop entries of the job's installed tree for the user.
+void LegeInstallObjekteAn(const INSTALLJOB& job);
 
 // "~Installieren" after the fields were trimmed: the worker under its progress dialog
 // when anything is to be unpacked, then the settings, the desktop entries and the
