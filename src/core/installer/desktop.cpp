@@ -97,10 +97,10 @@ std::vector<DesktopDatei> DesktopDateien(const std::string& baum, const std::str
     const std::string bin = baum + "/bin/";
     const std::string handbuch = ProgrammDatenIn(baum) + "/" + Text(txt::HandbuchDatei);
     std::vector<DesktopDatei> d;
-    d.push_back({"desktop-directories/klavaro.directory", false,
+    d.push_back({"desktop-directories/klavaro.directory", false, false,
                  "[Desktop Entry]\nType=Directory\nName=" + wert(Text(txt::MenueKlavaro)) +
                      "\nIcon=" + wert(icon) + "\n"});
-    d.push_back({"menus/applications-merged/klavaro.menu", true,
+    d.push_back({"menus/applications-merged/klavaro.menu", true, true,
                  "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
                  " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
                  "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
@@ -108,19 +108,19 @@ std::vector<DesktopDatei> DesktopDateien(const std::string& baum, const std::str
                      "</Name>\n    <Directory>klavaro.directory</Directory>\n"
                      "    <Include><Category>" +
                      Kategorie + "</Category></Include>\n  </Menu>\n</Menu>\n"});
-    d.push_back({"applications/klavaro.desktop", false,
+    d.push_back({"applications/klavaro.desktop", false, false,
                  anwendung(Text(txt::MenueKlavaro), ExecArgument(bin + "klav") + " %f", icon, baum,
                            "MimeType=" + std::string(KvdMimeTyp) + ";\n")});
-    d.push_back({"applications/klavaro-installation.desktop", false,
+    d.push_back({"applications/klavaro-installation.desktop", false, false,
                  anwendung(Text(txt::InstallationTitel), ExecArgument(bin + InstallProgrammName),
                            icon, baum)});
-    d.push_back({"applications/klavaro-handbuch.desktop", false,
+    d.push_back({"applications/klavaro-handbuch.desktop", false, false,
                  anwendung(Text(txt::HandbuchTitel), oeffner(handbuch), icon, baum)});
-    d.push_back({"applications/klavaro-kvd2.desktop", false,
+    d.push_back({"applications/klavaro-kvd2.desktop", false, true,
                  anwendung(Text(txt::MenueDokumente), oeffner(dokumente), "folder", "")});
-    d.push_back({"applications/klavaro-homepage.desktop", false,
+    d.push_back({"applications/klavaro-homepage.desktop", false, false,
                  anwendung(Text(txt::MenueHomepage), oeffner(KLAV_HOMEPAGE), "text-html", "")});
-    d.push_back({"mime/packages/klavaro.xml", false,
+    d.push_back({"mime/packages/klavaro.xml", false, false,
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                  "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                  "  <mime-type type=\"" +

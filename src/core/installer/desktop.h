@@ -16,6 +16,8 @@ struct DesktopDatei {
     std::string pfad; // below the data directory ("applications/klavaro.desktop") or the
                       // configuration directory ("menus/...")
     bool konfiguration = false;
+    // Only among a user's own entries: the menu folder and the documents directory.
+    bool nurBenutzer = false;
     std::string inhalt;
 };
 
