@@ -1,38 +1,49 @@
 # The installed tree (cmake --install) and the distribution made from it (CPack):
-#   bin/                 klav, install, klavtool
+#   bin/                 klav, klavtool (and install, in the archive only)
 #   share/klavaro/       programDir: every run-time file of resources/ (help, symbol
 #                        files, kv_musix.sty, pictures) and the handbook
-#   share/applications, share/mime/packages, share/desktop-directories, share/icons
+#   share/applications, share/mime/packages, share/desktop-directories (not in the
+#                        archives), share/icons
 # The programs find share/klavaro beside their bin (common/verzeichnisse).
 #
 # Archives the installer unpacks (component = archive):
-#   klav26.zip    programm   the installed tree
+#   klav26.zip    programm and installprogramm: the installed tree
 #   kv_musix.zip  musixtex   a TEXMF tree with tex/latex/klavaro/kv_musix.sty
 #   kv_tdoc.zip   doku       the handbook and the sample pieces (share/doc/klavaro)
 # and one Debian package of the tree under /usr.
 
-set(KLAV_VERTEILUNG_DIR ${CMAKE_BINARY_DIR}/verteilung)
-add_custom_command(OUTPUT ${KLAV_VERTEILUNG_DIR}/erzeugt
-    COMMAND klavdateien ${CMAKE_INSTALL_PREFIX} ${KLAV_RESOURCES_DIR}/klav.hlp ${KLAV_VERTEILUNG_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch ${KLAV_VERTEILUNG_DIR}/erzeugt
-    DEPENDS klavdateien ${KLAV_RESOURCES_DIR}/klav.hlp ${KLAV_RESOURCES_DIR}/texte.inc
-    COMMENT "Desktop-Einträge und Handbuch")
-add_custom_target(klav_verteilung ALL DEPENDS ${KLAV_VERTEILUNG_DIR}/erzeugt)
+set(KLAV_HANDBUCH ${CMAKE_BINARY_DIR}/verteilung/handbuch.html)
+add_custom_command(OUTPUT ${KLAV_HANDBUCH}
+    COMMAND klavdateien handbuch ${KLAV_RESOURCES_DIR}/klav.hlp ${KLAV_HANDBUCH}
+    DEPENDS klavdateien ${KLAV_RESOURCES_DIR}/klav.hlp
+    COMMENT "Handbuch")
+add_custom_target(klav_handbuch ALL DEPENDS ${KLAV_HANDBUCH})
 
 install(TARGETS klav klavtool RUNTIME DESTINATION bin COMPONENT programm)
-install(PROGRAMS $<TARGET_FILE:klavinstall> DESTINATION bin RENAME install COMPONENT programm)
+# The installer goes with the archives only: on a PATH its name would stand for
+# coreutils' install, which builds and packages call.
+install(PROGRAMS $<TARGET_FILE:klavinstall> DESTINATION bin RENAME install
+    COMPONENT installprogramm EXCLUDE_FROM_ALL)
 # Whatever resources/ holds is program data, except the inputs of the build itself, so
 # new files there (symbol files, pictures) are installed without a rule of their own.
 install(DIRECTORY ${KLAV_RESOURCES_DIR}/ DESTINATION share/klavaro COMPONENT programm
     PATTERN "*.inc" EXCLUDE PATTERN "*.qrc" EXCLUDE PATTERN "CMakeLists.txt" EXCLUDE
     PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "*.py" EXCLUDE PATTERN "*.sh" EXCLUDE)
-install(DIRECTORY ${KLAV_VERTEILUNG_DIR}/share/ DESTINATION share COMPONENT programm)
+install(FILES ${KLAV_HANDBUCH} DESTINATION share/klavaro COMPONENT programm)
+# The desktop entries name the programs where this installation puts them; the archives
+# leave them out (the installer writes the user's own).
+install(CODE "execute_process(COMMAND \"$<TARGET_FILE:klavdateien>\" desktop
+        \"\${CMAKE_INSTALL_PREFIX}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
+        RESULT_VARIABLE rc)
+    if(rc)
+        message(FATAL_ERROR \"klavdateien desktop: \${rc}\")
+    endif()" COMPONENT desktop)
 install(FILES ${KLAV_RESOURCES_DIR}/icons/100.png DESTINATION share/icons/hicolor/48x48/apps
     RENAME klavaro.png COMPONENT programm)
 
 install(FILES ${KLAV_RESOURCES_DIR}/kv_musix.sty DESTINATION tex/latex/klavaro
     COMPONENT musixtex EXCLUDE_FROM_ALL)
-install(FILES ${KLAV_VERTEILUNG_DIR}/share/klavaro/handbuch.html DESTINATION share/doc/klavaro
+install(FILES ${KLAV_HANDBUCH} DESTINATION share/doc/klavaro
     COMPONENT doku EXCLUDE_FROM_ALL)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/beispiele/ DESTINATION share/doc/klavaro/beispiele
     COMPONENT doku EXCLUDE_FROM_ALL)
@@ -44,12 +55,13 @@ set(CPACK_PACKAGE_CONTACT "Klavaro <klavaro@klavaro.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Notensatzprogramm mit MusiXTeX- und MIDI-Ausgabe")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${KLAV_HOMEPAGE})
 set(CPACK_GENERATOR ZIP DEB)
-set(CPACK_COMPONENTS_ALL programm musixtex doku)
+set(CPACK_COMPONENTS_ALL programm installprogramm musixtex doku)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_ARCHIVE_PROGRAMM_FILE_NAME klav26)
+set(CPACK_ARCHIVE_KLAV26_FILE_NAME klav26)
 set(CPACK_ARCHIVE_MUSIXTEX_FILE_NAME kv_musix)
 set(CPACK_ARCHIVE_DOKU_FILE_NAME kv_tdoc)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
@@ -57,3 +69,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # The package holds the tree alone, under /usr.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/KlavCPackGenerator.cmake)
 include(CPack)
+cpack_add_component(programm GROUP klav26)
+cpack_add_component(installprogramm GROUP klav26)
+cpack_add_component(musixtex)
+cpack_add_component(doku)
+cpack_add_component(desktop)

@@ -1,15 +1,15 @@
-// klavdateien PREFIX HILFE AUSGABE: the files of an installed tree that are made from
-// the program's own definitions at build time: the desktop entries and the MIME type
-// below AUSGABE/share, and the handbook from the help library HILFE in
-// AUSGABE/share/klavaro.
+// Build helper of the installed tree, from the program's own definitions:
+//   klavdateien handbuch HILFE DATEI  the handbook (HTML) from the help library HILFE
+//   klavdateien desktop PREFIX ZIEL   the desktop entries and the MIME type of the
+//                                     programs in PREFIX/bin, written below ZIEL/share
 #include "common/sicheresschreiben.h"
-#include "common/texte.h"
 #include "common/verzeichnisse.h"
 #include "installer/desktop.h"
 #include "installer/installation.h"
 #include "shell/handbuch.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -26,20 +26,22 @@ bool schreibe(const std::string& pfad, const std::string& inhalt) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "Aufruf: klavdateien PREFIX HILFE AUSGABE\n");
-        return 2;
+    if (argc == 4 && std::strcmp(argv[1], "handbuch") == 0) {
+        auto hilfe = klav::HilfeDatei::Lies(argv[2]);
+        if (!hilfe) {
+            std::fprintf(stderr, "klavdateien: %s ist keine Hilfedatei\n", argv[2]);
+            return 1;
+        }
+        return schreibe(argv[3], klav::HandbuchHtml(*hilfe)) ? 0 : 1;
     }
-    const std::string prefix = argv[1];
-    const std::string share = std::string(argv[3]) + "/share/";
-    auto hilfe = klav::HilfeDatei::Lies(argv[2]);
-    if (!hilfe) {
-        std::fprintf(stderr, "klavdateien: %s ist keine Hilfedatei\n", argv[2]);
-        return 1;
+    if (argc == 4 && std::strcmp(argv[1], "desktop") == 0) {
+        // A package's own tree has no menu folder, installer or documents link.
+        bool gut = true;
+        for (const auto& d : klav::DesktopDateien(klav::OhneSchraegstrich(argv[2]), ""))
+            if (!d.nurBenutzer)
+                gut = schreibe(std::string(argv[3]) + "/share/" + d.pfad, d.inhalt) && gut;
+        return gut ? 0 : 1;
     }
-    bool gut = schreibe(klav::ProgrammDatenIn(argv[3]) + "/" + klav::Text(klav::txt::HandbuchDatei),
-                        klav::HandbuchHtml(*hilfe));
-    for (const auto& d : klav::DesktopDateien(prefix, ""))
-        if (!d.nurBenutzer) gut = schreibe(share + d.pfad, d.inhalt) && gut;
-    return gut ? 0 : 1;
+    std::fprintf(stderr, "Aufruf: klavdateien handbuch HILFE DATEI | desktop PREFIX ZIEL\n");
+    return 2;
 }

@@ -111,7 +111,7 @@ std::vector<DesktopDatei> DesktopDateien(const std::string& baum, const std::str
     d.push_back({"applications/klavaro.desktop", false, false,
                  anwendung(Text(txt::MenueKlavaro), ExecArgument(bin + "klav") + " %f", icon, baum,
                            "MimeType=" + std::string(KvdMimeTyp) + ";\n")});
-    d.push_back({"applications/klavaro-installation.desktop", false, false,
+    d.push_back({"applications/klavaro-installation.desktop", false, true,
                  anwendung(Text(txt::InstallationTitel), ExecArgument(bin + InstallProgrammName),
                            icon, baum)});
     d.push_back({"applications/klavaro-handbuch.desktop", false, false,

@@ -16,7 +16,8 @@ struct DesktopDatei {
     std::string pfad; // below the data directory ("applications/klavaro.desktop") or the
                       // configuration directory ("menus/...")
     bool konfiguration = false;
-    // Only among a user's own entries: the menu folder and the documents directory.
+    // Only among the entries the installer makes for a user: the menu folder, the
+    // installer itself and the documents directory (a package has neither).
     bool nurBenutzer = false;
     std::string inhalt;
 };
