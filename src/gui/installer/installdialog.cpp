@@ -94,7 +94,8 @@ InstallDialog::InstallDialog(const InstallVorgabe& vorgabe, QWidget* parent) : Q
 
     for (QRadioButton* r : {texInstallieren_, texVorhanden_, anderesTex_})
         connect(r, &QRadioButton::toggled, this, [this] { texWahlGeaendert(); });
-    connect(quelle_, &QLineEdit::textChanged, this, [this] { quelleGeaendert(); });
+    // What the user types; the trimming of "~Installieren" changes no choice.
+    connect(quelle_, &QLineEdit::textEdited, this, [this] { quelleGeaendert(); });
     connect(installieren, &QPushButton::clicked, this, [this] { Installiere(); });
     quelleGeaendert();
     texWahlGeaendert();
