@@ -243,8 +243,10 @@ TEST_F(Installation, SettingsNameTheInstalledTreeAndTheTexLiveSets) {
     MUSICTEX m;
     ASSERT_EQ(HoleIniMusicTeX(nullptr, m, profil.get()), 1);
     EXPECT_EQ(m.envFilePath(), pfad("ziel") + "/TEX/TEXENV.DAT");
-    EXPECT_EQ(m.programm(MUSICTEX::LaTeX).programPath(), "/opt/texlive/bin/latex");
-    EXPECT_EQ(m.programm(MUSICTEX::Graphik).programPath(), "/opt/texlive/bin/dvipng");
+    const MUSICTEX texLive = MUSICTEX::Standard(v.texFilesDir());
+    for (int i = MUSICTEX::LaTeX; i < MUSICTEX::Editor; ++i)
+        EXPECT_EQ(m.programm(i).programPath(), texLive.programm(i).programPath()) << i;
+    EXPECT_EQ(m.programm(MUSICTEX::LaTeX).programPath(), "/usr/bin/latex");
     EXPECT_EQ(m.programm(MUSICTEX::Editor).programPath(), "/usr/bin/xdg-open");
     // Nothing else is written: the first start asks for the rest.
     EXPECT_FALSE(profil->Lies(IniApp, PROG_PAR::RTMidiSchluessel));

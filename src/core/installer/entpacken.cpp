@@ -387,7 +387,7 @@ bool VerweisBleibtInnen(const std::vector<std::string>& ort, const std::string& 
 int Entpacke(const std::string& archiv, const std::string& ziel, const EntpackMeldung& meldung) {
     if (meldung) meldung(TextMit(txt::EntpackArchiv, archiv));
     int code = 0;
-    zip_t* za = zip_open(archiv.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* za = zip_open(archiv.c_str(), ZIP_RDONLY, &code);
     if (!za) {
         if (meldung) meldung(TextMit(txt::EntpackBeschaedigt, zipFehlerText(code)));
         return code == ZIP_ER_NOENT || code == ZIP_ER_OPEN ? entpackrc::NichtGefunden
@@ -403,8 +403,7 @@ int EntpackeDaten(const void* daten, std::size_t laenge, const std::string& ziel
     zip_error_t fehler;
     zip_error_init(&fehler);
     zip_source_t* quelle = zip_source_buffer_create(daten, laenge, 0, &fehler);
-    zip_t* za =
-        quelle ? zip_open_from_source(quelle, ZIP_RDONLY | ZIP_CHECKCONS, &fehler) : nullptr;
+    zip_t* za = quelle ? zip_open_from_source(quelle, ZIP_RDONLY, &fehler) : nullptr;
     if (!za) {
         if (meldung) meldung(TextMit(txt::EntpackBeschaedigt, zip_error_strerror(&fehler)));
         if (quelle) zip_source_free(quelle);

@@ -169,7 +169,6 @@ void LegeInstallObjekteAn(const INSTALLJOB& job) {
 
 int SchreibeInstallEinstellungen(Oberflaeche* ui, const INSTALLJOB& job) {
     const std::string& p = job.editorTarget;
-    const std::string& t = job.texTarget;
     VERZEICHNISSE v = InstallVerzeichnisse(job);
     // The user chose these directories for the installation: they are made now.
     for (int i = VERZEICHNISSE::Dokumente; i <= VERZEICHNISSE::TexDateien; ++i)
@@ -183,14 +182,11 @@ int SchreibeInstallEinstellungen(Oberflaeche* ui, const INSTALLJOB& job) {
     if (!HoleIniMusicTeX(ui, m, profil.get())) return 0;
     m.setEnvFilePath(v.texFilesDir() + "/TEXENV.DAT");
     if (job.texChoice != installdlg::AnderesTex) {
-        // The TeX Live sets, with their programs in the TeX system's bin.
+        // The TeX Live sets of the built-in image. Their programs stay where TeX Live
+        // puts them: the TeX target may be a TEXMF tree of the user (for kv_musix.zip).
         MUSICTEX texLive = MUSICTEX::Standard(v.texFilesDir());
-        for (int i = MUSICTEX::LaTeX; i < MUSICTEX::Editor; ++i) {
-            PROG_PAR satz = texLive.programm(i);
-            std::string programm = satz.programPath();
-            satz.setProgramPath(t + "/bin/" + programm.substr(programm.rfind('/') + 1));
-            m.setProgramm(i, satz);
-        }
+        for (int i = MUSICTEX::LaTeX; i < MUSICTEX::Editor; ++i)
+            m.setProgramm(i, texLive.programm(i));
     }
     return SchreibeIniMusicTeX(ui, m, profil.get());
 }
