@@ -2,6 +2,7 @@
 #include "midi_werkzeug.h"
 #include "programmlauf.h"
 #include "score/lader.h"
+#include "smf_roh.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,17 @@ TEST_F(KlavtoolMidi, FehlerGehenAufDieFehlerausgabe) {
     EXPECT_EQ(starte("import-midi " + pfad("kaputt.mid") + " -o " + pfad("k.KVD")), 1);
     EXPECT_NE(fehler.find("Datei ist keine MIDI-Datei."), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(pfad("k.KVD")));
+
+    // A cut file: the complete part is saved, the warning is shown, the status is 1.
+    std::vector<uint8_t> ganz = test::RohSmf(
+        0, 480, {test::RohSpur().an(0, 0, 60).aus(480, 0, 60).an(0, 0, 62).aus(480, 0, 62)});
+    ganz.resize(ganz.size() - 6);
+    test::SchreibeDatei(pfad("kurz.mid"), ganz);
+    EXPECT_EQ(starte("import-midi " + pfad("kurz.mid") + " -o " + pfad("kurz.KVD")), 1);
+    EXPECT_NE(fehler.find("Die MIDI-Datei ist unvollständig"), std::string::npos) << fehler;
+    KVD kurz(&ui);
+    ASSERT_TRUE(Lade_KVD2(kurz, &ui, pfad("kurz.KVD")));
+    EXPECT_EQ((*kurz.HoleNoten(0, 0))[4].kind(), ArtC);
 
     {
         KVD leer(&ui);

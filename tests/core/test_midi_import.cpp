@@ -435,9 +435,10 @@ TEST_F(MidiImport, RiesigeZeitenBleibenBeschraenkt) {
     const auto daten = RohSmf(
         0, 1, {RohSpur().an(0, 0, 60).aus(0x0FFFFFFF, 0, 60).an(0x0FFFFFFF, 0, 62).aus(1, 0, 62)});
     lade(daten, nurGanze);
-    EXPECT_TRUE(ui.meldungen.empty());
+    // The gaps shrink to what the file's size allows, and the import says so.
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiZuVieleTakte});
     ASSERT_EQ(dok->HoleStimmenAnzahl(0), 1);
-    EXPECT_LE(dok->HoleNotenAnzahl(0, 0), 16 * daten.size() + 4096 + 8);
+    EXPECT_LE(dok->HoleNotenAnzahl(0, 0), 4 * daten.size() + 1024 + 8);
     EXPECT_EQ(dok->HoleNoten(0, 0)->back().kind(), ArtD);
 }
 

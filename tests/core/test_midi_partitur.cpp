@@ -126,6 +126,44 @@ TEST_F(MidiPartitur, LangeNoteUeberMehrereTakteUndTaktwechsel) {
     EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c2.~ | c2) d4 | art10 r4 e4~ | e4) r4 |");
 }
 
+// A small file cannot grow into millions of bars: a damaged 1/64 meter under a note
+// held for hours ends after the bars the file's size allows, says so, and the voice
+// ends on a bar line. A long silence in an ordinary meter is no damage.
+TEST_F(MidiPartitur, WinzigeTakteUnterLangerNoteEndenMitMeldung) {
+    const auto spur = [](int zaehler, int nennerExp, uint32_t dauer) {
+        return test::RohSmf(0, 480,
+                            {test::RohSpur()
+                                 .ev(0, {0xFF, 0x58, 4, zaehler, nennerExp, 24, 8})
+                                 .an(0, 0, 60)
+                                 .aus(dauer, 0, 60)});
+    };
+    const auto beschaedigt = spur(1, 6, 0x0FFFFFFF);
+    KVD d(&ui);
+    LadeMIDIDaten(d, &ui, beschaedigt.data(), beschaedigt.size(), MIDIIMPORT::Standard(),
+                  DYNAMIK::Standard(), "winzig");
+    ASSERT_EQ(ui.ids(), std::vector<int>{txt::MidiZuVieleTakte});
+    EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Warnung);
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    const auto& noten = *d.HoleNoten(0, 0);
+    // Each bar holds a bar line and the note's piece: a few entries per byte at most.
+    const std::size_t budget = 4 * beschaedigt.size() + 1024;
+    EXPECT_GT(noten.size(), budget / 2);
+    EXPECT_LE(noten.size(), 3 * budget);
+    EXPECT_EQ(noten.back().kind(), ArtTaktstrich);
+
+    // 400 bars of 4/4 under one held note: every bar is there, with no message.
+    ui.meldungen.clear();
+    const auto lang = spur(4, 2, 400 * 4 * 480);
+    KVD l(&ui);
+    LadeMIDIDaten(l, &ui, lang.data(), lang.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
+                  "lang");
+    EXPECT_TRUE(ui.meldungen.empty());
+    const auto& ln = *l.HoleNoten(0, 0);
+    EXPECT_EQ(std::count_if(ln.begin(), ln.end(),
+                            [](const NOTE& n) { return n.kind() == ArtTaktstrich; }),
+              400);
+}
+
 TEST_F(MidiPartitur, DynamikNurWoDieStufeHaelt) {
     // The marks as the grid gives them (5: none) and the marks kept.
     const std::vector<std::pair<std::vector<unsigned>, std::vector<unsigned>>> faelle = {

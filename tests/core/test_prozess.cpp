@@ -85,7 +85,7 @@ TEST(Argumente, PlatzhalterInnerhalbDerArgumente) {
     const Fall faelle[] = {
         {"", "a b.tex", {"a b.tex"}},
         {"-interaction=nonstopmode", "-x y", {"-interaction=nonstopmode", "-x y"}},
-        {"-D 300 -o %1-%d.png %1.dvi", "s t", {"-D", "300", "-o", "s t-%d.png", "%1.dvi"}},
+        {"-D 300 -o %1-%d.png %1.dvi", "s t", {"-D", "300", "-o", "s t-%d.png", "s t.dvi"}},
         {"-pf %2/bin \"-pi .:%2/tex\"", "f", {"-pf", "/t x/bin", "-pi .:/t x/tex", "f"}},
         {"%1 %2", "%2 und %1", {"%2 und %1", "/t x"}}, // a replacement is not searched again
     };

@@ -5,6 +5,7 @@
 #include "common/inifile.h"
 #include "common/oberflaeche.h"
 #include "common/verzeichnisse.h"
+#include "playback/sequencer.h"
 #include "typeset/programme.h"
 
 #include <QApplication>
@@ -55,6 +56,14 @@ class Meldungen : public Oberflaeche {
 
 // HOME and XDG_CONFIG_HOME in a temporary directory. With profil, the profile
 // directory is recorded and the first-start records exist, so no dialog opens.
+// A machine without any MIDI device for as long as it lives.
+struct OhneGeraete {
+    OhneGeraete() {
+        SetzeGeraeteQuelle([] { return SequencerListe{}; });
+    }
+    ~OhneGeraete() { SetzeGeraeteQuelle({}); }
+};
+
 class GuiUmgebung {
   public:
     explicit GuiUmgebung(bool profil = true) {

@@ -30,6 +30,7 @@
 using namespace klav;
 using klav::test::Antworter;
 using klav::test::GuiUmgebung;
+using klav::test::OhneGeraete;
 
 namespace {
 
@@ -223,6 +224,7 @@ class HauptfensterTest : public QObject {
         QFETCH(int, mods);
         QFETCH(int, id);
         GuiUmgebung umgebung;
+        OhneGeraete keine;
         Hauptfenster f;
         std::vector<int> erreicht;
         for (Bereich b : {Bereich::Datei, Bereich::Container, Bereich::TeX, Bereich::Beenden})
@@ -239,11 +241,27 @@ class HauptfensterTest : public QObject {
 
     void internerSpielerOhneGeraetGesperrt() {
         GuiUmgebung umgebung;
+        OhneGeraete keine;
         Hauptfenster f;
         QVERIFY(!f.Menues()->Aktion(700)->isEnabled());
         QVERIFY(!f.Menues()->Aktion(700, cmd::PopupStueck)->isEnabled());
         QVERIFY(!f.Menues()->Aktion(1700, cmd::PopupEintrag)->isEnabled());
         QVERIFY(!f.Menues()->Aktion(700, Befehlsmenues::Tasten)->isEnabled());
+    }
+
+    void f5MitGeraetSpieltAufDemStandardgeraet() {
+        GuiUmgebung umgebung;
+        SetzeGeraeteQuelle([] { return SequencerListe{2, 2, {"FluidSynth", "20:0 Synth"}}; });
+        Hauptfenster f;
+        SetzeGeraeteQuelle({});
+        std::vector<int> erreicht;
+        f.SetzeHandler(Bereich::Container, [&erreicht](int i) { erreicht.push_back(i); });
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_F5);
+        QCOMPARE(erreicht, std::vector<int>{700});
+        QVERIFY(f.Menues()->Aktion(702)->isEnabled());
     }
 
     void kaskadenkopfSendetSeinenStandard() {

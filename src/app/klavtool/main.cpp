@@ -4,6 +4,7 @@
 #include "konsole.h"
 #include "midi_befehle.h"
 #include "satz.h"
+#include "spielen.h"
 
 #include "common/einstellungen.h"
 #include "common/speicher.h"
@@ -28,7 +29,8 @@ int benutzung() {
                  "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
                  "        klavtool import-midi EIN.mid [-o AUS.KVD]\n"
                  "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
-                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n");
+                 "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n"
+                 "        klavtool play DATEI.KVD [--movement S] [-o AUS.wav]\n");
     return 2;
 }
 
@@ -111,6 +113,7 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         return klav::ImportMidiBefehl(konsole, argc, argv);
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
+    if (std::strcmp(argv[1], "play") == 0) return klav::SpielBefehl(konsole, argc, argv);
     return benutzung();
 }
 

@@ -73,8 +73,9 @@ int ImportMidiBefehl(Konsole& konsole, int argc, char** argv) {
     std::string aus = mitEndung(argv[2], ".KVD");
     if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
-    Lade_MIDI(dok, &konsole, argv[2]);
-    if (konsole.meldungen()) return 1;
+    // A warning (a cut or damaged file, voices sharing a staff) still leaves the part
+    // that was read: it is saved, and the exit status tells of the message.
+    if (!Lade_MIDI(dok, &konsole, argv[2])) return 1;
     if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
         Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
         return 1;

@@ -31,7 +31,7 @@ std::vector<std::string> ProgrammArgumente(const std::string& parameter, const s
         std::string neu;
         for (std::size_t i = 0; i < arg.size(); ++i) {
             if (arg[i] == '%' && i + 1 < arg.size()) {
-                if (arg[i + 1] == '1' && !dateiEingesetzt) {
+                if (arg[i + 1] == '1') {
                     neu += datei;
                     dateiEingesetzt = true;
                     ++i;

@@ -11,9 +11,10 @@ namespace klav {
 // (the quotes themselves are dropped, "" is an empty argument). Backslashes are ordinary.
 std::vector<std::string> TeileParameter(const std::string& text);
 
-// The arguments of a parameter text for a file: the first "%1" becomes datei, or datei
-// is appended as an argument of its own when there is no "%1"; every "%2" becomes
-// texDir. A replacement is never searched for placeholders again.
+// The arguments of a parameter text for a file: every "%1" becomes datei (a set may
+// name the file twice, as "-o %1-%d.png %1.dvi"), or datei is appended as an argument of
+// its own when there is no "%1"; every "%2" becomes texDir. A replacement is never searched for
+// placeholders again.
 std::vector<std::string> ProgrammArgumente(const std::string& parameter, const std::string& datei,
                                            const std::string& texDir = {});
 

@@ -154,6 +154,7 @@ struct Prozess::Zustand {
     std::size_t grenze = 0;
     ProzessErgebnis ergebnis;
     EndeMeldung beimEnde;
+    std::function<void(const char*, std::size_t, bool)> beiAusgabe;
     std::thread leser;
 
     // Called with the lock held and the child not yet reaped, so pid is still ours.
@@ -172,6 +173,9 @@ void Prozess::Zustand::lies(Zustand& z, int aus, int fehler, int pidfd) {
     auto leseEinmal = [&](int& fd, std::string& ziel) {
         ssize_t n = ::read(fd, puffer, sizeof puffer);
         if (n > 0) {
+            if (z.beiAusgabe)
+                z.beiAusgabe(puffer, static_cast<std::size_t>(n),
+                             &ziel == &z.ergebnis.fehlerausgabe);
             const std::size_t platz = z.grenze > ziel.size() ? z.grenze - ziel.size() : 0;
             const std::size_t anzahl = std::min(platz, static_cast<std::size_t>(n));
             ziel.append(puffer, anzahl);
@@ -342,6 +346,7 @@ Prozess::Prozess(const ProzessAuftrag& auftrag, EndeMeldung beimEnde)
     z.pid = pid;
     z.fertig = false;
     z.beimEnde = std::move(beimEnde);
+    z.beiAusgabe = auftrag.beiAusgabe;
     const int pidfd = ueberStandard(pidfdFuer(pid));
     std::shared_ptr<Zustand> halter = zustand_;
     z.leser = std::thread(
@@ -374,6 +379,13 @@ void Prozess::aufraeumen() {
         else
             leser.join();
     }
+    zustand_.reset();
+}
+
+void Prozess::Loese() {
+    if (!zustand_) return;
+    // The reading thread holds the state until the program's end.
+    if (zustand_->leser.joinable()) zustand_->leser.detach();
     zustand_.reset();
 }
 

@@ -43,6 +43,9 @@ struct ProzessAuftrag {
     AusgabeArt ausgabe = AusgabeArt::Getrennt;
     // Collected bytes per stream; beyond this the output is still read but dropped.
     std::size_t grenze = std::size_t(64) << 20;
+    // Called on the reading thread with every piece of output as it arrives (fehler: from
+    // stderr), before the end notice; it sees all output, also beyond grenze.
+    std::function<void(const char* daten, std::size_t anzahl, bool fehler)> beiAusgabe;
 };
 
 struct ProzessErgebnis {
@@ -88,6 +91,9 @@ class Prozess {
     const ProzessErgebnis& Warte();
     // Waits at most dauer; true when the program has ended.
     bool Warte(std::chrono::milliseconds dauer);
+    // Lets the program run on by itself: this object forgets it, neither terminates it nor
+    // waits for it; its end notice and output callback still run while this process lives.
+    void Loese();
 
   private:
     struct Zustand;

@@ -17,6 +17,13 @@
 
 namespace klav {
 
+std::string SatzDateiName(const std::string& stamm, int satz, int device) {
+    char endung[32];
+    std::snprintf(endung, sizeof endung, "-%x-%x.mid", static_cast<unsigned>(satz),
+                  static_cast<unsigned>(device));
+    return stamm + endung;
+}
+
 long RechneDauer(const NOTE& note) {
     const unsigned wert = note.duration();
     if (wert == 0) return 0; // a damaged entry sounds for no time
@@ -356,11 +363,7 @@ class SatzPlaner {
 };
 
 std::string dateiFuerSatz(const MidiAuftrag& a, int satz) {
-    if (a.mode != MidiJeSatz) return a.fileName;
-    char endung[32];
-    std::snprintf(endung, sizeof endung, "-%x-%x.mid", static_cast<unsigned>(satz),
-                  static_cast<unsigned>(a.device));
-    return a.fileName + endung;
+    return a.mode == MidiJeSatz ? SatzDateiName(a.fileName, satz, a.device) : a.fileName;
 }
 
 void textEreignis(MidiDatei& m, char typ, const std::string& text) {

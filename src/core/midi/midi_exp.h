@@ -19,6 +19,10 @@ constexpr uint8_t MidiTyp0 = 0;
 constexpr uint8_t MidiTyp2 = 2;
 constexpr uint8_t MidiJeSatz = 0xFF;
 
+// The file of movement satz of a MidiJeSatz export: "%s-%x-%x.mid" of the stem,
+// the movement and the device.
+std::string SatzDateiName(const std::string& stamm, int satz, int device);
+
 // Sounding length in ticks of 1920 per whole note: value, dots, then the
 // shortening of Pizzicato (0.6), Portato (0.9) and Strong Pizzicato (0.4).
 long RechneDauer(const NOTE& note);

@@ -71,7 +71,7 @@ class MidiImport {
         : dok_(dok), m_(m), dyn_(d), alsPartitur_(alsPartitur) {
         // Every entry the import makes stands for some bytes of the file; this budget
         // keeps a small damaged file from growing into endless notes and rests.
-        budget_ = 16 * static_cast<int64_t>(laenge) + 4096;
+        budget_ = 4 * static_cast<int64_t>(laenge) + 1024;
         raster_ = m.positionGrid();
         if (raster_ == 0 || raster_ > 128 || (raster_ & (raster_ - 1))) raster_ = 16;
         triolen_ = m.tripletGrid();
@@ -124,6 +124,8 @@ class MidiImport {
     }
 
     bool zuGross() const { return zuGross_; }
+    // The budget ran out: gaps, held notes or bars were shortened.
+    bool gekuerzt() const { return gekuerzt_ || budget_ <= 0; }
     int geteilt() const { return geteilt_; }
     bool unvollstaendig() const { return unvollstaendig_; }
 
@@ -536,7 +538,7 @@ class MidiImport {
             const bool schlagzeug = (st.midiChannel() & 0x0F) == Schlagzeugkanal;
             if (alsPartitur_) {
                 if (m_.takeDynamics()) WaehleDynamik(st.noten);
-                TakteEinteilen(st.noten);
+                if (!TakteEinteilen(st.noten, budget_)) gekuerzt_ = true;
                 if (!schlagzeug) WaehleSchluessel(st.noten);
             } else {
                 for (NOTE& n : st.noten)
@@ -578,6 +580,7 @@ class MidiImport {
     // The keys of each channel that sound now, one bit per key.
     std::array<std::array<uint64_t, 2>, Kanaele> klingend_{};
     bool zuGross_ = false;
+    bool gekuerzt_ = false;
     bool unvollstaendig_ = false;
     int geteilt_ = 0;
 };
@@ -691,6 +694,7 @@ bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t 
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
     if (import.unvollstaendig()) Melde(ui, txt::MidiUnvollstaendig, Symbol::Warnung, Knoepfe::Ok);
     if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);
+    if (import.gekuerzt()) Melde(ui, txt::MidiZuVieleTakte, Symbol::Warnung, Knoepfe::Ok);
     if (import.geteilt() > 0)
         Melde(ui, txt::MidiStimmenTeilen, Symbol::Information, Knoepfe::Ok,
               std::to_string(import.geteilt()));

@@ -107,8 +107,8 @@ void SetzeImportOffset(NOTE& n, int64_t t) {
     n.setOffsetDen(den);
 }
 
-void TakteEinteilen(std::vector<NOTE>& noten) {
-    if (noten.size() <= Kopf) return;
+bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
+    if (noten.size() <= Kopf) return true;
     // Absolute times; the rests of the file's gaps are made again below.
     std::vector<Ton> toene;
     std::vector<Zeitpunkt> zeichen;
@@ -154,6 +154,11 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
     std::vector<int64_t> enden;
     int64_t anfang = 0, lang = taktLaenge(noten[3]);
     std::size_t naechster = 0;
+    // A damaged meter of tiny bars under a long note would make far more bars than
+    // the file has bytes; the bars stop where the file's budget ends. The entries
+    // rebuilt here are given back to it first.
+    const int64_t verfuegbar = budget + static_cast<int64_t>(noten.size() - Kopf);
+    bool vollstaendig = true;
     for (;;) {
         int64_t ende = anfang + lang;
         while (naechster < takte.size() && takte[naechster].first < ende) {
@@ -168,7 +173,10 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
         enden.push_back(ende);
         anfang = ende;
         if (ende >= schluss && naechster >= takte.size()) break;
-        if (enden.size() > (std::size_t{1} << 16)) break; // a damaged meter of tiny bars
+        if (static_cast<int64_t>(enden.size()) >= verfuegbar) {
+            vollstaendig = false;
+            break;
+        }
     }
 
     // A file's pickup is a short first meter that gives way to the piece's at the end
@@ -186,6 +194,11 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
             zeichen.erase(takt);
         }
     }
+    // Signs after the last bar the budget allowed go with the music they belong to.
+    if (!vollstaendig)
+        zeichen.erase(std::remove_if(zeichen.begin(), zeichen.end(),
+                                     [&](const Zeitpunkt& z) { return z.zeit > enden.back(); }),
+                      zeichen.end());
     std::vector<Zeitpunkt> aus = zeichen;
     std::size_t folge = noten.size();
     for (int64_t e : enden)
@@ -237,6 +250,7 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
         if (a.rang != b.rang) return a.rang < b.rang;
         return a.folge < b.folge;
     });
+    const std::size_t vorherAnzahl = noten.size();
     noten.resize(Kopf);
     int64_t vorher = 0;
     for (Zeitpunkt& z : aus) {
@@ -244,6 +258,8 @@ void TakteEinteilen(std::vector<NOTE>& noten) {
         vorher = z.zeit;
         noten.push_back(z.n);
     }
+    budget -= static_cast<int64_t>(noten.size()) - static_cast<int64_t>(vorherAnzahl);
+    return vollstaendig;
 }
 
 } // namespace klav

@@ -27,6 +27,8 @@ void SetzeImportOffset(NOTE& n, int64_t t);
 // entries; a meter entry that falls inside a bar starts a new one there. A first
 // meter as short as the pickup, followed at its end by a longer one, becomes the
 // pickup bar of that longer meter.
-void TakteEinteilen(std::vector<NOTE>& noten);
+// budget is the number of entries the import may still make; each bar uses one or
+// more of it. False when it ran out and the voice ends at the last bar it allowed.
+bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget);
 
 } // namespace klav

@@ -7,7 +7,7 @@ namespace klav {
 PLAYINI PLAYINI::Standard() {
     PLAYINI p;
     p.setVolume(100);
-    p.setFlag(1);
+    p.setSoundOn(1);
     return p;
 }
 

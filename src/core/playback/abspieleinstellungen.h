@@ -12,15 +12,23 @@ class PLAYINI : public ByteBild<6> {
   public:
     static constexpr const char* Schluessel = "MMPM PLAY 2.5 DEVICE %d";
     uint16_t volume() const { return u16(0); }
-    int32_t flag() const { return i32(2); }
+    int32_t soundOn() const { return i32(2); }
     void setVolume(uint16_t v) { setU16(0, v); }
-    void setFlag(int32_t v) { setI32(2, v); }
+    void setSoundOn(int32_t v) { setI32(2, v); }
     static PLAYINI Standard();
 };
 
 class PAUSEABSPIELEN : public ByteBild<10> {
   public:
     static constexpr const char* Schluessel = "PAUSE ABSPIELEN 2.5";
+    int32_t pauseBeforeStart() const { return i32(0); }
+    uint8_t secondsBeforeStart() const { return u8(4); }
+    int32_t pauseBetween() const { return i32(5); }
+    uint8_t secondsBetween() const { return u8(9); }
+    void setPauseBeforeStart(int32_t v) { setI32(0, v); }
+    void setSecondsBeforeStart(uint8_t v) { setU8(4, v); }
+    void setPauseBetween(int32_t v) { setI32(5, v); }
+    void setSecondsBetween(uint8_t v) { setU8(9, v); }
     static PAUSEABSPIELEN Standard();
 };
 

@@ -37,6 +37,8 @@ namespace klav::hilfepanel {
     X(ImportPositionen, 73)                                                                        \
     X(Dynamik, 75)                                                                                 \
     X(Kanal, 76)                                                                                   \
+    X(InternerSpieler, 77)                                                                         \
+    X(SpielerPausen, 78)                                                                           \
     X(Tasten, 90)
 
 #define KLAV_HILFEPANEL_NAME(name, nummer) name = nummer,

@@ -21,14 +21,6 @@ PROG_PAR programmSatz(int32_t typ, uint16_t preset, const char* name, const char
 
 } // namespace
 
-PROG_PAR PROG_PAR::StandardRTMidi() {
-    PROG_PAR p;
-    p.setSupportsType2(1);
-    p.setProgramPath("/usr/bin/rosegarden");
-    p.setSessionType(txt::SitzungPresentationManager);
-    return p;
-}
-
 MUSICTEX MUSICTEX::Standard(const std::string& texFilesDir) {
     MUSICTEX m;
     m.setCustomEnvOn(0);

@@ -2,6 +2,7 @@
 
 #include "common/argumente.h"
 #include "common/pfad.h"
+#include "common/programmstart.h"
 #include "common/prozess.h"
 #include "common/system.h"
 #include "common/texte.h"
@@ -63,18 +64,10 @@ bool BeginntMit(const std::vector<std::string>& argumente, const std::string& op
 
 // The chain reads TeX's log, so LaTeX never stops for input; it never gets shell escape.
 void SichereLatexArgumente(std::vector<std::string>& argumente) {
-    const char* erlauben[] = {"-shell-escape",    "--shell-escape",    "-enable-write18",
-                              "--enable-write18", "-shell-restricted", "--shell-restricted"};
-    argumente.erase(std::remove_if(argumente.begin(), argumente.end(),
-                                   [&](const std::string& a) {
-                                       return std::find(std::begin(erlauben), std::end(erlauben),
-                                                        a) != std::end(erlauben);
-                                   }),
-                    argumente.end());
+    OhneShellEscape(argumente);
     std::vector<std::string> vorn;
     if (!BeginntMit(argumente, "-interaction")) vorn.push_back("-interaction=nonstopmode");
     if (!BeginntMit(argumente, "-halt-on-error")) vorn.push_back("-halt-on-error");
-    if (!BeginntMit(argumente, "-no-shell-escape")) vorn.push_back("-no-shell-escape");
     argumente.insert(argumente.begin(), vorn.begin(), vorn.end());
 }
 

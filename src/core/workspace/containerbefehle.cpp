@@ -103,6 +103,7 @@ Auftrag BaueAuftrag(Oberflaeche* ui, int id, KVD& dok, const ArbeitsListe& liste
     auto tempDatei = [ui](const char* name) {
         VERZEICHNISSE v = VERZEICHNISSE::Standard();
         HoleIniVerzeichnisse(ui, v);
+        ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Temp);
         std::string p = v.tempDir();
         Verbinde_Pfad(p, name);
         return p;

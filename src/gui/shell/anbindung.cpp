@@ -8,6 +8,7 @@
 #include "editors/texteditorfenster.h"
 #include "editors/texterdialog.h"
 #include "midi/midiexport.h"
+#include "playback/spielerfenster.h"
 #include "score/kvd.h"
 #include "shell/befehle.h"
 #include "shell/hauptfenster.h"
@@ -280,6 +281,9 @@ void BindeAn(Hauptfenster& h) {
     // The export keeps its own copy of the job while it runs beside the window.
     a.midiExport = [&h](int, Auftrag job) {
         if (job) MidiExportBefehl(&h, *job);
+    };
+    a.internerSpieler = [&h](int, Auftrag job) {
+        if (job) SpielerBefehl(&h, *job);
     };
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
     h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });

@@ -1,0 +1,68 @@
+#include "common/umgebungsdatei.h"
+
+#include "common/oberflaeche.h"
+#include "common/textids.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace klav {
+
+std::optional<std::vector<std::string>> UmgebungsEintraege(const std::string& text) {
+    std::vector<std::string> eintraege;
+    std::size_t belegt = 1; // the terminator of the block
+    std::size_t anfang = 0;
+    while (anfang < text.size()) {
+        std::size_t ende = text.find('\n', anfang);
+        if (ende == std::string::npos) ende = text.size();
+        std::string zeile = text.substr(anfang, ende - anfang);
+        anfang = ende + 1;
+        if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+        if (zeile.empty()) continue;
+        if (zeile[0] == '+' && !eintraege.empty()) {
+            // One separator only: a doubled one would put the working directory on a path.
+            std::string& vorher = eintraege.back();
+            std::string rest = zeile.substr(1);
+            const bool trenner = !rest.empty() && rest[0] == ':';
+            if (!trenner && !vorher.empty() && vorher.back() != ':' && !rest.empty()) {
+                vorher += ':';
+                ++belegt;
+            }
+            vorher += rest;
+            belegt += rest.size();
+        } else {
+            if (zeile[0] == '+') zeile.erase(0, 1);
+            belegt += zeile.size() + 1;
+            eintraege.push_back(std::move(zeile));
+        }
+        if (belegt > UmgebungsBlockGroesse) return std::nullopt;
+    }
+    return eintraege;
+}
+
+std::optional<std::vector<std::string>> LeseUmgebung(Oberflaeche* ui, const std::string& pfad) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(pfad.c_str(), "rb"), &std::fclose);
+    if (!f) {
+        Melde(ui, txt::UmgebungFehlt, Symbol::Warnung, Knoepfe::Abbruch);
+        return std::nullopt;
+    }
+    // Line ends and empty lines take no room in the block: a file of a few times its size
+    // may still fit; one beyond that never does and is not read further.
+    std::string text;
+    char puffer[4096];
+    std::size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, f.get())) > 0) {
+        text.append(puffer, n);
+        if (text.size() > 16 * UmgebungsBlockGroesse) break;
+    }
+    if (std::ferror(f.get())) {
+        Melde(ui, txt::UmgebungFehlt, Symbol::Warnung, Knoepfe::Abbruch);
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> e;
+    if (text.size() <= 16 * UmgebungsBlockGroesse) e = UmgebungsEintraege(text);
+    if (!e) Melde(ui, txt::UmgebungZuLang, Symbol::Warnung, Knoepfe::Abbruch);
+    return e;
+}
+
+} // namespace klav
