@@ -12,7 +12,7 @@
 #   kv_tdoc.zip   doku       the handbook and the sample pieces (share/doc/klavaro)
 # and one Debian package of the tree under /usr.
 
-set(KLAV_HANDBUCH ${CMAKE_BINARY_DIR}/verteilung/handbuch.html)
+set(KLAV_HANDBUCH ${CMAKE_BINARY_DIR}/handbuch/handbuch.html)
 add_custom_command(OUTPUT ${KLAV_HANDBUCH}
     COMMAND klavdateien handbuch ${KLAV_RESOURCES_DIR}/klav.hlp ${KLAV_HANDBUCH}
     DEPENDS klavdateien ${KLAV_RESOURCES_DIR}/klav.hlp
