@@ -28,7 +28,8 @@ install(PROGRAMS $<TARGET_FILE:klavinstall> DESTINATION bin RENAME install
 # new files there (symbol files, pictures) are installed without a rule of their own.
 install(DIRECTORY ${KLAV_RESOURCES_DIR}/ DESTINATION share/klavaro COMPONENT programm
     PATTERN "*.inc" EXCLUDE PATTERN "*.qrc" EXCLUDE PATTERN "CMakeLists.txt" EXCLUDE
-    PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "*.py" EXCLUDE PATTERN "*.sh" EXCLUDE)
+    PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "*.py" EXCLUDE PATTERN "*.sh" EXCLUDE
+    PATTERN "generator" EXCLUDE)
 install(FILES ${KLAV_HANDBUCH} DESTINATION share/klavaro COMPONENT programm)
 # The desktop entries name the programs where this installation puts them; the archives
 # leave them out (the installer writes the user's own).

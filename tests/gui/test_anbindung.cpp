@@ -252,10 +252,16 @@ class AnbindungTest : public QObject {
         QCOMPARE(HilfeInstanz()->aktuellesPanel(), 4);
         FindeId<QPushButton>(lied->seite(1), 32)->click();
         QCOMPARE(HilfeInstanz()->aktuellesPanel(), int(hilfepanel::Liedtexteditor));
-        // The graphical editor does not exist yet: nothing changes.
+        // The graphical editor replaces the lyrics editor, and the other way round.
         f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::GraphikEditor);
-        QCOMPARE(liedEditor(f), lied.data());
+        QTRY_VERIFY(!lied);
+        QVERIFY(FensterVon(f.Dokument()).graphicEditorWindow);
+        QVERIFY(satzOffen(f, 0));
+        f.Befehl(cmd::TastLiedEditor);
+        QVERIFY(!FensterVon(f.Dokument()).graphicEditorWindow);
+        lied = liedEditor(f);
+        QVERIFY(lied && lied->isVisible());
 
         // Closing through the interface writes the text back at once.
         lied->seite(0)->textfeld()->setPlainText(QStringLiteral("neu"));

@@ -3,6 +3,9 @@
 #include "ausgabe.h"
 #include "konsole.h"
 #include "midi_befehle.h"
+#ifdef KLAV_MIT_RENDER
+#include "render.h"
+#endif
 #include "satz.h"
 #include "spielen.h"
 
@@ -30,7 +33,8 @@ int benutzung() {
                  "        klavtool import-midi EIN.mid [-o AUS.KVD]\n"
                  "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
                  "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n"
-                 "        klavtool play DATEI.KVD [--movement S] [-o AUS.wav]\n");
+                 "        klavtool play DATEI.KVD [--movement S] [-o AUS.wav]\n"
+                 "        klavtool render DATEI.KVD -o AUS.png [--movement S] [--voice V] ...\n");
     return 2;
 }
 
@@ -114,6 +118,9 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
     if (std::strcmp(argv[1], "play") == 0) return klav::SpielBefehl(konsole, argc, argv);
+#ifdef KLAV_MIT_RENDER
+    if (std::strcmp(argv[1], "render") == 0) return klav::Zeichne(argc, argv, konsole);
+#endif
     return benutzung();
 }
 

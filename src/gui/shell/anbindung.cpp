@@ -3,6 +3,7 @@
 #include "common/befehlsids.h"
 #include "common/statuszeile.h"
 #include "common/textids.h"
+#include "editors/graphikeditorfenster.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditor.h"
 #include "editors/texteditorfenster.h"
@@ -41,6 +42,12 @@ QDialog* dialogVon(Fenster f) {
 TextEditorFenster* textFenster(const KVD* dok) {
     return dok ? qobject_cast<TextEditorFenster*>(
                      static_cast<QWidget*>(FensterVon(dok).textEditorWindow))
+               : nullptr;
+}
+
+GraphikEditorFenster* graphikFenster(const KVD* dok) {
+    return dok ? qobject_cast<GraphikEditorFenster*>(
+                     static_cast<QWidget*>(FensterVon(dok).graphicEditorWindow))
                : nullptr;
 }
 
@@ -131,17 +138,22 @@ EditorVerwaltung::EditorVerwaltung(Hauptfenster& fenster) : QObject(&fenster), f
 EditorVerwaltung::Art EditorVerwaltung::offen() const {
     KVD* dok = fenster_.Dokument();
     if (textFenster(dok)) return Art::Text;
+    if (graphikFenster(dok)) return Art::Graphik;
     if (liedFenster(dok)) return Art::Lied;
     return Art::Keiner;
 }
 
 int EditorVerwaltung::satz() const {
     if (TextEditorFenster* f = textFenster(fenster_.Dokument())) return f->editor().movement;
+    if (GraphikEditorFenster* g = graphikFenster(fenster_.Dokument()))
+        return g->editor().anzeige.movement;
     return liedFenster(fenster_.Dokument()) ? liedSatz_ : -1;
 }
 
 int EditorVerwaltung::stimme() const {
     TextEditorFenster* f = textFenster(fenster_.Dokument());
+    if (GraphikEditorFenster* g = graphikFenster(fenster_.Dokument()))
+        return g->editor().anzeige.firstVoice;
     return f ? f->editor().voice : 0;
 }
 
@@ -152,12 +164,19 @@ void EditorVerwaltung::Schliesse() {
     const DokumentFenster& fenster = FensterVon(dok);
     if (QDialog* d = dialogVon(fenster.textEditorWindow)) d->done(QDialog::Accepted);
     if (QDialog* d = dialogVon(fenster.lyricsEditorWindow)) d->done(QDialog::Accepted);
+    // The graphical editor with a close request.
+    if (GraphikEditorFenster* g = graphikFenster(dok)) g->close();
 }
 
 void EditorVerwaltung::oeffneText(int s, int v) {
     KVD* dok = fenster_.Dokument();
     // Owned by the desktop: the editor is a window of its own beside the main window.
     if (TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui())) VerbindeHilfe(f);
+}
+
+void EditorVerwaltung::oeffneGraphik(int s, int v) {
+    if (GraphikEditorFenster* f = OeffneGraphikEditor(fenster_.Dokument(), s, v, fenster_.Ui()))
+        VerbindeHilfe(f);
 }
 
 void EditorVerwaltung::oeffneLied(int s) {
@@ -171,15 +190,20 @@ void EditorVerwaltung::oeffneLied(int s) {
 void EditorVerwaltung::OeffneWieder(Art art, int s, int v) {
     KVD* dok = fenster_.Dokument();
     if (!dok || s < 0 || s >= dok->HoleSatzAnzahl()) return;
-    if (art == Art::Text) {
+    if (art == Art::Text || art == Art::Graphik) {
         if (v >= dok->HoleStimmenAnzahl(s)) v = 0;
-        if (dok->HoleStimmenAnzahl(s) > 0) oeffneText(s, v);
+        if (dok->HoleStimmenAnzahl(s) == 0) return;
+        if (art == Art::Text)
+            oeffneText(s, v);
+        else
+            oeffneGraphik(s, v);
     } else if (art == Art::Lied) {
         oeffneLied(s);
     }
 }
 
 void EditorVerwaltung::ZeigeStimme(int v) {
+    if (GraphikEditorFenster* g = graphikFenster(fenster_.Dokument())) return g->ZeigeStimme(v);
     TextEditorFenster* f = textFenster(fenster_.Dokument());
     if (!f) return; // the lyrics editor shows no voice
     if (v >= 0 && v < f->reiter()->count() && v != f->reiter()->currentIndex()) {
@@ -195,20 +219,22 @@ void EditorVerwaltung::Oeffne(int id, int s, int v, bool aufStimme) {
     Art art = Art::Keiner;
     if (id == cmd::TextEditor || id == cmd::TastTextEditor) art = Art::Text;
     if (id == cmd::LiedEditor || id == cmd::TastLiedEditor) art = Art::Lied;
-    if (art == Art::Keiner) return; // the graphical editor connects when it lands
+    if (id == cmd::GraphikEditor || id == cmd::TastGraphikEditor) art = Art::Graphik;
+    if (art == Art::Keiner) return;
 
     // The other editors close; the requested one stays when it is on this movement.
-    if (art == Art::Text && liedFenster(dok)) Schliesse();
-    if (art == Art::Lied && textFenster(dok)) Schliesse();
+    if (offen() != Art::Keiner && offen() != art) Schliesse();
     if (offen() == art) {
         if (satz() == s) {
-            if (art == Art::Text && aufStimme) ZeigeStimme(v);
+            if (art != Art::Lied && aufStimme) ZeigeStimme(v);
             return;
         }
         Schliesse();
     }
     if (art == Art::Text)
         oeffneText(s, aufStimme ? v : 0);
+    else if (art == Art::Graphik)
+        oeffneGraphik(s, aufStimme ? v : 0);
     else
         oeffneLied(s);
 }

@@ -12,7 +12,7 @@ class Hauptfenster;
 class EditorVerwaltung : public QObject {
     Q_OBJECT
   public:
-    enum class Art { Keiner, Text, Lied };
+    enum class Art { Keiner, Text, Graphik, Lied };
 
     explicit EditorVerwaltung(Hauptfenster& fenster);
 
@@ -42,6 +42,7 @@ class EditorVerwaltung : public QObject {
 
   private:
     void oeffneText(int satz, int stimme);
+    void oeffneGraphik(int satz, int stimme);
     void oeffneLied(int satz);
 
     Hauptfenster& fenster_;

@@ -1,0 +1,232 @@
+#include "editors/graphikzeichnung.h"
+
+#include <array>
+
+namespace klav {
+
+LinkerRand ZustandAmRand(const std::vector<NOTE>& noten, long links) {
+    LinkerRand r;
+    for (std::size_t i = 0; i < noten.size() && i < 3; ++i) {
+        if (noten[i].kind() == ArtSchluessel) r.clefType = noten[i].clefType();
+        if (noten[i].kind() == ArtTonart) r.key = noten[i].keyAccidentals();
+    }
+    long t = 0;
+    r.erster = noten.size();
+    for (std::size_t i = 0; i < noten.size(); ++i) {
+        const NOTE& n = noten[i];
+        t += OffsetTicks(n);
+        if (t >= links && r.erster == noten.size()) {
+            r.erster = i;
+            r.einsatz = t;
+        }
+        if (t > links) break;
+        if (n.kind() == ArtSchluessel) r.clefType = n.clefType();
+        if (n.kind() == ArtTonart) r.key = n.keyAccidentals();
+        if (n.istNoteOderPause()) {
+            if (n.slur() == 0) r.bogenOffen = true;
+            if (n.slur() == 2) r.bogenOffen = false;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+// The drawing of one row: its geometry, the list it adds to and the current colour.
+struct Maler {
+    Zeichnungen& aus;
+    const Flaeche& f;
+    Zeile z;
+    Farbe farbe = Farbe::Schwarz;
+    double c = f.spaltenBreite();
+
+    void flaeche(int x0, int y0, int x1, int y1, Farbe fb) {
+        Zeichnung d;
+        d.art = Zeichnung::Art::Flaeche;
+        d.farbe = fb;
+        d.x0 = x0;
+        d.y0 = y0;
+        d.x1 = x1;
+        d.y1 = y1;
+        aus.push_back(std::move(d));
+    }
+    void linie(Zeichnung::Art art, int x0, int y0, int x1, int y1, Farbe fb) {
+        flaeche(x0, y0, x1, y1, fb);
+        aus.back().art = art;
+    }
+    void text(int x, int y, std::string t) {
+        flaeche(x, y, x, y, farbe);
+        aus.back().art = Zeichnung::Art::Text;
+        aus.back().text = std::move(t);
+    }
+    // ZeichneSymbol
+    void symbol(int blatt, int zelle, double x, double p, double breite) {
+        SymbolKasten k = SymbolLage(f, z, blatt, zelle, x, p, breite);
+        if (k.slot < 0) return;
+        flaeche(k.x0, k.y0, k.x1, k.y1, farbe);
+        aus.back().art = Zeichnung::Art::Symbol;
+        aus.back().slot = k.slot;
+        aus.back().zelle = k.zelle;
+    }
+    double px(double pixel) const { return pixel / f.breite; }
+
+    void schluessel(unsigned clefType, double x) {
+        symbol(1, SchluesselZelle(clefType), x, SchluesselPosition(clefType), c);
+    }
+    void tonart(int k, double x, unsigned clefType) {
+        if (k == 0) return;
+        double w = TonartAbstand(k, c);
+        std::vector<int> pos = TonartPositionen(k, clefType);
+        for (std::size_t i = 0; i < pos.size(); ++i)
+            symbol(2, k > 0 ? 0 : 1, x + px(w * static_cast<double>(i) / 2), pos[i], 1.8 * w);
+    }
+    void note(const NOTE& n, double x, unsigned clefType, const std::array<int, 7>& tabelle,
+              bool& bogenOffen) {
+        NotenBild b = NotenZelle(n.duration(), n.dots());
+        if (n.istTon()) {
+            int p = TonPosition(clefType, n.kind(), n.octave());
+            if (tabelle[n.kind()] != n.accidental()) {
+                int zelle = VorzeichenZelle(n.accidental());
+                if (zelle >= 0) symbol(2, zelle, x, VorzeichenPosition(zelle, p), c);
+            }
+            double xn = x + px(c / 2);
+            if (b.zelle >= 0) symbol(3 + b.variante, b.zelle, xn, p, c);
+            for (int q : Hilfslinien(p)) {
+                Streifen s = Hilfslinie(z, q);
+                flaeche(static_cast<int>(xn * f.breite - c / 4), s.unten,
+                        static_cast<int>(xn * f.breite + c / 2), s.oben, farbe);
+            }
+            unsigned d = n.dynamic();
+            if (d <= 4 || (d >= 6 && d <= 10))
+                symbol(12, static_cast<int>(d <= 4 ? d : d - 1), x + px(c / 5), 0, c);
+            if (n.ornament() >= 1 && n.ornament() <= 35)
+                symbol(13, static_cast<int>(n.ornament()) - 1, x + px(2 * c / 5), p, c);
+        } else if (b.zelle >= 0) {
+            symbol(7 + b.variante, b.zelle, x + px(c / 2), 10.5, c);
+        }
+        if (n.slur() == 0) {
+            symbol(11, 0, x + px(c / 5), 4, c);
+            bogenOffen = true;
+        } else if (n.slur() == 1 && bogenOffen) {
+            symbol(11, 1, x + px(c / 5), 4, c);
+        } else if (n.slur() == 2) {
+            symbol(11, 2, x + px(c / 5), 4, c);
+            bogenOffen = false;
+        }
+    }
+    void takt(const NOTE& n, double x) {
+        unsigned z1 = n.meterNum(), z2 = n.meterDen();
+        if (z1 == TaktAllaBreve || z2 == TaktAllaBreve) return symbol(14, 0, x, 13, c);
+        if (z1 == TaktC || z2 == TaktC) return symbol(14, 1, x, 13, c);
+        int xp = static_cast<int>(x * f.breite);
+        text(xp, TaktZaehlerY(z), std::to_string(z1));
+        text(xp, TaktNennerY(z), std::to_string(z2));
+    }
+    void tempo(const NOTE& n, double x) {
+        NotenBild b = NotenZelle(n.tempoUnit(), 0);
+        if (b.zelle >= 0) symbol(16, b.zelle, x, 25, c / 2);
+        text(static_cast<int>(x * f.breite + c / 3), TempoY(z),
+             "= " + std::to_string(n.tempoBpm()));
+    }
+    void liedtext(const NOTE& n, double x, const std::vector<std::string>& woerter) {
+        std::string t = LiedtextText(n, woerter);
+        if (t.empty()) return;
+        text(static_cast<int>(x * f.breite + c / 2), LiedtextY(z, n.lyricPlace()), std::move(t));
+        aus.back().lyricPlace = static_cast<uint8_t>(n.lyricPlace());
+        aus.back().lyricAlign = static_cast<uint8_t>(n.lyricAlign());
+    }
+};
+
+const std::vector<std::string>& keineWoerter() {
+    static const std::vector<std::string> w{" "};
+    return w;
+}
+
+} // namespace
+
+void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt& inhalt,
+                   const GRAPHIKEDIT& g) {
+    Maler m{aus, f, ZeilenLage(f, k)};
+    const Zeile& z = m.z;
+    const int oben = k == 0 ? f.hoehe : ZeilenLage(f, k - 1).unten;
+    const int rechts = f.breite - 1;
+    m.flaeche(0, z.unten, rechts, oben - 1, Farbe::Weiss);
+    if (!inhalt.noten) return;
+
+    const bool punktiert = g.autoSpacing() != 0;
+    for (int i = 2; i < f.spalten; ++i) {
+        bool dunkel = GitterDunkel(g, i);
+        Farbe fb = punktiert ? (dunkel ? Farbe::Braun : Farbe::Cyan)
+                             : (dunkel ? Farbe::Dunkelgruen : Farbe::Gruen);
+        int x = GitterX(f, i);
+        m.linie(punktiert ? Zeichnung::Art::Punktiert : Zeichnung::Art::Linie, x, z.unten, x,
+                oben - 1, fb);
+    }
+    for (double y : {54.5, 64.5, 74.5, 84.5, 94.5}) {
+        Streifen s = Notenlinie(z, y);
+        m.flaeche(0, s.unten, rechts, s.oben, Farbe::Schwarz);
+    }
+    if (g.helperLines())
+        for (int y : {105, 115, 125, 135, 45, 35, 25, 15}) {
+            int yp = z.unten + static_cast<int>(z.hoehe * y / 150);
+            m.linie(Zeichnung::Art::Linie, 0, yp, rechts, yp, Farbe::Hellgrau);
+        }
+    m.text(0, z.unten, inhalt.name);
+
+    const std::vector<NOTE>& noten = *inhalt.noten;
+    const std::vector<std::string>& woerter = inhalt.woerter ? *inhalt.woerter : keineWoerter();
+    LinkerRand r = ZustandAmRand(noten, inhalt.links);
+    m.schluessel(r.clefType, 0);
+    m.tonart(r.key, 1.0 / f.spalten, r.clefType);
+    std::array<int, 7> tabelle = TonartTabelle(r.key);
+    unsigned clefType = r.clefType;
+    bool bogenOffen = r.bogenOffen;
+
+    long t = r.einsatz;
+    for (std::size_t i = r.erster; i < noten.size(); ++i) {
+        const NOTE& n = noten[i];
+        if (i > r.erster) t += OffsetTicks(n);
+        double x = EintragX(g, t, inhalt.links);
+        if (x > 1) break;
+        const unsigned art = n.kind();
+        if (art > ArtLiedtext) continue;
+        const int filter = art <= ArtPause ? 0 : static_cast<int>(art) - ArtSchluessel + 1;
+        if (!g.show(filter)) continue;
+        switch (art) {
+        case ArtSchluessel:
+            clefType = n.clefType();
+            m.farbe = Farbe::Dunkelblau;
+            m.schluessel(clefType, x);
+            break;
+        case ArtTonart:
+            tabelle = TonartTabelle(n.keyAccidentals());
+            m.farbe = Farbe::Braun;
+            m.tonart(n.keyAccidentals(), x, clefType);
+            break;
+        case ArtTakt:
+            m.farbe = Farbe::Pink;
+            m.takt(n, x);
+            break;
+        case ArtTaktstrich:
+            m.farbe = n.barType() == 0 || n.barType() == 9 ? Farbe::Dunkelcyan : Farbe::Schwarz;
+            if (n.barType() <= 9)
+                m.symbol(15, static_cast<int>(n.barType()), x,
+                         n.barType() == 7 || n.barType() == 8 ? 25 : 11, 3 * m.c / 4);
+            break;
+        case ArtTempo:
+            m.farbe = Farbe::Dunkelpink;
+            m.tempo(n, x);
+            break;
+        case ArtLiedtext:
+            m.farbe = Farbe::Blau;
+            m.liedtext(n, x, woerter);
+            break;
+        default:
+            m.farbe = Farbe::Schwarz;
+            m.note(n, x, clefType, tabelle, bogenOffen);
+            break;
+        }
+    }
+}
+
+} // namespace klav

@@ -1,0 +1,75 @@
+// What the graphical editor draws, as a list of boxes, lines, pictures and texts in
+// window coordinates (from the bottom left, upwards). The window only carries the
+// list out; tests read it without a display.
+#pragma once
+
+#include "editors/graphikgeometrie.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace klav {
+
+class KVD;
+
+// The system's named colours.
+enum class Farbe : uint8_t {
+    Schwarz,
+    Weiss,
+    Blau,
+    Pink,
+    Gruen,
+    Cyan,
+    Dunkelblau,
+    Dunkelpink,
+    Dunkelgruen,
+    Dunkelcyan,
+    Braun,
+    Hellgrau,
+};
+
+struct Zeichnung {
+    enum class Art : uint8_t {
+        Flaeche, // box x0..x1, y0..y1, both corners included
+        Linie,   // one-pixel line from (x0, y0) to (x1, y1)
+        Punktiert,
+        Symbol, // cell zelle of picture slot, stretched into x0..x1, y0..y1 (ends excluded)
+        Text,   // text with its baseline starting at (x0, y0)
+    };
+    Art art = Art::Flaeche;
+    Farbe farbe = Farbe::Schwarz;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int slot = -1, zelle = 0;
+    std::string text;
+    // Lyrics below the staff move left by their extent from their second character
+    // (LiedtextVerschiebung with these two).
+    uint8_t lyricPlace = 1, lyricAlign = 2;
+};
+
+using Zeichnungen = std::vector<Zeichnung>;
+
+// What a row shows: the voice's entries and name, and the time at the left edge.
+struct ZeilenInhalt {
+    const std::vector<NOTE>* noten = nullptr; // null: no voice, the row stays white
+    std::string name;
+    long links = 0;
+    const std::vector<std::string>* woerter = nullptr;
+};
+
+// ZeichneStimme: row k of the client area.
+void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt& inhalt,
+                   const GRAPHIKEDIT& g);
+
+// The state of a voice at the time links: clef, key and slur, and the first entry
+// to draw.
+struct LinkerRand {
+    unsigned clefType = 0;
+    int key = 0;
+    bool bogenOffen = false;
+    std::size_t erster = 0;
+    long einsatz = 0; // the onset of the first entry to draw
+};
+LinkerRand ZustandAmRand(const std::vector<NOTE>& noten, long links);
+
+} // namespace klav

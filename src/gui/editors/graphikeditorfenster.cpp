@@ -1,0 +1,374 @@
+#include "editors/graphikeditorfenster.h"
+
+#include "common/fensterlage.h"
+#include "common/inifile.h"
+#include "common/qttext.h"
+#include "common/ressourcen.h"
+#include "common/steuerid.h"
+#include "common/textids.h"
+#include "score/kvd.h"
+#include "shell/hilfepanels.h"
+#include "workspace/fensterregister.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include <array>
+
+namespace klav {
+
+namespace {
+// The pointers' hot spot: where their cross meets, on the note head.
+constexpr int ZeigerX = 10, ZeigerY = 22;
+
+QScrollBar* balken(Qt::Orientation o) {
+    auto* b = new QScrollBar(o);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// A scroll bar as the system's: a thumb of sichtbar of gesamt over the range.
+void stelle(QScrollBar* b, const Rollbalken& r) {
+    QSignalBlocker block(b);
+    b->setRange(r.min, r.max);
+    b->setValue(r.pos);
+    const int spanne = r.max - r.min;
+    b->setPageStep(
+        r.gesamt > r.sichtbar && spanne > 0
+            ? static_cast<int>(static_cast<long>(r.sichtbar) * spanne / (r.gesamt - r.sichtbar))
+            : 1);
+    b->setProperty("sichtbar", r.sichtbar);
+    b->setProperty("gesamt", r.gesamt);
+}
+
+Rollen rollart(int aktion) {
+    switch (aktion) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return Rollen::ZeileZurueck;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return Rollen::ZeileVor;
+    case QAbstractSlider::SliderPageStepSub:
+        return Rollen::SeiteZurueck;
+    case QAbstractSlider::SliderPageStepAdd:
+        return Rollen::SeiteVor;
+    case QAbstractSlider::SliderMove:
+        return Rollen::Ziehen;
+    default:
+        return Rollen::Position;
+    }
+}
+} // namespace
+
+// The client window: paints the rows, shows the tool's pointer.
+class GraphikFlaeche : public QWidget {
+  public:
+    explicit GraphikFlaeche(GraphikEditorFenster& f) : fenster_(f) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+        setMinimumSize(60, 40);
+        setObjectName("client");
+    }
+    std::array<QCursor, 15> zeiger;
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { fenster_.ed_.SetzeGroesse(width(), height()); }
+    void paintEvent(QPaintEvent* e) override {
+        GraphikEditor& ed = fenster_.ed_;
+        ed.SetzeGroesse(width(), height());
+        const QRect r = e->rect();
+        Zeichnungen liste;
+        ed.Zeichne(liste, height() - 1 - r.bottom(), height() - r.top());
+        QPainter p(this);
+        fenster_.maler_.Male(p, height(), liste);
+    }
+    void mouseMoveEvent(QMouseEvent*) override { fenster_.zeigeZeiger(); }
+
+  private:
+    GraphikEditorFenster& fenster_;
+};
+
+GraphikEditorFenster::GraphikEditorFenster(Oberflaeche* ui, QWidget* owner)
+    : QMainWindow(owner), ui_(ui), ed_(ui), maler_(ed_.anzeige.symbols) {
+    LadeRessourcen();
+    SetzeId(this, 3000);
+    setObjectName("GraphikKlasse");
+    setWindowIcon(QIcon(":/klavaro/icons/3000.png"));
+    if (ui_) ui_->Wartezeiger(true);
+    auto* mitte = new QWidget;
+    auto* raster = new QGridLayout(mitte);
+    raster->setContentsMargins(0, 0, 0, 0);
+    raster->setSpacing(0);
+    flaeche_ = new GraphikFlaeche(*this);
+    vertikal_ = balken(Qt::Vertical);
+    horizontal_ = balken(Qt::Horizontal);
+    raster->addWidget(flaeche_, 0, 0);
+    raster->addWidget(vertikal_, 0, 1);
+    raster->addWidget(horizontal_, 1, 0);
+    setCentralWidget(mitte);
+    horizontal_->setRange(0, ZeitBalkenEnde);
+    horizontal_->setValue(0);
+    connect(vertikal_, &QScrollBar::actionTriggered, this,
+            [this](int a) { wirke(ed_.RolleVertikal(rollart(a), vertikal_->sliderPosition())); });
+    connect(horizontal_, &QScrollBar::actionTriggered, this, [this](int a) {
+        wirke(ed_.RolleHorizontal(rollart(a), horizontal_->sliderPosition()));
+    });
+    connect(horizontal_, &QScrollBar::sliderReleased, this, [this] {
+        wirke(ed_.RolleHorizontal(Rollen::Position, horizontal_->sliderPosition()));
+    });
+
+    if (!ed_.LadeSymbole()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    maler_.Vergiss();
+    for (int i = 0; i < 15; ++i)
+        flaeche_->zeiger[static_cast<std::size_t>(i)] =
+            QCursor(QPixmap(QString(":/klavaro/icons/%1.png").arg(3100 + i)), ZeigerX, ZeigerY);
+    baueMenue();
+    baueTasten();
+    zeigeHaken();
+    if (ui_) ui_->Wartezeiger(false);
+    resize(720, 480);
+}
+
+GraphikEditorFenster::~GraphikEditorFenster() {
+    if (!geschlossen_ && dok_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
+}
+
+QWidget* GraphikEditorFenster::flaeche() const {
+    return flaeche_;
+}
+
+QAction* GraphikEditorFenster::aktion(int id) const {
+    auto it = aktionen_.find(id);
+    return it == aktionen_.end() ? nullptr : it->second;
+}
+
+void GraphikEditorFenster::baueMenue() {
+    auto punkt = [this](QMenu* m, int id, bool haken = false) {
+        QAction* a = m->addAction(QText(id));
+        a->setData(id);
+        SetzeId(a, id);
+        a->setCheckable(haken);
+        connect(a, &QAction::triggered, this, [this, id] { Befehl(id); });
+        aktionen_[id] = a;
+        return a;
+    };
+    auto unter = [](QMenu* m, int textId, int id) {
+        QMenu* u = m->addMenu(QText(textId));
+        SetzeId(u->menuAction(), id);
+        return u;
+    };
+    QMenuBar* leiste = menuBar();
+    QMenu* zoom = leiste->addMenu(QText(3201));
+    SetzeId(zoom->menuAction(), 3201);
+    QMenu* beide = unter(zoom, 3202, 3202);
+    for (int id : {3203, 3204, 3205})
+        punkt(beide, id);
+    QMenu* vert = unter(zoom, txt::GraphikVertikal, 3206);
+    for (int id : {3207, 3208, 3209})
+        punkt(vert, id);
+    QMenu* hor = unter(zoom, txt::GraphikHorizontal, 3206);
+    for (int id : {3211, 3212, 3213, 3214, 3215})
+        punkt(hor, id);
+    aktionen_[gcmd::WenigGroesser]->setShortcuts({QKeySequence(Qt::Key_Plus)});
+    aktionen_[gcmd::WenigKleiner]->setShortcuts({QKeySequence(Qt::Key_Minus)});
+
+    QMenu* anzeigen = leiste->addMenu(QText(3220));
+    SetzeId(anzeigen->menuAction(), 3220);
+    for (int id = gcmd::ErsterFilter; id <= gcmd::LetzterFilter; ++id)
+        punkt(anzeigen, id, true);
+    anzeigen->addSeparator();
+    punkt(anzeigen, gcmd::Mauszeiger, true);
+    punkt(anzeigen, gcmd::Hilfslinien, true);
+
+    QMenu* raster = leiste->addMenu(QText(3300));
+    SetzeId(raster->menuAction(), 3300);
+    for (uint16_t r : RasterWerte)
+        punkt(raster, gcmd::Raster + r, true);
+    raster->addSeparator();
+    punkt(raster, gcmd::Triolen, true);
+
+    QMenu* auto_ = leiste->addMenu(QText(3372));
+    SetzeId(auto_->menuAction(), 3372);
+    punkt(auto_, gcmd::AutoAbstaende, true);
+    punkt(auto_, gcmd::AutoTaktstriche, true);
+    QMenu* lied = unter(auto_, 3375, 3375);
+    punkt(lied, gcmd::JederTon, true);
+    for (int id = gcmd::JederSchlag; id <= gcmd::JederVierteSchlag; ++id)
+        punkt(lied, id, true);
+
+    QAction* hilfe = leiste->addAction(QText(gcmd::Hilfe));
+    SetzeId(hilfe, gcmd::Hilfe);
+    aktionen_[gcmd::Hilfe] = hilfe;
+    connect(hilfe, &QAction::triggered, this, [this] { Befehl(gcmd::Hilfe); });
+}
+
+// Accelerator table 3000: scrolling here, the tool keys for the tool bar.
+void GraphikEditorFenster::baueTasten() {
+    struct Taste {
+        int id;
+        QKeySequence taste;
+    };
+    const Taste tasten[] = {
+        {gcmd::Links, Qt::Key_Left},
+        {gcmd::Rechts, Qt::Key_Right},
+        {gcmd::Hoch, Qt::Key_Up},
+        {gcmd::Runter, Qt::Key_Down},
+        {gcmd::SeiteLinks, Qt::Key_PageUp},
+        {gcmd::SeiteRechts, Qt::Key_PageDown},
+        {11501, Qt::Key_F12},
+        {11502, Qt::Key_F4},
+        {11503, Qt::Key_F5},
+        {11504, Qt::Key_F6},
+        {11505, Qt::Key_F7},
+        {11506, Qt::Key_F8},
+        {11507, Qt::Key_F9},
+        {11508, Qt::Key_F11},
+        {11509, Qt::Key_N},
+        {11510, Qt::Key_R},
+        {11511, Qt::Key_1},
+        {11512, Qt::Key_2},
+        {11513, Qt::Key_4},
+        {11514, Qt::Key_8},
+        {11515, Qt::Key_6},
+        {11516, Qt::Key_V},
+        {11517, QKeySequence("#")},
+        {11518, QKeySequence("=")},
+        {11519, Qt::Key_B},
+        {11520, Qt::Key_3},
+        {11521, QKeySequence(".")},
+        {11522, QKeySequence(":")},
+        {11523, QKeySequence("(")},
+        {11525, QKeySequence(")")},
+        {11526, Qt::Key_D},
+        {11527, Qt::Key_F},
+        {11528, QKeySequence("<")},
+        {11529, QKeySequence(">")},
+        {11530, Qt::Key_P},
+        {11531, Qt::Key_O},
+    };
+    for (const Taste& t : tasten) {
+        auto* a = new QAction(this);
+        a->setShortcut(t.taste);
+        a->setData(t.id);
+        SetzeId(a, t.id);
+        addAction(a);
+        aktionen_[t.id] = a;
+        connect(a, &QAction::triggered, this, [this, id = t.id] { Befehl(id); });
+    }
+}
+
+void GraphikEditorFenster::zeigeHaken() {
+    for (auto& [id, a] : aktionen_) {
+        if (a->isCheckable()) a->setChecked(ed_.Haken(id));
+        if (id == gcmd::Triolen || id == gcmd::GroesserVertikal || id == gcmd::WenigGroesser ||
+            id == gcmd::VielGroesser)
+            a->setEnabled(ed_.Aktiv(id));
+    }
+}
+
+void GraphikEditorFenster::setzeVertikal() {
+    stelle(vertikal_, ed_.VertikalerBalken());
+    zeigeHaken();
+}
+
+void GraphikEditorFenster::setzeHorizontal() {
+    stelle(horizontal_, ed_.HorizontalerBalken());
+    zeigeHaken();
+}
+
+void GraphikEditorFenster::setzeTitel() {
+    setWindowTitle(QtString(ed_.SetzeFensterTitel()));
+    zeigeHaken();
+}
+
+void GraphikEditorFenster::Starte(const EditorZiel& ziel) {
+    dok_ = ziel.document;
+    ed_.Starte(ziel);
+    ed_.beiAenderung = [this](GraphikEditor::Anlass a) {
+        if (a == GraphikEditor::Anlass::Weg) {
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
+        setzeTitel();
+        setzeVertikal();
+        flaeche_->update();
+    };
+    setzeTitel();
+    setzeVertikal();
+    setzeHorizontal();
+    flaeche_->update();
+}
+
+void GraphikEditorFenster::ZeigeStimme(int v) {
+    ed_.ZeigeStimme(v);
+    setzeVertikal();
+    flaeche_->update();
+}
+
+void GraphikEditorFenster::wirke(const Wirkung& w) {
+    if (w.schliessen) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (w.hilfe) emit hilfeAngefordert(hilfepanel::Graphikeditor);
+    if (w.titel) setzeTitel();
+    if (w.vertikal) setzeVertikal();
+    if (w.horizontal) setzeHorizontal();
+    if (w.zeiger) zeigeZeiger();
+    if (w.zeichnen) flaeche_->update();
+    zeigeHaken();
+}
+
+void GraphikEditorFenster::Befehl(int id) {
+    Wirkung w = ed_.Befehl(id);
+    if (w.werkzeug) emit werkzeugBefehl(id);
+    wirke(w);
+}
+
+void GraphikEditorFenster::zeigeZeiger() {
+    const int i = ed_.zeigerId - 3100;
+    if (ed_.einstellungen.changePointer() && i >= 0 && i < 15)
+        flaeche_->setCursor(flaeche_->zeiger[static_cast<std::size_t>(i)]);
+    else
+        flaeche_->setCursor(Qt::ArrowCursor);
+}
+
+void GraphikEditorFenster::closeEvent(QCloseEvent* e) {
+    if (!geschlossen_) {
+        geschlossen_ = true;
+        SichereFensterlage(this, ui_, ini::PosGraphikEdit);
+        ed_.Schliesse();
+        // Also when the editor's movement went: its place in the register is freed.
+        if (dok_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
+    }
+    e->accept();
+}
+
+GraphikEditorFenster* OeffneGraphikEditor(KVD* dok, int satz, int stimme, Oberflaeche* ui) {
+    if (!dok || !dok->HoleStimme(satz, 0)) return nullptr;
+    auto* f = new GraphikEditorFenster(ui);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    FensterVon(dok).graphicEditorWindow = static_cast<QWidget*>(f);
+    dok->SetzeSatzOffen(satz, true);
+    if (!StelleFensterlageWieder(f, ui, ini::PosGraphikEdit)) ZentriereAuf(f);
+    f->show();
+    f->Starte({dok, satz, stimme});
+    return f;
+}
+
+QImage MaleGraphikEditor(GraphikEditor& ed, int breite, int hoehe) {
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    ed.SetzeGroesse(breite, hoehe);
+    Zeichnungen liste;
+    ed.Zeichne(liste);
+    QPainter p(&bild);
+    SymbolMaler maler(ed.anzeige.symbols);
+    maler.Male(p, hoehe, liste);
+    return bild;
+}
+
+} // namespace klav

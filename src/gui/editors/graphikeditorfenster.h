@@ -1,0 +1,81 @@
+// The graphical note editor's frame (class "GraphikKlasse"): menu, accelerators, the
+// two scroll bars and the client area that paints what the core's GraphikEditor
+// computes.
+#pragma once
+
+#include "editors/graphikeditor.h"
+#include "editors/symbolmaler.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QScrollBar;
+
+namespace klav {
+
+class GraphikFlaeche;
+
+class GraphikEditorFenster : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Creation: the symbol files (3400 and a close request when they fail), the
+    // pointers, the settings and the check marks.
+    explicit GraphikEditorFenster(Oberflaeche* ui, QWidget* owner = nullptr);
+    ~GraphikEditorFenster() override;
+
+    // The start message with the editor target.
+    void Starte(const EditorZiel& ziel);
+    // The show-voice message.
+    void ZeigeStimme(int v);
+    // A command of the menu or the accelerator table.
+    void Befehl(int id);
+
+    GraphikEditor& editor() { return ed_; }
+    QWidget* flaeche() const;
+    QScrollBar* vertikal() const { return vertikal_; }
+    QScrollBar* horizontal() const { return horizontal_; }
+    QAction* aktion(int id) const;
+    const SymbolPuffer& symbole() const { return ed_.anzeige.symbols; }
+
+  signals:
+    void hilfeAngefordert(int panel);
+    // The tool-bar keys, passed on unchanged.
+    void werkzeugBefehl(int id);
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    friend class GraphikFlaeche;
+    void baueMenue();
+    void baueTasten();
+    void zeigeHaken();
+    void setzeVertikal();
+    void setzeHorizontal();
+    void setzeTitel();
+    void wirke(const Wirkung& w);
+    void zeigeZeiger();
+
+    Oberflaeche* ui_;
+    KVD* dok_ = nullptr; // the document the window is registered with
+    GraphikEditor ed_;
+    SymbolMaler maler_;
+    GraphikFlaeche* flaeche_;
+    QScrollBar* vertikal_;
+    QScrollBar* horizontal_;
+    std::map<int, QAction*> aktionen_;
+    bool geschlossen_ = false;
+};
+
+// Opens the graphical editor on a target, as the workspace list does: the movement
+// marked open, the window registered as the document's graphicEditorWindow, placed,
+// shown and started. It deletes itself when it closes.
+GraphikEditorFenster* OeffneGraphikEditor(KVD* dok, int satz, int stimme, Oberflaeche* ui);
+
+// The client area of the editor as a picture of breite x hoehe, as the window paints it.
+QImage MaleGraphikEditor(GraphikEditor& ed, int breite, int hoehe);
+
+} // namespace klav

@@ -1,0 +1,273 @@
+// The graphical note editor as the user meets it: opened from the workspace list on a
+// real document, driven by its menu and keys, painting where the core's geometry says.
+#include "guihilfe.h"
+
+#include "common/steuerid.h"
+#include "editors/graphikeditorfenster.h"
+#include "editors/symbolmaler.h"
+#include "score/kvd.h"
+#include "score/note.h"
+#include "shell/befehle.h"
+#include "shell/hauptfenster.h"
+#include "workspace/arbeitsliste.h"
+#include "workspace/fensterregister.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace klav;
+using klav::test::Antworter;
+using klav::test::GuiUmgebung;
+
+namespace {
+
+GraphikEditorFenster* graphik(Hauptfenster& f) {
+    return qobject_cast<GraphikEditorFenster*>(
+        static_cast<QWidget*>(FensterVon(f.Dokument()).graphicEditorWindow));
+}
+
+// A movement with two voices of a bar of quarters and a bar line, and an empty
+// movement after it.
+void fuelle(Hauptfenster& f) {
+    f.Befehl(cmd::NeuerSatz);
+    f.Liste()->SetzeKontext(0, -1);
+    f.Befehl(cmd::NeueStimme);
+    f.Liste()->SetzeKontext(0, 0);
+    f.Befehl(cmd::NeueStimme);
+    f.Dokument()->SetzeSatzTitel(0, "Menuett");
+    for (int v = 0; v < 2; ++v) {
+        std::vector<NOTE> noten = *f.Dokument()->HoleNoten(0, v);
+        for (int k = 0; k < 4; ++k)
+            noten.push_back(
+                NeueNote(static_cast<unsigned>(ArtC + k), 0, 7, 4, k ? 1 : 0, k ? 4 : 1));
+        noten.push_back(NeuerTaktstrich(1, 1, 4));
+        f.Dokument()->SetzeNoten(0, v, noten);
+    }
+    f.Liste()->SetzeKontext(0, -1);
+    f.Befehl(cmd::NeuerSatz);
+}
+
+bool tinte(const QImage& bild, const QRect& r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (bild.rect().contains(x, y) && qGray(bild.pixel(x, y)) < 100) return true;
+    return false;
+}
+
+// The window rectangle of a picture the core places, a part of its box (fractions).
+QRect teil(const Zeichnung& z, int hoehe, double x0, double x1, double y0, double y1) {
+    int w = z.x1 - z.x0, h = z.y1 - z.y0;
+    return QRect(
+        QPoint(z.x0 + static_cast<int>(w * x0), hoehe - z.y0 - static_cast<int>(h * y1)),
+        QPoint(z.x0 + static_cast<int>(w * x1), hoehe - 1 - z.y0 - static_cast<int>(h * y0)));
+}
+
+} // namespace
+
+class TestGraphikEditor : public QObject {
+    Q_OBJECT
+  private slots:
+    void oeffnenMenueTastenUndBild() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        fuelle(f);
+        // Enter on the second voice: command 1011 with the context record.
+        f.Liste()->SetzeKontext(0, 1);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QCOMPARE(g->objectName(), QString("GraphikKlasse"));
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        QCOMPARE(g->windowTitle(), QString("Graphik Noteneditor - Menuett - Raster: 1/8  "));
+        QCOMPARE(g->editor().anzeige.firstVoice, 1);
+        QVERIFY(g->aktion(3308)->isChecked());
+        QVERIFY(g->aktion(3221)->isChecked());
+        QVERIFY(!g->aktion(3208)->isEnabled());
+        QCOMPARE(g->vertikal()->maximum(), 1);
+        QCOMPARE(g->vertikal()->value(), 1);
+
+        // Double-click on the other voice of the same movement: the same window switches.
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        QCOMPARE(graphik(f), g);
+        QCOMPARE(g->editor().anzeige.firstVoice, 0);
+        QCOMPARE(g->vertikal()->value(), 0);
+
+        // Zoom from the menu, scrolling with the keys.
+        g->aktion(3203)->trigger();
+        QCOMPARE(g->editor().einstellungen.visibleVoices(), 3);
+        QCOMPARE(g->editor().einstellungen.columns(), 25);
+        QCOMPARE(g->vertikal()->maximum(), 0);
+        QCOMPARE(g->vertikal()->property("gesamt").toInt(), 1);
+        QVERIFY(g->aktion(3208)->isEnabled());
+        g->flaeche()->setFocus();
+        QTest::keyClick(g->flaeche(), Qt::Key_Left);
+        QCOMPARE(g->editor().links(), (Zeitpunkt{0, 0}));
+        QTest::keyClick(g->flaeche(), Qt::Key_PageDown);
+        QCOMPARE(g->editor().links(), (Zeitpunkt{2, 336}));
+        QCOMPARE(g->horizontal()->value(), static_cast<int>((2 + 336.0 / 384) * 32767 / 27));
+        QTest::keyClick(g->flaeche(), Qt::Key_PageUp);
+        QCOMPARE(g->editor().links(), (Zeitpunkt{0, 0}));
+        QTest::keyClick(g->flaeche(), Qt::Key_Minus);
+        QCOMPARE(g->editor().einstellungen.columns(), 28);
+        QTest::keyClick(g->flaeche(), Qt::Key_Plus);
+        QTest::keyClick(g->flaeche(), Qt::Key_Plus);
+        QCOMPARE(g->editor().einstellungen.columns(), 22);
+        g->aktion(3211)->trigger();
+
+        // Raster and triplets.
+        g->aktion(3428)->trigger();
+        QVERIFY(!g->aktion(3303)->isEnabled());
+        QVERIFY(g->aktion(3428)->isChecked());
+        QVERIFY(!g->aktion(3308)->isChecked());
+        g->aktion(3364)->trigger();
+        QVERIFY(g->aktion(3303)->isEnabled());
+        QVERIFY(!g->aktion(3303)->isChecked());
+        g->aktion(3303)->trigger();
+        QCOMPARE(g->windowTitle(),
+                 QString("Graphik Noteneditor - Menuett - Raster: 1/64, Triolen"));
+        g->aktion(3308)->trigger();
+        g->aktion(3303)->trigger();
+
+        // The painted picture has ink where the core puts a note head, a bar line, a clef.
+        g->resize(900, 600);
+        QApplication::processEvents();
+        QWidget* flaeche = g->flaeche();
+        const QImage bild = flaeche->grab().toImage();
+        const int hoehe = flaeche->height();
+        g->editor().SetzeGroesse(flaeche->width(), hoehe);
+        Zeichnungen liste;
+        g->editor().Zeichne(liste);
+        int geprueft = 0;
+        for (const Zeichnung& z : liste) {
+            if (z.art != Zeichnung::Art::Symbol) continue;
+            if (z.slot == 2) { // stem-up note: the head in the cell's bottom left
+                QVERIFY2(tinte(bild, teil(z, hoehe, 0.05, 0.4, 0.02, 0.15)), "note head");
+                ++geprueft;
+            } else if (z.slot == 18 || z.slot == 0) {
+                QVERIFY2(tinte(bild, teil(z, hoehe, 0, 1, 0, 1)), "bar line or clef");
+                ++geprueft;
+            }
+        }
+        // Per row: 4 notes, the tempo's small note, a bar line, two clefs.
+        QCOMPARE(geprueft, 2 * (4 + 1 + 1 + 2));
+        // Hiding the notes takes their ink away (the staff lines stay).
+        g->aktion(3221)->trigger();
+        QVERIFY(!g->aktion(3221)->isChecked());
+        QApplication::processEvents();
+        const QImage ohne = flaeche->grab().toImage();
+        const int zeile = hoehe / 3;
+        for (const Zeichnung& z : liste)
+            if (z.art == Zeichnung::Art::Symbol && z.slot == 2 && z.y1 - z.y0 > zeile / 4)
+                QVERIFY(bild.copy(teil(z, hoehe, 0.05, 0.4, 0.02, 0.15)) !=
+                        ohne.copy(teil(z, hoehe, 0.05, 0.4, 0.02, 0.15)));
+        g->aktion(3221)->trigger();
+
+        // The document changes elsewhere: a voice deleted closes nothing but is not
+        // painted any more; the open movement's icon closes with the window.
+        f.Dokument()->LoescheStimme(nullptr, 0, 1);
+        QApplication::processEvents();
+        QCOMPARE(graphik(f), g);
+        g->close();
+        QTRY_VERIFY(!graphik(f));
+        GRAPHIKEDIT gespeichert;
+        HoleIniGraphikEdit(nullptr, gespeichert);
+        QCOMPARE(gespeichert.columns(), int16_t(25));
+        QCOMPARE(gespeichert.visibleVoices(), int16_t(3));
+    }
+
+    void keineStimmeUndAndereEditoren() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        fuelle(f);
+        Antworter dialoge;
+        dialoge.knopf(QMessageBox::Cancel);
+        f.Liste()->SetzeKontext(1, -1);
+        f.Befehl(cmd::GraphikEditor);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(dialoge.gesehen, QStringList{"503"});
+        QVERIFY(!graphik(f));
+        // The text note editor closes when the graphical one opens, and back.
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::TextEditor);
+        QVERIFY(FensterVon(f.Dokument()).textEditorWindow);
+        f.Befehl(cmd::GraphikEditor);
+        QVERIFY(graphik(f));
+        QTRY_VERIFY(!FensterVon(f.Dokument()).textEditorWindow);
+        f.Befehl(cmd::TextEditor);
+        QTRY_VERIFY(!graphik(f));
+        QVERIFY(FensterVon(f.Dokument()).textEditorWindow);
+        // Deleting the movement elsewhere closes the editor.
+        f.Befehl(cmd::GraphikEditor);
+        QVERIFY(graphik(f));
+        f.Dokument()->LoescheSatz(nullptr, 0);
+        QTRY_VERIFY(!graphik(f));
+    }
+
+    void fehlendeSymboldateiGibt3400() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        fuelle(f);
+        // The program directory without its last symbol file, read when the editor opens.
+        QTemporaryDir prog;
+        VERZEICHNISSE v = VERZEICHNISSE::Standard();
+        for (int s = 0; s < SymbolDateiAnzahl - 1; ++s) {
+            const SymbolDatei& d = SymbolDateien[static_cast<std::size_t>(s)];
+            QFile::copy(QString::fromStdString(v.programDir() + d.name),
+                        prog.path() + QString(d.name));
+        }
+        v.setPfad(VERZEICHNISSE::Programm, prog.path().toStdString());
+        SchreibeIniVerzeichnisse(nullptr, v);
+        Antworter dialoge;
+        dialoge.knopf(QMessageBox::Ok);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(dialoge.gesehen, QStringList{"3400"});
+        QTRY_VERIFY(!graphik(f));
+    }
+
+    void leereDateiZeichnetNichts() {
+        const std::vector<uint8_t> leer(3840, 0), voll(3840, 0xFF);
+        QImage bild(100, 100, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        {
+            QPainter p(&bild);
+            ZeichneBitmap(p, 100, leer, 10, 10, 90, 90, 1, 1, Qt::blue);
+        }
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                QCOMPARE(bild.pixel(x, y), qRgb(255, 255, 255));
+        // Ink over a black line stays black (AND), over white takes the colour.
+        {
+            QPainter p(&bild);
+            p.fillRect(0, 50, 100, 1, Qt::black);
+            ZeichneBitmap(p, 100, voll, 10, 10, 90, 90, 1, 1, Qt::blue);
+        }
+        QCOMPARE(bild.pixel(50, 50), qRgb(0, 0, 0));
+        QCOMPARE(bild.pixel(50, 40), qRgb(0, 0, 255));
+        QCOMPARE(bild.pixel(50, 5), qRgb(255, 255, 255));  // above the box (y from the bottom)
+        QCOMPARE(bild.pixel(50, 90), qRgb(255, 255, 255)); // y1 excluded
+        QCOMPARE(bild.pixel(50, 10), qRgb(0, 0, 255));
+    }
+
+    void strecktDurchWeglassen() {
+        // A cell whose columns alternate: halved, every second column is dropped.
+        std::vector<uint8_t> streifen(192 / 8 * 160, 0xAA);
+        QImage b = SymbolBild(streifen, 192, 160, 0, 32, 80, qRgb(0, 0, 0));
+        for (int x = 0; x < 32; ++x)
+            QCOMPARE(b.pixel(x, 40), qRgb(0, 0, 0));
+        QImage breit = SymbolBild(streifen, 192, 160, 0, 128, 160, qRgb(0, 0, 0));
+        QCOMPARE(breit.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(breit.pixel(1, 0), qRgb(0, 0, 0));
+        QCOMPARE(breit.pixel(2, 0), qRgb(255, 255, 255));
+    }
+};
+
+QTEST_MAIN(TestGraphikEditor)
+#include "test_graphikeditor.moc"
