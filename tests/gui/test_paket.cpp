@@ -91,6 +91,14 @@ void TestPaket::installationAusDenArchiven() {
     QVERIFY(QFileInfo(QString::fromStdString(baum + "/bin/klav")).isExecutable());
     QVERIFY(QFileInfo(QString::fromStdString(baum + "/bin/install")).isExecutable());
     QVERIFY(QFile::exists(QString::fromStdString(baum + "/share/klavaro/klav.hlp")));
+    // Every file the program reads from its data directory is there, whatever it is named.
+    const QDir quellen(QStringLiteral(KLAV_QUELLEN_DIR "/resources"));
+    for (const QString& datei : quellen.entryList(
+             {QStringLiteral("*.grp"), QStringLiteral("*.hlp"), QStringLiteral("*.sty")},
+             QDir::Files))
+        QVERIFY2(
+            QFile::exists(QString::fromStdString(baum) + QStringLiteral("/share/klavaro/") + datei),
+            qPrintable(datei));
     // The TEXMF tree of the user: TeX finds the package without TEXINPUTS.
     auto tex_fund = starte("kpsewhich", {"kv_musix.sty"}, {"HOME=" + heim, "TEXINPUTS="});
     QCOMPARE(QString::fromStdString(tex_fund.ausgabe).trimmed(),
