@@ -66,7 +66,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libsqlite3-0, libfluidsynth3, libasound2, libzip4, texlive-music, texlive-latex-base, texlive-fonts-recommended, timgm6mb-soundfont | fluid-soundfont-gm")
+    "libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6, libsqlite3-0, libfluidsynth3, libasound2, libzip4, libpugixml1v5, texlive-music, texlive-latex-base, texlive-fonts-recommended, timgm6mb-soundfont | fluid-soundfont-gm")
 # The package holds the tree alone, under /usr.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/KlavCPackGenerator.cmake)
 include(CPack)

@@ -141,9 +141,9 @@ void TestPaket::debianPaket() {
     const std::string deb = verteilung_ + "/klavaro_2.6_amd64.deb";
     auto info = starte("dpkg-deb", {"--info", deb});
     QVERIFY2(info.Erfolg(), info.ausgabe.c_str());
-    for (const char* abh :
-         {"libqt6widgets6", "libsqlite3-0", "libfluidsynth3", "libasound2", "libzip4",
-          "texlive-music", "texlive-latex-base", "texlive-fonts-recommended", "timgm6mb-soundfont"})
+    for (const char* abh : {"libqt6widgets6", "libsqlite3-0", "libfluidsynth3", "libasound2",
+                            "libzip4", "libpugixml1v5", "texlive-music", "texlive-latex-base",
+                            "texlive-fonts-recommended", "timgm6mb-soundfont"})
         QVERIFY2(info.ausgabe.find(abh) != std::string::npos, abh);
     auto inhalt = starte("dpkg-deb", {"--contents", deb});
     QVERIFY(inhalt.Erfolg());
