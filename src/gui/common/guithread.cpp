@@ -1,6 +1,7 @@
 #include "common/guithread.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 
 #include <condition_variable>
@@ -16,22 +17,38 @@ struct Arbeit {
     bool fertig = false;
 };
 
+// Queued work; dropped when its context has gone before it runs.
+struct Gepostet {
+    QPointer<QObject> kontext;
+    bool mitKontext;
+    std::function<void()> f;
+};
+
 std::mutex sperre;
 std::condition_variable erledigt;
 std::deque<Arbeit*> warteschlange;
+std::deque<Gepostet> gepostet;
 
 // On the GUI thread: everything handed over so far. A message box inside a piece of
 // work runs a nested loop, which may take the next pieces meanwhile.
 void arbeiteAb() {
     std::unique_lock<std::mutex> l(sperre);
-    while (!warteschlange.empty()) {
-        Arbeit* a = warteschlange.front();
-        warteschlange.pop_front();
+    while (!warteschlange.empty() || !gepostet.empty()) {
+        if (!warteschlange.empty()) {
+            Arbeit* a = warteschlange.front();
+            warteschlange.pop_front();
+            l.unlock();
+            (*a->f)();
+            l.lock();
+            a->fertig = true;
+            erledigt.notify_all();
+            continue;
+        }
+        Gepostet g = std::move(gepostet.front());
+        gepostet.pop_front();
         l.unlock();
-        (*a->f)();
+        if (!g.mitKontext || g.kontext) g.f();
         l.lock();
-        a->fertig = true;
-        erledigt.notify_all();
     }
 }
 
@@ -80,9 +97,20 @@ void SendeAnGui(const std::function<void()>& f) {
 }
 } // namespace detail
 
+// Like the sent work, posted work passes through our own lock and only a knock goes
+// through Qt's queue: a function handed to Qt itself would be written on one thread and
+// read on the other with nothing between them that the thread checker can see.
 void SpaeterImGuiThread(QObject* kontext, std::function<void()> f) {
-    QObject* ziel = kontext ? kontext : QCoreApplication::instance();
-    QMetaObject::invokeMethod(ziel, std::move(f), Qt::QueuedConnection);
+    if (!wecker) {
+        QObject* ziel = kontext ? kontext : QCoreApplication::instance();
+        if (ziel) QMetaObject::invokeMethod(ziel, std::move(f), Qt::QueuedConnection);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> l(sperre);
+        gepostet.push_back({QPointer<QObject>(kontext), kontext != nullptr, std::move(f)});
+    }
+    emit wecker->wecke();
 }
 
 GuiPostfach::GuiPostfach(QObject* eltern) : QObject(eltern), zugang_(std::make_shared<Zugang>()) {
