@@ -61,6 +61,10 @@ void GraphikEditor::Starte(const EditorZiel& ziel) {
     klemmeErsteStimme();
     anzeige.scrollWhole = anzeige.scrollTicks = 0;
     baueWoerter();
+    werkzeug = WERKZEUG{};
+    werkzeug.movement = static_cast<uint16_t>(ziel.movement);
+    werkzeug.document = ziel.document;
+    leiste = std::make_unique<Werkzeugleiste>(werkzeug, ui_, woerter);
     if (ziel.document) ziel.document->MeldeAn(this);
 }
 
@@ -88,6 +92,7 @@ void GraphikEditor::Schliesse() {
         d->SetzeSatzOffen(anzeige.movement, false);
     }
     anzeige.target.document = nullptr;
+    leiste.reset();
     woerter.clear();
 }
 
@@ -280,6 +285,10 @@ Wirkung GraphikEditor::Befehl(int id) {
         } else if (id >= gcmd::ErsteWerkzeugTaste && id <= gcmd::LetzteWerkzeugTaste &&
                    id != 11524) {
             w.werkzeug = true;
+            if (leiste) {
+                leiste->Befehl(id);
+                w.zeiger = true;
+            }
         }
         return w;
     }

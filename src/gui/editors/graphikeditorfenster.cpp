@@ -329,7 +329,7 @@ void GraphikEditorFenster::Befehl(int id) {
 }
 
 void GraphikEditorFenster::zeigeZeiger() {
-    const int i = ed_.zeigerId - 3100;
+    const int i = ed_.zeigerId() - 3100;
     if (ed_.einstellungen.changePointer() && i >= 0 && i < 15)
         flaeche_->setCursor(flaeche_->zeiger[static_cast<std::size_t>(i)]);
     else
