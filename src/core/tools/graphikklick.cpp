@@ -419,8 +419,13 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
 }
 
 KlickWirkung BearbeiteKlick(GraphikEditor& ed, int x, int y, Maustaste taste) {
-    return BearbeiteKlick(ed.anzeige, ed.einstellungen, ed.werkzeug, ed.flaeche(), x, y, taste,
-                          ed.woerter);
+    const WERKZEUG& w = ed.werkzeug;
+    KlickWirkung k =
+        BearbeiteKlick(ed.anzeige, ed.einstellungen, w, ed.flaeche(), x, y, taste, ed.woerter);
+    // The one-time attributes of a placed note go (the tool bar's command 11540).
+    if (taste == Maustaste::Links && w.toolKind == 0 && w.insertMode && ed.leiste)
+        ed.leiste->Befehl(wcmd::NachPlatzieren);
+    return k;
 }
 
 } // namespace klav

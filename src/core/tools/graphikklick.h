@@ -36,6 +36,8 @@ enum class Maustaste { Links = 0, Rechts = 1 };
 // The click at x, y (window coordinates from the bottom left) in the client area f.
 KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w, const Flaeche& f,
                             int x, int y, Maustaste taste, const std::vector<std::string>& woerter);
+// The editor's click: its display, settings, tool and word list; after a left click
+// with the note kind armed the tool bar resets the tool's one-time attributes.
 KlickWirkung BearbeiteKlick(GraphikEditor& ed, int x, int y, Maustaste taste);
 
 } // namespace klav

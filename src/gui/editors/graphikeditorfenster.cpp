@@ -89,6 +89,12 @@ class GraphikFlaeche : public QWidget {
         fenster_.maler_.Male(p, height(), liste);
     }
     void mouseMoveEvent(QMouseEvent*) override { fenster_.zeigeZeiger(); }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton)
+            fenster_.klick(e->position().toPoint(), Maustaste::Links);
+        if (e->button() == Qt::RightButton)
+            fenster_.klick(e->position().toPoint(), Maustaste::Rechts);
+    }
 
   private:
     GraphikEditorFenster& fenster_;
@@ -326,6 +332,20 @@ void GraphikEditorFenster::Befehl(int id) {
     Wirkung w = ed_.Befehl(id);
     if (w.werkzeug) emit werkzeugBefehl(id);
     wirke(w);
+}
+
+void GraphikEditorFenster::klick(QPoint p, Maustaste taste) {
+    const int hoehe = flaeche_->height();
+    ed_.SetzeGroesse(flaeche_->width(), hoehe);
+    const KlickWirkung k = BearbeiteKlick(ed_, p.x(), hoehe - 1 - p.y(), taste);
+    if (k.warnton) QApplication::beep();
+    if (k.gerollt) {
+        setzeHorizontal();
+        flaeche_->update();
+    } else if (k.bereich) {
+        flaeche_->update(QRect(QPoint(k.x0, hoehe - k.y1), QPoint(k.x1, hoehe - 1 - k.y0)));
+    }
+    zeigeZeiger();
 }
 
 void GraphikEditorFenster::zeigeZeiger() {

@@ -5,6 +5,7 @@
 
 #include "editors/graphikeditor.h"
 #include "editors/symbolmaler.h"
+#include "tools/graphikklick.h"
 
 #include <QMainWindow>
 
@@ -58,6 +59,7 @@ class GraphikEditorFenster : public QMainWindow {
     void setzeTitel();
     void wirke(const Wirkung& w);
     void zeigeZeiger();
+    void klick(QPoint p, Maustaste taste);
 
     Oberflaeche* ui_;
     KVD* dok_ = nullptr; // the document the window is registered with
