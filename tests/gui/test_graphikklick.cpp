@@ -2,6 +2,7 @@
 // events on its client area, the entries the document then holds.
 #include "guihilfe.h"
 
+#include "common/steuerid.h"
 #include "editors/graphikeditorfenster.h"
 #include "score/kvd.h"
 #include "score/note.h"
@@ -11,6 +12,7 @@
 #include "workspace/fensterregister.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace klav;
@@ -100,6 +102,57 @@ class TestGraphikKlick : public QObject {
         QCOMPARE(n[vorher + 2].offsetNum(), 1u);
         QCOMPARE(n[vorher + 2].offsetDen(), 2u);
         g->close();
+    }
+
+    void werkzeugleisteMitPalette() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QPointer<WerkzeugleisteDialog> d = g->werkzeugleiste();
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QCOMPARE(d->windowTitle(), QString("Toolbar"));
+        QCOMPARE(IdVon(d), 11300);
+        QVERIFY(FindeId<QWidget>(d, 11304)->isVisible());
+        QVERIFY(!FindeId<QWidget>(d, 11316)->isVisible());
+        QVERIFY(FindeId<QToolButton>(d, 11304)->isChecked());
+
+        // The length palette: notes above, rests below; the quarter rest chosen.
+        QTest::mouseClick(FindeId<QToolButton>(d, 11303), Qt::LeftButton);
+        QDialog* p = d->palette();
+        QVERIFY(p && IdVon(p) == 11331);
+        QVERIFY(p->isVisible());
+        QVERIFY(p->frameGeometry().right() <= d->frameGeometry().left());
+        QCOMPARE(p->findChildren<QToolButton*>().size(), 14);
+        QVERIFY(FindeId<QToolButton>(p, 11402)->isChecked());
+        QTest::mouseClick(FindeId<QToolButton>(p, 11409), Qt::LeftButton);
+        QVERIFY(!d->palette());
+        QCOMPARE(g->editor().werkzeug.durationIndex, int16_t{9});
+        QCOMPARE(g->editor().werkzeug.pointerId, int16_t{3110});
+
+        // The key-mode palette shows its texts; the same "<" again closes it.
+        g->Befehl(11504);
+        QVERIFY(FindeId<QWidget>(d, 11319)->isVisible());
+        QVERIFY(!FindeId<QWidget>(d, 11304)->isVisible());
+        QTest::mouseClick(FindeId<QToolButton>(d, 11319), Qt::LeftButton);
+        QVERIFY(d->palette());
+        QCOMPARE(FindeId<QToolButton>(d->palette(), 11407)->text(), QString("äolisch"));
+        QTest::mouseClick(FindeId<QToolButton>(d, 11319), Qt::LeftButton);
+        QVERIFY(!d->palette());
+
+        // Neither a close request nor Escape closes it; its editor does.
+        d->close();
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        g->close();
+        QTRY_VERIFY(!d);
     }
 };
 

@@ -61,10 +61,15 @@ void GraphikEditor::Starte(const EditorZiel& ziel) {
     klemmeErsteStimme();
     anzeige.scrollWhole = anzeige.scrollTicks = 0;
     baueWoerter();
-    werkzeug = WERKZEUG{};
+    // Another voice of the same movement keeps the tool bar and its tool.
+    const bool neu = !leiste || werkzeug.document != ziel.document ||
+                     werkzeug.movement != static_cast<uint16_t>(ziel.movement);
     werkzeug.movement = static_cast<uint16_t>(ziel.movement);
     werkzeug.document = ziel.document;
-    leiste = std::make_unique<Werkzeugleiste>(werkzeug, ui_, woerter);
+    if (neu)
+        leiste = std::make_unique<Werkzeugleiste>(werkzeug, ui_, woerter, [this] {
+            if (beiZeiger) beiZeiger();
+        });
     if (ziel.document) ziel.document->MeldeAn(this);
 }
 

@@ -124,6 +124,8 @@ class GraphikEditor : public DokumentBeobachter {
     // and receives the tool keys.
     WERKZEUG werkzeug;
     std::unique_ptr<Werkzeugleiste> leiste;
+    // The tool bar's message 8: the pointer may have changed.
+    std::function<void()> beiZeiger;
     // The pointer the tool bar chose (3100..3114).
     int zeigerId() const { return werkzeug.pointerId; }
 

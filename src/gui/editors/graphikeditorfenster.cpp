@@ -295,7 +295,15 @@ void GraphikEditorFenster::setzeTitel() {
 
 void GraphikEditorFenster::Starte(const EditorZiel& ziel) {
     dok_ = ziel.document;
+    const Werkzeugleiste* vorher = ed_.leiste.get();
     ed_.Starte(ziel);
+    ed_.beiZeiger = [this] { zeigeZeiger(); };
+    if (ed_.leiste.get() != vorher || !leiste_) {
+        if (leiste_) leiste_->Schliesse();
+        leiste_ = new WerkzeugleisteDialog(*ed_.leiste, ui_, this);
+        leiste_->setAttribute(Qt::WA_DeleteOnClose);
+        leiste_->show();
+    }
     ed_.beiAenderung = [this](GraphikEditor::Anlass a) {
         if (a == GraphikEditor::Anlass::Weg) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -330,7 +338,10 @@ void GraphikEditorFenster::wirke(const Wirkung& w) {
 
 void GraphikEditorFenster::Befehl(int id) {
     Wirkung w = ed_.Befehl(id);
-    if (w.werkzeug) emit werkzeugBefehl(id);
+    if (w.werkzeug) {
+        if (leiste_) leiste_->Zeige();
+        emit werkzeugBefehl(id);
+    }
     wirke(w);
 }
 
@@ -338,6 +349,7 @@ void GraphikEditorFenster::klick(QPoint p, Maustaste taste) {
     const int hoehe = flaeche_->height();
     ed_.SetzeGroesse(flaeche_->width(), hoehe);
     const KlickWirkung k = BearbeiteKlick(ed_, p.x(), hoehe - 1 - p.y(), taste);
+    if (leiste_) leiste_->Zeige();
     if (k.warnton) QApplication::beep();
     if (k.gerollt) {
         setzeHorizontal();
@@ -360,6 +372,7 @@ void GraphikEditorFenster::closeEvent(QCloseEvent* e) {
     if (!geschlossen_) {
         geschlossen_ = true;
         SichereFensterlage(this, ui_, ini::PosGraphikEdit);
+        if (leiste_) leiste_->Schliesse();
         ed_.Schliesse();
         // Also when the editor's movement went: its place in the register is freed.
         if (dok_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
