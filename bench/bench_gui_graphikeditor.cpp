@@ -4,29 +4,18 @@
 #include "editors/graphikeditor.h"
 #include "editors/symbolmaler.h"
 
-#include "common/inifile.h"
+#include "gui_bench.h"
 #include "score/kvd.h"
 #include "tools/graphikklick.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-class Stumm : public klav::Oberflaeche {
-  public:
-    klav::Antwort Nachricht(int, const std::string&, klav::Symbol, klav::Knoepfe) override {
-        return klav::Antwort::Abbruch;
-    }
-    std::optional<std::string> FrageIniPfad(const std::string&) override { return profil; }
-    std::string profil;
-};
-
-Stumm ui;
+klav::bench::Stumm ui;
 
 // Sixteenths with accidentals, dots, slurs and dynamics, a bar line every bar.
 std::vector<klav::NOTE> dicht(std::size_t eintraege, bool leer) {
@@ -128,17 +117,5 @@ BENCHMARK(KlickAmEndeDerLangenStimme)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir heim;
-    qputenv("HOME", heim.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (heim.path() + "/config").toUtf8());
-    ui.profil = (heim.path() + "/Klavaro").toStdString();
-    QDir().mkpath(QString::fromStdString(ui.profil));
-    QApplication app(argc, argv);
-    std::string ort;
-    klav::IniPfadDlg(&ui, &ort);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return klav::bench::FensterBenchmarks(argc, argv, ui);
 }

@@ -2,29 +2,18 @@
 // editor window, list redraw included (offscreen).
 #include "editors/texteditorfenster.h"
 
-#include "common/inifile.h"
+#include "gui_bench.h"
 #include "score/kvd.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-class Stumm : public klav::Oberflaeche {
-  public:
-    klav::Antwort Nachricht(int, const std::string&, klav::Symbol, klav::Knoepfe) override {
-        return klav::Antwort::Abbruch;
-    }
-    std::optional<std::string> FrageIniPfad(const std::string&) override { return profil; }
-    std::string profil;
-};
-
-Stumm ui;
+klav::bench::Stumm ui;
 
 struct Aufbau {
     std::unique_ptr<klav::KVD> dok;
@@ -83,17 +72,5 @@ BENCHMARK(Veraendern)->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir heim;
-    qputenv("HOME", heim.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (heim.path() + "/config").toUtf8());
-    ui.profil = (heim.path() + "/Klavaro").toStdString();
-    QDir().mkpath(QString::fromStdString(ui.profil));
-    QApplication app(argc, argv);
-    std::string ort;
-    klav::IniPfadDlg(&ui, &ort);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return klav::bench::FensterBenchmarks(argc, argv, ui);
 }

@@ -73,11 +73,14 @@ TEST_F(Dateibefehle, TypUndLadeart) {
     EXPECT_EQ(DateiTyp(116), 1);
     EXPECT_EQ(DateiTyp(117), 2);
     EXPECT_EQ(DateiTyp(124), 0);
+    EXPECT_EQ(DateiTyp(1900), 3);
     EXPECT_EQ(LadeartFuerDatei("/a/b.MID"), Ladeart::MIDI);
     EXPECT_EQ(LadeartFuerDatei("/a/b.mid"), Ladeart::MIDI);
     EXPECT_EQ(LadeartFuerDatei("/a/b.Mid"), Ladeart::MIDI);
     EXPECT_EQ(LadeartFuerDatei("/a.mid/b.KVD"), Ladeart::KVD2);
     EXPECT_EQ(LadeartFuerDatei("/a/b"), Ladeart::KVD2);
+    EXPECT_EQ(LadeartFuerDatei("/a/b.musicxml"), Ladeart::MusicXML);
+    EXPECT_EQ(LadeartFuerDatei("/a/b.MXL"), Ladeart::MusicXML);
 }
 
 TEST_F(Dateibefehle, NeinUndAbbruchDesDateidialogsLassenDasDokument) {

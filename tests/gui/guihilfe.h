@@ -54,6 +54,19 @@ class Meldungen : public Oberflaeche {
     std::string profil;
 };
 
+// The settings notebooks that creating a movement or voice opens at once. While
+// this is set, GuiUmgebung closes them with "~Ok" as a user would who only wanted
+// the new record, and an Antworter leaves them alone; a test of the notebooks
+// clears it and answers them itself.
+inline bool& NotizbuecherSchliessen() {
+    static bool an = true;
+    return an;
+}
+inline bool IstNotizbuch(const QWidget* w) {
+    const QString n = w->objectName();
+    return n == QLatin1String("1100") || n == QLatin1String("1150") || n == QLatin1String("1201");
+}
+
 // HOME and XDG_CONFIG_HOME in a temporary directory. With profil, the profile
 // directory is recorded and the first-start records exist, so no dialog opens.
 // A machine without any MIDI device for as long as it lives.
@@ -67,6 +80,16 @@ struct OhneGeraete {
 class GuiUmgebung {
   public:
     explicit GuiUmgebung(bool profil = true) {
+        schliesser_.setInterval(5);
+        QObject::connect(&schliesser_, &QTimer::timeout, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!NotizbuecherSchliessen() || !w || !IstNotizbuch(w)) return;
+            QWidget* eigner = w->parentWidget();
+            static_cast<QDialog*>(w)->accept();
+            // The window manager gives the owner back its focus; offscreen nobody does.
+            if (eigner) QApplication::setActiveWindow(eigner->window());
+        });
+        schliesser_.start();
         heim = dir.path() + QStringLiteral("/home");
         QDir().mkpath(heim);
         QDir().mkpath(dir.path() + QStringLiteral("/config"));
@@ -84,6 +107,9 @@ class GuiUmgebung {
 
     QTemporaryDir dir;
     QString heim;
+
+  private:
+    QTimer schliesser_;
 };
 
 // Answers the modal dialogs as they open, in order. Every dialog seen is recorded
@@ -130,6 +156,7 @@ class Antworter : public QObject {
     void pruefe() {
         QWidget* w = QApplication::activeModalWidget();
         if (!w || w == letzter_) return;
+        if (NotizbuecherSchliessen() && IstNotizbuch(w)) return;
         letzter_ = w;
         gesehen << w->objectName();
         if (uebergehen.contains(w->objectName())) return;

@@ -31,6 +31,8 @@ int benutzung() {
                  "        klavtool list DATEI.KVD [SATZ [STIMME]]\n"
                  "        klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
                  "        klavtool import-midi EIN.mid [-o AUS.KVD]\n"
+                 "        klavtool musicxml DATEI.KVD [-o AUS.musicxml|AUS.mxl]\n"
+                 "        klavtool import-musicxml EIN.musicxml [-o AUS.KVD]\n"
                  "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
                  "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n"
                  "        klavtool play DATEI.KVD [--movement S] [-o AUS.wav]\n"
@@ -115,6 +117,9 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
     if (std::strcmp(argv[1], "midi") == 0) return klav::MidiBefehl(konsole, argc, argv);
     if (std::strcmp(argv[1], "import-midi") == 0)
         return klav::ImportMidiBefehl(konsole, argc, argv);
+    if (std::strcmp(argv[1], "musicxml") == 0) return klav::MusicXmlBefehl(konsole, argc, argv);
+    if (std::strcmp(argv[1], "import-musicxml") == 0)
+        return klav::ImportMusicXmlBefehl(konsole, argc, argv);
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
     if (std::strcmp(argv[1], "play") == 0) return klav::SpielBefehl(konsole, argc, argv);

@@ -8,6 +8,8 @@
 #include "common/texte.h"
 #include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
+#include "musicxml/mxlexport.h"
+#include "musicxml/mxlimport.h"
 #include "score/kvd.h"
 #include "workspace/ausgabe.h"
 
@@ -40,8 +42,34 @@ std::string mitEndung(std::string pfad, const char* endung) {
 
 int fehlerAufruf() {
     std::fprintf(stderr, "Aufruf: klavtool midi DATEI.KVD [-t 0|2] [-o AUS.mid]\n"
-                         "        klavtool import-midi EIN.mid [-o AUS.KVD]\n");
+                         "        klavtool import-midi EIN.mid [-o AUS.KVD]\n"
+                         "        klavtool musicxml DATEI.KVD [-o AUS.musicxml|AUS.mxl]\n"
+                         "        klavtool import-musicxml EIN.musicxml [-o AUS.KVD]\n");
     return 2;
+}
+
+// The document with at least one voice; false after a message.
+bool ladeMitStimmen(Konsole& konsole, KVD& dok, const char* datei) {
+    Lade_KVD2(dok, &konsole, datei);
+    if (konsole.meldungen()) return false;
+    if (!StimmeExistiert(&dok)) {
+        Melde(&konsole, txt::KeineStimme, Symbol::Warnung, Knoepfe::Abbruch);
+        return false;
+    }
+    return true;
+}
+
+// An import saved as aus. A warning (a cut or damaged file, voices sharing a staff,
+// what a piece cannot hold) still leaves the part that was read: it is saved, and the
+// exit status tells of the message.
+int importiere(Konsole& konsole, const Lader& lader, const char* ein, const std::string& aus) {
+    KVD dok(&konsole, HoleIniVorgaben(&konsole));
+    if (!lader(dok, &konsole, ein)) return 1;
+    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
+        Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
+        return 1;
+    }
+    return konsole.meldungen() ? 1 : 0;
 }
 
 } // namespace
@@ -52,12 +80,7 @@ int MidiBefehl(Konsole& konsole, int argc, char** argv) {
     std::string typ = "0";
     if (!liesOptionen(argc, argv, aus, &typ) || (typ != "0" && typ != "2")) return fehlerAufruf();
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
-    Lade_KVD2(dok, &konsole, argv[2]);
-    if (konsole.meldungen()) return 1;
-    if (!StimmeExistiert(&dok)) {
-        Melde(&konsole, txt::KeineStimme, Symbol::Warnung, Knoepfe::Abbruch);
-        return 1;
-    }
+    if (!ladeMitStimmen(konsole, dok, argv[2])) return 1;
     AUSGABE a;
     a.document = &dok;
     a.window = &konsole;
@@ -72,15 +95,23 @@ int ImportMidiBefehl(Konsole& konsole, int argc, char** argv) {
     if (argc < 3) return fehlerAufruf();
     std::string aus = mitEndung(argv[2], ".KVD");
     if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
+    return importiere(konsole, Lade_MIDI, argv[2], aus);
+}
+
+int MusicXmlBefehl(Konsole& konsole, int argc, char** argv) {
+    if (argc < 3) return fehlerAufruf();
+    std::string aus = mitEndung(argv[2], ".musicxml");
+    if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
-    // A warning (a cut or damaged file, voices sharing a staff) still leaves the part
-    // that was read: it is saved, and the exit status tells of the message.
-    if (!Lade_MIDI(dok, &konsole, argv[2])) return 1;
-    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
-        Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
-        return 1;
-    }
-    return konsole.meldungen() ? 1 : 0;
+    if (!ladeMitStimmen(konsole, dok, argv[2])) return 1;
+    return MusicXML_Export(dok, &konsole, aus) && !konsole.meldungen() ? 0 : 1;
+}
+
+int ImportMusicXmlBefehl(Konsole& konsole, int argc, char** argv) {
+    if (argc < 3) return fehlerAufruf();
+    std::string aus = mitEndung(argv[2], ".KVD");
+    if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
+    return importiere(konsole, Lade_MusicXML, argv[2], aus);
 }
 
 } // namespace klav

@@ -1,4 +1,4 @@
-// The MIDI commands of klavtool.
+// The exchange commands of klavtool: MIDI and MusicXML.
 #pragma once
 
 namespace klav {
@@ -9,5 +9,9 @@ class Konsole;
 int MidiBefehl(Konsole& konsole, int argc, char** argv);
 // klavtool import-midi IN.mid [-o OUT.KVD]: with the profile's import settings.
 int ImportMidiBefehl(Konsole& konsole, int argc, char** argv);
+// klavtool musicxml FILE.KVD [-o OUT.musicxml|OUT.mxl]: every movement, one file each.
+int MusicXmlBefehl(Konsole& konsole, int argc, char** argv);
+// klavtool import-musicxml IN.(musicxml|mxl|xml) [-o OUT.KVD].
+int ImportMusicXmlBefehl(Konsole& konsole, int argc, char** argv);
 
 } // namespace klav

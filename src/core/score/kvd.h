@@ -18,7 +18,7 @@ class SichereDatei;
 constexpr int MaxSaetze = 255;
 constexpr int MaxStimmen = 255;
 
-enum class Ladeart : char { KVD2 = 0, KVD1 = 1, MIDI = 2 };
+enum class Ladeart : char { KVD2 = 0, KVD1 = 1, MIDI = 2, MusicXML = 3 };
 
 class KVD {
   public:

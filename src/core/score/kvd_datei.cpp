@@ -50,9 +50,10 @@ TextLesen lieseText(Quelle& q, std::optional<std::string>& ziel) {
 
 bool Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
           Ladeart art) {
-    const Lader& l = art == Ladeart::KVD1   ? lader.kvd1
-                     : art == Ladeart::MIDI ? lader.midi
-                                            : lader.kvd2;
+    const Lader& l = art == Ladeart::KVD1       ? lader.kvd1
+                     : art == Ladeart::MIDI     ? lader.midi
+                     : art == Ladeart::MusicXML ? lader.musicxml
+                                                : lader.kvd2;
     if (file.empty()) return true;
     return l && l(dok, ui, file);
 }

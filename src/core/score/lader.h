@@ -25,13 +25,15 @@ using NotenDateien = std::function<std::unique_ptr<Quelle>(unsigned nummer)>;
 bool Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file);
 bool LadeKVD1Daten(KVD& dok, Oberflaeche* ui, Quelle& hauptDatei, const NotenDateien& notenDateien);
 
-// One loader per Ladeart; the MIDI import belongs to a higher layer, which hands it in.
+// One loader per Ladeart; the MIDI and MusicXML imports belong to higher layers, which
+// hand them in.
 // Each reports its own errors and returns whether it produced a document.
 using Lader = std::function<bool(KVD& dok, Oberflaeche* ui, const std::string& file)>;
 struct DokumentLader {
     Lader kvd2 = Lade_KVD2;
     Lader kvd1 = Lade_KVD1;
     Lader midi;
+    Lader musicxml;
 };
 
 // Loads file into the fresh document with the loader of art; nothing without one.

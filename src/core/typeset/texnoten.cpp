@@ -1,4 +1,5 @@
 #include "typeset/texnoten.h"
+#include "typeset/vorzeichenregel.h"
 
 #include "typeset/texzeichen.h"
 
@@ -278,13 +279,7 @@ void SetzeTaktVorzeichenZurueck(TexLauf& L, int i, int j) {
 
 bool DruckeVorzeichen(TexLauf& L, int a, int p, int s, int i, int j) {
     if (!PositionGueltig(p)) return false;
-    int& b = L.barAcc[i][j][p];
-    const int angenommen = b != KeineAlteration ? b : L.keyAcc[i][s];
-    const int vorher = L.vorigerTakt[i][j][p];
-    const bool drucken =
-        a != angenommen || (b == KeineAlteration && vorher != KeineAlteration && vorher != a);
-    if (drucken) b = a;
-    return drucken;
+    return VorzeichenDrucken(a, L.barAcc[i][j][p], L.keyAcc[i][s], L.vorigerTakt[i][j][p]);
 }
 
 std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,

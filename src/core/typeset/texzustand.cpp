@@ -1,6 +1,7 @@
 #include "typeset/texzustand.h"
 
 #include "typeset/texnoten.h"
+#include "typeset/vorzeichenregel.h"
 
 #include <algorithm>
 
@@ -62,15 +63,10 @@ void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {
         break;
     }
     case ArtTonart: {
-        static const int kreuze[7] = {3, 0, 4, 1, 5, 2, 6};
-        static const int bes[7] = {6, 2, 5, 1, 4, 0, 3};
         const int n = e.keyAccidentals();
         L.keySignature[i] = n;
         for (int s = 0; s < 7; ++s)
-            L.keyAcc[i][s] = 0;
-        const int anzahl = n > 0 ? std::min(n, 7) : std::min(-n, 7);
-        for (int k = 0; k < anzahl; ++k)
-            L.keyAcc[i][n > 0 ? kreuze[k] : bes[k]] = n > 0 ? 1 : -1;
+            L.keyAcc[i][s] = TonartAlteration(n, s);
         // The new signature tells the reader everything: earlier signs are void.
         for (int p = 0; p < TexPositionen; ++p)
             L.barAcc[i][L.tafel(i, j)][p] = L.vorigerTakt[i][L.tafel(i, j)][p] = KeineAlteration;

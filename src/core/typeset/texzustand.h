@@ -5,6 +5,7 @@
 #include "common/sicheresschreiben.h"
 #include "score/note.h"
 #include "score/satzeinstellungen.h"
+#include "typeset/vorzeichenregel.h"
 
 #include <cstddef>
 #include <string>
@@ -15,7 +16,6 @@ namespace klav {
 constexpr int TexInstrumente = 6;
 constexpr int TexStaffs = 4;
 constexpr int TexPositionen = 47;
-constexpr int KeineAlteration = 99;
 
 struct TexStaff {
     int stimme = -1;

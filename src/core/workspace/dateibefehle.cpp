@@ -7,6 +7,7 @@
 #include "common/texte.h"
 #include "common/textids.h"
 #include "common/verzeichnisse.h"
+#include "workspace/ausgabe.h"
 
 #include <cctype>
 #include <cstdio>
@@ -26,6 +27,7 @@ constexpr DialogTyp dialogTypen[DateiBefehle::Typen] = {
     {txt::LadenTitel, "*.KVD", VERZEICHNISSE::Dokumente, Ladeart::KVD2},
     {txt::ImportKlav1Titel, "*.KVD", VERZEICHNISSE::Austausch, Ladeart::KVD1},
     {txt::ImportMidiTitel, "*.MID", VERZEICHNISSE::Austausch, Ladeart::MIDI},
+    {txt::MusicXmlImportTitel, "*.musicxml", VERZEICHNISSE::Austausch, Ladeart::MusicXML},
 };
 
 VERZEICHNISSE verzeichnisse(Oberflaeche* ui) {
@@ -46,6 +48,7 @@ int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
 int DateiTyp(int befehl) {
     if (befehl == cmd::ImportKlav1) return 1;
     if (befehl == cmd::ImportMidi) return 2;
+    if (befehl == cmd::ImportMusicXml) return 3;
     return 0;
 }
 
@@ -54,7 +57,9 @@ Ladeart LadeartFuerDatei(const std::string& pfad) {
     Trenne_Extension(rest, &ext);
     for (char& c : ext)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext == "MID" ? Ladeart::MIDI : Ladeart::KVD2;
+    if (ext == "MID") return Ladeart::MIDI;
+    if (ext == "MUSICXML" || ext == "MXL") return Ladeart::MusicXML;
+    return Ladeart::KVD2;
 }
 
 void DateiBefehle::Befehl(int id, std::unique_ptr<KVD>& dok) {
@@ -65,7 +70,11 @@ void DateiBefehle::Befehl(int id, std::unique_ptr<KVD>& dok) {
     case cmd::Laden:
     case cmd::ImportKlav1:
     case cmd::ImportMidi:
+    case cmd::ImportMusicXml:
         if (FrageUngesichert(dok.get())) LadeDatei(dok, id);
+        break;
+    case cmd::ExportMusicXml:
+        if (dok) ExportiereMusicXml(*dok);
         break;
     case cmd::Sichern:
         if (dok) SpeichereDokument(*dok, ui_);
@@ -134,6 +143,28 @@ int DateiBefehle::SichernAls(KVD& dok) {
     if (!gewaehlt) return 1;
     sicherung_ = *gewaehlt;
     return dok.SichernAls(ui_, *gewaehlt, HoleSicherungsKopie(ui_));
+}
+
+int DateiBefehle::ExportiereMusicXml(const KVD& dok) {
+    if (!musicxmlExport_) return 0;
+    if (!StimmeExistiert(&dok)) {
+        Melde(ui_, txt::KeineStimme, Symbol::Warnung, Knoepfe::Abbruch);
+        return 0;
+    }
+    std::string vorschlag = musicxmlZiel_;
+    if (vorschlag.empty() || !VerzeichnisDesPfadsDa(vorschlag)) {
+        VERZEICHNISSE v = verzeichnisse(ui_);
+        ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Austausch);
+        std::string name = dok.fileName();
+        Trenne_Pfad(name, &name);
+        Trenne_Extension(name, nullptr);
+        vorschlag = v.exchangeDir();
+        Verbinde_Pfad(vorschlag, name + ".musicxml");
+    }
+    auto gewaehlt = ui_ ? ui_->FrageDatei(txt::MusicXmlExportTitel, vorschlag, true) : std::nullopt;
+    if (!gewaehlt) return 1;
+    musicxmlZiel_ = *gewaehlt;
+    return musicxmlExport_(dok, ui_, *gewaehlt);
 }
 
 bool DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {

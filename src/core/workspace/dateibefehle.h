@@ -26,7 +26,7 @@ Ladeart LadeartFuerDatei(const std::string& pfad);
 
 class DateiBefehle {
   public:
-    static constexpr int Typen = 3;
+    static constexpr int Typen = 4;
 
     // lader: the loaders of the formats (the MIDI import comes from a higher layer).
     explicit DateiBefehle(Oberflaeche* ui, DokumentLader lader = {})
@@ -37,7 +37,8 @@ class DateiBefehle {
     // Called with a document just before it is destroyed: its windows close.
     void SetzeVorDemSchliessen(std::function<void(KVD&)> f) { vorDemSchliessen_ = std::move(f); }
 
-    // Commands 111..119 and 124..128; other ids do nothing. The document may be replaced.
+    // Commands 111..119, 124..128 and the MusicXML import and export (1900, 1901);
+    // other ids do nothing. The document may be replaced.
     void Befehl(int id, std::unique_ptr<KVD>& dok);
 
     // Offers to save unsaved changes (557); false when the user cancelled, or when
@@ -61,6 +62,14 @@ class DateiBefehle {
     // then its windows close.
     void Schliesse(std::unique_ptr<KVD>& dok);
 
+    // The MusicXML export (a higher layer), which the export command runs on the file
+    // the user chose; 1 when it wrote the files, 0 after its message.
+    using Exporter = std::function<int(const KVD&, Oberflaeche*, const std::string&)>;
+    void SetzeMusicXmlExport(Exporter e) { musicxmlExport_ = std::move(e); }
+    // The save dialog for the MusicXML export: the piece's base name in the exchange
+    // directory first, then the last one chosen.
+    int ExportiereMusicXml(const KVD& dok);
+
     const std::string& gemerkterPfad(int typ) const { return gemerkt_[typ]; }
     const std::string& gemerkterSicherungsPfad() const { return sicherung_; }
 
@@ -77,6 +86,8 @@ class DateiBefehle {
     std::function<void(KVD&)> vorDemSchliessen_;
     std::array<std::string, Typen> gemerkt_;
     std::string sicherung_;
+    Exporter musicxmlExport_;
+    std::string musicxmlZiel_;
 };
 
 } // namespace klav

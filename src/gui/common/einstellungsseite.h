@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <type_traits>
+#include <utility>
+
 class QHBoxLayout;
 class QPushButton;
 
@@ -54,8 +57,13 @@ class EinstellungsSeite : public QWidget {
     QPushButton* standard_ = nullptr;
 };
 
-// A page over a record type R with R::Standard() as its built-in defaults; the page
-// shows a record with Zeige and stores its fields with Uebernimm. The record must
+// Whether R brings its built-in defaults as R::Standard().
+template <class R, class = void> struct HatStandard : std::false_type {};
+template <class R> struct HatStandard<R, std::void_t<decltype(R::Standard())>> : std::true_type {};
+
+// A page over a record type R; the page shows a record with Zeige and stores its
+// fields with Uebernimm. "~Standard" shows R::Standard() where R has one; a page over
+// a record without one says what its defaults are in ZeigeStandard. The record must
 // outlive the page, which changes it only when it stores.
 template <class R> class RecordSeite : public EinstellungsSeite {
   public:
@@ -67,7 +75,9 @@ template <class R> class RecordSeite : public EinstellungsSeite {
 
   protected:
     void ZeigeRecord() override { Zeige(record_); }
-    void ZeigeStandard() override { Zeige(R::Standard()); }
+    void ZeigeStandard() override {
+        if constexpr (HatStandard<R>::value) Zeige(R::Standard());
+    }
     void Speichere() override { Uebernimm(record_); }
 
     R& record_;

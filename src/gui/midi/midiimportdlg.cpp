@@ -11,86 +11,38 @@
 #include "midi/dynamikseite.h"
 #include "midi/midiimportseiten.h"
 
-#include <QDialogButtonBox>
-#include <QKeyEvent>
+#include <QBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace klav {
 
 MidiImportDialog::MidiImportDialog(MIDIIMPORT& einstellungen, DYNAMIK& dynamik, QWidget* owner)
-    : QDialog(owner) {
-    SetzeId(this, 13000);
-    setWindowTitle(QtString(Text(txt::MidiImportTitel)));
-    auto* haupt = new QVBoxLayout(this);
-    buch_ = new QTabWidget;
+    : EinstellungsBuch(13000, QtString(Text(txt::MidiImportTitel)), txt::MidiImportOk,
+                       txt::MidiImportAbbruch, ini::PosMidiImport, owner) {
+    // Escape is swallowed here, as on every page.
+    escapeSchliesst_ = false;
     import_ = new MidiImportSeite(einstellungen);
-    noten_ = new NotenSeite(einstellungen);
-    positionen_ = new PositionenSeite(einstellungen);
     dynamik_ = new DynamikSeite(dynamik);
-    buch_->addTab(import_, QText(txt::SeiteMidiImport));
-    buch_->addTab(noten_, QText(txt::SeiteNoten));
-    buch_->addTab(positionen_, QText(txt::SeitePositionen));
-    buch_->addTab(dynamik_, QText(txt::SeiteEinstellungen));
-    haupt->addWidget(buch_);
+    NeuerReiter(QText(txt::SeiteMidiImport), {import_});
+    NeuerReiter(QText(txt::SeiteNoten), {new NotenSeite(einstellungen)});
+    NeuerReiter(QText(txt::SeitePositionen), {new PositionenSeite(einstellungen)});
+    NeuerReiter(QText(txt::SeiteEinstellungen), {dynamik_});
     seitenzahl_ = new QLabel;
-    haupt->addWidget(seitenzahl_);
-
-    auto* knoepfe = new QDialogButtonBox;
-    auto* ok = MitId(knoepfe->addButton(QText(txt::MidiImportOk), QDialogButtonBox::AcceptRole), 1);
-    auto* abbruch =
-        MitId(knoepfe->addButton(QText(txt::MidiImportAbbruch), QDialogButtonBox::RejectRole), 2);
-    ok->setDefault(true);
-    haupt->addWidget(knoepfe);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    (void)abbruch;
+    static_cast<QBoxLayout*>(layout())->insertWidget(1, seitenzahl_);
 
     // In this notebook the crescendo and decrescendo steps are never edited.
     auto dynamikFolgt = [this](bool an) { EnableDynamikDlg(dynamik_, an, false); };
     connect(import_, &MidiImportSeite::dynamikUmgeschaltet, this, dynamikFolgt);
     dynamikFolgt(einstellungen.takeDynamics() != 0);
-    for (EinstellungsSeite* seite : seiten())
-        connect(seite, &EinstellungsSeite::hilfeAngefordert, this,
-                &MidiImportDialog::hilfeAngefordert);
-    connect(buch_, &QTabWidget::currentChanged, this, [this] { zeigeSeitenzahl(); });
+    connect(notizbuch(), &QTabWidget::currentChanged, this, [this] { zeigeSeitenzahl(); });
     zeigeSeitenzahl();
-
-    StelleFensterlageWieder(this, nullptr, ini::PosMidiImport);
 }
 
 MidiImportDialog::~MidiImportDialog() = default;
 
-std::array<EinstellungsSeite*, 4> MidiImportDialog::seiten() const {
-    return {import_, noten_, positionen_, dynamik_};
-}
-
 void MidiImportDialog::zeigeSeitenzahl() {
-    QString text = QtString(Text(txt::SeiteVon));
-    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->currentIndex() + 1));
-    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(buch_->count()));
-    seitenzahl_->setText(text);
-}
-
-void MidiImportDialog::done(int ergebnis) {
-    if (!gespeichert_) {
-        // Both buttons (and closing) store every page and the position.
-        gespeichert_ = true;
-        for (EinstellungsSeite* seite : seiten())
-            seite->Befehl(EinstellungsSeite::Ok);
-        SichereFensterlage(this, nullptr, ini::PosMidiImport);
-    }
-    QDialog::done(ergebnis);
-}
-
-void MidiImportDialog::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        e->accept(); // swallowed, as on every page
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    seitenzahl_->setText(SeiteVonText(notizbuch()->currentIndex() + 1, notizbuch()->count()));
 }
 
 bool ZeigeMIDIImportDialog(QWidget* owner, MIDIIMPORT& einstellungen, DYNAMIK& dynamik) {

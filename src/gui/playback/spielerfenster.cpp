@@ -216,16 +216,21 @@ void SpielerFenster::done(int r) {
     QDialog::done(r);
 }
 
+void SchliesseSpielerFenster(KVD* dok, int geraet) {
+    if (geraet == 0) geraet = HoleSequencer().standard;
+    DokumentFenster& eintrag = FensterVon(dok);
+    const auto i = static_cast<std::size_t>(geraet);
+    if (eintrag.playerWindows.size() <= i) eintrag.playerWindows.resize(i + 1);
+    if (auto* alt = qobject_cast<SpielerFenster*>(static_cast<QWidget*>(eintrag.playerWindows[i])))
+        alt->done(sp::Ende);
+}
+
 SpielerFenster* SpielerBefehl(QWidget* owner, const AUSGABE& auftrag) {
     if (!PruefeExportAuftrag(auftrag.window, auftrag)) return nullptr;
     AUSGABE job = auftrag;
     if (job.device == 0) job.device = static_cast<uint8_t>(HoleSequencer().standard);
     KVD* dok = job.document;
-    DokumentFenster& eintrag = FensterVon(dok);
-    if (eintrag.playerWindows.size() <= job.device) eintrag.playerWindows.resize(job.device + 1);
-    if (auto* alt =
-            qobject_cast<SpielerFenster*>(static_cast<QWidget*>(eintrag.playerWindows[job.device])))
-        alt->done(sp::Ende);
+    SchliesseSpielerFenster(dok, job.device);
 
     struct Lauf {
         MidiAuftrag auftrag;

@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace klav {
 
+class KVD;
+
 class SpielerFenster : public QDialog, public SpielerAnsicht {
     Q_OBJECT
   public:
@@ -62,5 +64,7 @@ class SpielerFenster : public QDialog, public SpielerAnsicht {
 // then the player window of the device (a window the device already has is ended
 // first). Null when nothing plays.
 SpielerFenster* SpielerBefehl(QWidget* owner, const AUSGABE& job);
+// Ends the player window of a device (1-based; 0 the default device) if it has one.
+void SchliesseSpielerFenster(KVD* dok, int geraet);
 
 } // namespace klav

@@ -12,6 +12,7 @@
 #include "playback/spielerfenster.h"
 #include "score/kvd.h"
 #include "shell/befehle.h"
+#include "shell/einstellungsbuecher.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/qtoberflaeche.h"
@@ -304,6 +305,28 @@ void BindeAn(Hauptfenster& h) {
         editoren->Oeffne(id, ziel.satz, ziel.stimme, ziel.istStimme);
     };
     a.werkzeug = [&h](int id, Auftrag job) { starteWerkzeug(h, id, std::move(job)); };
+    // The notebook renames and reports through the document, so the list and the
+    // editors follow; an editor on that movement then shows its voice anew.
+    a.einstellungen = [&h, editoren](const ArbeitsListe::Eintrag& ziel) {
+        KVD* dok = h.Dokument();
+        if (!dok) return;
+        SchliesseSpielerFenster(dok, 0);
+        const int v = ziel.istStimme ? ziel.stimme : -1;
+        h.Liste()->SetzeInBenutzung(ziel.satz, v, true);
+        if (ziel.istStimme)
+            ZeigeStimmeEinstellungen(&h, *dok, ziel.satz, ziel.stimme);
+        else
+            ZeigeSatzEinstellungen(&h, *dok, ziel.satz);
+        h.Liste()->SetzeInBenutzung(ziel.satz, v, false);
+        if (editoren->offen() != EditorVerwaltung::Art::Keiner && editoren->satz() == ziel.satz)
+            editoren->ZeigeStimme(editoren->stimme());
+    };
+    a.stueckEinstellungen = [&h] {
+        KVD* dok = h.Dokument();
+        if (!dok) return;
+        SchliesseSpielerFenster(dok, 0);
+        ZeigeStueckEinstellungen(&h, *dok);
+    };
     // The export keeps its own copy of the job while it runs beside the window.
     a.midiExport = [&h](int, Auftrag job) {
         if (job) MidiExportBefehl(&h, *job);

@@ -12,6 +12,8 @@
 #include "common/textids.h"
 #include "midi/lade_midi.h"
 #include "midi/midiexport.h"
+#include "musicxml/mxlexport.h"
+#include "musicxml/mxlimport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
 #include "shell/anbindung.h"
@@ -46,7 +48,8 @@ class VeraendertMarke : public DokumentBeobachter {
 
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
-      menues_(new Befehlsmenues(this)), datei_(ui_, AlleLader()) {
+      menues_(new Befehlsmenues(this)), datei_(ui_, LaderAllerFormate()) {
+    datei_.SetzeMusicXmlExport(MusicXML_Export);
     LadeRessourcen();
     setObjectName(QStringLiteral("Klavaro"));
     setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/100.png")));

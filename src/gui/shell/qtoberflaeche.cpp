@@ -24,6 +24,15 @@ namespace klav {
 namespace {
 
 QStringList filterListe(const QString& muster) {
+    if (muster.endsWith(QLatin1String(".musicxml"), Qt::CaseInsensitive)) {
+        // Plain, compressed and the older extension of plain files.
+        QStringList m;
+        for (const char* e : {"*.musicxml", "*.mxl", "*.xml"})
+            m << QtString(FilterOhneGrossKlein(e));
+        return {QtString(Text(txt::FilterMusicXml)) + QStringLiteral(" (") +
+                    m.join(QLatin1Char(' ')) + QLatin1Char(')'),
+                QtString(Text(txt::FilterAlle)) + QStringLiteral(" (*)")};
+    }
     QString beschreibung = muster.endsWith(QLatin1String(".MID"), Qt::CaseInsensitive)
                                ? QtString(Text(txt::FilterMidi))
                                : QtString(Text(txt::FilterKvd));
@@ -149,7 +158,11 @@ std::optional<std::string> QtOberflaeche::FrageDatei(int titelId, const std::str
         QString filter = muster ? name : QStringLiteral("*.") + info.suffix();
         if (filter == QLatin1String("*.")) filter = QStringLiteral("*.KVD");
         dlg.setNameFilters(filterListe(filter));
-        if (sichern) {
+        const bool musicxml = filter.endsWith(QLatin1String(".musicxml"), Qt::CaseInsensitive);
+        if (sichern && musicxml) {
+            // An export: the dialog asks before it overwrites a file.
+            dlg.setDefaultSuffix(QStringLiteral("musicxml"));
+        } else if (sichern) {
             dlg.setDefaultSuffix(QStringLiteral("KVD"));
             // The document asks itself (500) before it overwrites a file.
             dlg.setOption(QFileDialog::DontConfirmOverwrite);

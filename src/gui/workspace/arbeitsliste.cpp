@@ -38,6 +38,8 @@ class NamensDelegat : public QStyledItemDelegate {
     void paint(QPainter* p, const QStyleOptionViewItem& opt,
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(p, opt, index);
+        if (index.data(Arbeitsliste::InBenutzungRolle).toBool())
+            p->fillRect(opt.rect, QBrush(opt.palette.color(QPalette::Text), Qt::DiagCrossPattern));
         if (!index.data(Arbeitsliste::QuelleRolle).toBool()) return;
         p->save();
         QPen stift(opt.palette.color(QPalette::Text));
@@ -350,6 +352,12 @@ void Arbeitsliste::zeigeKontextMenu(const QPoint& pos) {
 void Arbeitsliste::eingabe(QListWidgetItem* item) {
     kontext_ = liste_->row(item);
     emit Befehl(cmd::GraphikEditor);
+}
+
+void Arbeitsliste::SetzeInBenutzung(int s, int v, bool an) {
+    const int zeile = Zeile(s, v);
+    if (zeile >= 0)
+        liste_->item(zeile)->setData(InBenutzungRolle, an ? QVariant(true) : QVariant());
 }
 
 void Arbeitsliste::LoescheQuellhervorhebung() {

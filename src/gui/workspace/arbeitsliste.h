@@ -45,8 +45,9 @@ class ListenAnsicht : public QListWidget {
 class Arbeitsliste : public QWidget, public DokumentBeobachter, public ContainerFenster {
     Q_OBJECT
   public:
-    static constexpr int TypRolle = Qt::UserRole + 1;    // 0 movement, 1 voice
-    static constexpr int QuelleRolle = Qt::UserRole + 2; // source emphasis
+    static constexpr int TypRolle = Qt::UserRole + 1;         // 0 movement, 1 voice
+    static constexpr int QuelleRolle = Qt::UserRole + 2;      // source emphasis
+    static constexpr int InBenutzungRolle = Qt::UserRole + 3; // in-use emphasis
     static constexpr int GrosseIcons = 32;
     static constexpr int KleineIcons = 16;
 
@@ -63,6 +64,9 @@ class Arbeitsliste : public QWidget, public DokumentBeobachter, public Container
 
     // Source emphasis while a pop-up menu is open.
     void LoescheQuellhervorhebung();
+    // In-use emphasis of the record of movement s (v < 0) or of its voice v while its
+    // settings are open.
+    void SetzeInBenutzung(int s, int v, bool an);
 
     // ArbeitsListe / ContainerFenster
     int Anzahl() const override;

@@ -1,0 +1,886 @@
+#include "musicxml/mxlexport.h"
+
+#include "common/pfad.h"
+#include "common/sicheresschreiben.h"
+#include "common/texte.h"
+#include "common/textids.h"
+#include "editors/woerter.h"
+#include "musicxml/mxlcontainer.h"
+#include "musicxml/mxlzeichen.h"
+#include "tools/brueche.h"
+#include "typeset/vorzeichenregel.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <map>
+#include <numeric>
+#include <set>
+#include <thread>
+
+namespace klav {
+
+namespace {
+
+using pugi::xml_node;
+
+constexpr uint8_t BindungAnfang = 1, BindungEnde = 2;
+constexpr int Positionen = 16 * 7;
+
+// A voice as the export walks it: the onsets of its entries and what each note
+// shows that depends on its neighbours.
+struct XStimme {
+    int v = 0;
+    const STIMME* st = nullptr;
+    std::vector<long> zeit;
+    std::vector<uint8_t> bindung; // tie start/end per entry
+    std::vector<bool> vorzeichen; // accidental printed per entry
+    std::vector<long> liedZiel;   // per lyrics entry: the note it stands under, -1 none
+    int staff = 1;
+    int nummer = 1; // <voice> within the part
+    bool ersteImStaff = false;
+    std::size_t cursor = 0; // next entry to write
+    long letzteNote = -1;   // onset of the last note written, for chords
+    bool letzteWarTon = false;
+    unsigned keil = 0;
+    int triolen = 0;
+    unsigned triolenDauer = 0;
+    bool silbeOffen = false;
+};
+
+struct XTeil {
+    std::string id;
+    std::vector<int> staves; // subSystem of each staff
+    std::vector<XStimme> stimmen;
+    std::map<long, std::vector<unsigned>> striche; // bar types of the first voice
+    int ende = 0;                                  // open ending number, 0 none
+};
+
+long ggt(long a, long b) {
+    return std::gcd(a < 0 ? -a : a, b < 0 ? -b : b);
+}
+
+bool gleicheHoehe(const NOTE& a, const NOTE& b) {
+    return a.istTon() && b.kind() == a.kind() && b.octave() == a.octave() &&
+           b.accidental() == a.accidental();
+}
+
+// Ties: a note that begins a slur whose following moments hold the same pitch
+// without a mark up to one that ends it.
+void findeBindungen(XStimme& x) {
+    const std::vector<NOTE>& n = x.st->noten;
+    x.bindung.assign(n.size(), 0);
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        if (!n[i].istTon() || n[i].slur() != 0) continue;
+        std::vector<std::size_t> kette{i};
+        std::size_t k = i + 1;
+        bool ende = false;
+        while (!ende) {
+            // The next moment of the voice.
+            while (k < n.size() && x.zeit[k] == x.zeit[kette.back()])
+                ++k;
+            while (k < n.size() && !n[k].istNoteOderPause())
+                ++k;
+            if (k >= n.size()) break;
+            const long t = x.zeit[k];
+            std::size_t treffer = n.size();
+            for (std::size_t j = k; j < n.size() && x.zeit[j] == t; ++j)
+                if (gleicheHoehe(n[i], n[j]) && (n[j].slur() == 2 || n[j].slur() == KeinBogen)) {
+                    treffer = j;
+                    break;
+                }
+            if (treffer == n.size()) break;
+            kette.push_back(treffer);
+            ende = n[treffer].slur() == 2;
+            k = treffer;
+        }
+        if (!ende) continue;
+        for (std::size_t j = 0; j < kette.size(); ++j) {
+            if (j + 1 < kette.size()) x.bindung[kette[j]] |= BindungAnfang;
+            if (j > 0) x.bindung[kette[j]] |= BindungEnde;
+        }
+    }
+}
+
+// The accidentals of one staff, in time order over its voices, by the typesetter's
+// rule: bar lines 0..6 end the bar, a key signature voids earlier signs.
+void findeVorzeichen(std::vector<XStimme*> staff) {
+    struct Ereignis {
+        long zeit;
+        int rang; // bar, key, note
+        XStimme* x;
+        std::size_t i;
+    };
+    std::vector<Ereignis> e;
+    for (XStimme* x : staff) {
+        const std::vector<NOTE>& n = x->st->noten;
+        x->vorzeichen.assign(n.size(), false);
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            if (n[i].kind() == ArtTaktstrich && n[i].barType() <= 6)
+                e.push_back({x->zeit[i], 0, x, i});
+            else if (n[i].kind() == ArtTonart)
+                e.push_back({x->zeit[i], 1, x, i});
+            else if (n[i].istTon())
+                e.push_back({x->zeit[i], 2, x, i});
+        }
+    }
+    std::stable_sort(e.begin(), e.end(), [](const Ereignis& a, const Ereignis& b) {
+        return a.zeit != b.zeit ? a.zeit < b.zeit : a.rang < b.rang;
+    });
+    std::array<int, 7> tonart{};
+    std::array<int, Positionen> imTakt, vorher;
+    imTakt.fill(KeineAlteration);
+    vorher.fill(KeineAlteration);
+    long letzterStrich = -1;
+    for (const Ereignis& x : e) {
+        const NOTE& n = x.x->st->noten[x.i];
+        if (x.rang == 0) {
+            if (x.zeit == letzterStrich) continue;
+            letzterStrich = x.zeit;
+            vorher = imTakt;
+            imTakt.fill(KeineAlteration);
+        } else if (x.rang == 1) {
+            for (int s = 0; s < 7; ++s)
+                tonart[static_cast<std::size_t>(s)] = TonartAlteration(n.keyAccidentals(), s);
+            imTakt.fill(KeineAlteration);
+            vorher.fill(KeineAlteration);
+        } else if (!(x.x->bindung[x.i] & BindungEnde)) {
+            const std::size_t p = static_cast<std::size_t>(7 * n.octave() + n.kind());
+            x.x->vorzeichen[x.i] =
+                VorzeichenDrucken(n.accidental(), imTakt[p], tonart[n.kind()], vorher[p]);
+        }
+    }
+}
+
+const char* AlterName(int a) {
+    switch (a) {
+    case -2:
+        return "flat-flat";
+    case -1:
+        return "flat";
+    case 1:
+        return "sharp";
+    case 2:
+        return "double-sharp";
+    default:
+        return "natural";
+    }
+}
+
+std::string textVon(long zahl) {
+    return std::to_string(zahl);
+}
+
+xml_node kind(xml_node n, const char* name) {
+    return n.append_child(name);
+}
+
+xml_node kind(xml_node n, const char* name, const char* text) {
+    xml_node k = n.append_child(name);
+    k.append_child(pugi::node_pcdata).set_value(text);
+    return k;
+}
+
+xml_node kind(xml_node n, const char* name, long zahl) {
+    xml_node k = n.append_child(name);
+    k.text().set(zahl);
+    return k;
+}
+
+struct Schreiber : pugi::xml_writer {
+    std::string s;
+    void write(const void* d, size_t n) override { s.append(static_cast<const char*>(d), n); }
+};
+
+class Export {
+  public:
+    Export(const KVD& dok, int s) : dok_(dok), s_(s), satz_(*dok.HoleSatz(s)) {
+        woerter_ = WortListe(satz_.noteText);
+    }
+
+    std::string text() {
+        sammle();
+        xml_node decl = doc_.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("encoding") = "UTF-8";
+        doc_.append_child(pugi::node_doctype)
+            .set_value("score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+                       "\"http://www.musicxml.org/dtds/partwise.dtd\"");
+        xml_node score = doc_.append_child("score-partwise");
+        score.append_attribute("version") = "4.0";
+        kopf(score);
+        // The measures are written one at a time, each from a small document of its
+        // own, so that a long piece never stands in memory as one tree: the parts
+        // hold a marker where their measures go.
+        const char* const Marke = "klavaro-takte";
+        for (const XTeil& t : teile_) {
+            xml_node part = kind(score, "part");
+            part.append_attribute("id") = t.id.c_str();
+            part.append_child(pugi::node_comment).set_value(Marke);
+        }
+        Schreiber r;
+        doc_.save(r, "", pugi::format_indent, pugi::encoding_utf8);
+        const std::string rahmen = std::move(r.s);
+        Schreiber w;
+        std::size_t eintraege = 0;
+        for (const XTeil& t : teile_)
+            for (const XStimme& x : t.stimmen)
+                eintraege += x.zeit.size();
+        w.s.reserve(rahmen.size() + eintraege * 200);
+        const std::vector<std::string> takte = alleTeile();
+        const std::string marke = std::string("<!--") + Marke + "-->";
+        std::size_t von = 0;
+        for (std::size_t k = 0; k < teile_.size(); ++k) {
+            const std::size_t bei = rahmen.find(marke, von);
+            w.s.append(rahmen, von, bei - von);
+            w.s += takte[k];
+            von = bei + marke.size();
+            // The marker's own line break and indentation go with it.
+            while (von < rahmen.size() && (rahmen[von] == '\n' || rahmen[von] == ' '))
+                ++von;
+        }
+        w.s.append(rahmen, von, std::string::npos);
+        return std::move(w.s);
+    }
+
+  private:
+    void sammle() {
+        std::map<int, std::vector<int>> systeme;
+        for (std::size_t v = 0; v < satz_.stimmen.size(); ++v)
+            systeme[satz_.stimmen[v].system()].push_back(static_cast<int>(v));
+        long g = TicksProViertel;
+        grenzen_.insert(0);
+        for (auto& [system, stimmen] : systeme) {
+            XTeil t;
+            t.id = "P" + std::to_string(teile_.size() + 1);
+            std::set<int> staves;
+            for (int v : stimmen)
+                staves.insert(satz_.stimmen[static_cast<std::size_t>(v)].subSystem());
+            t.staves.assign(staves.begin(), staves.end());
+            for (int sub : t.staves)
+                for (int v : stimmen) {
+                    const STIMME& st = satz_.stimmen[static_cast<std::size_t>(v)];
+                    if (st.subSystem() != sub) continue;
+                    XStimme x;
+                    x.v = v;
+                    x.st = &st;
+                    x.staff = static_cast<int>(std::find(t.staves.begin(), t.staves.end(), sub) -
+                                               t.staves.begin() + 1);
+                    x.nummer = static_cast<int>(t.stimmen.size()) + 1;
+                    x.ersteImStaff = t.stimmen.empty() || t.stimmen.back().staff != x.staff;
+                    long zeit = 0;
+                    for (const NOTE& n : st.noten) {
+                        zeit += OffsetTicks(n);
+                        x.zeit.push_back(zeit);
+                        g = ggt(g, zeit);
+                        g = ggt(g, LaengeTicks(n));
+                        if (n.kind() == ArtTaktstrich && n.barType() != 9) grenzen_.insert(zeit);
+                        ende_ = std::max(ende_, zeit + LaengeTicks(n));
+                    }
+                    findeBindungen(x);
+                    t.stimmen.push_back(std::move(x));
+                }
+            // The bar lines of the part are those of its first voice.
+            const XStimme& erste = t.stimmen.front();
+            for (std::size_t i = 0; i < erste.zeit.size(); ++i)
+                if (erste.st->noten[i].kind() == ArtTaktstrich && erste.st->noten[i].barType() != 9)
+                    t.striche[erste.zeit[i]].push_back(erste.st->noten[i].barType());
+            teile_.push_back(std::move(t));
+        }
+        for (XTeil& t : teile_) {
+            for (std::size_t k = 0; k < t.staves.size(); ++k) {
+                std::vector<XStimme*> staff;
+                for (XStimme& x : t.stimmen)
+                    if (x.staff == static_cast<int>(k) + 1) staff.push_back(&x);
+                findeVorzeichen(staff);
+            }
+            for (XStimme& x : t.stimmen)
+                findeLiedziele(x);
+        }
+        if (grenzen_.size() == 1 || *grenzen_.rbegin() < ende_) grenzen_.insert(ende_);
+        divisions_ = TicksProViertel / std::max(1L, ggt(g, TicksProViertel));
+        auftakt_ = grenzen_.size() > 1 && *std::next(grenzen_.begin()) < taktLaenge();
+        einheit_ = TicksProViertel / divisions_;
+    }
+
+    // A lyrics entry stands under the first note of its moment; without one it is a
+    // text of its own.
+    void findeLiedziele(XStimme& x) {
+        const std::vector<NOTE>& n = x.st->noten;
+        x.liedZiel.assign(n.size(), -1);
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            if (n[i].kind() != ArtLiedtext) continue;
+            std::size_t a = i;
+            while (a > 0 && x.zeit[a - 1] == x.zeit[i])
+                --a;
+            for (std::size_t j = a; j < n.size() && x.zeit[j] == x.zeit[i]; ++j)
+                if (n[j].istTon()) {
+                    x.liedZiel[i] = static_cast<long>(j);
+                    break;
+                }
+        }
+    }
+
+    void kopf(xml_node score) {
+        const STUECK& p = dok_.piece;
+        if (!p.title().empty()) kind(kind(score, "work"), "work-title", p.title().c_str());
+        kind(score, "movement-number", s_ + 1);
+        if (!satz_.title().empty()) kind(score, "movement-title", satz_.title().c_str());
+        xml_node id = kind(score, "identification");
+        if (!p.composer().empty()) {
+            kind(id, "creator", p.composer().c_str()).append_attribute("type") = "composer";
+        }
+        xml_node enc = kind(id, "encoding");
+        kind(enc, "software", "Klavaro");
+        xml_node su = kind(enc, "supports");
+        su.append_attribute("element") = "accidental";
+        su.append_attribute("type") = "yes";
+        const std::string titel = satz_.title().empty() ? p.title() : satz_.title();
+        const std::string komponist = satz_.composer().empty() ? p.composer() : satz_.composer();
+        credit(score, "title", titel, "24", "center");
+        credit(score, "composer", komponist, "12", "right");
+        if (satz_.verseText) credit(score, "verses", *satz_.verseText, "10", "left");
+        xml_node liste = kind(score, "part-list");
+        const KANAL_EINST kanaele = dok_.EffektiveKanaele(s_);
+        for (const XTeil& t : teile_) {
+            xml_node sp = kind(liste, "score-part");
+            sp.append_attribute("id") = t.id.c_str();
+            kind(sp, "part-name", t.stimmen.front().st->name().c_str());
+            for (const XStimme& x : t.stimmen) {
+                xml_node si = kind(sp, "score-instrument");
+                si.append_attribute("id") = instrument(t, x).c_str();
+                kind(si, "instrument-name", x.st->name().c_str());
+            }
+            for (const XStimme& x : t.stimmen) {
+                xml_node mi = kind(sp, "midi-instrument");
+                mi.append_attribute("id") = instrument(t, x).c_str();
+                const int kanal = x.st->midiChannel() & 0x0F;
+                kind(mi, "midi-channel", kanal + 1);
+                kind(mi, "midi-program", kanaele.program(kanal) % 128 + 1);
+            }
+        }
+    }
+
+    void credit(xml_node score, const char* typ, const std::string& text, const char* groesse,
+                const char* ausrichtung) {
+        if (text.empty()) return;
+        xml_node c = kind(score, "credit");
+        c.append_attribute("page") = 1;
+        kind(c, "credit-type", typ);
+        xml_node w = kind(c, "credit-words", text.c_str());
+        w.append_attribute("font-size") = groesse;
+        w.append_attribute("justify") = ausrichtung;
+    }
+
+    static std::string instrument(const XTeil& t, const XStimme& x) {
+        return t.id + "-I" + std::to_string(x.nummer);
+    }
+
+    long dauer(long ticks) const { return ticks / einheit_; }
+
+    // The measures of every part; the parts are independent of each other and are
+    // written side by side on the machine's cores.
+    std::vector<std::string> alleTeile() {
+        std::vector<std::string> takte(teile_.size());
+        std::atomic<std::size_t> naechster{0};
+        const auto arbeite = [&] {
+            for (std::size_t k; (k = naechster++) < teile_.size();) {
+                Schreiber w;
+                std::size_t eintraege = 0;
+                for (const XStimme& x : teile_[k].stimmen)
+                    eintraege += x.zeit.size();
+                w.s.reserve(eintraege * 200);
+                teil(w, teile_[k]);
+                takte[k] = std::move(w.s);
+            }
+        };
+        const std::size_t n =
+            std::min<std::size_t>(teile_.size(), std::max(1u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> helfer;
+        for (std::size_t i = 1; i < n; ++i)
+            helfer.emplace_back(arbeite);
+        arbeite();
+        for (std::thread& h : helfer)
+            h.join();
+        return takte;
+    }
+
+    void teil(Schreiber& w, XTeil& t) {
+        const std::vector<long> g(grenzen_.begin(), grenzen_.end());
+        const bool auftakt = auftakt_;
+        for (std::size_t m = 0; m + 1 < g.size(); ++m) {
+            pugi::xml_document stueck;
+            xml_node takt = kind(stueck, "measure");
+            takt.append_attribute("number") =
+                textVon(static_cast<long>(m) + (auftakt ? 0 : 1)).c_str();
+            if (m == 0 && auftakt) takt.append_attribute("implicit") = "yes";
+            if (m == 0) {
+                xml_node a = kind(takt, "attributes");
+                kind(a, "divisions", divisions_);
+                if (t.staves.size() > 1) kind(a, "staves", static_cast<long>(t.staves.size()));
+            }
+            linkerStrich(takt, t, g[m]);
+            long pos = g[m];
+            for (XStimme& x : t.stimmen)
+                stimme(takt, t, x, g[m], g[m + 1], pos);
+            rechterStrich(takt, t, g[m + 1], m + 2 == g.size());
+            takt.print(w, "", pugi::format_indent, pugi::encoding_utf8, 2);
+        }
+    }
+
+    // The length of a bar of the first meter of the movement.
+    long taktLaenge() const {
+        for (const XTeil& t : teile_)
+            for (const XStimme& x : t.stimmen)
+                for (std::size_t i = 0; i < x.zeit.size() && x.zeit[i] == 0; ++i) {
+                    const NOTE& n = x.st->noten[i];
+                    if (n.kind() != ArtTakt) continue;
+                    if (n.meterNum() == TaktC) return TicksProGanze;
+                    if (n.meterNum() == TaktAllaBreve) return TicksProGanze;
+                    if (n.meterDen() == 0) return 0;
+                    return TicksProGanze * static_cast<long>(n.meterNum()) / n.meterDen();
+                }
+        return 0;
+    }
+
+    void linkerStrich(xml_node takt, XTeil& t, long zeit) {
+        auto it = t.striche.find(zeit);
+        if (it == t.striche.end()) return;
+        bool vor = false;
+        int ende = 0;
+        for (unsigned typ : it->second) {
+            vor = vor || typ == 4 || typ == 6;
+            if (typ == 7 || typ == 8) ende = static_cast<int>(typ) - 6;
+        }
+        if (!vor && !ende) return;
+        xml_node b = kind(takt, "barline");
+        b.append_attribute("location") = "left";
+        if (vor) kind(b, "bar-style", "heavy-light");
+        if (ende) {
+            xml_node e = kind(b, "ending", (std::to_string(ende) + ".").c_str());
+            e.append_attribute("number") = ende;
+            e.append_attribute("type") = "start";
+            t.ende = ende;
+        }
+        if (vor) kind(b, "repeat").append_attribute("direction") = "forward";
+    }
+
+    void rechterStrich(xml_node takt, XTeil& t, long zeit, bool letzter) {
+        auto it = t.striche.find(zeit);
+        const char* stil = "none";
+        bool rueck = false, schluss = false;
+        if (it != t.striche.end())
+            for (unsigned typ : it->second) {
+                static const char* const stile[] = {nullptr,       "regular", "light-light",
+                                                    "light-heavy", nullptr,   "light-heavy",
+                                                    "light-heavy"};
+                if (typ <= 6 && stile[typ]) stil = stile[typ];
+                if (typ == 0) stil = nullptr;
+                rueck = rueck || typ == 5 || typ == 6;
+                schluss = schluss || typ == 2 || typ == 3 || typ >= 7;
+            }
+        const bool endeZu = t.ende && (rueck || schluss || letzter);
+        if (!stil && !endeZu && !rueck) return;
+        xml_node b = kind(takt, "barline");
+        b.append_attribute("location") = "right";
+        kind(b, "bar-style", stil ? stil : "regular");
+        if (endeZu) {
+            xml_node e = kind(b, "ending");
+            e.append_attribute("number") = t.ende;
+            e.append_attribute("type") = rueck || t.ende == 1 ? "stop" : "discontinue";
+            t.ende = 0;
+        }
+        if (rueck) kind(b, "repeat").append_attribute("direction") = "backward";
+    }
+
+    // Moves the part's position to zeit with a forward or a backup.
+    void geheZu(xml_node takt, const XTeil& t, const XStimme& x, long& pos, long zeit) {
+        if (zeit > pos) {
+            xml_node f = kind(takt, "forward");
+            kind(f, "duration", dauer(zeit - pos));
+            kind(f, "voice", x.nummer);
+            if (t.staves.size() > 1) kind(f, "staff", x.staff);
+        } else if (zeit < pos) {
+            kind(kind(takt, "backup"), "duration", dauer(pos - zeit));
+        }
+        pos = zeit;
+    }
+
+    void stimme(xml_node takt, const XTeil& t, XStimme& x, long anfang, long ende, long& pos) {
+        const std::vector<NOTE>& n = x.st->noten;
+        xml_node attr;
+        long attrZeit = -1;
+        for (; x.cursor < n.size() && x.zeit[x.cursor] < ende; ++x.cursor) {
+            const std::size_t i = x.cursor;
+            const NOTE& e = n[i];
+            const long zeit = x.zeit[i];
+            if (zeit < anfang) continue;
+            switch (e.kind()) {
+            case ArtSchluessel:
+            case ArtTonart:
+            case ArtTakt: {
+                if (!x.ersteImStaff) break;
+                if (!attr || attrZeit != zeit) {
+                    geheZu(takt, t, x, pos, zeit);
+                    attr = kind(takt, "attributes");
+                    attrZeit = zeit;
+                }
+                attribut(attr, t, x, e);
+                break;
+            }
+            case ArtTaktstrich:
+                if (e.barType() == 9 && x.nummer == 1) {
+                    geheZu(takt, t, x, pos, zeit);
+                    xml_node b = kind(takt, "barline");
+                    b.append_attribute("location") = "middle";
+                    kind(b, "bar-style", "dotted");
+                }
+                break;
+            case ArtTempo:
+                geheZu(takt, t, x, pos, zeit);
+                tempo(takt, t, x, e);
+                break;
+            case ArtLiedtext:
+                if (x.liedZiel[i] < 0) {
+                    geheZu(takt, t, x, pos, zeit);
+                    worte(takt, t, x, e);
+                }
+                break;
+            default:
+                note(takt, t, x, i, pos);
+                break;
+            }
+            // Clef, key and meter of one moment share one <attributes>, a tempo between them too.
+            if (e.istNoteOderPause() || e.kind() == ArtTaktstrich) attr = xml_node();
+        }
+        // Every voice fills its measure, so that the measure keeps its length.
+        if (pos < ende) geheZu(takt, t, x, pos, ende);
+        // A hairpin that runs to the voice's end stops after its last note.
+        if (x.keil && x.cursor >= n.size()) {
+            keil(takt, t, x, "stop");
+            x.keil = 0;
+        }
+        (void)anfang;
+    }
+
+    static xml_node vor(xml_node eltern, const char* name, xml_node danach) {
+        return danach ? eltern.insert_child_before(name, danach) : eltern.append_child(name);
+    }
+
+    void attribut(xml_node attr, const XTeil& t, const XStimme& x, const NOTE& e) {
+        const bool mehrere = t.staves.size() > 1;
+        // The schema's order inside <attributes>: key, time, clef.
+        if (e.kind() == ArtTonart) {
+            xml_node k =
+                vor(attr, "key", attr.child("time") ? attr.child("time") : attr.child("clef"));
+            if (mehrere) k.append_attribute("number") = x.staff;
+            kind(k, "fifths", static_cast<long>(e.keyAccidentals()));
+            if (const char* m = ModusName(e.keyMode())) kind(k, "mode", m);
+        } else if (e.kind() == ArtTakt) {
+            xml_node z = vor(attr, "time", attr.child("clef"));
+            if (mehrere) z.append_attribute("number") = x.staff;
+            long num = e.meterNum(), den = e.meterDen();
+            if (num == TaktC) {
+                z.append_attribute("symbol") = "common";
+                num = den = 4;
+            } else if (num == TaktAllaBreve) {
+                z.append_attribute("symbol") = "cut";
+                num = den = 2;
+            }
+            kind(z, "beats", num);
+            kind(z, "beat-type", den);
+        } else {
+            xml_node c = kind(attr, "clef");
+            if (mehrere) c.append_attribute("number") = x.staff;
+            const Schluesselzeichen z = SchluesselZeichen(e.clefType());
+            kind(c, "sign", z.zeichen);
+            kind(c, "line", z.linie);
+            if (e.clefOctave()) kind(c, "clef-octave-change", static_cast<long>(e.clefOctave()));
+        }
+    }
+
+    xml_node richtung(xml_node takt, const char* lage) {
+        xml_node d = kind(takt, "direction");
+        if (lage) d.append_attribute("placement") = lage;
+        return d;
+    }
+
+    void richtungEnde(xml_node d, const XTeil& t, const XStimme& x) {
+        kind(d, "voice", x.nummer);
+        if (t.staves.size() > 1) kind(d, "staff", x.staff);
+    }
+
+    void tempo(xml_node takt, const XTeil& t, const XStimme& x, const NOTE& e) {
+        xml_node d = richtung(takt, "above");
+        const char* einheit = TempoEinheit(e.tempoUnit());
+        if (einheit) {
+            xml_node m = kind(kind(d, "direction-type"), "metronome");
+            kind(m, "beat-unit", einheit);
+            kind(m, "per-minute", static_cast<long>(e.tempoBpm()));
+        } else {
+            kind(kind(d, "direction-type"), "words", std::to_string(e.tempoBpm()).c_str());
+        }
+        richtungEnde(d, t, x);
+        const double viertel =
+            e.tempoUnit() ? e.tempoBpm() * 4.0 / e.tempoUnit() : static_cast<double>(e.tempoBpm());
+        kind(d, "sound").append_attribute("tempo") = viertel;
+    }
+
+    std::string liedWorte(const NOTE& e) const {
+        std::string w;
+        const std::size_t erstes = e.firstWord();
+        for (std::size_t k = erstes; k < erstes + e.wordCount() && k < woerter_.size(); ++k) {
+            if (k == 0) continue;
+            if (!w.empty()) w += ' ';
+            w += woerter_[k];
+        }
+        return w;
+    }
+
+    void worte(xml_node takt, const XTeil& t, const XStimme& x, const NOTE& e) {
+        const std::string w = liedWorte(e);
+        if (w.empty()) return;
+        xml_node d = richtung(takt, e.lyricPlace() == 0 ? "below" : "above");
+        kind(kind(d, "direction-type"), "words", w.c_str());
+        richtungEnde(d, t, x);
+    }
+
+    void keil(xml_node takt, const XTeil& t, const XStimme& x, const char* typ) {
+        xml_node d = richtung(takt, "below");
+        xml_node w = kind(kind(d, "direction-type"), "wedge");
+        w.append_attribute("type") = typ;
+        w.append_attribute("number") = (x.nummer - 1) % 16 + 1;
+        richtungEnde(d, t, x);
+    }
+
+    // The marks of a moment that MusicXML gives as directions before its first note.
+    void richtungen(xml_node takt, const XTeil& t, XStimme& x, std::size_t i) {
+        const std::vector<NOTE>& n = x.st->noten;
+        const unsigned code = n[i].dynamic();
+        if (x.keil && code != x.keil) {
+            keil(takt, t, x, "stop");
+            x.keil = 0;
+        }
+        if ((code == CodeCrescendo || code == CodeDecrescendo) && x.keil != code) {
+            keil(takt, t, x, code == CodeCrescendo ? "crescendo" : "diminuendo");
+            x.keil = code;
+        } else if (const char* name = DynamikName(code)) {
+            xml_node d = richtung(takt, "below");
+            kind(kind(kind(d, "direction-type"), "dynamics"), name);
+            richtungEnde(d, t, x);
+        }
+        for (std::size_t j = i; j < n.size() && x.zeit[j] == x.zeit[i]; ++j) {
+            if (!n[j].istNoteOderPause()) continue;
+            const Verzierung v = VerzierungVon(n[j].ornament());
+            if (v.ort != Zeichenort::Pedal) continue;
+            xml_node d = richtung(takt, "below");
+            xml_node p = kind(kind(d, "direction-type"), "pedal");
+            p.append_attribute("type") = v.element;
+            p.append_attribute("line") = "no";
+            richtungEnde(d, t, x);
+            break;
+        }
+    }
+
+    void note(xml_node takt, const XTeil& t, XStimme& x, std::size_t i, long& pos) {
+        const NOTE& e = x.st->noten[i];
+        const long zeit = x.zeit[i];
+        const bool akkord = e.istTon() && x.letzteWarTon && x.letzteNote == zeit;
+        if (!akkord) {
+            geheZu(takt, t, x, pos, zeit);
+            richtungen(takt, t, x, i);
+        }
+        xml_node no = kind(takt, "note");
+        if (akkord) kind(no, "chord");
+        if (e.istTon()) {
+            xml_node p = kind(no, "pitch");
+            kind(p, "step", std::string(1, "CDEFGAB"[e.kind()]).c_str());
+            if (e.accidental()) kind(p, "alter", static_cast<long>(e.accidental()));
+            kind(p, "octave", std::clamp(static_cast<long>(e.octave()) - 3, 0L, 9L));
+        } else {
+            kind(no, "rest");
+        }
+        const long laenge = std::max(LaengeTicks(e), einheit_);
+        kind(no, "duration", dauer(laenge));
+        if (x.bindung[i] & BindungEnde) kind(no, "tie").append_attribute("type") = "stop";
+        if (x.bindung[i] & BindungAnfang) kind(no, "tie").append_attribute("type") = "start";
+        kind(no, "voice", x.nummer);
+        if (const char* typ = NotenTyp(e.duration())) {
+            kind(no, "type", typ);
+            if (!IstTriolenDauer(e.duration()))
+                for (unsigned d = 0; d < e.dots() && d < 2; ++d)
+                    kind(no, "dot");
+        }
+        if (e.istTon() && x.vorzeichen[i]) kind(no, "accidental", AlterName(e.accidental()));
+        const char* tuplet = nullptr;
+        if (IstTriolenDauer(e.duration())) {
+            xml_node tm = kind(no, "time-modification");
+            kind(tm, "actual-notes", 3L);
+            kind(tm, "normal-notes", 2L);
+            if (!akkord) {
+                if (x.triolenDauer != e.duration()) x.triolen = 0;
+                x.triolenDauer = e.duration();
+                const int k = x.triolen++ % 3;
+                tuplet = k == 0 ? "start" : k == 2 ? "stop" : nullptr;
+            }
+        } else if (!akkord) {
+            x.triolenDauer = 0;
+        }
+        // A voice whose stems are set one way (two voices on a staff) says so on each note.
+        if (e.istTon() && (x.st->stemDirection() == 1 || x.st->stemDirection() == 2))
+            kind(no, "stem", x.st->stemDirection() == 1 ? "up" : "down");
+        if (t.staves.size() > 1) kind(no, "staff", x.staff);
+        notationen(no, x, i, tuplet);
+        lieder(no, x, i);
+        if (!akkord) {
+            pos = zeit + laenge;
+            x.letzteNote = zeit;
+            x.letzteWarTon = e.istTon();
+        }
+    }
+
+    void notationen(xml_node no, const XStimme& x, std::size_t i, const char* tuplet) {
+        const NOTE& e = x.st->noten[i];
+        xml_node nt;
+        const auto notations = [&] {
+            if (!nt) nt = kind(no, "notations");
+            return nt;
+        };
+        if (x.bindung[i] & BindungEnde) kind(notations(), "tied").append_attribute("type") = "stop";
+        if (x.bindung[i] & BindungAnfang)
+            kind(notations(), "tied").append_attribute("type") = "start";
+        const int nummer = (x.nummer - 1) % 16 + 1;
+        if (e.istTon() && !(x.bindung[i] & BindungAnfang) && e.slur() == 0) {
+            xml_node s = kind(notations(), "slur");
+            s.append_attribute("type") = "start";
+            s.append_attribute("number") = nummer;
+        }
+        if (e.istTon() && !(x.bindung[i] & BindungEnde) && e.slur() == 2) {
+            xml_node s = kind(notations(), "slur");
+            s.append_attribute("type") = "stop";
+            s.append_attribute("number") = nummer;
+        }
+        if (tuplet) {
+            xml_node tu = kind(notations(), "tuplet");
+            tu.append_attribute("type") = tuplet;
+            if (tuplet[1] == 't' && tuplet[2] == 'a') tu.append_attribute("bracket") = "yes";
+        }
+        const Verzierung v = VerzierungVon(e.ornament());
+        switch (v.ort) {
+        case Zeichenort::Verzierung: {
+            xml_node o = kind(notations(), "ornaments");
+            if (v.triller) kind(o, "trill-mark");
+            xml_node z = kind(o, v.element);
+            if (v.lang) z.append_attribute("long") = "yes";
+            if (v.nummer) {
+                z.append_attribute("type") = "start";
+                z.append_attribute("number") = v.nummer;
+                xml_node stop = kind(o, v.element);
+                stop.append_attribute("type") = "stop";
+                stop.append_attribute("number") = v.nummer;
+            }
+            break;
+        }
+        case Zeichenort::Artikulation:
+            kind(kind(notations(), "articulations"), v.element);
+            break;
+        case Zeichenort::Technik:
+            kind(kind(notations(), "technical"), v.element);
+            break;
+        case Zeichenort::Fermate:
+            kind(notations(), "fermata").append_attribute("type") = "upright";
+            break;
+        case Zeichenort::Arpeggio:
+            kind(notations(), "arpeggiate").append_attribute("number") = v.nummer;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void lieder(xml_node no, XStimme& x, std::size_t i) {
+        const std::vector<NOTE>& n = x.st->noten;
+        std::size_t a = i;
+        while (a > 0 && x.zeit[a - 1] == x.zeit[i])
+            --a;
+        for (std::size_t j = a; j < n.size() && x.zeit[j] == x.zeit[i]; ++j) {
+            if (n[j].kind() != ArtLiedtext || x.liedZiel[j] != static_cast<long>(i)) continue;
+            std::string w = liedWorte(n[j]);
+            const bool offen = !w.empty() && w.back() == '-';
+            if (offen) w.pop_back();
+            const char* silbe =
+                x.silbeOffen ? (offen ? "middle" : "end") : (offen ? "begin" : "single");
+            x.silbeOffen = offen;
+            xml_node l = kind(no, "lyric");
+            l.append_attribute("number") = 1;
+            static const char* const ausrichtung[] = {"left", "center", nullptr, nullptr};
+            if (const char* j2 = ausrichtung[n[j].lyricAlign() & 3])
+                l.append_attribute("justify") = j2;
+            if (n[j].lyricPlace() != 0) l.append_attribute("placement") = "above";
+            kind(l, "syllabic", silbe);
+            kind(l, "text", w.c_str());
+        }
+    }
+
+    const KVD& dok_;
+    int s_;
+    const SATZ& satz_;
+    std::vector<std::string> woerter_;
+    std::vector<XTeil> teile_;
+    std::set<long> grenzen_;
+    long ende_ = 0;
+    long divisions_ = 1;
+    bool auftakt_ = false; // the first measure is a pickup
+    long einheit_ = TicksProViertel;
+    pugi::xml_document doc_;
+};
+
+bool endetAufMXL(const std::string& file) {
+    std::string ext;
+    std::string p = file;
+    Trenne_Extension(p, &ext);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "mxl" || ext == ".mxl";
+}
+
+} // namespace
+
+std::string MusicXMLText(const KVD& dok, int s) {
+    if (!dok.HoleSatz(s)) return {};
+    return Export(dok, s).text();
+}
+
+std::string MusicXMLSatzDatei(const std::string& file, int s) {
+    if (s == 0) return file;
+    std::string basis = file, ext;
+    Trenne_Extension(basis, &ext);
+    if (!ext.empty() && ext[0] != '.') ext = "." + ext;
+    return basis + "-" + std::to_string(s + 1) + ext;
+}
+
+int MusicXML_Export(const KVD& dok, Oberflaeche* ui, const std::string& file) {
+    const bool mxl = endetAufMXL(file);
+    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s) {
+        const std::string xml = MusicXMLText(dok, s);
+        std::vector<uint8_t> archiv;
+        if (mxl && !PackeMXL(xml, archiv)) {
+            Melde(ui, txt::MusicXmlSchreibFehler, Symbol::Fehler, Knoepfe::Ok);
+            return 0;
+        }
+        SichereDatei datei(EchteZieldatei(MusicXMLSatzDatei(file, s)));
+        const bool ok = datei.Oeffne() &&
+                        (mxl ? datei.Schreibe(archiv.data(), archiv.size())
+                             : datei.Schreibe(xml.data(), xml.size())) &&
+                        datei.Abschliessen() == Abschluss::Ok;
+        if (!ok) {
+            Melde(ui, txt::MusicXmlSchreibFehler, Symbol::Fehler, Knoepfe::Ok);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+} // namespace klav

@@ -1,0 +1,22 @@
+// MusicXML 4.0 export: one partwise score per movement, plain (.musicxml) or in the
+// compressed container (.mxl).
+#pragma once
+
+#include "score/kvd.h"
+
+#include <string>
+
+namespace klav {
+
+// Movement s as a partwise MusicXML document.
+std::string MusicXMLText(const KVD& dok, int s);
+
+// The file movement s goes to: file itself for the first, then the base name with
+// "-2", "-3", ... before the extension.
+std::string MusicXMLSatzDatei(const std::string& file, int s);
+
+// Every movement of the piece into its file; the container when file ends in ".mxl"
+// (any case). 1 on success, 0 after a reported failure.
+int MusicXML_Export(const KVD& dok, Oberflaeche* ui, const std::string& file);
+
+} // namespace klav

@@ -1,0 +1,1007 @@
+#include "musicxml/mxlimport.h"
+
+#include "common/pfad.h"
+#include "common/texte.h"
+#include "common/textids.h"
+#include "midi/lade_midi.h"
+#include "musicxml/mxlcontainer.h"
+#include "musicxml/mxlzeichen.h"
+#include "musicxml/zeitweise.h"
+#include "tools/brueche.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace klav {
+
+namespace {
+
+using pugi::xml_node;
+
+// Order of the entries of one moment: clef, key, tempo, meter, bar line, lyrics, notes.
+int Rang(const NOTE& n) {
+    switch (n.kind()) {
+    case ArtSchluessel:
+        return 0;
+    case ArtTonart:
+        return 1;
+    case ArtTempo:
+        return 2;
+    case ArtTakt:
+        return 3;
+    case ArtTaktstrich:
+        return 4;
+    case ArtLiedtext:
+        return 5;
+    default:
+        return 6;
+    }
+}
+
+// Far beyond any real piece; keeps damaged durations from overflowing.
+constexpr double MaxViertel = 1e7;
+
+struct Ereignis {
+    long zeit;
+    uint32_t folge;
+    NOTE n;
+    int worte = -1; // lyrics: index of its words
+};
+
+// A part-wide entry: bar lines for every voice, attributes for the voices of a staff
+// (0: all), tempo and texts for the first voice of a staff.
+struct TeilEreignis {
+    Ereignis e;
+    int staff;
+    bool nurErste;
+};
+
+struct IStimme {
+    std::string schluessel;
+    int staff = 1;
+    std::string instrument;
+    std::vector<Ereignis> ereignisse;
+    long letzteNote = -1;             // index of the last note or rest that began a moment
+    int hoch = 0, tief = 0, frei = 0; // notes by their stem
+    unsigned keil = 0;
+    bool silbeOffen = false;
+};
+
+struct Instrument {
+    std::string name;
+    int kanal = -1;
+    int programm = -1;
+};
+
+// What the score could not take, and which marks those were.
+struct Ausgelassen {
+    std::set<int> was;
+    std::set<std::string> zeichen;
+    void merke(int id) { was.insert(id); }
+    void merkeZeichen(const std::string& name) {
+        was.insert(txt::AusgelassenZeichen);
+        zeichen.insert(name);
+    }
+};
+
+std::string text(xml_node n) {
+    return n.text().as_string();
+}
+
+// The children of a <note>, found in one pass (a note has many, and large files
+// have many notes).
+struct NotenTeile {
+    xml_node grace, chord, duration, staff, voice, instrument, pitch, unpitched, type, zeit,
+        notations, stem;
+    unsigned punkte = 0;
+    bool bindungAnfang = false, bindungEnde = false, lied = false;
+
+    explicit NotenTeile(xml_node k) {
+        for (xml_node c : k.children()) {
+            const char* n = c.name();
+            if (std::strcmp(n, "duration") == 0)
+                duration = c;
+            else if (std::strcmp(n, "voice") == 0)
+                voice = c;
+            else if (std::strcmp(n, "type") == 0)
+                type = c;
+            else if (std::strcmp(n, "pitch") == 0)
+                pitch = c;
+            else if (std::strcmp(n, "staff") == 0)
+                staff = c;
+            else if (std::strcmp(n, "notations") == 0)
+                notations = c;
+            else if (std::strcmp(n, "dot") == 0)
+                ++punkte;
+            else if (std::strcmp(n, "chord") == 0)
+                chord = c;
+            else if (std::strcmp(n, "tie") == 0)
+                bindung(c);
+            else if (std::strcmp(n, "lyric") == 0)
+                lied = true;
+            else if (std::strcmp(n, "time-modification") == 0)
+                zeit = c;
+            else if (std::strcmp(n, "instrument") == 0)
+                instrument = c;
+            else if (std::strcmp(n, "stem") == 0)
+                stem = c;
+            else if (std::strcmp(n, "grace") == 0)
+                grace = c;
+            else if (std::strcmp(n, "unpitched") == 0)
+                unpitched = c;
+        }
+        for (xml_node t : notations.children("tied"))
+            bindung(t);
+    }
+    void bindung(xml_node t) {
+        const char* typ = t.attribute("type").value();
+        bindungAnfang = bindungAnfang || std::strcmp(typ, "start") == 0;
+        bindungEnde = bindungEnde || std::strcmp(typ, "stop") == 0;
+    }
+};
+
+// The characters of a text that the typesetter can set: Latin letters, their marks
+// and the general punctuation. Others (music symbols from the private use area,
+// ligature ties) are removed; entfernt tells whether any was.
+std::string Setzbar(const std::string& t, bool& entfernt) {
+    std::string r;
+    for (std::size_t i = 0; i < t.size();) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned long cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (std::size_t k = 1; k < n && i + k < t.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+        if (cp < 0x300 || (cp >= 0x2000 && cp <= 0x206F) || cp == 0x20AC)
+            r.append(t, i, n);
+        else
+            entfernt = true;
+        i += n;
+    }
+    return r;
+}
+
+class Import {
+  public:
+    Import(KVD& dok, Oberflaeche* ui) : dok_(dok), ui_(ui) {}
+
+    // 0 or the text id of why the file gave no piece, with detail.
+    int lade(const pugi::xml_document& doc, const std::string& name, std::string& detail) {
+        xml_node score = doc.child("score-partwise");
+        if (!score) {
+            detail = Text(txt::MusicXmlKeinePartitur);
+            return txt::MusicXmlUnlesbar;
+        }
+        kopf(score, name);
+        for (xml_node sp : score.child("part-list").children("score-part"))
+            teilKopf(sp);
+        lesTeile(score);
+        baue();
+        return 0;
+    }
+
+    const Ausgelassen& ausgelassen() const { return aus_; }
+
+  private:
+    // The parts are independent of each other: each is read by a copy of the import
+    // that knows the header, on the machine's cores; their voices, words and notices
+    // are then joined in the order of the parts.
+    void lesTeile(xml_node score) {
+        std::vector<xml_node> teile;
+        for (xml_node part : score.children("part"))
+            teile.push_back(part);
+        std::vector<Import> leser;
+        leser.reserve(teile.size());
+        for (std::size_t k = 0; k < teile.size(); ++k) {
+            leser.emplace_back(*this);
+            leser.back().teile_ = static_cast<int>(k);
+        }
+        std::atomic<std::size_t> naechster{0};
+        const auto arbeite = [&] {
+            for (std::size_t k; (k = naechster++) < teile.size();)
+                leser[k].teil(teile[k]);
+        };
+        const std::size_t n =
+            std::min<std::size_t>(teile.size(), std::max(1u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> helfer;
+        for (std::size_t i = 1; i < n; ++i)
+            helfer.emplace_back(arbeite);
+        arbeite();
+        for (std::thread& h : helfer)
+            h.join();
+        for (Import& l : leser) {
+            const int basis = static_cast<int>(woerter_.size());
+            for (std::vector<std::string>& w : l.woerter_)
+                woerter_.push_back(std::move(w));
+            for (Fertig& f : l.fertig_) {
+                if (fertig_.size() >= MaxStimmen) {
+                    aus_.merke(txt::AusgelassenStimmen);
+                    break;
+                }
+                for (Ereignis& e : f.ereignisse)
+                    if (e.worte >= 0) e.worte += basis;
+                fertig_.push_back(std::move(f));
+            }
+            aus_.was.insert(l.aus_.was.begin(), l.aus_.was.end());
+            aus_.zeichen.insert(l.aus_.zeichen.begin(), l.aus_.zeichen.end());
+            for (const auto& [nummer, vers] : l.verse_) {
+                std::string& s = verse_[nummer];
+                if (!s.empty() && !vers.empty()) s += ' ';
+                s += vers;
+            }
+        }
+    }
+
+    void kopf(xml_node score, const std::string& name) {
+        STUECK& p = dok_.piece;
+        std::string titel = text(score.child("work").child("work-title"));
+        satzTitel_ = text(score.child("movement-title"));
+        if (titel.empty()) titel = satzTitel_;
+        if (titel.empty()) titel = name;
+        p.setTitle(titel);
+        for (xml_node c : score.child("identification").children("creator"))
+            if (std::strcmp(c.attribute("type").value(), "composer") == 0) {
+                komponist_ = text(c);
+                p.setComposer(komponist_);
+            }
+        for (xml_node c : score.children("credit")) {
+            const std::string typ = text(c.child("credit-type"));
+            std::string worte;
+            for (xml_node w : c.children("credit-words"))
+                worte += w.text().as_string();
+            if (typ == "composer" && worte != komponist_) satzKomponist_ = worte;
+            if (typ == "verses") strophen_ = worte;
+        }
+    }
+
+    void teilKopf(xml_node sp) {
+        const std::string id = sp.attribute("id").value();
+        teilNamen_[id] = text(sp.child("part-name"));
+        for (xml_node si : sp.children("score-instrument")) {
+            instrumente_[si.attribute("id").value()].name = text(si.child("instrument-name"));
+            teilInstrumente_[id].push_back(si.attribute("id").value());
+        }
+        for (xml_node mi : sp.children("midi-instrument")) {
+            Instrument& in = instrumente_[mi.attribute("id").value()];
+            if (xml_node c = mi.child("midi-channel")) in.kanal = c.text().as_int() - 1;
+            if (xml_node p = mi.child("midi-program")) in.programm = p.text().as_int() - 1;
+            if (teilInstrument_.find(id) == teilInstrument_.end())
+                teilInstrument_[id] = mi.attribute("id").value();
+        }
+    }
+
+    long ticks(double viertel) const {
+        return std::lround(std::clamp(viertel, 0.0, MaxViertel) * TicksProViertel);
+    }
+
+    IStimme& stimme(const std::string& schluessel, int staff) {
+        auto it = std::find_if(stimmen_.begin(), stimmen_.end(),
+                               [&](const IStimme& s) { return s.schluessel == schluessel; });
+        if (it != stimmen_.end()) return *it;
+        IStimme s;
+        s.schluessel = schluessel;
+        s.staff = staff;
+        stimmen_.push_back(std::move(s));
+        return stimmen_.back();
+    }
+
+    void teilEreignis(long zeit, const NOTE& n, int staff, bool nurErste = false, int worte = -1) {
+        teilEreignisse_.push_back({{zeit, folge_++, n, worte}, staff, nurErste});
+    }
+
+    void teil(xml_node part) {
+        stimmen_.clear();
+        teilEreignisse_.clear();
+        marken_.clear();
+        keile_.clear();
+        hoechsterStaff_ = 1;
+        divisions_ = 1;
+        double anfang = 0;
+        int rechts = -1; // bar type at the end of the measure before, -1 none
+        bool ersterTakt = true;
+        for (xml_node takt : part.children("measure")) {
+            // The bar line between the measure before and this one.
+            int links = -1, ende = 0;
+            for (xml_node b : takt.children("barline"))
+                if (std::strcmp(b.attribute("location").value(), "left") == 0) {
+                    if (std::strcmp(b.child("repeat").attribute("direction").value(), "forward") ==
+                        0)
+                        links = 4;
+                    if (xml_node e = b.child("ending"))
+                        if (std::strcmp(e.attribute("type").value(), "start") == 0)
+                            ende = std::atoi(e.attribute("number").value()) >= 2 ? 8 : 7;
+                }
+            const long t0 = ticks(anfang);
+            if (!ersterTakt || links >= 0) {
+                int typ = links == 4 ? (rechts == 5 ? 6 : 4) : rechts;
+                if (ersterTakt && typ != 4) typ = -1;
+                if (typ >= 0) teilEreignis(t0, NeuerTaktstrich(static_cast<unsigned>(typ)), 0);
+            }
+            if (ende) teilEreignis(t0, NeuerTaktstrich(static_cast<unsigned>(ende)), 0);
+            ersterTakt = false;
+            double pos = anfang, ende2 = anfang, letzteNote = anfang;
+            rechts = 0;
+            for (xml_node k : takt.children()) {
+                const char* name = k.name();
+                if (std::strcmp(name, "attributes") == 0) {
+                    attribute(k, ticks(pos));
+                } else if (std::strcmp(name, "note") == 0) {
+                    note(k, pos, letzteNote);
+                } else if (std::strcmp(name, "backup") == 0) {
+                    pos = std::max(anfang, pos - dauer(k.child("duration")));
+                } else if (std::strcmp(name, "forward") == 0) {
+                    pos += dauer(k.child("duration"));
+                } else if (std::strcmp(name, "direction") == 0) {
+                    richtung(k, ticks(pos));
+                } else if (std::strcmp(name, "sound") == 0) {
+                    klang(k, ticks(pos), 1, std::string());
+                } else if (std::strcmp(name, "barline") == 0) {
+                    const char* ort = k.attribute("location").value();
+                    if (std::strcmp(ort, "middle") == 0) {
+                        teilEreignis(ticks(pos), NeuerTaktstrich(9), 0);
+                    } else if (std::strcmp(ort, "left") != 0) {
+                        rechts = rechterStrich(k);
+                    }
+                }
+                ende2 = std::max(ende2, pos);
+            }
+            anfang = std::min(ende2, MaxViertel);
+        }
+        if (rechts >= 0)
+            teilEreignis(ticks(anfang), NeuerTaktstrich(static_cast<unsigned>(rechts)), 0);
+        schliesseTeil(part.attribute("id").value());
+    }
+
+    static int rechterStrich(xml_node b) {
+        if (std::strcmp(b.child("repeat").attribute("direction").value(), "backward") == 0)
+            return 5;
+        const std::string stil = text(b.child("bar-style"));
+        if (stil == "none") return -1;
+        if (stil == "regular") return 1;
+        if (stil == "light-light" || stil == "heavy-heavy" || stil == "heavy-light") return 2;
+        if (stil == "light-heavy" || stil == "heavy") return 3;
+        return 0;
+    }
+
+    double dauer(xml_node duration) const {
+        const double d = duration.text().as_double() / divisions_;
+        return std::isfinite(d) ? std::clamp(d, 0.0, MaxViertel) : 0.0;
+    }
+
+    void attribute(xml_node a, long zeit) {
+        if (xml_node d = a.child("divisions")) {
+            const double v = d.text().as_double();
+            if (v > 0 && std::isfinite(v)) divisions_ = v;
+        }
+        if (xml_node s = a.child("staves"))
+            hoechsterStaff_ = std::max(hoechsterStaff_, s.text().as_int());
+        for (xml_node k : a.children("key")) {
+            if (!k.child("fifths")) {
+                aus_.merkeZeichen("key");
+                continue;
+            }
+            const int f = std::clamp(k.child("fifths").text().as_int(), -7, 7);
+            int modus = ModusAusName(text(k.child("mode")));
+            if (modus < 0) modus = 0;
+            teilEreignis(zeit, NeueTonart(f, static_cast<unsigned>(modus)),
+                         k.attribute("number").as_int());
+        }
+        for (xml_node t : a.children("time")) {
+            const std::string symbol = t.attribute("symbol").value();
+            const std::string beats = text(t.child("beats"));
+            const int num = std::atoi(beats.c_str());
+            const int den = t.child("beat-type").text().as_int();
+            NOTE n;
+            if (symbol == "common" && num == 4 && den == 4) {
+                n = NeuerTakt(TaktC, TaktC);
+            } else if (symbol == "cut" && num == 2 && den == 2) {
+                n = NeuerTakt(TaktAllaBreve, TaktAllaBreve);
+            } else if (num >= 1 && num <= 250 && den >= 1 && den <= 128 &&
+                       beats.find_first_not_of("0123456789") == std::string::npos) {
+                n = NeuerTakt(static_cast<unsigned>(num), static_cast<unsigned>(den));
+            } else {
+                aus_.merkeZeichen("time");
+                continue;
+            }
+            teilEreignis(zeit, n, t.attribute("number").as_int());
+        }
+        for (xml_node c : a.children("clef")) {
+            const int typ = SchluesselAusZeichen(
+                text(c.child("sign")),
+                c.child("line").text().as_int(text(c.child("sign")) == "F" ? 4 : 2));
+            if (typ < 0) aus_.merkeZeichen("clef");
+            const int oktave = std::clamp(c.child("clef-octave-change").text().as_int(), -2, 2);
+            teilEreignis(zeit, NeuerSchluessel(typ < 0 ? 0u : static_cast<unsigned>(typ), oktave),
+                         std::max(1, c.attribute("number").as_int(1)));
+        }
+    }
+
+    // The voice a direction belongs to: its own, else the first one of its staff.
+    void richtung(xml_node d, long zeit) {
+        const std::string v = text(d.child("voice"));
+        const int staff = std::max(1, d.child("staff").text().as_int(1));
+        const std::string schluessel = v.empty() ? std::string() : v;
+        bool metronom = false;
+        for (xml_node dt : d.children("direction-type"))
+            for (xml_node k : dt.children()) {
+                const std::string name = k.name();
+                if (name == "dynamics") {
+                    for (xml_node m : k.children()) {
+                        const int code = DynamikAusName(m.name());
+                        if (code < 0)
+                            aus_.merkeZeichen(m.name());
+                        else
+                            merkeMarke(schluessel, staff, static_cast<unsigned>(code), 0);
+                    }
+                } else if (name == "wedge") {
+                    const std::string typ = k.attribute("type").value();
+                    keile_[schluessel.empty() ? "#" + std::to_string(staff) : schluessel] =
+                        typ == "crescendo"    ? CodeCrescendo
+                        : typ == "diminuendo" ? CodeDecrescendo
+                                              : 0;
+                } else if (name == "words") {
+                    worte(schluessel, staff, zeit, text(k),
+                          std::strcmp(d.attribute("placement").value(), "below") != 0);
+                } else if (name == "metronome") {
+                    const unsigned einheit = TempoEinheitAusName(text(k.child("beat-unit")));
+                    const int bpm = k.child("per-minute").text().as_int();
+                    if (einheit && !k.child("beat-unit-dot") && bpm > 0 && bpm < 65536) {
+                        tempo(schluessel, staff, zeit,
+                              NeuesTempo(static_cast<unsigned>(bpm), einheit));
+                        metronom = true;
+                    }
+                } else if (name == "pedal") {
+                    const std::string typ = k.attribute("type").value();
+                    if (typ == "start" || typ == "stop")
+                        merkeMarke(schluessel, staff, KeineDynamik, typ == "start" ? 13 : 12);
+                } else {
+                    aus_.merkeZeichen(name);
+                }
+            }
+        if (!metronom)
+            if (xml_node s = d.child("sound")) klang(s, zeit, staff, schluessel);
+    }
+
+    void klang(xml_node s, long zeit, int staff, const std::string& schluessel) {
+        const double t = s.attribute("tempo").as_double();
+        if (t > 0 && t < 65536)
+            tempo(schluessel, staff, zeit, NeuesTempo(static_cast<unsigned>(std::lround(t)), 4));
+    }
+
+    void tempo(const std::string& schluessel, int staff, long zeit, const NOTE& n) {
+        if (!schluessel.empty())
+            stimme(schluessel, staff).ereignisse.push_back({zeit, folge_++, n});
+        else
+            teilEreignis(zeit, n, staff, true);
+    }
+
+    void worte(const std::string& schluessel, int staff, long zeit, const std::string& w,
+               bool oben) {
+        NOTE n;
+        n.setKind(ArtLiedtext);
+        n.setLyricPlace(oben ? 1 : 0);
+        n.setLyricAlign(2);
+        const int index = wortListe(w, false);
+        if (index < 0) return;
+        if (!schluessel.empty())
+            stimme(schluessel, staff).ereignisse.push_back({zeit, folge_++, n, index});
+        else
+            teilEreignis(zeit, n, staff, true, index);
+    }
+
+    // The words of a text, split at white space; -1 for none.
+    int wortListe(const std::string& roh, bool offen) {
+        bool entfernt = false;
+        const std::string w = Setzbar(roh, entfernt);
+        if (entfernt) aus_.merkeZeichen("text");
+        std::istringstream in(w);
+        std::vector<std::string> teile;
+        std::string wort;
+        while (in >> wort)
+            teile.push_back(wort);
+        if (teile.empty()) teile.push_back(std::string());
+        if (offen) teile.back() += '-';
+        if (teile.size() == 1 && teile.back().empty()) return -1;
+        woerter_.push_back(std::move(teile));
+        return static_cast<int>(woerter_.size()) - 1;
+    }
+
+    struct Marke {
+        std::string schluessel;
+        int staff;
+        unsigned dynamik;
+        unsigned verzierung;
+    };
+
+    void merkeMarke(const std::string& schluessel, int staff, unsigned dynamik,
+                    unsigned verzierung) {
+        marken_.push_back({schluessel, staff, dynamik, verzierung});
+    }
+
+    void note(xml_node k, double& pos, double& letzteNote) {
+        const NotenTeile t(k);
+        if (t.grace) {
+            aus_.merke(txt::AusgelassenVorschlaege);
+            return;
+        }
+        const bool akkord = static_cast<bool>(t.chord);
+        const double d = dauer(t.duration);
+        const int staff = std::max(1, t.staff.text().as_int(1));
+        hoechsterStaff_ = std::max(hoechsterStaff_, staff);
+        std::string v = t.voice.text().as_string();
+        if (v.empty()) v = "#" + std::to_string(staff);
+        IStimme& st = stimme(v, staff);
+        if (st.staff != staff) aus_.merke(txt::AusgelassenStaffwechsel);
+        if (st.instrument.empty()) st.instrument = t.instrument.attribute("id").value();
+        const double anfang = akkord ? letzteNote : pos;
+        if (!akkord) {
+            letzteNote = pos;
+            pos += d;
+        }
+        NOTE n;
+        if (t.pitch || t.unpitched) {
+            const char* h = t.stem.text().get();
+            ++(std::strcmp(h, "up") == 0     ? st.hoch
+               : std::strcmp(h, "down") == 0 ? st.tief
+                                             : st.frei);
+        }
+        if (t.pitch) {
+            const char* schritt = "";
+            double alter = 0;
+            int oktave = 4;
+            for (xml_node c : t.pitch.children()) {
+                const char* name = c.name();
+                if (std::strcmp(name, "step") == 0)
+                    schritt = c.text().get();
+                else if (std::strcmp(name, "octave") == 0)
+                    oktave = c.text().as_int(4);
+                else if (std::strcmp(name, "alter") == 0)
+                    alter = c.text().as_double();
+            }
+            n = ton(schritt, alter, oktave);
+        } else if (t.unpitched) {
+            n = ton(text(t.unpitched.child("display-step")), 0,
+                    t.unpitched.child("display-octave").text().as_int(4));
+        } else {
+            // An invisible rest only makes room, as a forward does.
+            if (std::strcmp(k.attribute("print-object").value(), "no") == 0) return;
+            n.setKind(ArtPause);
+            n.setDynamic(KeineDynamik);
+            n.setSlur(KeinBogen);
+        }
+        wert(n, t, ticks(d));
+        if (n.istTon()) bindungen(n, t);
+        if (t.notations) zeichen(n, t.notations);
+        const long zeit = ticks(anfang);
+        if (!akkord) {
+            // The marks of the directions before it and a running hairpin.
+            for (auto it = marken_.begin(); it != marken_.end();) {
+                if (it->schluessel == v || (it->schluessel.empty() && it->staff == staff)) {
+                    if (it->dynamik != KeineDynamik) n.setDynamic(it->dynamik);
+                    if (it->verzierung && n.ornament() == 0) n.setOrnament(it->verzierung);
+                    it = marken_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            if (n.dynamic() == KeineDynamik && !keile_.empty()) {
+                auto it = keile_.find(v);
+                if (it == keile_.end()) it = keile_.find("#" + std::to_string(staff));
+                if (it != keile_.end() && it->second) n.setDynamic(it->second);
+            }
+        }
+        st.ereignisse.push_back({zeit, folge_++, n});
+        if (t.lied)
+            for (xml_node l : k.children("lyric"))
+                lied(st, l, zeit);
+    }
+
+    NOTE ton(const std::string& schritt, double alter, int oktave) {
+        static const char schritte[] = "CDEFGAB";
+        const char* p = schritt.size() == 1 ? std::strchr(schritte, schritt[0]) : nullptr;
+        if (!p || !*p) {
+            aus_.merkeZeichen("step");
+            p = schritte;
+        }
+        long a = std::isfinite(alter) ? std::lround(alter) : 0;
+        if (a != alter || a < -2 || a > 2) aus_.merkeZeichen("alter");
+        a = std::clamp(a, -2L, 2L);
+        const int o = std::clamp(oktave + 3, 0, 15);
+        NOTE n = NeueNote(static_cast<unsigned>(p - schritte), static_cast<int>(a),
+                          static_cast<unsigned>(o), 4);
+        n.setSlur(KeinBogen);
+        n.setDynamic(KeineDynamik);
+        return n;
+    }
+
+    // The note value: from <type>, dots and a triplet, else from the length.
+    void wert(NOTE& n, const NotenTeile& t, long laenge) {
+        unsigned d = DauerAusTyp(t.type.text().as_string());
+        unsigned punkte = t.punkte;
+        if (xml_node tm = t.zeit) {
+            const int ist = tm.child("actual-notes").text().as_int();
+            const int normal = tm.child("normal-notes").text().as_int();
+            if (ist == 3 && normal == 2 && d >= 1 && d <= 64) {
+                d = d * 3 / 2;
+                if (d == 1) d = 0;
+                if (punkte) aus_.merke(txt::AusgelassenWerte);
+                punkte = 0;
+            } else if (ist != normal) {
+                aus_.merke(txt::AusgelassenTuplets);
+            }
+        }
+        if (d == 0) {
+            // From the length alone: the value that fits exactly, else the nearest shorter.
+            static const unsigned werte[] = {1, 2, 4, 8, 16, 32, 64, 3, 6, 12, 24, 48, 96};
+            long best = -1;
+            for (unsigned w : werte)
+                for (unsigned p = 0; p <= (w % 3 ? 2u : 0u); ++p) {
+                    NOTE probe = n;
+                    probe.setDuration(w);
+                    probe.setDots(p);
+                    const long l = LaengeTicks(probe);
+                    if (l <= laenge && l > best) {
+                        best = l;
+                        d = w;
+                        punkte = p;
+                    }
+                }
+            if (best != laenge && laenge > 0) aus_.merke(txt::AusgelassenWerte);
+            if (d == 0) d = 64;
+        }
+        n.setDuration(d);
+        n.setDots(std::min(punkte, 2u));
+    }
+
+    void bindungen(NOTE& n, const NotenTeile& t) {
+        const bool anfang = t.bindungAnfang, ende = t.bindungEnde;
+        bool bogenAnfang = false, bogenEnde = false;
+        for (xml_node s : t.notations.children("slur")) {
+            bogenAnfang = bogenAnfang || std::strcmp(s.attribute("type").value(), "start") == 0;
+            bogenEnde = bogenEnde || std::strcmp(s.attribute("type").value(), "stop") == 0;
+        }
+        if (anfang && ende)
+            n.setSlur(KeinBogen);
+        else if (anfang || (!ende && bogenAnfang))
+            n.setSlur(0);
+        else if (ende || bogenEnde)
+            n.setSlur(2);
+    }
+
+    void setzeZeichen(NOTE& n, unsigned code, const std::string& name) {
+        if (code == 0) {
+            aus_.merkeZeichen(name);
+        } else if (n.ornament() == 0) {
+            n.setOrnament(code);
+        } else if (n.ornament() != code) {
+            aus_.merkeZeichen(name);
+        }
+    }
+
+    void zeichen(NOTE& n, xml_node nt) {
+        for (xml_node o : nt.children("ornaments")) {
+            const bool triller = static_cast<bool>(o.child("trill-mark"));
+            bool wellen = false;
+            for (xml_node w : o.children("wavy-line"))
+                if (std::strcmp(w.attribute("type").value(), "start") == 0) {
+                    setzeZeichen(n,
+                                 VerzierungsCode(Zeichenort::Verzierung, "wavy-line",
+                                                 w.attribute("number").as_int(1), false, triller),
+                                 "wavy-line");
+                    wellen = true;
+                }
+            for (xml_node z : o.children()) {
+                const std::string name = z.name();
+                if (name == "wavy-line" || name == "accidental-mark" ||
+                    (name == "trill-mark" && wellen))
+                    continue;
+                const bool lang = std::strcmp(z.attribute("long").value(), "yes") == 0;
+                setzeZeichen(n, VerzierungsCode(Zeichenort::Verzierung, name, 0, lang, false),
+                             name);
+            }
+        }
+        for (xml_node a : nt.children("articulations"))
+            for (xml_node z : a.children())
+                setzeZeichen(n,
+                             VerzierungsCode(Zeichenort::Artikulation, z.name(), 0, false, false),
+                             z.name());
+        for (xml_node a : nt.children("technical"))
+            for (xml_node z : a.children())
+                setzeZeichen(n, VerzierungsCode(Zeichenort::Technik, z.name(), 0, false, false),
+                             z.name());
+        if (nt.child("fermata"))
+            setzeZeichen(n, VerzierungsCode(Zeichenort::Fermate, "fermata", 0, false, false),
+                         "fermata");
+        if (xml_node a = nt.child("arpeggiate"))
+            setzeZeichen(n,
+                         VerzierungsCode(Zeichenort::Arpeggio, "arpeggiate",
+                                         std::clamp(a.attribute("number").as_int(1), 1, 6), false,
+                                         false),
+                         "arpeggiate");
+    }
+
+    void lied(IStimme& st, xml_node l, long zeit) {
+        const std::string nummer = l.attribute("number").value();
+        const std::string silbe = text(l.child("syllabic"));
+        std::string w;
+        for (xml_node t : l.children("text")) {
+            if (!w.empty()) w += '_';
+            w += t.text().as_string();
+        }
+        const bool offen = silbe == "begin" || silbe == "middle";
+        if (!nummer.empty() && nummer != "1") {
+            // Further stanzas go to the verse text.
+            std::string& s = verse_[nummer];
+            if (!s.empty() && !versOffen_[nummer]) s += ' ';
+            s += w;
+            versOffen_[nummer] = offen;
+            return;
+        }
+        const int index = wortListe(w, offen);
+        if (index < 0) return;
+        NOTE n;
+        n.setKind(ArtLiedtext);
+        n.setLyricPlace(std::strcmp(l.attribute("placement").value(), "above") == 0 ? 1 : 0);
+        const std::string j = l.attribute("justify").value();
+        n.setLyricAlign(j == "left" ? 0 : j == "center" ? 1 : 2);
+        st.ereignisse.push_back({zeit, folge_++, n, index});
+    }
+
+    void schliesseTeil(const std::string& id) {
+        if (stimmen_.empty()) return;
+        std::stable_sort(stimmen_.begin(), stimmen_.end(),
+                         [](const IStimme& a, const IStimme& b) { return a.staff < b.staff; });
+        const int teilNr = ++teile_;
+        std::set<int> ersteGesehen;
+        int nummer = 0;
+        for (IStimme& st : stimmen_) {
+            const bool erste = ersteGesehen.insert(st.staff).second;
+            std::vector<Ereignis> e = std::move(st.ereignisse);
+            for (const TeilEreignis& t : teilEreignisse_) {
+                const bool fuerStaff = t.staff == 0 || t.staff == st.staff;
+                if (fuerStaff && (!t.nurErste || erste)) e.push_back(t.e);
+            }
+            std::stable_sort(e.begin(), e.end(), [](const Ereignis& a, const Ereignis& b) {
+                if (a.zeit != b.zeit) return a.zeit < b.zeit;
+                const int ra = Rang(a.n), rb = Rang(b.n);
+                if (ra != rb) return ra < rb;
+                return a.folge < b.folge;
+            });
+            Fertig f;
+            f.teil = teilNr;
+            f.staff = st.staff;
+            f.ereignisse = std::move(e);
+            // Stems all one way: the voice's stem direction.
+            f.hals = st.frei || (st.hoch && st.tief) ? 0 : st.hoch ? 1 : st.tief ? 2 : 0;
+            std::string name;
+            // Without references from the notes, a part with one instrument per voice
+            // gives them in the order of its voices.
+            const std::vector<std::string>& reihe = teilInstrumente_[id];
+            if (st.instrument.empty() && reihe.size() > 1 && reihe.size() == stimmen_.size())
+                st.instrument = reihe[static_cast<std::size_t>(nummer)];
+            auto in = instrumente_.find(st.instrument);
+            if (in == instrumente_.end()) in = instrumente_.find(teilInstrument_[id]);
+            if (in != instrumente_.end()) {
+                f.kanal = in->second.kanal;
+                f.programm = in->second.programm;
+                if (!st.instrument.empty()) name = in->second.name;
+            }
+            ++nummer;
+            if (name.empty())
+                name = teilNamen_[id] + (nummer > 1 ? " " + std::to_string(nummer) : "");
+            f.name = name;
+            fertig_.push_back(std::move(f));
+        }
+        (void)id;
+    }
+
+    void baue() {
+        SATZ satz;
+        InitialisiereSatz(satz, dok_.piece);
+        satz.setTitle(satzTitel_);
+        satz.setComposer(satzKomponist_);
+        KANAL_EINST kanaele = dok_.EffektiveKanaele(-1);
+        (void)kanaele;
+        kanaele = dok_.piece.channels();
+        bool eigeneKanaele = false;
+        std::string lied;
+        int woerter = 0;
+        int teile = 0, staves = 0;
+        for (const Fertig& f : fertig_) {
+            teile = std::max(teile, f.teil);
+            staves = std::max(staves, f.staff);
+        }
+        const bool passt = teile <= 6 && staves <= 4;
+        std::vector<Platz> plaetze;
+        int vorigerTeil = 0, vorigerStaff = 0;
+        for (const Fertig& f : fertig_) {
+            STIMME st;
+            InitialisiereStimme(st, satz);
+            st.noten.clear();
+            st.setName(f.name);
+            st.setStemDirection(f.hals);
+            if (f.kanal >= 0 && f.kanal < 16) st.setMidiChannel(static_cast<uint8_t>(f.kanal));
+            if (f.programm >= 0 && f.programm < 128 && f.kanal >= 0 && f.kanal < 16 &&
+                kanaele.program(f.kanal) != f.programm) {
+                kanaele.setProgram(f.kanal, static_cast<uint8_t>(f.programm));
+                eigeneKanaele = true;
+            }
+            st.setSystem(static_cast<uint8_t>(std::min(f.teil, 255)));
+            st.setSubSystem(static_cast<uint8_t>(std::min(f.staff, 255)));
+            plaetze.push_back(f.teil != vorigerTeil     ? Platz::EigenesSystem
+                              : f.staff != vorigerStaff ? Platz::ZweiteZeile
+                                                        : Platz::GleicheZeile);
+            vorigerTeil = f.teil;
+            vorigerStaff = f.staff;
+            long zeit = 0;
+            for (const Ereignis& e : f.ereignisse) {
+                NOTE n = e.n;
+                if (e.worte >= 0) {
+                    const std::vector<std::string>& w = woerter_[static_cast<std::size_t>(e.worte)];
+                    n.setFirstWord(static_cast<unsigned>(std::min(woerter + 1, 65535)));
+                    n.setWordCount(static_cast<unsigned>(std::min<std::size_t>(w.size(), 255)));
+                    for (const std::string& x : w) {
+                        if (!lied.empty()) lied += ' ';
+                        lied += x;
+                        ++woerter;
+                    }
+                }
+                SetzeOffset(n, TickBruch(e.zeit - zeit));
+                zeit = e.zeit;
+                st.noten.push_back(n);
+            }
+            satz.stimmen.push_back(std::move(st));
+        }
+        if (eigeneKanaele) {
+            satz.setUsePieceChannels(0);
+            satz.setChannels(kanaele);
+        }
+        if (!lied.empty()) satz.noteText = lied;
+        std::string strophen = strophen_;
+        for (const auto& [nr, vers] : verse_) {
+            if (!strophen.empty()) strophen += '\n';
+            strophen += vers;
+        }
+        if (!strophen.empty()) satz.verseText = strophen;
+        if (passt) {
+            SYSTEME s = dok_.EffektiveSysteme(-1);
+            s.setSystemCount(static_cast<uint8_t>(std::max(teile, 1)));
+            for (int k = 0; k < 6; ++k) {
+                int n = 1;
+                for (const STIMME& st : satz.stimmen)
+                    if (st.system() == k + 1) n = std::max<int>(n, st.subSystem());
+                s.setStaffCount(k, static_cast<uint8_t>(n));
+            }
+            satz.setSystems(s);
+            satz.setUsePieceSystems(0);
+        } else {
+            VerteileAufSysteme(satz, dok_.EffektiveSysteme(-1), plaetze);
+            aus_.merke(txt::AusgelassenSysteme);
+        }
+        dok_.piece.saetze.push_back(std::move(satz));
+    }
+
+    struct Fertig {
+        int teil = 0;
+        int staff = 1;
+        int kanal = -1;
+        int programm = -1;
+        uint8_t hals = 0;
+        std::string name;
+        std::vector<Ereignis> ereignisse;
+    };
+
+    KVD& dok_;
+    Oberflaeche* ui_;
+    Ausgelassen aus_;
+    std::string satzTitel_, komponist_, satzKomponist_, strophen_;
+    std::map<std::string, std::string> teilNamen_, teilInstrument_;
+    std::map<std::string, Instrument> instrumente_;
+    std::map<std::string, std::vector<std::string>> teilInstrumente_;
+    std::vector<IStimme> stimmen_;
+    std::vector<TeilEreignis> teilEreignisse_;
+    std::vector<Marke> marken_;
+    std::map<std::string, unsigned> keile_;
+    std::vector<std::vector<std::string>> woerter_;
+    std::map<std::string, std::string> verse_;
+    std::map<std::string, bool> versOffen_;
+    std::vector<Fertig> fertig_;
+    double divisions_ = 1;
+    int hoechsterStaff_ = 1;
+    int teile_ = 0;
+    uint32_t folge_ = 0;
+};
+
+} // namespace
+
+bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
+                       const std::string& name) {
+    std::string entpackt;
+    const char* xml = reinterpret_cast<const char*>(daten);
+    std::size_t n = laenge;
+    if (IstMXL(daten, laenge)) {
+        if (!EntpackeMXL(daten, laenge, entpackt)) {
+            Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok,
+                  Text(txt::MusicXmlArchiv));
+            return false;
+        }
+        xml = entpackt.data();
+        n = entpackt.size();
+    }
+    pugi::xml_document doc;
+    // Values inside their elements: half the nodes, for files of a million notes.
+    const pugi::xml_parse_result r =
+        doc.load_buffer(xml, n, pugi::parse_default | pugi::parse_embed_pcdata);
+    if (!r) {
+        Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok,
+              std::string(r.description()) + " (Byte " + std::to_string(r.offset) + ")");
+        return false;
+    }
+    if (doc.child("score-timewise")) ZeitweiseZuTeilweise(doc);
+    Import import(dok, ui);
+    std::string detail;
+    if (const int fehler = import.lade(doc, name, detail)) {
+        Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok, detail);
+        return false;
+    }
+    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s) {
+        dok.MeldeEingefuegt(s, -1);
+        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
+            dok.MeldeEingefuegt(s, v);
+    }
+    dok.MeldeTitel();
+    const std::set<int>& was = import.ausgelassen().was;
+    if (!was.empty()) {
+        std::string liste;
+        for (int id : was) {
+            liste += (liste.empty() ? "" : ", ") + std::string(Text(id));
+            if (id != txt::AusgelassenZeichen) continue;
+            std::string namen;
+            for (const std::string& z : import.ausgelassen().zeichen)
+                namen += (namen.empty() ? "" : " ") + z;
+            liste += " (" + namen + ")";
+        }
+        Melde(ui, txt::MusicXmlAusgelassen, Symbol::Warnung, Knoepfe::Ok, liste);
+    }
+    return true;
+}
+
+DokumentLader LaderAllerFormate() {
+    DokumentLader l = AlleLader();
+    l.musicxml = Lade_MusicXML;
+    return l;
+}
+
+bool Lade_MusicXML(KVD& dok, Oberflaeche* ui, const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
+        return false;
+    }
+    std::vector<uint8_t> daten;
+    uint8_t puffer[65536];
+    std::size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0)
+        daten.insert(daten.end(), puffer, puffer + n);
+    const bool lesefehler = std::ferror(f) != 0;
+    std::fclose(f);
+    if (lesefehler) {
+        Melde(ui, txt::LeseFehler, Symbol::Fehler, Knoepfe::Ok);
+        return false;
+    }
+    std::string name = file;
+    Trenne_Pfad(name, &name);
+    Trenne_Extension(name, nullptr);
+    return LadeMusicXMLDaten(dok, ui, daten.data(), daten.size(), name);
+}
+
+} // namespace klav

@@ -1,0 +1,134 @@
+// MusicXML export and import through klavtool: a corpus of pieces comes back with the
+// same entries; damaged files and what the score cannot hold are reported.
+#include "musicxml/mxlexport.h"
+#include "musicxml/mxlimport.h"
+#include "musicxml_korpus.h"
+#include "programmlauf.h"
+#include "score/lader.h"
+#include "testumgebung.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace klav {
+namespace {
+
+// The dump lines with the fields a MusicXML round trip keeps (the README names the rest).
+std::string Vergleichbar(const std::string& dump) {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> behalten = {
+        {"piece", {"title", "composer", "movementCount"}},
+        {"movement", {"title", "composer", "voiceCount", "noteText", "verseText"}},
+        {"voice", {"name", "midiChannel", "system", "subSystem", "stemDirection", "noteCount"}},
+    };
+    std::istringstream in(dump);
+    std::string zeile, aus;
+    while (std::getline(in, zeile)) {
+        const std::string typ = zeile.substr(0, zeile.find(' '));
+        if (typ == "entry") {
+            const auto m = zeile.find(" markV=");
+            if (m != std::string::npos) zeile.erase(m, 8);
+            aus += zeile + "\n";
+            continue;
+        }
+        // Fields are name=value; a value may hold blanks up to the next name=.
+        std::vector<std::pair<std::string, std::string>> felder;
+        std::istringstream w(zeile.substr(typ.size()));
+        std::string wort;
+        while (w >> wort) {
+            const auto gleich = wort.find('=');
+            if (gleich != std::string::npos)
+                felder.push_back({wort.substr(0, gleich), wort.substr(gleich + 1)});
+            else if (!felder.empty())
+                felder.back().second += " " + wort;
+            else
+                felder.push_back({wort, ""});
+        }
+        aus += typ;
+        for (const auto& [t, namen] : behalten)
+            if (t == typ)
+                for (const auto& [name, wert] : felder)
+                    if (std::find(namen.begin(), namen.end(), name) != namen.end())
+                        aus += " " + name + "=" + wert;
+        aus += "\n";
+    }
+    return aus;
+}
+
+class MusicXml : public test::Umgebung, public ::testing::WithParamInterface<test::KorpusStueck> {
+  protected:
+    test::KlavtoolLauf klavtool(const std::string& argumente) { return test::Klavtool(argumente); }
+};
+
+TEST_P(MusicXml, ExportUndImportGebenDieselbenEintraege) {
+    const std::string name = GetParam().name;
+    {
+        KVD dok(&ui);
+        GetParam().baue(dok);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad(name + ".KVD"), false), 1);
+    }
+    for (const char* endung : {".musicxml", ".mxl"}) {
+        const std::string datei = pfad(name + endung);
+        const std::string zurueck = pfad(name + endung + ".KVD");
+        test::KlavtoolLauf l = klavtool("musicxml " + pfad(name + ".KVD") + " -o " + datei);
+        ASSERT_EQ(l.status, 0) << l.fehler;
+        l = klavtool("import-musicxml " + datei + " -o " + zurueck);
+        ASSERT_EQ(l.status, 0) << l.fehler;
+        const test::KlavtoolLauf vorher = klavtool("dump " + pfad(name + ".KVD"));
+        const test::KlavtoolLauf nachher = klavtool("dump " + zurueck);
+        ASSERT_EQ(vorher.status, 0);
+        EXPECT_EQ(Vergleichbar(nachher.ausgabe), Vergleichbar(vorher.ausgabe)) << endung;
+    }
+}
+
+// What other programs read from the export: each piece's MusicXML marks.
+TEST(MusicXmlExport, DieStueckeTragenIhreZeichen) {
+    const std::vector<std::pair<void (*)(KVD&), std::vector<std::string>>> faelle = {
+        {test::Klavier,
+         {"<staves>2</staves>", "<chord/>", "<backup>", "<accidental>natural</accidental>",
+          "<wedge type=\"crescendo\"", "<wedge type=\"stop\"", "<p/>", "<f/>", "<trill-mark/>",
+          "<staccato/>", "<slur type=\"start\"", "<dot/>", "<clef number=\"2\">",
+          "<fifths>1</fifths>", "<per-minute>100</per-minute>", "<midi-channel>3</midi-channel>",
+          "<instrument-name>Linke Hand</instrument-name>"}},
+        {test::Chor,
+         {"<voice>2</voice>", "<voice>4</voice>", "<time number=\"1\" symbol=\"common\">",
+          "<clef-octave-change>-1</clef-octave-change>", "<rest/>", "<stem>up</stem>",
+          "<stem>down</stem>"}},
+        {test::Lied,
+         {"<syllabic>begin</syllabic>", "<syllabic>end</syllabic>", "<text>Al</text>",
+          "<credit-type>verses</credit-type>", "<words>Refrain</words>", "justify=\"left\""}},
+        {test::Wiederholungen,
+         {"<repeat direction=\"forward\"/>", "<repeat direction=\"backward\"/>",
+          "<ending number=\"1\" type=\"start\">", "<ending number=\"1\" type=\"stop\"/>",
+          "<ending number=\"2\" type=\"start\">", "<barline location=\"middle\">",
+          "<bar-style>light-light</bar-style>", "<fermata"}},
+        {test::Wechsel,
+         {"<measure number=\"0\" implicit=\"yes\">", "<mode>minor</mode>",
+          "<beat-type>8</beat-type>", "<time symbol=\"cut\">", "<line>3</line>"}},
+        {test::Triolen,
+         {"<actual-notes>3</actual-notes>", "<tuplet type=\"start\" bracket=\"yes\"/>",
+          "<tuplet type=\"stop\"/>", "<tie type=\"start\"/>", "<tied type=\"stop\"/>",
+          "<tie type=\"stop\"/>"}},
+        {test::Zeichen,
+         {"<inverted-mordent long=\"yes\"/>", "<wavy-line type=\"start\" number=\"3\"/>",
+          "<arpeggiate number=\"6\"/>", "<pedal type=\"start\" line=\"no\"/>", "<down-bow/>",
+          "<detached-legato/>", "<ppp/>", "<fff/>"}},
+    };
+    for (const auto& [baue, marken] : faelle) {
+        KVD dok(nullptr);
+        baue(dok);
+        // Empty elements as the marks are written here: "<chord/>".
+        std::string xml = MusicXMLText(dok, 0);
+        for (auto p = xml.find(" />"); p != std::string::npos; p = xml.find(" />", p))
+            xml.erase(p, 1);
+        for (const std::string& m : marken)
+            EXPECT_NE(xml.find(m), std::string::npos) << dok.piece.title() << ": " << m;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Korpus, MusicXml, ::testing::ValuesIn(test::Korpus()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace klav

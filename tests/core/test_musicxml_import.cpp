@@ -1,0 +1,189 @@
+// The MusicXML import of files other programs write: timewise scores, backups and
+// forwards, divisions, chords; what the score cannot hold and damaged files.
+#include "common/texte.h"
+#include "common/textids.h"
+#include "musicxml/mxlcontainer.h"
+#include "musicxml/mxlimport.h"
+#include "testumgebung.h"
+#include "tools/brueche.h"
+
+#include <gtest/gtest.h>
+
+namespace klav {
+namespace {
+
+class MusicXmlImport : public test::Umgebung {
+  protected:
+    bool lade(KVD& dok, const std::string& xml) {
+        return LadeMusicXMLDaten(dok, &ui, reinterpret_cast<const uint8_t*>(xml.data()), xml.size(),
+                                 "datei");
+    }
+    // Onset and kind of every entry of a voice, "t:kind" blank-separated.
+    static std::string zeiten(const KVD& dok, int v) {
+        std::string s;
+        long t = 0;
+        for (const NOTE& n : dok.HoleStimme(0, v)->noten) {
+            t += OffsetTicks(n);
+            s += (s.empty() ? "" : " ") + std::to_string(t) + ":" + std::to_string(n.kind());
+        }
+        return s;
+    }
+};
+
+const char* const Teilweise = R"(<?xml version="1.0"?>
+<!DOCTYPE score-partwise PUBLIC "-//Recordare//DTD MusicXML 3.0 Partwise//EN" "http://www.musicxml.org/dtds/partwise.dtd">
+<score-partwise version="3.0">
+ <work><work-title>Probe</work-title></work>
+ <identification><creator type="composer">Jemand</creator></identification>
+ <part-list>
+  <score-part id="A"><part-name>Klavier</part-name></score-part>
+  <score-part id="B"><part-name>Flöte</part-name></score-part>
+ </part-list>
+ <part id="A">
+  <measure number="1">
+   <attributes><divisions>2</divisions><staves>2</staves>
+    <time><beats>2</beats><beat-type>4</beat-type></time>
+    <clef number="1"><sign>G</sign><line>2</line></clef>
+    <clef number="2"><sign>F</sign><line>4</line></clef></attributes>
+   <note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice><type>quarter</type><staff>1</staff></note>
+   <note><chord/><pitch><step>E</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice><type>quarter</type><staff>1</staff></note>
+   <note><pitch><step>D</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice><type>quarter</type><staff>1</staff></note>
+   <backup><duration>4</duration></backup>
+   <forward><duration>2</duration><voice>2</voice><staff>2</staff></forward>
+   <note><pitch><step>G</step><octave>2</octave></pitch><duration>2</duration><voice>2</voice><type>quarter</type><staff>2</staff></note>
+  </measure>
+  <measure number="2">
+   <attributes><divisions>6</divisions></attributes>
+   <note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><staff>1</staff></note>
+   <note><pitch><step>D</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><staff>1</staff></note>
+   <note><pitch><step>E</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><staff>1</staff></note>
+   <note><rest/><duration>6</duration><voice>1</voice><type>quarter</type><staff>1</staff></note>
+   <backup><duration>12</duration></backup>
+   <note><pitch><step>C</step><octave>3</octave></pitch><duration>12</duration><voice>2</voice><type>half</type><staff>2</staff></note>
+   <barline location="right"><bar-style>light-heavy</bar-style></barline>
+  </measure>
+ </part>
+ <part id="B">
+  <measure number="1">
+   <attributes><divisions>1</divisions></attributes>
+   <note><pitch><step>A</step><alter>-1</alter><octave>5</octave></pitch><duration>2</duration><type>half</type></note>
+  </measure>
+  <measure number="2">
+   <note><pitch><step>B</step><octave>5</octave></pitch><duration>2</duration><type>half</type></note>
+  </measure>
+ </part>
+</score-partwise>
+)";
+
+TEST_F(MusicXmlImport, BackupsForwardsDivisionsUndAkkordeWerdenZuOffsets) {
+    KVD dok(&ui);
+    ASSERT_TRUE(lade(dok, Teilweise));
+    EXPECT_TRUE(ui.meldungen.empty());
+    EXPECT_EQ(dok.piece.title(), "Probe");
+    EXPECT_EQ(dok.piece.composer(), "Jemand");
+    ASSERT_EQ(dok.HoleStimmenAnzahl(0), 3);
+    // Part A: voice 1 on staff 1, voice 2 on staff 2; part B on a system of its own.
+    EXPECT_EQ(dok.HoleStimme(0, 0)->system(), 1);
+    EXPECT_EQ(dok.HoleStimme(0, 0)->subSystem(), 1);
+    EXPECT_EQ(dok.HoleStimme(0, 1)->subSystem(), 2);
+    EXPECT_EQ(dok.HoleStimme(0, 2)->system(), 2);
+    EXPECT_EQ(dok.HoleStimme(0, 2)->name(), "Flöte");
+    // Clef, meter, the chord, the bar after two quarters (192), the triplets in 32ths.
+    EXPECT_EQ(zeiten(dok, 0), "0:8 0:10 0:0 0:2 96:1 192:11 192:0 224:1 256:2 288:7 384:11");
+    EXPECT_EQ(zeiten(dok, 1), "0:8 0:10 96:4 192:11 192:0 384:11");
+    EXPECT_EQ(dok.HoleStimme(0, 0)->noten[6].duration(), 12u);
+    EXPECT_EQ(dok.HoleStimme(0, 0)->noten.back().barType(), 3u);
+    EXPECT_EQ(dok.HoleStimme(0, 2)->noten[0].accidental(), -1);
+    EXPECT_EQ(dok.HoleStimme(0, 2)->noten[0].octave(), 8u);
+}
+
+TEST_F(MusicXmlImport, ZeitweisePartiturWieTeilweise) {
+    std::string zeitweise = R"(<?xml version="1.0"?>
+<score-timewise version="3.1">
+ <work><work-title>Probe</work-title></work>
+ <part-list>
+  <score-part id="A"><part-name>Oben</part-name></score-part>
+  <score-part id="B"><part-name>Unten</part-name></score-part>
+ </part-list>
+ <measure number="1">
+  <part id="A"><attributes><divisions>1</divisions></attributes>
+   <note><pitch><step>C</step><octave>4</octave></pitch><duration>2</duration><type>half</type></note></part>
+  <part id="B"><attributes><divisions>1</divisions></attributes>
+   <note><pitch><step>E</step><octave>3</octave></pitch><duration>2</duration><type>half</type></note></part>
+ </measure>
+ <measure number="2">
+  <part id="A"><note><pitch><step>D</step><octave>4</octave></pitch><duration>2</duration><type>half</type></note></part>
+  <part id="B"><note><pitch><step>F</step><octave>3</octave></pitch><duration>2</duration><type>half</type></note></part>
+ </measure>
+</score-timewise>
+)";
+    KVD dok(&ui);
+    ASSERT_TRUE(lade(dok, zeitweise));
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(dok.HoleStimmenAnzahl(0), 2);
+    EXPECT_EQ(dok.HoleStimme(0, 0)->name(), "Oben");
+    EXPECT_EQ(zeiten(dok, 0), "0:0 192:11 192:1 384:11");
+    EXPECT_EQ(zeiten(dok, 1), "0:2 192:11 192:3 384:11");
+    EXPECT_EQ(dok.HoleStimme(0, 1)->system(), 2);
+}
+
+TEST_F(MusicXmlImport, WasDasStueckNichtHaltenKannWirdEinmalGenannt) {
+    const std::string xml = R"(<score-partwise version="4.0">
+ <part-list><score-part id="P"><part-name>X</part-name></score-part></part-list>
+ <part id="P"><measure number="1">
+  <attributes><divisions>4</divisions><staves>2</staves></attributes>
+  <note><grace/><pitch><step>D</step><octave>4</octave></pitch><voice>1</voice><type>eighth</type></note>
+  <note><grace/><pitch><step>E</step><octave>4</octave></pitch><voice>1</voice><type>eighth</type></note>
+  <note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><voice>1</voice><type>quarter</type><staff>1</staff></note>
+  <note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><voice>1</voice><type>quarter</type><staff>2</staff></note>
+  <note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>16th</type><time-modification><actual-notes>5</actual-notes><normal-notes>4</normal-notes></time-modification><staff>1</staff>
+   <notations><technical><fingering>3</fingering></technical></notations></note>
+ </measure></part>
+</score-partwise>)";
+    KVD dok(&ui);
+    ASSERT_TRUE(lade(dok, xml));
+    ASSERT_EQ(ui.meldungen.size(), 1u);
+    EXPECT_EQ(ui.meldungen[0].id, txt::MusicXmlAusgelassen);
+    for (int id : {txt::AusgelassenVorschlaege, txt::AusgelassenTuplets,
+                   txt::AusgelassenStaffwechsel, txt::AusgelassenZeichen})
+        EXPECT_NE(ui.meldungen[0].text.find(Text(id)), std::string::npos) << Text(id);
+    EXPECT_NE(ui.meldungen[0].text.find("fingering"), std::string::npos);
+    // The grace notes are gone, the others stay in their voice at their times; the
+    // measure ends with a bar line.
+    EXPECT_EQ(zeiten(dok, 0), "0:0 96:0 192:0 216:11");
+}
+
+TEST_F(MusicXmlImport, KaputteDateienSindEineKlareMeldung) {
+    struct Fall {
+        std::string daten;
+        std::string detail;
+    };
+    const std::vector<Fall> faelle = {
+        {"<score-partwise><part id=\"P\"><measure>", "Start-end tags mismatch"},
+        {"<html><body/></html>", Text(txt::MusicXmlKeinePartitur)},
+        {std::string("PK\x03\x04kaputt", 10), Text(txt::MusicXmlArchiv)},
+    };
+    for (const Fall& f : faelle) {
+        ui.meldungen.clear();
+        KVD dok(&ui);
+        EXPECT_FALSE(lade(dok, f.daten));
+        ASSERT_EQ(ui.meldungen.size(), 1u);
+        EXPECT_EQ(ui.meldungen[0].id, txt::MusicXmlUnlesbar);
+        EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Fehler);
+        EXPECT_NE(ui.meldungen[0].text.find(f.detail), std::string::npos) << ui.meldungen[0].text;
+        EXPECT_EQ(dok.HoleSatzAnzahl(), 0);
+    }
+}
+
+TEST_F(MusicXmlImport, ContainerOhneContainerXmlNimmtDiePartitur) {
+    std::vector<uint8_t> archiv;
+    ASSERT_TRUE(PackeMXL(Teilweise, archiv));
+    std::string xml;
+    ASSERT_TRUE(EntpackeMXL(archiv.data(), archiv.size(), xml));
+    EXPECT_EQ(xml, Teilweise);
+    // A score larger than the limit is refused, not read.
+    EXPECT_FALSE(EntpackeMXL(archiv.data(), archiv.size(), xml, 100));
+}
+
+} // namespace
+} // namespace klav
