@@ -147,6 +147,15 @@ class TestGraphikKlick : public QObject {
         QTest::mouseClick(FindeId<QToolButton>(d, 11319), Qt::LeftButton);
         QVERIFY(!d->palette());
 
+        // Its own keys: "n" gives the note back; the digits are the editor's alone.
+        g->Befehl(11502);
+        d->activateWindow();
+        QTest::keyClick(d, Qt::Key_N);
+        QCOMPARE(g->editor().werkzeug.durationIndex, int16_t{2});
+        QCOMPARE(g->editor().werkzeug.pointerId, int16_t{3103});
+        QVERIFY(!FindeId<QAction>(d, 11511));
+        QVERIFY(FindeId<QAction>(d, 11510));
+
         // Neither a close request nor Escape closes it; its editor does.
         d->close();
         QTest::keyClick(d, Qt::Key_Escape);

@@ -7,7 +7,9 @@
 #include "common/textids.h"
 #include "editors/notation.h"
 #include "editors/werkzeugleiste.h"
+#include "editors/werkzeugtasten.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -128,6 +130,19 @@ WerkzeugleisteDialog::WerkzeugleisteDialog(Werkzeugleiste& leiste, Oberflaeche* 
         if (i >= 0 && i != leiste_.letzteWortAnzeige()) leiste_.SetzeLetztesWort(i);
         Zeige();
     });
+    // Accelerator table 11500: the editor's tool keys without the digits.
+    for (const TastenBefehl& t : WerkzeugTasten()) {
+        if (NurImEditor(t.id)) continue;
+        auto* a = new QAction(this);
+        a->setShortcut(t.taste);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        SetzeId(a, t.id);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, id = t.id] {
+            leiste_.Befehl(id);
+            Zeige();
+        });
+    }
     Zeige();
     // Without a stored position it stands at the editor's right edge, room for the
     // palettes on its left.
