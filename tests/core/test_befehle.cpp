@@ -105,6 +105,27 @@ TEST(Befehle, JederMenuepunktHatTextUndRoute) {
     EXPECT_TRUE(PopupMenu(999).empty());
 }
 
+// The steps sit in "~Setzen" as the dialog commands with the keys' hints; the keys send
+// the commands that run a step at once.
+TEST(Befehle, SetzenMenueMitDenDialogen) {
+    std::vector<const MenuPunkt*> alle;
+    auto leiste = Menueleiste();
+    sammle(leiste, alle);
+    const MenuPunkt* setzen = nullptr;
+    for (const MenuPunkt* p : alle)
+        if (p->id == 164) setzen = p;
+    ASSERT_NE(setzen, nullptr);
+    std::vector<int> ids;
+    for (const MenuPunkt& p : setzen->unter)
+        ids.push_back(p.id);
+    EXPECT_EQ(ids, (std::vector<int>{165, 167, 169, 0, 171, 172, 173}));
+    EXPECT_STREQ(Text(165), "~1. LaTeX... \tF7");
+    EXPECT_STREQ(Text(167), "~2. MusiXflx... \tUmsch+F7");
+    EXPECT_STREQ(Text(169), "~3. LaTeX... \tStrg+F7");
+    EXPECT_STREQ(SucheBefehl(165)->taste, "");
+    EXPECT_STREQ(SucheBefehl(166)->taste, "F7");
+}
+
 TEST(Befehle, KaskadenUndIhreStandardpunkte) {
     std::map<int, int> standard;
     std::vector<const MenuPunkt*> alle;

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace klav {
 namespace {
@@ -44,6 +45,15 @@ TEST(HoleSequencer, SynthesizerZuerstDannJederAlsaPort) {
     EXPECT_EQ(l.namen, (std::vector<std::string>{"FluidSynth", "20:0 Synth A", "128:1 Synth B"}));
     zwei.da = false;
     EXPECT_EQ(ListeGeraete(true, zwei).namen, (std::vector<std::string>{"FluidSynth"}));
+}
+
+TEST(HoleSequencer, OhneAlsaSequencerNurDerSynthesizer) {
+    struct stat st {};
+    if (stat("/dev/snd/seq", &st) == 0) GTEST_SKIP() << "this machine has an ALSA sequencer";
+    // The list takes no window: it has nowhere to show a box.
+    EXPECT_FALSE(SystemAlsaPorts().Vorhanden());
+    EXPECT_EQ(HoleSequencer().namen, std::vector<std::string>{"FluidSynth"});
+    EXPECT_TRUE(MMPMInst());
 }
 
 class Geraet1 : public test::Umgebung {
@@ -97,7 +107,10 @@ TEST_F(Geraet1, SpieltDieDateiHoerbarSoLangWieSieIst) {
     ASSERT_TRUE(w.gueltig);
     EXPECT_GT(w.spitze, 1000);
     EXPECT_NEAR(w.ersterKlangMs, 0, 50);
-    EXPECT_NEAR(w.letzterKlangMs - w.ersterKlangMs, laenge, 50);
+    // The chord sounds to the end of the file; after its note-off only its release may
+    // ring on, while the device is still open.
+    EXPECT_GT(w.letzterKlangMs - w.ersterKlangMs, laenge - 50.0);
+    EXPECT_LT(w.letzterKlangMs - w.ersterKlangMs, laenge + 400.0);
 }
 
 TEST_F(Geraet1, StummSendetNullUndBleibtStill) {

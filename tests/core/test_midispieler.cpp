@@ -103,11 +103,11 @@ TEST_F(Spieler, DreiSaetzeMitSatzpausenBisZumEnde) {
     EXPECT_EQ(anzeige.texte[spieler::SatzTitel], "Erster");
     EXPECT_FALSE(anzeige.aktiv[spieler::VorigerSatz]);
     EXPECT_TRUE(anzeige.aktiv[spieler::NaechsterSatz]);
-    double musik = 0;
+    std::vector<double> laengen;
     for (const SpielSatz& s : spieler->plan().saetze) {
         SmfInhalt i;
         ASSERT_TRUE(LadeSmf(s.datei, i));
-        musik += i.LaengeMs();
+        laengen.push_back(i.LaengeMs());
     }
     spieler->Befehl(spieler::Spielen);
     ASSERT_TRUE(bisStop(20s));
@@ -125,7 +125,18 @@ TEST_F(Spieler, DreiSaetzeMitSatzpausenBisZumEnde) {
     test::WavKlang w = test::LiesWav(wav);
     ASSERT_TRUE(w.gueltig);
     EXPECT_GT(w.spitze, 1000);
-    EXPECT_NEAR(w.letzterKlangMs - w.ersterKlangMs, musik + 2 * 2000, 50);
+    // Each movement starts where the one before it ended, after the two seconds of the
+    // pause (a window timer, which a busy machine may serve a little late); each sounds
+    // at least as long as its file says (its last notes may ring on in their release).
+    ASSERT_EQ(w.abschnitte.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GT(w.abschnitte[i].second - w.abschnitte[i].first, laengen[i] - 50) << i;
+        if (i > 0) {
+            EXPECT_NEAR(w.abschnitte[i].first - w.abschnitte[i - 1].first, laengen[i - 1] + 2000,
+                        50 + 100)
+                << i;
+        }
+    }
 }
 
 TEST_F(Spieler, FuenfSekundenZurueckUndVor) {

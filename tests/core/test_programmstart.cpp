@@ -4,14 +4,13 @@
 #include "common/programmstart.h"
 #include "common/textids.h"
 #include "common/umgebungsdatei.h"
+#include "sitzungsaufzeichner.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 namespace klav {
@@ -110,6 +109,7 @@ TEST(Umgebungsdatei, ZeilenUndFortsetzungen) {
         {"PATH=/a:\n+/b\r\nX=1\r\n\n\nY=\n", {"PATH=/a:/b", "X=1", "Y="}},
         {"P=/a\n+:/b\n+/c\n+\n", {"P=/a:/b:/c"}},
         {"", {}},
+        {"+\n+/x\nX=1\n", {"/x", "X=1"}}, // nothing to continue: an entry of its own
     };
     for (const Fall& f : faelle) {
         const auto e = UmgebungsEintraege(f.text);
@@ -122,40 +122,6 @@ TEST(Umgebungsdatei, ZeilenUndFortsetzungen) {
     EXPECT_FALSE(UmgebungsEintraege(voll + "y"));
     EXPECT_FALSE(UmgebungsEintraege("A=" + std::string(UmgebungsBlockGroesse - 5, 'x') + "\n+y"));
 }
-
-// What the output window would show, and the end notices, as they arrive.
-class Anzeige : public SitzungsAnzeige {
-  public:
-    void Begonnen(ProgrammHandle h, const std::string& titel) override {
-        std::lock_guard<std::mutex> l(m);
-        protokoll += "begonnen " + std::to_string(h) + " " + titel + "\n";
-    }
-    void Ausgabe(ProgrammHandle h, const std::string& text, bool fehler) override {
-        std::lock_guard<std::mutex> l(m);
-        (fehler ? err : out) += text;
-        if (h != 0 && protokoll.find("begonnen " + std::to_string(h)) == std::string::npos)
-            protokoll += "ausgabe vor dem beginn\n";
-    }
-    void Beendet(ProgrammHandle h, const ProzessErgebnis& e) override {
-        std::lock_guard<std::mutex> l(m);
-        protokoll += "beendet " + std::to_string(h) + " " + std::to_string(e.status) + "\n";
-    }
-    ProgrammEndeMeldung Melder() {
-        return [this](ProgrammHandle h, const ProzessErgebnis& e) {
-            std::lock_guard<std::mutex> l(m);
-            enden.push_back({h, e});
-            cv.notify_all();
-        };
-    }
-    bool WarteAufEnde(std::size_t n) {
-        std::unique_lock<std::mutex> l(m);
-        return cv.wait_for(l, 20s, [&] { return enden.size() >= n; });
-    }
-    std::mutex m;
-    std::condition_variable cv;
-    std::string protokoll, out, err;
-    std::vector<std::pair<ProgrammHandle, ProzessErgebnis>> enden;
-};
 
 class Programmstart : public test::Umgebung {
   protected:
@@ -178,7 +144,7 @@ class Programmstart : public test::Umgebung {
         s << f.rdbuf();
         return s.str();
     }
-    Anzeige anzeige;
+    test::SitzungsAufzeichner anzeige;
 };
 
 TEST_F(Programmstart, TextsitzungZeigtAusgabeUndMeldetDasEnde) {

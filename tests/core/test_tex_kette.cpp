@@ -1,6 +1,7 @@
 // The typesetting chain on the process layer: the programs of the MUSICTEX record, their
 // arguments and environment, and the chain's failures, with small stand-in programs.
 #include "common/prozess.h"
+#include "common/system.h"
 #include "common/verzeichnisse.h"
 #include "testumgebung.h"
 #include "typeset/programme.h"
@@ -88,6 +89,8 @@ TEST_F(TexKette, ProgrammeAusDemMusictexSatz) {
 }
 
 TEST_F(TexKette, UmgebungDerGestartetenTeXProgramme) {
+    // The library directory is remembered per process: this profile's (none) holds.
+    SetzeDllVerzeichnis(&ui);
     ::setenv("LD_LIBRARY_PATH", "/a::/b", 1);
     ::setenv("KLAV_GEERBT", "1", 1);
     v.setPfad(VERZEICHNISSE::Bibliothek, "/l");

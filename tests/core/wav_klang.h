@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace klav::test {
 
@@ -17,9 +19,12 @@ struct WavKlang {
     double ersterKlangMs = -1; // the first sample above the threshold, -1 for silence
     double letzterKlangMs = -1;
     int spitze = 0;
+    // The stretches of sound (first and last loud sample, ms) between silences of at
+    // least the given length.
+    std::vector<std::pair<double, double>> abschnitte;
 };
 
-inline WavKlang LiesWav(const std::string& pfad, int schwelle = 64) {
+inline WavKlang LiesWav(const std::string& pfad, int schwelle = 64, double stilleMs = 500) {
     WavKlang w;
     const std::vector<uint8_t> b = LiesDatei(pfad);
     auto le16 = [&](std::size_t i) { return static_cast<uint32_t>(b[i] | b[i + 1] << 8); };
@@ -43,8 +48,12 @@ inline WavKlang LiesWav(const std::string& pfad, int schwelle = 64) {
                     const int s = static_cast<int16_t>(le16(anfang + (f * kanaele + k) * 2));
                     w.spitze = std::max(w.spitze, std::abs(s));
                     if (std::abs(s) < schwelle) continue;
-                    if (w.ersterKlangMs < 0) w.ersterKlangMs = f * 1000.0 / rate;
-                    w.letzterKlangMs = f * 1000.0 / rate;
+                    const double ms = f * 1000.0 / rate;
+                    if (w.ersterKlangMs < 0) w.ersterKlangMs = ms;
+                    if (w.abschnitte.empty() || ms - w.abschnitte.back().second >= stilleMs)
+                        w.abschnitte.push_back({ms, ms});
+                    w.abschnitte.back().second = ms;
+                    w.letzterKlangMs = ms;
                 }
             }
             return w;

@@ -13,6 +13,7 @@
 #include "score/note.h"
 #include "shell/befehle.h"
 #include "shell/hauptfenster.h"
+#include "typeset/programme.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/fensterregister.h"
 
@@ -166,14 +167,29 @@ class TestFensterfuehrung : public QObject {
         auto* liste = static_cast<ListenAnsicht*>(f.Liste()->liste());
         liste->setFocus();
         liste->setCurrentRow(0);
+        // The editor record stands for the desktop's editor: it writes down its file.
+        const QString editor = umgebung.pfad("editor"), geoeffnet = umgebung.pfad("geoeffnet");
+        {
+            QFile skript(editor);
+            QVERIFY(skript.open(QIODevice::WriteOnly));
+            skript.write("#!/bin/sh\necho \"$1\" > " + geoeffnet.toUtf8() + "\n");
+            skript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        MUSICTEX m = MUSICTEX::Standard(VERZEICHNISSE::Standard().texFilesDir());
+        PROG_PAR e = m.programm(MUSICTEX::Editor);
+        e.setProgramPath(editor.toStdString());
+        m.setProgramm(MUSICTEX::Editor, e);
+        SchreibeIniMusicTeX(nullptr, m);
         QSignalSpy befehle(&f, &Hauptfenster::BefehlVerteilt);
         Antworter antworter;
-        antworter.knopf(QMessageBox::Ok);
         QTest::keyClick(liste, Qt::Key_F2);
-        QTRY_VERIFY(antworter.fertig());
         QCOMPARE(befehle.size(), 1);
         QCOMPARE(befehle.front().front().toInt(), 163);
-        QCOMPARE(antworter.gesehen, QStringList{"17004"}); // not connected yet: it says so
+        QTRY_VERIFY(QFileInfo(geoeffnet).size() > 0);
+        QFile datei(geoeffnet);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(datei.readAll()),
+                 QString::fromStdString(f.Dokument()->texBase() + ".tex\n"));
         QVERIFY(!liste->benennt());
 
         liste->setCurrentRow(1);

@@ -6,6 +6,7 @@
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 
+#include "common/sitzungen.h"
 #include "common/speicher.h"
 
 #include <QApplication>
@@ -38,5 +39,7 @@ int main(int argc, char** argv) {
         rc = app.exec();
         klav::CloseHilfe();
     }
+    // Text programs end with the editor; graphical ones (a viewer) go on by themselves.
+    klav::Sitzungen::Alle().BeendeAlle();
     return rc;
 }

@@ -1,5 +1,7 @@
 #include "common/bearbeit.h"
 
+#include "common/texte.h"
+
 namespace klav {
 
 namespace {
@@ -28,7 +30,7 @@ bool Bearbeiten::HebeAbbruch(Oberflaeche* ui, const std::function<void()>& sperr
     int32_t vorher = 0;
     if (!cancelled.compare_exchange_strong(vorher, 1)) return false;
     if (sperreKnopf) sperreKnopf();
-    klav::Melde(ui, txt::BearbeitungAbgebrochen, Symbol::Warnung, Knoepfe::Abbruch);
+    klav::Melde(ui, abbruchText, Symbol::Warnung, Knoepfe::Abbruch);
     return true;
 }
 
@@ -72,8 +74,13 @@ void Bearbeiten::starte(Oberflaeche* ui) {
 
 Antwort Bearbeiten::Melde(Oberflaeche* ersatz, int textId, Symbol symbol, Knoepfe knoepfe,
                           const std::string& einsetzen) {
+    return MeldeText(ersatz, textId, TextMit(textId, einsetzen), symbol, knoepfe);
+}
+
+Antwort Bearbeiten::MeldeText(Oberflaeche* ersatz, int textId, const std::string& text,
+                              Symbol symbol, Knoepfe knoepfe) {
     Oberflaeche* ui = dialogWindow ? dialogWindow->Meldungen() : nullptr;
-    return klav::Melde(ui ? ui : ersatz, textId, symbol, knoepfe, einsetzen);
+    return klav::MeldeText(ui ? ui : ersatz, textId, text, symbol, knoepfe);
 }
 
 std::string FortschrittsText(int prozent, uint32_t barWidth) {

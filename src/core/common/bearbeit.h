@@ -32,6 +32,8 @@ class BearbeitenDialog {
     virtual void Befehl(int /*id*/) {}
     // Where the worker's own messages go (owned by the dialog), or null.
     virtual Oberflaeche* Meldungen() { return nullptr; }
+    // Appends text to the dialog's message field; a dialog without one ignores it.
+    virtual void Meldungstext(const std::string& /*text*/) {}
 };
 
 struct Bearbeiten {
@@ -42,6 +44,8 @@ struct Bearbeiten {
     // field the dialog's thread goes on changing.
     std::function<bool(Bearbeiten&)> worker;
     uint32_t barWidth = 23;
+    // The cancel notice (599 "Die Bearbeitung wurde ..."; the installer has its own).
+    int abbruchText = txt::BearbeitungAbgebrochen;
     // Set by the dialog's thread, polled by the worker.
     std::atomic<int32_t> cancelled{0};
     BearbeitenDialog* dialogWindow = nullptr;
@@ -75,6 +79,9 @@ struct Bearbeiten {
     // A message of the worker, shown by the dialog; ersatz when there is no dialog.
     Antwort Melde(Oberflaeche* ersatz, int textId, Symbol symbol, Knoepfe knoepfe,
                   const std::string& einsetzen = {});
+    // The same with the text already filled in.
+    Antwort MeldeText(Oberflaeche* ersatz, int textId, const std::string& text, Symbol symbol,
+                      Knoepfe knoepfe);
 };
 
 // A run without a window (the command-line tool): the worker runs on the calling

@@ -74,16 +74,21 @@ int IniPfadDlg(Oberflaeche* ui, std::string* out) {
             vorgabe = pfad;
             continue;
         }
-        uint8_t satz[PfadLaenge];
-        schreibeText(satz, PfadLaenge, pfad);
-        auto sys = oeffneSystemProfil();
-        if (!sys || !sys->Schreibe(IniApp, IniOrtSchluessel, satz, PfadLaenge)) {
-            Melde(ui, txt::IniOeffnen, Symbol::Warnung, Knoepfe::Abbruch);
-            return 0;
-        }
+        if (!SchreibeIniOrt(ui, pfad)) return 0;
         if (out) *out = pfad;
         return 1;
     }
+}
+
+int SchreibeIniOrt(Oberflaeche* ui, const std::string& pfad) {
+    uint8_t satz[PfadLaenge];
+    schreibeText(satz, PfadLaenge, pfad);
+    auto sys = oeffneSystemProfil();
+    if (!sys || !sys->Schreibe(IniApp, IniOrtSchluessel, satz, PfadLaenge)) {
+        Melde(ui, txt::IniOeffnen, Symbol::Warnung, Knoepfe::Abbruch);
+        return 0;
+    }
+    return 1;
 }
 
 std::unique_ptr<IniDatei> OeffneIni(Oberflaeche* ui) {

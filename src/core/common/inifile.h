@@ -40,6 +40,10 @@ std::string SystemProfilPfad();
 // The stored profile directory, or "" when none is recorded (or it cannot be read).
 std::string HoleIniOrt();
 
+// Records the profile directory under "INI DATEI 2.02" (260 bytes); message 4400 and 0
+// when the system profile cannot be written.
+int SchreibeIniOrt(Oberflaeche* ui, const std::string& pfad);
+
 // Asks for the profile directory until an existing one is given (message 4401
 // otherwise), stores it under "INI DATEI 2.02" and copies it to out. 0 when the
 // user gave none or it could not be stored.

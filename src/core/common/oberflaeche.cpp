@@ -6,6 +6,11 @@ namespace klav {
 
 Antwort Melde(Oberflaeche* ui, int textId, Symbol symbol, Knoepfe knoepfe,
               const std::string& einsetzen) {
+    return MeldeText(ui, textId, TextMit(textId, einsetzen), symbol, knoepfe);
+}
+
+Antwort MeldeText(Oberflaeche* ui, int textId, const std::string& text, Symbol symbol,
+                  Knoepfe knoepfe) {
     if (ui == nullptr) {
         switch (knoepfe) {
         case Knoepfe::Ok:
@@ -16,7 +21,7 @@ Antwort Melde(Oberflaeche* ui, int textId, Symbol symbol, Knoepfe knoepfe,
             return Antwort::Abbruch;
         }
     }
-    return ui->Nachricht(textId, TextMit(textId, einsetzen), symbol, knoepfe);
+    return ui->Nachricht(textId, text, symbol, knoepfe);
 }
 
 } // namespace klav

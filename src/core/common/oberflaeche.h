@@ -68,5 +68,8 @@ class Oberflaeche {
 // the message has nowhere to go and the default answer is returned.
 Antwort Melde(Oberflaeche* ui, int textId, Symbol symbol, Knoepfe knoepfe,
               const std::string& einsetzen = {});
+// The same with the text already filled in.
+Antwort MeldeText(Oberflaeche* ui, int textId, const std::string& text, Symbol symbol,
+                  Knoepfe knoepfe);
 
 } // namespace klav

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/bytes.h"
+#include "common/inifile.h"
 
 #include <string>
 
@@ -36,6 +37,14 @@ class PROG_PAR : public ByteBild<528> {
     static constexpr const char* RTMidiSchluessel = "RTMIDI 2.5";
     static PROG_PAR StandardRTMidi();
 };
+
+// The external sequencer's record in the profile ("RTMIDI 2.5"), its default when missing.
+inline int HoleIniRTMidi(Oberflaeche* ui, PROG_PAR& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, PROG_PAR::RTMidiSchluessel, r, PROG_PAR::StandardRTMidi(), p);
+}
+inline int SchreibeIniRTMidi(Oberflaeche* ui, const PROG_PAR& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, PROG_PAR::RTMidiSchluessel, r, p);
+}
 
 // The program types of the tool chain.
 namespace programm {

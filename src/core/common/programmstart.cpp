@@ -37,7 +37,8 @@ void OhneShellEscape(std::vector<std::string>& argumente) {
 
 ProgrammAufruf BaueProgrammAufruf(const PROG_PAR& p, const std::string& extra,
                                   const std::string& datei, int pfadModus,
-                                  const std::string& texDir) {
+                                  const std::string& texDir,
+                                  const std::vector<std::string>& anhang) {
     ProgrammAufruf a;
     a.programm = p.programPath();
     std::string argument = datei;
@@ -50,6 +51,7 @@ ProgrammAufruf BaueProgrammAufruf(const PROG_PAR& p, const std::string& extra,
     }
     if (!argument.empty() && argument[0] == '-') argument = "./" + argument;
     a.argumente = ProgrammArgumente(p.programParameters() + extra, argument, texDir);
+    a.argumente.insert(a.argumente.end(), anhang.begin(), anhang.end());
     if (p.programType() == programm::LaTeX) OhneShellEscape(a.argumente);
     return a;
 }
@@ -70,10 +72,11 @@ std::optional<std::vector<std::string>> ProgrammUmgebungFuer(Oberflaeche* ui, co
 
 ProgrammHandle TeX_Aufrufen(Oberflaeche* ui, ProgrammEndeMeldung beimEnde, const PROG_PAR& p,
                             const std::string* umgebungsDatei, const std::string& extra,
-                            const std::string& datei, int pfadModus, const std::string& texDir) {
+                            const std::string& datei, int pfadModus, const std::string& texDir,
+                            const std::vector<std::string>& anhang) {
     auto umgebung = ProgrammUmgebungFuer(ui, p, umgebungsDatei);
     if (!umgebung) return 0;
-    const ProgrammAufruf aufruf = BaueProgrammAufruf(p, extra, datei, pfadModus, texDir);
+    const ProgrammAufruf aufruf = BaueProgrammAufruf(p, extra, datei, pfadModus, texDir, anhang);
     ProzessAuftrag auftrag;
     auftrag.programm = aufruf.programm;
     auftrag.argumente = aufruf.argumente;

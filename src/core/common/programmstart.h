@@ -27,11 +27,13 @@ struct ProgrammAufruf {
 
 // The record's parameters followed by the extra parameters, split into arguments; then
 // every "%1" becomes the file (or the file is appended) and every "%2" the TeX directory.
-// A file name that begins with "-" is passed as "./-name", never as an option. LaTeX
-// records never get shell escape.
+// A file name that begins with "-" is passed as "./-name", never as an option. The
+// arguments of anhang (file names a dialog adds) follow as they stand. LaTeX records never
+// get shell escape.
 ProgrammAufruf BaueProgrammAufruf(const PROG_PAR& p, const std::string& extra,
                                   const std::string& datei, int pfadModus,
-                                  const std::string& texDir = {});
+                                  const std::string& texDir = {},
+                                  const std::vector<std::string>& anhang = {});
 
 // Removes the options that allow shell escape and puts "-no-shell-escape" in front when
 // it is missing.
@@ -53,8 +55,8 @@ std::optional<std::vector<std::string>> ProgrammUmgebungFuer(Oberflaeche* ui, co
 // the environment file, 508 when the program cannot be started.
 ProgrammHandle TeX_Aufrufen(Oberflaeche* ui, ProgrammEndeMeldung beimEnde, const PROG_PAR& p,
                             const std::string* umgebungsDatei, const std::string& extra,
-                            const std::string& datei, int pfadModus,
-                            const std::string& texDir = {});
+                            const std::string& datei, int pfadModus, const std::string& texDir = {},
+                            const std::vector<std::string>& anhang = {});
 
 // True when a session type shows the program's output in Klavaro (every type but 323).
 bool IstTextSitzung(int32_t sessionType);

@@ -434,10 +434,15 @@ bool Prozess::Warte(std::chrono::milliseconds dauer) {
 }
 
 ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag, const std::atomic<bool>* abbrechen) {
+    if (!abbrechen) return FuehreAus(auftrag, std::function<bool()>());
+    return FuehreAus(auftrag, [abbrechen] { return abbrechen->load(); });
+}
+
+ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag, const std::function<bool()>& abbrechen) {
     Prozess p(auftrag);
     if (abbrechen)
         while (!p.Warte(std::chrono::milliseconds(20)))
-            if (abbrechen->load()) p.Beende();
+            if (abbrechen()) p.Beende();
     return p.Warte();
 }
 

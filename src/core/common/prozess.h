@@ -72,8 +72,8 @@ class Prozess {
 
     Prozess();
     // Starts at once; Gestartet() tells whether it ran. beimEnde is called on the reading
-    // thread once the program has ended (not when the start failed) and must not destroy
-    // this object.
+    // thread once the program has ended (not when the start failed); it may destroy this
+    // object, whose thread is then let go.
     explicit Prozess(const ProzessAuftrag& auftrag, EndeMeldung beimEnde = {});
     ~Prozess();
     Prozess(Prozess&&) noexcept;
@@ -105,5 +105,7 @@ class Prozess {
 // true the program is terminated.
 ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag,
                           const std::atomic<bool>* abbrechen = nullptr);
+// The same with the cancel asked of a function (polled every few milliseconds).
+ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag, const std::function<bool()>& abbrechen);
 
 } // namespace klav

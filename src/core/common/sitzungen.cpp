@@ -16,23 +16,6 @@ void Sitzungen::SetzeAnzeige(SitzungsAnzeige* anzeige) {
     anzeige_ = anzeige;
 }
 
-void Sitzungen::aufraeumen(std::unique_lock<std::mutex>& l) {
-    // Ended programs leave the list here, on a thread of the caller: a program's own
-    // reading thread cannot wait for itself.
-    std::vector<std::shared_ptr<Eintrag>> weg;
-    for (auto it = eintraege_.begin(); it != eintraege_.end();) {
-        if (it->second->fertig) {
-            weg.push_back(std::move(it->second));
-            it = eintraege_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    l.unlock();
-    weg.clear();
-    l.lock();
-}
-
 void Sitzungen::beendet(ProgrammHandle h, const ProzessErgebnis& e) {
     ProgrammEndeMeldung meldung;
     bool mitAnzeige = false;
@@ -42,13 +25,24 @@ void Sitzungen::beendet(ProgrammHandle h, const ProzessErgebnis& e) {
         if (it == eintraege_.end()) return;
         meldung = std::move(it->second->beimEnde);
         mitAnzeige = it->second->mitAnzeige;
-        it->second->fertig = true;
+        it->second->beendet = true;
     }
     if (mitAnzeige) {
         std::lock_guard<std::mutex> l(anzeigeSperre_);
         if (anzeige_) anzeige_->Beendet(h, e);
     }
     if (meldung) meldung(h, e);
+    // The program leaves the list once everyone was told; its process object goes with
+    // it, here on its own reading thread, which it then lets go.
+    Prozess fertig;
+    {
+        std::lock_guard<std::mutex> l(sperre_);
+        auto it = eintraege_.find(h);
+        if (it == eintraege_.end()) return;
+        fertig = std::move(it->second->prozess);
+        eintraege_.erase(it);
+    }
+    endeSignal_.notify_all();
 }
 
 ProgrammHandle Sitzungen::Starte(ProzessAuftrag auftrag, bool mitAnzeige, const std::string& titel,
@@ -58,8 +52,7 @@ ProgrammHandle Sitzungen::Starte(ProzessAuftrag auftrag, bool mitAnzeige, const 
     eintrag->beimEnde = std::move(beimEnde);
     ProgrammHandle h;
     {
-        std::unique_lock<std::mutex> l(sperre_);
-        aufraeumen(l);
+        std::lock_guard<std::mutex> l(sperre_);
         if (ende_) return 0;
         h = naechster_++;
         eintraege_[h] = eintrag;
@@ -95,7 +88,7 @@ ProgrammHandle Sitzungen::Starte(ProzessAuftrag auftrag, bool mitAnzeige, const 
 bool Sitzungen::Laeuft(ProgrammHandle h) {
     std::lock_guard<std::mutex> l(sperre_);
     auto it = eintraege_.find(h);
-    return it != eintraege_.end() && !it->second->fertig;
+    return it != eintraege_.end() && !it->second->beendet;
 }
 
 void Sitzungen::Beende(ProgrammHandle h) {
@@ -105,21 +98,12 @@ void Sitzungen::Beende(ProgrammHandle h) {
 }
 
 bool Sitzungen::Warte(ProgrammHandle h, std::chrono::milliseconds dauer) {
-    std::shared_ptr<Eintrag> e;
-    {
-        std::lock_guard<std::mutex> l(sperre_);
-        auto it = eintraege_.find(h);
-        if (it == eintraege_.end()) return true;
-        e = it->second;
-    }
-    // The end notice may still be on its way: the program has ended when its
-    // process says so.
-    return e->prozess.Warte(dauer);
+    std::unique_lock<std::mutex> l(sperre_);
+    return endeSignal_.wait_for(l, dauer, [&] { return eintraege_.count(h) == 0; });
 }
 
 std::size_t Sitzungen::Laufende() {
-    std::unique_lock<std::mutex> l(sperre_);
-    aufraeumen(l);
+    std::lock_guard<std::mutex> l(sperre_);
     return eintraege_.size();
 }
 

@@ -4,6 +4,8 @@
 
 #include "common/prozess.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,7 +48,8 @@ class Sitzungen {
     bool Laeuft(ProgrammHandle h);
     // Asks a running program to end (and kills it when it does not).
     void Beende(ProgrammHandle h);
-    // Waits at most dauer for its end; true when it has ended (or is unknown).
+    // Waits at most dauer for its end and its notices; true when it has ended (or is
+    // unknown).
     bool Warte(ProgrammHandle h, std::chrono::milliseconds dauer);
     std::size_t Laufende();
     // When the editor ends: text programs are ended and waited for, graphical ones go on
@@ -57,16 +60,16 @@ class Sitzungen {
     struct Eintrag {
         Prozess prozess;
         bool mitAnzeige = false;
-        bool fertig = false;
+        bool beendet = false; // its notices are on their way
         ProgrammEndeMeldung beimEnde;
     };
     Sitzungen() = default;
-    void aufraeumen(std::unique_lock<std::mutex>& l);
     void beendet(ProgrammHandle h, const ProzessErgebnis& e);
 
     std::mutex anzeigeSperre_; // held while the display is called
     SitzungsAnzeige* anzeige_ = nullptr;
     std::mutex sperre_;
+    std::condition_variable endeSignal_;
     std::map<ProgrammHandle, std::shared_ptr<Eintrag>> eintraege_;
     ProgrammHandle naechster_ = 1;
     bool ende_ = false;

@@ -62,11 +62,34 @@ std::vector<int> DoppelteTextIds() {
     return doppelt;
 }
 
-std::string TextMit(int id, const std::string& einsetzen) {
-    std::string t = Text(id);
-    auto p = t.find("%s");
-    if (p != std::string::npos) t.replace(p, 2, einsetzen);
+namespace {
+
+std::string ersetze(std::string t, const char* platzhalter, const std::string& durch) {
+    auto p = t.find(platzhalter);
+    if (p != std::string::npos) t.replace(p, 2, durch);
     return t;
+}
+
+} // namespace
+
+std::string TextMit(int id, const std::string& einsetzen) {
+    return ersetze(Text(id), "%s", einsetzen);
+}
+
+std::string TextMitZahl(int id, long zahl, const std::string& einsetzen) {
+    return ersetze(ersetze(Text(id), "%d", std::to_string(zahl)), "%s", einsetzen);
+}
+
+std::string MeldungsTitel(int id) {
+    // The installer's own results carry its title.
+    switch (id) {
+    case txt::InstallationErfolgreich:
+    case txt::AuspackFehler:
+    case txt::ZielVoll:
+        return Text(txt::InstallationTitel);
+    default:
+        return "Klavaro";
+    }
 }
 
 } // namespace klav

@@ -31,7 +31,8 @@ std::optional<std::vector<std::string>> UmgebungsEintraege(const std::string& te
             vorher += rest;
             belegt += rest.size();
         } else {
-            if (zeile[0] == '+') zeile.erase(0, 1);
+            if (zeile[0] == '+') zeile.erase(0, 1); // nothing to continue
+            if (zeile.empty()) continue;
             belegt += zeile.size() + 1;
             eintraege.push_back(std::move(zeile));
         }

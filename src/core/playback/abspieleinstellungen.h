@@ -32,6 +32,16 @@ class PAUSEABSPIELEN : public ByteBild<10> {
     static PAUSEABSPIELEN Standard();
 };
 
+// Where device 1 sounds: an empty path for the audio output, else the WAV file it
+// renders into (a machine without sound, the tests).
+class KLANGDATEI : public ByteBild<260> {
+  public:
+    static constexpr const char* Schluessel = "KLANGDATEI 2.6";
+    std::string pfad() const { return text(0, 260); }
+    void setPfad(const std::string& p) { setText(0, 260, p); }
+    static KLANGDATEI Standard() { return {}; }
+};
+
 // "MMPM PLAY 2.5 DEVICE %d": the player settings of one device.
 std::string PlayIniSchluessel(int geraet);
 inline int HoleIniPlayINI(Oberflaeche* ui, PLAYINI& r, int geraet, IniDatei* p = nullptr) {
@@ -43,6 +53,12 @@ inline int SchreibeIniPlayINI(Oberflaeche* ui, const PLAYINI& r, int geraet,
 }
 inline int HoleIniPauseAbspielen(Oberflaeche* ui, PAUSEABSPIELEN& r, IniDatei* p = nullptr) {
     return HoleIniRecord(ui, r, p);
+}
+inline int HoleIniKlangdatei(Oberflaeche* ui, KLANGDATEI& r, IniDatei* p = nullptr) {
+    return HoleIniRecord(ui, r, p);
+}
+inline int SchreibeIniKlangdatei(Oberflaeche* ui, const KLANGDATEI& r, IniDatei* p = nullptr) {
+    return SchreibeIniRecord(ui, r, p);
 }
 inline int SchreibeIniPauseAbspielen(Oberflaeche* ui, const PAUSEABSPIELEN& r,
                                      IniDatei* p = nullptr) {

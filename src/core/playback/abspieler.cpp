@@ -6,7 +6,7 @@ namespace klav {
 
 namespace {
 constexpr uint8_t NoteAus = 0x80, NoteAn = 0x90, Regler = 0xB0;
-constexpr uint8_t AlleNotenAus = 123;
+constexpr uint8_t AllerKlangAus = 120, AlleNotenAus = 123;
 
 bool istAus(const SpielEreignis& e) {
     const uint8_t art = e.status & 0xF0;
@@ -50,7 +50,11 @@ void Abspieler::alleAus() {
             for (; an_[k][t] > 0; --an_[k][t])
                 ziel_.Sende(static_cast<uint8_t>(NoteAus | k), static_cast<uint8_t>(t), 0);
         }
-        if (benutzt_.test(k)) ziel_.Sende(static_cast<uint8_t>(Regler | k), AlleNotenAus, 0);
+        // Stopped music is silent at once, as a tape stops: no note rings on in its
+        // release, and the sound ends where the file does.
+        if (!benutzt_.test(k)) continue;
+        ziel_.Sende(static_cast<uint8_t>(Regler | k), AllerKlangAus, 0);
+        ziel_.Sende(static_cast<uint8_t>(Regler | k), AlleNotenAus, 0);
     }
 }
 

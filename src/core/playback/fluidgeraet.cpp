@@ -94,7 +94,14 @@ class FluidGeraet : public Geraet, public Klangausgabe {
             fluid_synth_key_pressure(synth_, k, d1, d2);
             break;
         case 0xB0:
-            fluid_synth_cc(synth_, k, d1, d2);
+            // The channel mode messages by the library's own calls: as controllers it
+            // takes them only on a basic channel.
+            if (d1 == 120)
+                fluid_synth_all_sounds_off(synth_, k);
+            else if (d1 == 123)
+                fluid_synth_all_notes_off(synth_, k);
+            else
+                fluid_synth_cc(synth_, k, d1, d2);
             break;
         case 0xC0:
             fluid_synth_program_change(synth_, k, d1);

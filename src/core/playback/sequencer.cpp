@@ -2,6 +2,7 @@
 
 #include "common/oberflaeche.h"
 #include "common/textids.h"
+#include "playback/abspieleinstellungen.h"
 #include "playback/geraete.h"
 
 #include <mutex>
@@ -45,9 +46,13 @@ void SetzeKlangdatei(const std::string& wavDatei) {
     klangdatei = wavDatei;
 }
 
-std::string Klangdatei() {
-    std::lock_guard<std::mutex> l(klangdateiMutex);
-    return klangdatei;
+std::string Klangdatei(Oberflaeche* ui) {
+    {
+        std::lock_guard<std::mutex> l(klangdateiMutex);
+        if (!klangdatei.empty()) return klangdatei;
+    }
+    KLANGDATEI k;
+    return HoleIniKlangdatei(ui, k) ? k.pfad() : std::string();
 }
 
 SequencerListe HoleSequencer(AlsaPorts& alsa) {
@@ -102,7 +107,7 @@ void MMPM::oeffne(const std::string& datei, uint16_t geraet, AlsaPorts& alsa) {
     // Device 1 is the synthesizer only where a soundfont makes it listed.
     const bool synth = !FindeSoundfont().empty();
     if (geraet == Synthesizer && synth) {
-        geraet_ = OeffneFluidSynth(Klangdatei(), fehler);
+        geraet_ = OeffneFluidSynth(Klangdatei(owner_), fehler);
     } else if (geraet >= 1) {
         const std::size_t n = geraet - 1 - (synth ? 1 : 0);
         if (!alsa.Vorhanden()) {
@@ -200,6 +205,10 @@ unsigned long MMPM::MIDILaenge() {
 
 bool MMPM::Spielt() {
     return werk_ && werk_->zustand() == Abspieler::Zustand::Spielt;
+}
+
+int MMPM::Klingend() {
+    return werk_ ? werk_->Klingend() : 0;
 }
 
 std::unique_ptr<MMPM> SpieleDatei(Oberflaeche* ui, const std::string& datei, uint16_t geraet,

@@ -47,10 +47,12 @@ SequencerListe ListeGeraete(bool synthesizer, AlsaPorts& alsa);
 // Whether any device can play at all.
 bool MMPMInst();
 
-// Device 1 renders into this WAV file instead of playing to the audio output ("" for
-// the audio output): for machines without sound and for the tests.
+// Device 1 renders into this WAV file instead of playing to the audio output, for
+// this process ("klavtool play -o"); "" leaves it to the profile's KLANGDATEI.
 void SetzeKlangdatei(const std::string& wavDatei);
-std::string Klangdatei();
+// Where device 1 sounds now: the file of SetzeKlangdatei, else the profile's, else ""
+// for the audio output.
+std::string Klangdatei(Oberflaeche* ui);
 
 // The error box of a device failure, with a Cancel button, owned by ui.
 void ShowMCIErrorMessage(Oberflaeche* ui, unsigned long code);
@@ -87,6 +89,8 @@ class MMPM {
     unsigned long MIDILaenge();
     // Whether it is playing now (not stopped or paused).
     bool Spielt();
+    // How many notes sound now.
+    int Klingend();
 
   private:
     bool pruefe(unsigned long fehler);

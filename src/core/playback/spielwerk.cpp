@@ -111,6 +111,11 @@ Abspieler::Zustand Spielwerk::zustand() {
     return abspieler_.zustand();
 }
 
+int Spielwerk::Klingend() {
+    std::lock_guard<std::mutex> l(mutex_);
+    return abspieler_.Klingend();
+}
+
 void Spielwerk::Sende(uint8_t status, uint8_t d1, uint8_t d2) {
     std::lock_guard<std::mutex> l(mutex_);
     ausgabe_.Sende(status, d1, d2);

@@ -39,6 +39,7 @@ class Spielwerk {
     double Tell();
     double LaengeMs();
     Abspieler::Zustand zustand();
+    int Klingend();
     // Sends one message outside the file (a volume controller) on the device's thread.
     void Sende(uint8_t status, uint8_t d1, uint8_t d2);
 

@@ -30,22 +30,37 @@ ErzeugenWahl ErzeugenStart(const AUSGABE& a, const ErzeugenWahl& gemerkt) {
         w.partitur = true;
         w.artWaehlbar = false;
     }
-    if (!a.fileName.empty()) {
+    const TexDateiFeld feld = TexDateiFeldStart(a);
+    w.datei = feld.datei;
+    w.dateiWaehlbar = feld.waehlbar;
+    if (!feld.waehlbar) {
         w.anhaengen = false;
         w.anhaengenWaehlbar = false;
-        w.datei = a.fileName;
-        w.dateiWaehlbar = false;
-    } else if (a.document) {
-        w.datei = a.document->texBase();
     }
     return w;
+}
+
+TexDateiFeld TexDateiFeldStart(const AUSGABE& a) {
+    TexDateiFeld f;
+    if (!a.fileName.empty()) {
+        f.datei = a.fileName;
+        f.waehlbar = false;
+    } else if (a.document) {
+        f.datei = a.document->texBase();
+    }
+    return f;
+}
+
+std::string TexDateiFeldUebernehmen(AUSGABE& a, const TexDateiFeld& f) {
+    if (f.waehlbar && a.document) a.document->SetzeTexBase(f.datei);
+    return f.datei;
 }
 
 void ErzeugenUebernehmen(AUSGABE& a, const ErzeugenWahl& w) {
     a.mode = w.partitur ? 1 : 0;
     SetzeAnhaengeModus(a, w.anhaengen && w.anhaengenWaehlbar);
     SetzeEinheitlicheGroesse(a, w.einheitlich);
-    if (w.dateiWaehlbar && a.document) a.document->SetzeTexBase(w.datei);
+    TexDateiFeldUebernehmen(a, {w.datei, w.dateiWaehlbar});
 }
 
 } // namespace klav

@@ -24,6 +24,16 @@ struct ErzeugenWahl {
     ErzeugenWahl gemerkt() const;
 };
 
+// The file name field of the TeX dialogs: the job's fileName shown fixed, else the
+// document's texBase, which the user may edit.
+struct TexDateiFeld {
+    std::string datei;
+    bool waehlbar = true;
+};
+TexDateiFeld TexDateiFeldStart(const AUSGABE& a);
+// The file the command works on; the text of an editable field becomes the texBase.
+std::string TexDateiFeldUebernehmen(AUSGABE& a, const TexDateiFeld& f);
+
 // The job of the full-score command: every voice of every movement, for the full score.
 AUSGABE ErzeugenAuftragGanzesStueck(KVD& dok, Oberflaeche* fenster);
 

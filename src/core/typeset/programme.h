@@ -41,11 +41,5 @@ int HoleIniMusicTeX(Oberflaeche* ui, MUSICTEX& r, IniDatei* p = nullptr);
 inline int SchreibeIniMusicTeX(Oberflaeche* ui, const MUSICTEX& r, IniDatei* p = nullptr) {
     return SchreibeIniRecord(ui, r, p);
 }
-inline int HoleIniRTMidi(Oberflaeche* ui, PROG_PAR& r, IniDatei* p = nullptr) {
-    return HoleIniRecord(ui, PROG_PAR::RTMidiSchluessel, r, PROG_PAR::StandardRTMidi(), p);
-}
-inline int SchreibeIniRTMidi(Oberflaeche* ui, const PROG_PAR& r, IniDatei* p = nullptr) {
-    return SchreibeIniRecord(ui, PROG_PAR::RTMidiSchluessel, r, p);
-}
 
 } // namespace klav

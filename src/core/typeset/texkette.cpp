@@ -77,7 +77,7 @@ struct Schritt {
 };
 
 Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
-             const std::vector<std::string>& umgebung, const std::atomic<bool>* abbrechen,
+             const std::vector<std::string>& umgebung, const std::function<bool()>& abbrechen,
              TexKettenErgebnis& e) {
     ProzessAuftrag a;
     a.programm = aufruf.programm;
@@ -87,7 +87,7 @@ Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
     a.ausgabe = AusgabeArt::Zusammen;
     a.grenze = std::size_t(1) << 20;
     const ProzessErgebnis l = FuehreAus(a, abbrechen);
-    e.abgebrochen = l.abgebrochen || (abbrechen && abbrechen->load());
+    e.abgebrochen = l.abgebrochen || (abbrechen && abbrechen());
     Schritt s;
     s.gestartet = l.art != ProzessErgebnis::NichtGestartet;
     if (l.Erfolg()) return s;
@@ -111,11 +111,20 @@ std::vector<std::string> TexUmgebung(const VERZEICHNISSE& v) {
     return e;
 }
 
-std::vector<std::string> TexProgrammUmgebung(const VERZEICHNISSE& v) {
-    std::vector<std::string> darueber = TexUmgebung(v);
+std::vector<std::string> TexProgrammUmgebung(const VERZEICHNISSE& v,
+                                             const std::vector<std::string>& darueber) {
+    std::vector<std::string> alle = TexUmgebung(v);
+    alle.insert(alle.end(), darueber.begin(), darueber.end());
     for (const char* e : {"openin_any=p", "openout_any=p", "shell_escape=f"})
-        darueber.push_back(e);
-    return ProgrammUmgebung(darueber);
+        alle.push_back(e);
+    return ProgrammUmgebung(alle);
+}
+
+std::string TexUmgebungsText(const VERZEICHNISSE& v) {
+    std::string text;
+    for (const std::string& e : TexUmgebung(v))
+        text += e + "\n";
+    return text;
 }
 
 TexAufruf LatexAufruf(const MUSICTEX& m, const VERZEICHNISSE& v, const std::string& texDatei) {
@@ -142,6 +151,26 @@ std::string ErsterTexFehler(const std::string& log, const std::string& datei) {
         }
     }
     return fehler.empty() ? std::string() : datei + ": " + fehler;
+}
+
+std::string TexFehlerZeilen(const std::string& log) {
+    std::istringstream in(log);
+    std::string zeile, zeilen;
+    bool drin = false;
+    int rest = 12; // a runaway context is not shown whole
+    while (std::getline(in, zeile) && rest > 0) {
+        if (!drin && (zeile.empty() || zeile[0] != '!')) continue;
+        drin = true;
+        zeilen += zeile + "\n";
+        --rest;
+        if (zeile.rfind("l.", 0) == 0) {
+            // TeX breaks the source line where it stopped reading: the rest follows.
+            if (std::getline(in, zeile) && zeile.find_first_not_of(' ') != std::string::npos)
+                zeilen += zeile + "\n";
+            break;
+        }
+    }
+    return zeilen;
 }
 
 namespace {
@@ -201,6 +230,14 @@ class Arbeitsname {
 TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
                                 const VERZEICHNISSE& v, const MUSICTEX& m,
                                 const std::atomic<bool>* abbrechen) {
+    TexKettenLauf lauf;
+    if (abbrechen) lauf.abbrechen = [abbrechen] { return abbrechen->load(); };
+    return SetzeTexDatei(basis, pdf, v, m, lauf);
+}
+
+TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
+                                const VERZEICHNISSE& v, const MUSICTEX& m,
+                                const TexKettenLauf& lauf) {
     TexKettenErgebnis e;
     std::string dir = basis, dokument;
     Trenne_Pfad(dir, &dokument);
@@ -212,24 +249,30 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
         return e;
     }
     const std::string arbeitsBasis = dir + "/" + name;
-    const auto umgebung = TexProgrammUmgebung(v);
+    const auto umgebung = TexProgrammUmgebung(v, lauf.umgebung);
     const TexAufruf latex = LatexAufruf(m, v, name + ".tex");
     ::unlink((arbeitsBasis + ".mx1").c_str());
     ::unlink((arbeitsBasis + ".mx2").c_str());
     for (int schritt = 0; schritt < 3; ++schritt) {
+        if (lauf.beiSchritt) lauf.beiSchritt(schritt);
         const bool flx = schritt == 1;
-        Schritt s = Lauf(flx ? MusixflxAufruf(m, v, name) : latex, dir, umgebung, abbrechen, e);
+        Schritt s =
+            Lauf(flx ? MusixflxAufruf(m, v, name) : latex, dir, umgebung, lauf.abbrechen, e);
         if (e.abgebrochen) return e;
         if (!flx && s.gestartet) {
-            const std::string texFehler =
-                ErsterTexFehler(LiesDatei(arbeitsBasis + ".log"), name + ".tex");
-            if (!texFehler.empty()) s.fehler = texFehler;
+            const std::string log = LiesDatei(arbeitsBasis + ".log");
+            const std::string texFehler = ErsterTexFehler(log, name + ".tex");
+            if (!texFehler.empty()) {
+                s.fehler = texFehler;
+                e.texZeilen = arbeit.zurueck(TexFehlerZeilen(log));
+            }
         }
         if (!s.fehler.empty()) {
             e.fehler = arbeit.zurueck(s.fehler);
             return e;
         }
     }
+    if (lauf.beiSchritt) lauf.beiSchritt(3);
     std::vector<std::string> dvipdf{"-q"};
     // dvipdfmx runs in the TeX directory: a relative target is taken from here. The
     // target is always named, so a working name never reaches the PDF's name.
@@ -241,7 +284,7 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
     dvipdf.push_back("-o");
     dvipdf.push_back(ziel);
     dvipdf.push_back(name + ".dvi");
-    e.fehler = arbeit.zurueck(Lauf({"dvipdfmx", dvipdf}, dir, umgebung, abbrechen, e).fehler);
+    e.fehler = arbeit.zurueck(Lauf({"dvipdfmx", dvipdf}, dir, umgebung, lauf.abbrechen, e).fehler);
     e.erfolg = e.fehler.empty() && !e.abgebrochen;
     return e;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct TexKettenErgebnis {
     // On failure: TeX's first error line with its line number ("datei.tex:12: ! ..."),
     // or what the failed program said.
     std::string fehler;
+    // On a TeX error: the lines of the log from the "!" line to its "l.<n>" context.
+    std::string texZeilen;
 };
 
 // The environment a started TeX program gets on top of the program's own:
@@ -25,7 +28,11 @@ struct TexKettenErgebnis {
 std::vector<std::string> TexUmgebung(const VERZEICHNISSE& v);
 // The complete environment of a started TeX program: TexUmgebung on top of Klavaro's,
 // reading and writing only inside the working tree and TeX's own trees, no shell escape.
-std::vector<std::string> TexProgrammUmgebung(const VERZEICHNISSE& v);
+// The entries of darueber (an environment file's) are set over TexUmgebung.
+std::vector<std::string> TexProgrammUmgebung(const VERZEICHNISSE& v,
+                                             const std::vector<std::string>& darueber = {});
+// The text of the generated environment file: TexUmgebung, one entry a line.
+std::string TexUmgebungsText(const VERZEICHNISSE& v);
 
 struct TexAufruf {
     std::string programm;
@@ -45,7 +52,22 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
                                 const VERZEICHNISSE& v, const MUSICTEX& m,
                                 const std::atomic<bool>* abbrechen = nullptr);
 
+// How the chain is run from a command: the cancel asked of a function, the environment
+// file's entries over the TeX environment, and each step reported as it begins (0 the
+// first LaTeX run, 1 musixflx, 2 the second LaTeX run, 3 dvipdfmx).
+struct TexKettenLauf {
+    std::function<bool()> abbrechen;
+    std::vector<std::string> umgebung;
+    std::function<void(int schritt)> beiSchritt;
+};
+TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
+                                const VERZEICHNISSE& v, const MUSICTEX& m,
+                                const TexKettenLauf& lauf);
+
 // The first "! ..." line of a TeX log with the line number of its "l.<n>" line.
 std::string ErsterTexFehler(const std::string& log, const std::string& datei);
+// The first error of a TeX log as TeX showed it: the "!" line, what follows up to the
+// "l.<n>" line, and the rest of the source line after it; "" without an error.
+std::string TexFehlerZeilen(const std::string& log);
 
 } // namespace klav

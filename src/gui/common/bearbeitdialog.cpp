@@ -24,10 +24,29 @@ QLabel* wertFeld(QWidget* eltern, int id) {
 
 } // namespace
 
-BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf) : QDialog(owner), lauf_(lauf) {
+BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf, const QString& titel)
+    : QDialog(owner), lauf_(lauf) {
     SetzeId(this, static_cast<int>(lauf.dialogId));
-    setWindowTitle(QString::fromUtf8("Bearbeitung läuft"));
+    setWindowTitle(titel);
+    abbruch_ = MitId(new QPushButton(QtMnemonik("~Abbruch"), this), bearbeitdlg::Abbruch);
+    abbruch_->setAutoDefault(false);
+    connect(abbruch_, &QPushButton::clicked, this, [this] { abbrechen(); });
+    inhalt_ = new QVBoxLayout(this);
+    inhalt_->addWidget(abbruch_, 0, Qt::AlignHCenter);
+    lauf_.cancelled.store(0);
+    lauf_.dialogWindow = this;
+}
 
+void BearbeitDialog::FuegeEin(QLayout* teil) {
+    inhalt_->insertLayout(inhalt_->count() - 1, teil);
+}
+
+void BearbeitDialog::FuegeEin(QWidget* teil) {
+    inhalt_->insertWidget(inhalt_->count() - 1, teil);
+}
+
+BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf)
+    : BearbeitDialog(owner, lauf, QString::fromUtf8("Bearbeitung läuft")) {
     auto* felder = new QGridLayout;
     titel_ = wertFeld(this, bearbeitdlg::Titel);
     komponist_ = wertFeld(this, bearbeitdlg::Komponist);
@@ -43,18 +62,8 @@ BearbeitDialog::BearbeitDialog(QWidget* owner, Bearbeiten& lauf) : QDialog(owner
     auto* rahmenLayout = new QVBoxLayout(rahmen);
     fortschritt_ = wertFeld(rahmen, bearbeitdlg::Fortschritt);
     rahmenLayout->addWidget(fortschritt_);
-
-    abbruch_ = MitId(new QPushButton(QtMnemonik("~Abbruch"), this), bearbeitdlg::Abbruch);
-    abbruch_->setAutoDefault(false);
-    connect(abbruch_, &QPushButton::clicked, this, [this] { abbrechen(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(felder);
-    layout->addWidget(rahmen);
-    layout->addWidget(abbruch_, 0, Qt::AlignHCenter);
-
-    lauf_.cancelled.store(0);
-    lauf_.dialogWindow = this;
+    FuegeEin(felder);
+    FuegeEin(rahmen);
 }
 
 BearbeitDialog::~BearbeitDialog() {
@@ -69,6 +78,7 @@ void BearbeitDialog::StarteWorker() {
 
 void BearbeitDialog::SetzeTexte(const std::string& titel, const std::string& komponist,
                                 const std::string& satz) {
+    if (!titel_) return;
     ImGuiThread([&] {
         titel_->setText(QtString(titel));
         komponist_->setText(QtString(komponist));
@@ -77,6 +87,7 @@ void BearbeitDialog::SetzeTexte(const std::string& titel, const std::string& kom
 }
 
 void BearbeitDialog::Fortschritt(int prozent) {
+    if (!fortschritt_) return;
     ImGuiThread(
         [&] { fortschritt_->setText(QtString(FortschrittsText(prozent, lauf_.barWidth))); });
 }

@@ -11,7 +11,9 @@
 #include <thread>
 
 class QLabel;
+class QLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace klav {
 
@@ -45,6 +47,11 @@ class BearbeitDialog : public QDialog, public BearbeitenDialog {
     void reject() override;
 
   protected:
+    // A progress dialog of another form: only the "~Abbruch" button; the form puts its
+    // fields above it with FuegeEin.
+    BearbeitDialog(QWidget* owner, Bearbeiten& lauf, const QString& titel);
+    void FuegeEin(QLayout* teil);
+    void FuegeEin(QWidget* teil);
     void closeEvent(QCloseEvent* e) override;
 
   private:
@@ -62,11 +69,12 @@ class BearbeitDialog : public QDialog, public BearbeitenDialog {
     void beendeWennMoeglich();
 
     Bearbeiten& lauf_;
-    QLabel* titel_;
-    QLabel* komponist_;
-    QLabel* satz_;
-    QLabel* fortschritt_;
+    QLabel* titel_ = nullptr;
+    QLabel* komponist_ = nullptr;
+    QLabel* satz_ = nullptr;
+    QLabel* fortschritt_ = nullptr;
     QPushButton* abbruch_;
+    QVBoxLayout* inhalt_;
     DialogMeldungen meldungen_{*this};
     std::thread worker_;
     int offeneMeldungen_ = 0; // message boxes of the dialog being shown

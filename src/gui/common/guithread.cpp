@@ -85,6 +85,43 @@ void SpaeterImGuiThread(QObject* kontext, std::function<void()> f) {
     QMetaObject::invokeMethod(ziel, std::move(f), Qt::QueuedConnection);
 }
 
+GuiPostfach::GuiPostfach(QObject* eltern) : QObject(eltern), zugang_(std::make_shared<Zugang>()) {
+    zugang_->fach = this;
+    connect(this, &GuiPostfach::geklopft, this, &GuiPostfach::arbeiteAb, Qt::QueuedConnection);
+}
+
+GuiPostfach::~GuiPostfach() {
+    std::lock_guard<std::mutex> l(zugang_->sperre);
+    zugang_->fach = nullptr;
+}
+
+std::function<void(std::function<void()>)> GuiPostfach::Adresse() {
+    std::shared_ptr<Zugang> z = zugang_;
+    return [z](std::function<void()> f) {
+        std::lock_guard<std::mutex> l(z->sperre);
+        if (z->fach) z->fach->Lege(std::move(f));
+    };
+}
+
+void GuiPostfach::Lege(std::function<void()> f) {
+    {
+        std::lock_guard<std::mutex> l(sperre_);
+        arbeit_.push_back(std::move(f));
+    }
+    emit geklopft();
+}
+
+void GuiPostfach::arbeiteAb() {
+    std::unique_lock<std::mutex> l(sperre_);
+    while (!arbeit_.empty()) {
+        std::function<void()> f = std::move(arbeit_.front());
+        arbeit_.pop_front();
+        l.unlock();
+        f();
+        l.lock();
+    }
+}
+
 } // namespace klav
 
 #include "guithread.moc"

@@ -4,7 +4,10 @@
 
 #include <QObject>
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -36,5 +39,34 @@ template <class F> auto ImGuiThread(F&& f) -> std::invoke_result_t<F&> {
 // thread itself (f then runs after the current event). f is dropped when kontext
 // has been destroyed before it runs.
 void SpaeterImGuiThread(QObject* kontext, std::function<void()> f);
+
+// A window's queue of work for the GUI thread, for threads that report to it (a
+// device's player thread, the end of a started program): the work passes through a
+// lock of our own and only a knock through Qt's queue, so the thread checker sees the
+// hand-over. What is still queued when the box goes is dropped.
+class GuiPostfach : public QObject {
+    Q_OBJECT
+  public:
+    explicit GuiPostfach(QObject* eltern);
+    ~GuiPostfach() override;
+    // From any thread; returns at once. Only while the box exists.
+    void Lege(std::function<void()> f);
+    // The same for a thread that may report after the box has gone: from then on what
+    // it hands in is dropped.
+    std::function<void(std::function<void()>)> Adresse();
+
+  signals:
+    void geklopft();
+
+  private:
+    struct Zugang {
+        std::mutex sperre;
+        GuiPostfach* fach = nullptr;
+    };
+    void arbeiteAb();
+    std::mutex sperre_;
+    std::deque<std::function<void()>> arbeit_;
+    std::shared_ptr<Zugang> zugang_;
+};
 
 } // namespace klav

@@ -1,6 +1,7 @@
 #include "common/meldungsbox.h"
 
 #include "common/steuerid.h"
+#include "common/texte.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -57,8 +58,8 @@ Antwort antwort(int knopf) {
 
 Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol symbol,
                      Knoepfe k) {
-    QMessageBox box(icon(symbol), QStringLiteral("Klavaro"), QString::fromStdString(text),
-                    knoepfe(k), owner);
+    QMessageBox box(icon(symbol), QString::fromStdString(MeldungsTitel(textId)),
+                    QString::fromStdString(text), knoepfe(k), owner);
     SetzeId(&box, textId);
     if (k == Knoepfe::JaNeinAbbruch || k == Knoepfe::JaNein) box.setDefaultButton(QMessageBox::Yes);
     QPointer<QWidget> fokus = QApplication::focusWidget();

@@ -115,6 +115,7 @@ SpielerFenster::SpielerFenster(Spielplan plan, Oberflaeche* ui, QWidget* parent)
     layout->addLayout(zeilen);
     layout->addLayout(unten);
 
+    postfach_ = new GuiPostfach(this);
     animation_ = new QTimer(this);
     animation_->setInterval(AnimationMs);
     connect(animation_, &QTimer::timeout, this, [this] {
@@ -205,7 +206,7 @@ void SpielerFenster::StoppeTimer(int id) {
 }
 
 void SpielerFenster::Nachreichen(std::function<void()> f) {
-    SpaeterImGuiThread(this, std::move(f));
+    postfach_->Lege(std::move(f));
 }
 
 void SpielerFenster::done(int r) {

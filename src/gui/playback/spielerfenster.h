@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace klav {
 
+class GuiPostfach;
 class KVD;
 
 class SpielerFenster : public QDialog, public SpielerAnsicht {
@@ -56,6 +57,7 @@ class SpielerFenster : public QDialog, public SpielerAnsicht {
     QDial* dial_;
     std::map<int, QTimer*> timer_;
     QTimer* animation_;
+    GuiPostfach* postfach_; // the device's end notices
     int bild_ = 0;
     bool setzt_ = false; // the player sets a control: no command back to it
 };

@@ -18,7 +18,9 @@
 #include "shell/qtoberflaeche.h"
 #include "tools/pausendialog.h"
 #include "tools/werkzeugdialoge.h"
+#include "typeset/ausgabefenster.h"
 #include "typeset/erzeugendialog.h"
+#include "typeset/texdialoge.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/containerbefehle.h"
 #include "workspace/fensterregister.h"
@@ -118,18 +120,25 @@ void starteWerkzeug(Hauptfenster& h, int id, Auftrag job) {
 void erzeuge(Hauptfenster& h, int id) {
     KVD* dok = h.Dokument();
     if (!dok) return;
+    const bool auswahl = id == cmd::TexErzeugenAuswahl ||
+                         (id >= cmd::TexBildschirmAuswahl && id <= cmd::TexGraphikdateiAuswahl);
+    const bool ausgabe = auswahl || (id >= cmd::TexBildschirm && id <= cmd::TexGraphikdatei);
     Auftrag job;
-    if (id == cmd::TexErzeugen) {
-        // A piece without voices has nothing to set, as for the other whole-piece jobs.
-        if (!StimmeExistiert(dok)) return warne(h.Ui(), txt::KeineStimme);
-        job = std::make_unique<AUSGABE>(ErzeugenAuftragGanzesStueck(*dok, h.Ui()));
-    } else if (id == cmd::TexErzeugenAuswahl) {
+    if (auswahl) {
         job = auswahlAuftrag(h, id);
         if (!job) return;
     } else {
-        return NichtVerfuegbar(h.Ui()); // the other commands of the tool chain
+        // A piece without voices has nothing to set, as for the other whole-piece jobs.
+        if ((id == cmd::TexErzeugen || ausgabe) && !StimmeExistiert(dok))
+            return warne(h.Ui(), txt::KeineStimme);
+        job = std::make_unique<AUSGABE>(ErzeugenAuftragGanzesStueck(*dok, h.Ui()));
     }
-    MusiXTeXErzeugen(&h, h.Ui(), *dok, *job);
+    if (id == cmd::TexErzeugen || id == cmd::TexErzeugenAuswahl) {
+        MusiXTeXErzeugen(&h, h.Ui(), *dok, *job);
+        return;
+    }
+    if (ausgabe) job->mode = 1; // the output commands set the full score
+    TexBefehl(&h, h.Ui(), *job, id);
 }
 
 } // namespace
@@ -331,11 +340,19 @@ void BindeAn(Hauptfenster& h) {
     a.midiExport = [&h](int, Auftrag job) {
         if (job) MidiExportBefehl(&h, *job);
     };
+    a.externerSpieler = [&h](int, Auftrag job) {
+        if (!job) return;
+        KVD* dok = job->document;
+        const ProgrammHandle p = RTMidi(*job, h.SequencerEndeMeldung());
+        FensterVon(dok).sequencer.externalSequencerSession = p;
+    };
     a.internerSpieler = [&h](int, Auftrag job) {
         if (job) SpielerBefehl(&h, *job);
     };
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
     h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
+    // The output windows of the programs the TeX commands start.
+    new SitzungsFenster(&h);
     // Before a file command saves or replaces the document.
     QObject::connect(&h, &Hauptfenster::BefehlVerteilt, editoren, [editoren](int, int bereich) {
         if (bereich == static_cast<int>(Bereich::Datei)) editoren->UebernimmLiedtexte();

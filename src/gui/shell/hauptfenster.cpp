@@ -64,10 +64,11 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     ui_->beiSichernAls = [this](KVD& dok) { return datei_.SichernAls(dok); };
     // A document's windows close before it goes, as they always have.
     datei_.SetzeVorDemSchliessen([this](KVD& dok) { SchliesseDokumentFenster(ui_, &dok); });
+    postfach_ = new GuiPostfach(this);
     marke_ = std::make_unique<VeraendertMarke>(*this);
     datei_.SetzeBeobachter(marke_.get());
     aktionen_.sequencerLaeuft = [](const KVD& dok) {
-        return FensterVon(&dok).externalSequencerSession != nullptr;
+        return FensterVon(&dok).sequencer.externalSequencerSession != 0;
     };
     // The status line tells what a command has written; it stays until the next one.
     connect(ui_, &QtOberflaeche::Status, statusBar(),
@@ -211,12 +212,27 @@ void Hauptfenster::hilfeBefehl(int id) {
 }
 
 void Hauptfenster::externImport(int /*id*/) {
-    if (dok_ && FensterVon(dok_.get()).importSequencerSession) {
+    if (!dok_) return;
+    SequencerSitzungen& s = FensterVon(dok_.get()).sequencer;
+    if (s.importSequencerSession) {
         Melde(ui_, txt::SequencerLaeuft, Symbol::Warnung, Knoepfe::Abbruch);
         return;
     }
-    // Starting the recording program belongs to the process layer of the tool chain.
-    NichtVerfuegbar(ui_);
+    s.importSequencerSession = RTMidiAufnahme(ui_, SequencerEndeMeldung());
+}
+
+ProgrammEndeMeldung Hauptfenster::SequencerEndeMeldung() {
+    // The program may end after this window has gone: its notice is then dropped.
+    auto adresse = postfach_->Adresse();
+    return [this, adresse](ProgrammHandle h, const ProzessErgebnis&) {
+        adresse([this, h] { sequencerBeendet(h); });
+    };
+}
+
+void Hauptfenster::sequencerBeendet(ProgrammHandle h) {
+    if (!dok_) return;
+    if (SequencerBeendet(ui_, FensterVon(dok_.get()).sequencer, h) == SequencerEnde::Aufgenommen)
+        Befehl(cmd::ImportAufnahme);
 }
 
 void Hauptfenster::zeigeProduktinfo() {

@@ -2,6 +2,7 @@
 // list; it owns the one open document and routes every command by its id.
 #pragma once
 
+#include "playback/rtmidi.h"
 #include "shell/befehle.h"
 #include "workspace/containerbefehle.h"
 #include "workspace/dateibefehle.h"
@@ -16,6 +17,7 @@ namespace klav {
 
 class Arbeitsliste;
 class Befehlsmenues;
+class GuiPostfach;
 class KVD;
 class QtOberflaeche;
 
@@ -41,6 +43,8 @@ class Hauptfenster : public QMainWindow {
     Befehlsmenues* Menues() const { return menues_; }
     QMenu* Popup(int menuId) const;
     DateiBefehle& Datei() { return datei_; }
+    // The end notice of an external sequencer program, carried to this window's thread.
+    ProgrammEndeMeldung SequencerEndeMeldung();
 
   signals:
     // Every command with the area it was routed to (Bereich::Keiner when ignored).
@@ -54,12 +58,14 @@ class Hauptfenster : public QMainWindow {
     void containerBefehl(int id);
     void hilfeBefehl(int id);
     void externImport(int id);
+    void sequencerBeendet(ProgrammHandle h);
     void zeigeProduktinfo();
     void zeigePopup(int menuId, const QPoint& global);
     void dateiFallengelassen(const QString& pfad);
     void registriereZwischenablage();
 
     QtOberflaeche* ui_;
+    GuiPostfach* postfach_ = nullptr; // the end notices of started programs
     Arbeitsliste* liste_;
     Befehlsmenues* menues_;
     std::map<int, QMenu*> popups_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/oberflaeche.h"
+#include "playback/rtmidi.h"
 
 #include <vector>
 
@@ -17,8 +18,8 @@ struct DokumentFenster {
     Fenster lyricsEditorWindow = nullptr;
     // Indexed by device; grown as players open.
     std::vector<Fenster> playerWindows;
-    void* externalSequencerSession = nullptr;
-    void* importSequencerSession = nullptr;
+    // externalSequencerSession and importSequencerSession.
+    SequencerSitzungen sequencer;
 };
 
 // The entry of a document, made empty on first use.

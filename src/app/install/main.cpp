@@ -1,0 +1,27 @@
+// install: dialog 30000 on its own; the program ends with 0 however the dialog ends.
+#include "installer/installation.h"
+#include "installer/installdialog.h"
+
+#include "common/speicher.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    klav::RichteSpeicherEin();
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Klavaro"));
+    QTranslator qtTexte;
+    if (qtTexte.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexte);
+    // The source is the directory the installer lies in, beside the archives.
+    std::string programm = QCoreApplication::applicationFilePath().toStdString();
+    klav::InstallDialog dialog(klav::HoleInstallVorgabe(klav::VerzeichnisVon(programm)));
+    dialog.exec();
+    return 0;
+}
