@@ -6,6 +6,7 @@
 
 #include "gui_bench.h"
 #include "score/kvd.h"
+#include "tools/graphikklick.h"
 
 #include <QImage>
 #include <QPainter>
@@ -81,10 +82,37 @@ void EndeDerLangenStimme(benchmark::State& state, bool leer) {
         a.male(maler);
 }
 
+// One click near the end of the long voice: a quarter inserted with automatic spacing,
+// bar lines and lyrics, then its row painted; the voice is set back between clicks.
+void KlickAmEndeDerLangenStimme(benchmark::State& state) {
+    Aufbau a(1, 20000, false);
+    a.ed.einstellungen.setAutoSpacing(1);
+    a.ed.einstellungen.setAutoBarLines(1);
+    a.ed.einstellungen.setLyricsEveryNote(1);
+    long ende = 0;
+    for (const klav::NOTE& n : *a.dok.HoleNoten(0, 0))
+        ende += klav::OffsetTicks(n);
+    klav::Zeitpunkt t = klav::AusTicks(ende - 384);
+    a.ed.anzeige.scrollWhole = t.ganze;
+    a.ed.anzeige.scrollTicks = t.ticks;
+    const std::vector<klav::NOTE> vorher = *a.dok.HoleNoten(0, 0);
+    klav::SymbolMaler maler(a.ed.anzeige.symbols);
+    const int x = a.bild.width() * 12 / 25, y = a.bild.height() / 2;
+    for (auto _ : state) {
+        klav::KlickWirkung k = klav::BearbeiteKlick(a.ed, x, y, klav::Maustaste::Links);
+        if (!k.geaendert) state.SkipWithError("the click changed nothing");
+        a.male(maler);
+        state.PauseTiming();
+        a.dok.SetzeNoten(0, 0, vorher);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK_CAPTURE(Volle24Zeilen, dicht, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Volle24Zeilen, nur_linien, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EndeDerLangenStimme, dicht, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EndeDerLangenStimme, nur_linien, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(KlickAmEndeDerLangenStimme)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -566,6 +568,130 @@ void zeiger(const std::string& dir, bool& ok) {
     }
 }
 
+// A tool bar picture of 32 x 32: the ink of a cell of a symbol sheet, fitted into it.
+Bild ausZelle(const Bild& blatt, int zelle) {
+    int x0 = 64, y0 = blatt.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < blatt.h; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (blatt.an(64 * zelle + x, y)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    Bild b(32, 32);
+    if (x1 < 0) return b;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    const double f = std::min(1.0, 28.0 / std::max(w, h));
+    const int bw = static_cast<int>(w * f), bh = static_cast<int>(h * f);
+    const int ox = (32 - bw) / 2, oy = (32 - bh) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (blatt.an(64 * zelle + x0 + x, y0 + y))
+                b.setze(ox + static_cast<int>(x * f), oy + static_cast<int>(y * f));
+    return b;
+}
+
+// The small staff of the key, place and alignment pictures.
+void kleineLinien(Zelle z, double unten) {
+    for (int i = 0; i < 5; ++i)
+        kasten(z, 1, unten + 3 * i, 31, unten + 3 * i + 1);
+}
+
+// The tool bar's pictures 11000..11232, from the symbol sheets and a few drawings.
+void werkzeugBilder(const std::string& dir, const std::map<std::string, Bild>& blaetter, bool& ok) {
+    auto schreibe = [&](int id, const Bild& b) {
+        ok = schreibeZeiger(dir + "/" + std::to_string(id) + ".png", b) && ok;
+    };
+    auto zelle = [&](int id, const char* blatt, int k) {
+        schreibe(id, ausZelle(blaetter.at(blatt), k));
+    };
+    auto gezeichnet = [&](int id, const std::function<void(Zelle)>& f) {
+        Bild b(32, 32);
+        f(Zelle{b, 0});
+        schreibe(id, b);
+    };
+    zelle(11000, "hnoten.grp", 2);
+    zelle(11001, "schluess.grp", 0);
+    zelle(11003, "vorzeich.grp", 0);
+    zelle(11004, "taktart.grp", 1);
+    zelle(11005, "taktstr.grp", 1);
+    gezeichnet(11006, [](Zelle z) { // a quarter = (the tempo)
+        glyphe(z, "noteheads.s2", 3, 6, 0.3);
+        kasten(z, 9.5, 7, 10.5, 24);
+        kasten(z, 16, 12, 28, 13.5);
+        kasten(z, 16, 17, 28, 18.5);
+    });
+    gezeichnet(11007, [](Zelle z) { // lines of text
+        for (int i = 0; i < 3; ++i)
+            kasten(z, 3, 8 + 7 * i, i == 0 ? 20 : 29, 10 + 7 * i);
+    });
+    const int notenZellen[] = {11010, 11012, 11013, 11014, 11015, 11016, 11017};
+    for (int k = 0; k < 7; ++k) {
+        zelle(notenZellen[k], "hnoten.grp", k);
+        zelle(11018 + k, "pausen.grp", k);
+    }
+    const int vorzeichenZelle[] = {4, 1, 2, 0, 3};
+    for (int k = 0; k < 5; ++k)
+        zelle(11030 + k, "vorzeich.grp", vorzeichenZelle[k]);
+    gezeichnet(11040, [](Zelle z) { // none: a cross
+        linie(z, 8, 8, 24, 24, 2);
+        linie(z, 8, 24, 24, 8, 2);
+    });
+    gezeichnet(11041, [](Zelle z) { glyphe(z, "three", 9, 8, 0.8); });
+    zelle(11042, "hnotenp.grp", 2);
+    zelle(11043, "hnotenpp.grp", 2);
+    zelle(11050, "bindung.grp", 0);
+    zelle(11051, "bindung.grp", 2);
+    for (int k = 0; k < 5; ++k)
+        zelle(11060 + k, "dynamik.grp", k);
+    for (int k = 0; k < 5; ++k)
+        zelle(11065 + k, "dynamik.grp", 5 + k);
+    for (int k = 0; k < 35; ++k)
+        zelle(11080 + k, "ornament.grp", k);
+    const int schluesselZelle[] = {0, 1, 1, 1, 1, 2, 2};
+    for (int k = 0; k < 7; ++k)
+        zelle(11150 + k, "schluess.grp", schluesselZelle[k]);
+    // Keys: 7 flats .. 1 flat (11160..11164 and 11166, 11167), none, 1 .. 7 sharps.
+    for (int v = 0; v < 15; ++v) {
+        const int k = v - 7, id = v < 5 ? 11160 + v : 11161 + v;
+        gezeichnet(id, [k](Zelle z) {
+            kleineLinien(z, 9);
+            const char* name = k < 0 ? "accidentals.flat" : "accidentals.sharp";
+            for (int i = 0; i < std::abs(k); ++i)
+                glyphe(z, name, 1 + 4 * i, 14 + (i % 2 ? -2.5 : 2.5), 0.22);
+        });
+    }
+    zelle(11180, "taktart.grp", 0);
+    zelle(11181, "taktart.grp", 1);
+    for (int k = 0; k < 10; ++k)
+        zelle(11190 + k, "taktstr.grp", k);
+    auto kopfMitText = [](Zelle z, double xText, double yText, double breite) {
+        glyphe(z, "noteheads.s2", 11, 18, 0.3);
+        kasten(z, xText, yText, xText + breite, yText + 2);
+    };
+    gezeichnet(11210, [&](Zelle z) { kopfMitText(z, 8, 8, 16); });
+    gezeichnet(11211, [](Zelle z) { // at the beat: the beat's tick
+        for (int i = 0; i < 3; ++i)
+            kasten(z, 5 + 10 * i, 18, 6 + 10 * i, 26);
+        kasten(z, 3, 8, 29, 10);
+    });
+    gezeichnet(11212, [&](Zelle z) { // automatic: at the note or at the beat
+        kopfMitText(z, 3, 8, 26);
+        kasten(z, 24, 18, 25, 26);
+        kasten(z, 29, 18, 30, 26);
+    });
+    const double hoehen[] = {2, 26, 29};
+    for (int k = 0; k < 3; ++k)
+        gezeichnet(11220 + k, [&, k](Zelle z) {
+            kleineLinien(z, 10);
+            kasten(z, 6, hoehen[k], 26, hoehen[k] + 2);
+        });
+    const double links[] = {1, 8, 15};
+    for (int k = 0; k < 3; ++k)
+        gezeichnet(11230 + k, [&, k](Zelle z) { kopfMitText(z, links[k], 8, 16); });
+}
+
 // The window icon: a treble clef on a short staff.
 bool symbol(const std::string& pfad) {
     Bild b(32, 32);
@@ -628,12 +754,15 @@ int main(int argc, char** argv) {
         {"taktstr.grp", 640, 128, taktstriche},
     };
     bool ok = true;
+    std::map<std::string, Bild> blaetter;
     for (const Datei& d : dateien) {
         Bild b(d.w, d.h);
         d.zeichne(b);
         ok = schreibeGrp(dir + "/" + d.name, b) && ok;
+        blaetter.emplace(d.name, std::move(b));
     }
     zeiger(argv[3], ok);
+    werkzeugBilder(argv[3], blaetter, ok);
     ok = symbol(std::string(argv[3]) + "/3000.png") && ok;
     if (!ok || fehler) {
         std::fprintf(stderr, "%s: writing failed\n", argv[0]);

@@ -61,6 +61,15 @@ void GraphikEditor::Starte(const EditorZiel& ziel) {
     klemmeErsteStimme();
     anzeige.scrollWhole = anzeige.scrollTicks = 0;
     baueWoerter();
+    // Another voice of the same movement keeps the tool bar and its tool.
+    const bool neu = !leiste || werkzeug.document != ziel.document ||
+                     werkzeug.movement != static_cast<uint16_t>(ziel.movement);
+    werkzeug.movement = static_cast<uint16_t>(ziel.movement);
+    werkzeug.document = ziel.document;
+    if (neu)
+        leiste = std::make_unique<Werkzeugleiste>(werkzeug, ui_, woerter, [this] {
+            if (beiZeiger) beiZeiger();
+        });
     if (ziel.document) ziel.document->MeldeAn(this);
 }
 
@@ -88,6 +97,7 @@ void GraphikEditor::Schliesse() {
         d->SetzeSatzOffen(anzeige.movement, false);
     }
     anzeige.target.document = nullptr;
+    leiste.reset();
     woerter.clear();
 }
 
@@ -280,6 +290,10 @@ Wirkung GraphikEditor::Befehl(int id) {
         } else if (id >= gcmd::ErsteWerkzeugTaste && id <= gcmd::LetzteWerkzeugTaste &&
                    id != 11524) {
             w.werkzeug = true;
+            if (leiste) {
+                leiste->Befehl(id);
+                w.zeiger = true;
+            }
         }
         return w;
     }

@@ -5,9 +5,11 @@
 
 #include "editors/graphikzeichnung.h"
 #include "editors/symboldateien.h"
+#include "editors/werkzeugleiste.h"
 #include "score/beobachter.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,8 +120,14 @@ class GraphikEditor : public DokumentBeobachter {
     GRAPHIKEDIT einstellungen;
     ANZEIGEN anzeige;
     std::vector<std::string> woerter;
+    // The tool, cleared at creation; the tool bar fills it from the start message on
+    // and receives the tool keys.
+    WERKZEUG werkzeug;
+    std::unique_ptr<Werkzeugleiste> leiste;
+    // The tool bar's message 8: the pointer may have changed.
+    std::function<void()> beiZeiger;
     // The pointer the tool bar chose (3100..3114).
-    int zeigerId = 3103;
+    int zeigerId() const { return werkzeug.pointerId; }
 
     // What the window is told after a change from elsewhere: repaint (and the title),
     // or its movement is gone.

@@ -97,6 +97,10 @@ int TonPosition(unsigned clefType, unsigned step, unsigned octave) {
     return 7 * static_cast<int>(octave) + static_cast<int>(step) - Basis[schluessel(clefType)];
 }
 
+int TonWert(unsigned clefType, int p) {
+    return p + Basis[schluessel(clefType)];
+}
+
 int SchluesselZelle(unsigned clefType) {
     return Zelle[schluessel(clefType)];
 }

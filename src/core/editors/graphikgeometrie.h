@@ -70,6 +70,8 @@ struct Streifen {
 Streifen Notenlinie(const Zeile& z, double y150); // staff lines: y150 = 54.5 .. 94.5
 Streifen Hilfslinie(const Zeile& z, int q);       // ledger line of the even position q
 int TonPosition(unsigned clefType, unsigned step, unsigned octave);
+// The pitch value 7 * octave + step of staff position p under a clef.
+int TonWert(unsigned clefType, int p);
 // Clef picture cell and the position it is drawn at.
 int SchluesselZelle(unsigned clefType);
 double SchluesselPosition(unsigned clefType);

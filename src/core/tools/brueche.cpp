@@ -30,6 +30,19 @@ Bruch TickBruch(long t) {
     return {static_cast<unsigned>(ganze), 1};
 }
 
+bool GenauerBruch(long t, Bruch& b) {
+    if (t < 0) return false;
+    static const long nenner[] = {2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192};
+    for (long d : nenner) {
+        if (d * t % TicksProGanze != 0) continue;
+        const long num = d * t / TicksProGanze;
+        if (num > static_cast<long>(FeldGrenze)) return false;
+        b = {static_cast<unsigned>(num), static_cast<unsigned>(d)};
+        return true;
+    }
+    return false;
+}
+
 long LaengeTicks(const NOTE& note) {
     if (!note.istNoteOderPause() || note.duration() == 0) return 0;
     long l = TicksProGanze / note.duration();

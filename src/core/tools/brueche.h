@@ -17,6 +17,10 @@ void SetzeOffset(NOTE& note, Bruch b);
 // offset field is given in whole notes (rounded down), cut at the field's limit.
 Bruch TickBruch(long t);
 
+// t ticks exactly as (d * t / 384) / d with d the first of 2, 3, 4, 6, 8, 12, 16, 24, 32,
+// 48, 64, 96, 128, 192 that divides evenly; false when there is none, when the numerator
+// does not fit its field, or for negative t (nothing is rounded).
+bool GenauerBruch(long t, Bruch& b);
 // Sounding length of a note or rest: 384 / duration, 3/2 of it with one dot, 7/4 with
 // two; 0 for duration 0 and for entries that are not notes or rests.
 long LaengeTicks(const NOTE& note);

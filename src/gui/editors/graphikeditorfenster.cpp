@@ -1,4 +1,5 @@
 #include "editors/graphikeditorfenster.h"
+#include "editors/werkzeugtasten.h"
 
 #include "common/fensterlage.h"
 #include "common/inifile.h"
@@ -89,6 +90,12 @@ class GraphikFlaeche : public QWidget {
         fenster_.maler_.Male(p, height(), liste);
     }
     void mouseMoveEvent(QMouseEvent*) override { fenster_.zeigeZeiger(); }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton)
+            fenster_.klick(e->position().toPoint(), Maustaste::Links);
+        if (e->button() == Qt::RightButton)
+            fenster_.klick(e->position().toPoint(), Maustaste::Rechts);
+    }
 
   private:
     GraphikEditorFenster& fenster_;
@@ -210,57 +217,24 @@ void GraphikEditorFenster::baueMenue() {
 
 // Accelerator table 3000: scrolling here, the tool keys for the tool bar.
 void GraphikEditorFenster::baueTasten() {
-    struct Taste {
-        int id;
-        QKeySequence taste;
+    const TastenBefehl tasten[] = {
+        {gcmd::Links, Qt::Key_Left},        {gcmd::Rechts, Qt::Key_Right},
+        {gcmd::Hoch, Qt::Key_Up},           {gcmd::Runter, Qt::Key_Down},
+        {gcmd::SeiteLinks, Qt::Key_PageUp}, {gcmd::SeiteRechts, Qt::Key_PageDown},
     };
-    const Taste tasten[] = {
-        {gcmd::Links, Qt::Key_Left},
-        {gcmd::Rechts, Qt::Key_Right},
-        {gcmd::Hoch, Qt::Key_Up},
-        {gcmd::Runter, Qt::Key_Down},
-        {gcmd::SeiteLinks, Qt::Key_PageUp},
-        {gcmd::SeiteRechts, Qt::Key_PageDown},
-        {11501, Qt::Key_F12},
-        {11502, Qt::Key_F4},
-        {11503, Qt::Key_F5},
-        {11504, Qt::Key_F6},
-        {11505, Qt::Key_F7},
-        {11506, Qt::Key_F8},
-        {11507, Qt::Key_F9},
-        {11508, Qt::Key_F11},
-        {11509, Qt::Key_N},
-        {11510, Qt::Key_R},
-        {11511, Qt::Key_1},
-        {11512, Qt::Key_2},
-        {11513, Qt::Key_4},
-        {11514, Qt::Key_8},
-        {11515, Qt::Key_6},
-        {11516, Qt::Key_V},
-        {11517, QKeySequence("#")},
-        {11518, QKeySequence("=")},
-        {11519, Qt::Key_B},
-        {11520, Qt::Key_3},
-        {11521, QKeySequence(".")},
-        {11522, QKeySequence(":")},
-        {11523, QKeySequence("(")},
-        {11525, QKeySequence(")")},
-        {11526, Qt::Key_D},
-        {11527, Qt::Key_F},
-        {11528, QKeySequence("<")},
-        {11529, QKeySequence(">")},
-        {11530, Qt::Key_P},
-        {11531, Qt::Key_O},
-    };
-    for (const Taste& t : tasten) {
+    auto taste = [this](int id, const QKeySequence& folge) {
         auto* a = new QAction(this);
-        a->setShortcut(t.taste);
-        a->setData(t.id);
-        SetzeId(a, t.id);
+        a->setShortcut(folge);
+        a->setData(id);
+        SetzeId(a, id);
         addAction(a);
-        aktionen_[t.id] = a;
-        connect(a, &QAction::triggered, this, [this, id = t.id] { Befehl(id); });
-    }
+        aktionen_[id] = a;
+        connect(a, &QAction::triggered, this, [this, id] { Befehl(id); });
+    };
+    for (const TastenBefehl& t : tasten)
+        taste(t.id, t.taste);
+    for (const TastenBefehl& t : WerkzeugTasten())
+        taste(t.id, t.taste);
 }
 
 void GraphikEditorFenster::zeigeHaken() {
@@ -289,7 +263,15 @@ void GraphikEditorFenster::setzeTitel() {
 
 void GraphikEditorFenster::Starte(const EditorZiel& ziel) {
     dok_ = ziel.document;
+    const Werkzeugleiste* vorher = ed_.leiste.get();
     ed_.Starte(ziel);
+    ed_.beiZeiger = [this] { zeigeZeiger(); };
+    if (ed_.leiste.get() != vorher || !leiste_) {
+        if (leiste_) leiste_->Schliesse();
+        leiste_ = new WerkzeugleisteDialog(*ed_.leiste, ui_, this);
+        leiste_->setAttribute(Qt::WA_DeleteOnClose);
+        leiste_->show();
+    }
     ed_.beiAenderung = [this](GraphikEditor::Anlass a) {
         if (a == GraphikEditor::Anlass::Weg) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -324,12 +306,30 @@ void GraphikEditorFenster::wirke(const Wirkung& w) {
 
 void GraphikEditorFenster::Befehl(int id) {
     Wirkung w = ed_.Befehl(id);
-    if (w.werkzeug) emit werkzeugBefehl(id);
+    if (w.werkzeug) {
+        if (leiste_) leiste_->Zeige();
+        emit werkzeugBefehl(id);
+    }
     wirke(w);
 }
 
+void GraphikEditorFenster::klick(QPoint p, Maustaste taste) {
+    const int hoehe = flaeche_->height();
+    ed_.SetzeGroesse(flaeche_->width(), hoehe);
+    const KlickWirkung k = BearbeiteKlick(ed_, p.x(), hoehe - 1 - p.y(), taste);
+    if (leiste_) leiste_->Zeige();
+    if (k.warnton) QApplication::beep();
+    if (k.gerollt) {
+        setzeHorizontal();
+        flaeche_->update();
+    } else if (k.bereich) {
+        flaeche_->update(QRect(QPoint(k.x0, hoehe - k.y1), QPoint(k.x1, hoehe - 1 - k.y0)));
+    }
+    zeigeZeiger();
+}
+
 void GraphikEditorFenster::zeigeZeiger() {
-    const int i = ed_.zeigerId - 3100;
+    const int i = ed_.zeigerId() - 3100;
     if (ed_.einstellungen.changePointer() && i >= 0 && i < 15)
         flaeche_->setCursor(flaeche_->zeiger[static_cast<std::size_t>(i)]);
     else
@@ -340,6 +340,7 @@ void GraphikEditorFenster::closeEvent(QCloseEvent* e) {
     if (!geschlossen_) {
         geschlossen_ = true;
         SichereFensterlage(this, ui_, ini::PosGraphikEdit);
+        if (leiste_) leiste_->Schliesse();
         ed_.Schliesse();
         // Also when the editor's movement went: its place in the register is freed.
         if (dok_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));

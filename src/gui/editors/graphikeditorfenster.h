@@ -5,8 +5,11 @@
 
 #include "editors/graphikeditor.h"
 #include "editors/symbolmaler.h"
+#include "editors/werkzeugleistedialog.h"
+#include "tools/graphikklick.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -38,6 +41,7 @@ class GraphikEditorFenster : public QMainWindow {
     QScrollBar* vertikal() const { return vertikal_; }
     QScrollBar* horizontal() const { return horizontal_; }
     QAction* aktion(int id) const;
+    WerkzeugleisteDialog* werkzeugleiste() const { return leiste_; }
     const SymbolPuffer& symbole() const { return ed_.anzeige.symbols; }
 
   signals:
@@ -58,6 +62,7 @@ class GraphikEditorFenster : public QMainWindow {
     void setzeTitel();
     void wirke(const Wirkung& w);
     void zeigeZeiger();
+    void klick(QPoint p, Maustaste taste);
 
     Oberflaeche* ui_;
     KVD* dok_ = nullptr; // the document the window is registered with
@@ -68,6 +73,7 @@ class GraphikEditorFenster : public QMainWindow {
     QScrollBar* horizontal_;
     std::map<int, QAction*> aktionen_;
     bool geschlossen_ = false;
+    QPointer<WerkzeugleisteDialog> leiste_;
 };
 
 // Opens the graphical editor on a target, as the workspace list does: the movement

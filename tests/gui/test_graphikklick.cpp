@@ -1,0 +1,169 @@
+// Writing music with the mouse and the tool keys in the graphical editor: real mouse
+// events on its client area, the entries the document then holds.
+#include "guihilfe.h"
+
+#include "common/steuerid.h"
+#include "editors/graphikeditorfenster.h"
+#include "score/kvd.h"
+#include "score/note.h"
+#include "shell/befehle.h"
+#include "shell/hauptfenster.h"
+#include "workspace/arbeitsliste.h"
+#include "workspace/fensterregister.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace klav;
+using klav::test::GuiUmgebung;
+
+namespace {
+
+GraphikEditorFenster* graphik(Hauptfenster& f) {
+    return qobject_cast<GraphikEditorFenster*>(
+        static_cast<QWidget*>(FensterVon(f.Dokument()).graphicEditorWindow));
+}
+
+// The widget point of grid column k (from the left edge) at staff position p.
+QPoint punkt(QWidget* w, int spalten, int k, int p) {
+    const double c = static_cast<double>(w->width()) / spalten;
+    const int yUnten = static_cast<int>((p + 1.0) * w->height() / 30);
+    return {static_cast<int>(k * c + c / 3), w->height() - 1 - yUnten};
+}
+
+} // namespace
+
+class TestGraphikKlick : public QObject {
+    Q_OBJECT
+  private slots:
+    void taktMitMausUndTastenEingeben() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        // Spacing and bar lines by hand here, so every click stays where it is made.
+        g->aktion(3373)->trigger();
+        g->aktion(3374)->trigger();
+        QWidget* w = g->flaeche();
+        w->setFocus();
+        const int z = g->editor().einstellungen.columns();
+        const std::size_t vorher = f.Dokument()->HoleNotenAnzahl(0, 0);
+
+        // Raster 1/8: columns 2, 4, 6, 8 are the four quarters of the bar.
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 2, 10)); // e'
+        QTest::keyClick(w, '#');
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 4, 11)); // fis'
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 6, 12)); // g', the sharp gone
+        QTest::keyClick(w, Qt::Key_R);
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 8, 12)); // a quarter rest
+        QTest::keyClick(w, Qt::Key_F8);
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 10, 14)); // the bar line
+        QCOMPARE(g->editor().werkzeug.pointerId, 3100);
+
+        std::vector<NOTE> n = *f.Dokument()->HoleNoten(0, 0);
+        QCOMPARE(n.size(), vorher + 5);
+        const std::vector<long> ein = Einsaetze(n);
+        struct Soll {
+            unsigned kind;
+            int accidental;
+            long einsatz;
+        };
+        const Soll soll[] = {{ArtE, 0, 0},
+                             {ArtF, 1, 96},
+                             {ArtG, 0, 192},
+                             {ArtPause, 0, 288},
+                             {ArtTaktstrich, 0, 384}};
+        for (std::size_t i = 0; i < 5; ++i) {
+            const NOTE& e = n[vorher + i];
+            QCOMPARE(e.kind(), soll[i].kind);
+            QCOMPARE(ein[vorher + i], soll[i].einsatz);
+            if (e.kind() <= ArtPause) {
+                QCOMPARE(e.accidental(), soll[i].accidental);
+                QCOMPARE(e.duration(), 4u);
+            }
+        }
+        QCOMPARE(f.Dokument()->modified(), 1);
+
+        // The note tool again, a right click on the g': the rest takes its time.
+        QTest::keyClick(w, Qt::Key_F4);
+        QTest::mouseClick(w, Qt::RightButton, {}, punkt(w, z, 6, 20));
+        n = *f.Dokument()->HoleNoten(0, 0);
+        QCOMPARE(n.size(), vorher + 4);
+        QCOMPARE(n[vorher + 2].kind(), static_cast<unsigned>(ArtPause));
+        QCOMPARE(Einsaetze(n)[vorher + 2], 288L);
+        QCOMPARE(n[vorher + 2].offsetNum(), 1u);
+        QCOMPARE(n[vorher + 2].offsetDen(), 2u);
+        g->close();
+    }
+
+    void werkzeugleisteMitPalette() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QPointer<WerkzeugleisteDialog> d = g->werkzeugleiste();
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QCOMPARE(d->windowTitle(), QString("Toolbar"));
+        QCOMPARE(IdVon(d), 11300);
+        QVERIFY(FindeId<QWidget>(d, 11304)->isVisible());
+        QVERIFY(!FindeId<QWidget>(d, 11316)->isVisible());
+        QVERIFY(FindeId<QToolButton>(d, 11304)->isChecked());
+
+        // The length palette: notes above, rests below; the quarter rest chosen.
+        QTest::mouseClick(FindeId<QToolButton>(d, 11303), Qt::LeftButton);
+        QDialog* p = d->palette();
+        QVERIFY(p && IdVon(p) == 11331);
+        QVERIFY(p->isVisible());
+        QVERIFY(p->frameGeometry().right() <= d->frameGeometry().left());
+        QCOMPARE(p->findChildren<QToolButton*>().size(), 14);
+        QVERIFY(FindeId<QToolButton>(p, 11402)->isChecked());
+        QTest::mouseClick(FindeId<QToolButton>(p, 11409), Qt::LeftButton);
+        QVERIFY(!d->palette());
+        QCOMPARE(g->editor().werkzeug.durationIndex, int16_t{9});
+        QCOMPARE(g->editor().werkzeug.pointerId, int16_t{3110});
+
+        // The key-mode palette shows its texts; the same "<" again closes it.
+        g->Befehl(11504);
+        QVERIFY(FindeId<QWidget>(d, 11319)->isVisible());
+        QVERIFY(!FindeId<QWidget>(d, 11304)->isVisible());
+        QTest::mouseClick(FindeId<QToolButton>(d, 11319), Qt::LeftButton);
+        QVERIFY(d->palette());
+        QCOMPARE(FindeId<QToolButton>(d->palette(), 11407)->text(), QString("äolisch"));
+        QTest::mouseClick(FindeId<QToolButton>(d, 11319), Qt::LeftButton);
+        QVERIFY(!d->palette());
+
+        // Its own keys: "n" gives the note back; the digits are the editor's alone.
+        g->Befehl(11502);
+        d->activateWindow();
+        QTest::keyClick(d, Qt::Key_N);
+        QCOMPARE(g->editor().werkzeug.durationIndex, int16_t{2});
+        QCOMPARE(g->editor().werkzeug.pointerId, int16_t{3103});
+        QVERIFY(!FindeId<QAction>(d, 11511));
+        QVERIFY(FindeId<QAction>(d, 11510));
+
+        // Neither a close request nor Escape closes it; its editor does.
+        d->close();
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        g->close();
+        QTRY_VERIFY(!d);
+    }
+};
+
+QTEST_MAIN(TestGraphikKlick)
+#include "test_graphikklick.moc"
