@@ -1,7 +1,7 @@
 // Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
 // count and length of the file is checked against the bytes really present.
+#include "common/importdatei.h"
 #include "common/inifile.h"
-#include "common/pfad.h"
 #include "common/texte.h"
 #include "common/textids.h"
 #include "midi/dynamikwahl.h"
@@ -653,25 +653,9 @@ bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
     HoleIniDynamik(ui, d);
     if (ui && !ui->FrageMIDIImport(m, d)) return false;
 
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
-        return false;
-    }
     std::vector<uint8_t> daten;
-    uint8_t puffer[65536];
-    std::size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0)
-        daten.insert(daten.end(), puffer, puffer + n);
-    const bool lesefehler = std::ferror(f) != 0;
-    std::fclose(f);
-    if (lesefehler) {
-        Melde(ui, txt::LeseFehler, Symbol::Fehler, Knoepfe::Ok);
-        return false;
-    }
-    std::string name = file;
-    Trenne_Pfad(name, &name);
-    Trenne_Extension(name, nullptr);
+    if (!LiesImportDatei(ui, file, daten)) return false;
+    const std::string name = ImportName(file);
     return LadeMIDIDaten(dok, ui, daten.data(), daten.size(), m, d, name);
 }
 

@@ -1,6 +1,6 @@
 #include "musicxml/mxlimport.h"
 
-#include "common/pfad.h"
+#include "common/importdatei.h"
 #include "common/texte.h"
 #include "common/textids.h"
 #include "midi/lade_midi.h"
@@ -27,26 +27,6 @@ namespace klav {
 namespace {
 
 using pugi::xml_node;
-
-// Order of the entries of one moment: clef, key, tempo, meter, bar line, lyrics, notes.
-int Rang(const NOTE& n) {
-    switch (n.kind()) {
-    case ArtSchluessel:
-        return 0;
-    case ArtTonart:
-        return 1;
-    case ArtTempo:
-        return 2;
-    case ArtTakt:
-        return 3;
-    case ArtTaktstrich:
-        return 4;
-    case ArtLiedtext:
-        return 5;
-    default:
-        return 6;
-    }
-}
 
 // Far beyond any real piece; keeps damaged durations from overflowing.
 constexpr double MaxViertel = 1e7;
@@ -772,7 +752,7 @@ class Import {
             }
             std::stable_sort(e.begin(), e.end(), [](const Ereignis& a, const Ereignis& b) {
                 if (a.zeit != b.zeit) return a.zeit < b.zeit;
-                const int ra = Rang(a.n), rb = Rang(b.n);
+                const int ra = RangImMoment(a.n), rb = RangImMoment(b.n);
                 if (ra != rb) return ra < rb;
                 return a.folge < b.folge;
             });
@@ -982,25 +962,9 @@ DokumentLader LaderAllerFormate() {
 }
 
 bool Lade_MusicXML(KVD& dok, Oberflaeche* ui, const std::string& file) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
-        return false;
-    }
     std::vector<uint8_t> daten;
-    uint8_t puffer[65536];
-    std::size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0)
-        daten.insert(daten.end(), puffer, puffer + n);
-    const bool lesefehler = std::ferror(f) != 0;
-    std::fclose(f);
-    if (lesefehler) {
-        Melde(ui, txt::LeseFehler, Symbol::Fehler, Knoepfe::Ok);
-        return false;
-    }
-    std::string name = file;
-    Trenne_Pfad(name, &name);
-    Trenne_Extension(name, nullptr);
+    if (!LiesImportDatei(ui, file, daten)) return false;
+    const std::string name = ImportName(file);
     return LadeMusicXMLDaten(dok, ui, daten.data(), daten.size(), name);
 }
 

@@ -65,4 +65,23 @@ NOTE NeuesTempo(unsigned bpm, unsigned unit) {
     return n;
 }
 
+int RangImMoment(const NOTE& n) {
+    switch (n.kind()) {
+    case ArtSchluessel:
+        return 0;
+    case ArtTonart:
+        return 1;
+    case ArtTempo:
+        return 2;
+    case ArtTakt:
+        return 3;
+    case ArtTaktstrich:
+        return 4;
+    case ArtLiedtext:
+        return 5;
+    default:
+        return 6;
+    }
+}
+
 } // namespace klav

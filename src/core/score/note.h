@@ -158,6 +158,10 @@ NOTE NeuerTakt(unsigned meterNum, unsigned meterDen);
 NOTE NeuerTaktstrich(unsigned barType, unsigned offsetNum = 0, unsigned offsetDen = 1);
 NOTE NeuesTempo(unsigned bpm, unsigned unit);
 
+// Order of the entries of one moment: clef, key, tempo, meter, bar line, lyrics, then
+// notes and rests.
+int RangImMoment(const NOTE& n);
+
 // The entry's offset from the previous entry in ticks of ganze per whole note.
 inline long OffsetTicks(const NOTE& n, long ganze = TicksProGanze) {
     return BruchTicks(n.offsetNum(), n.offsetDen(), ganze);

@@ -16,25 +16,6 @@ namespace {
 // The first three entries of a voice (clef, key, tempo) are never deleted or preceded.
 constexpr std::size_t Geschuetzt = 3;
 
-int rang(const NOTE& n) {
-    switch (n.kind()) {
-    case ArtSchluessel:
-        return 0;
-    case ArtTonart:
-        return 1;
-    case ArtTempo:
-        return 2;
-    case ArtTakt:
-        return 3;
-    case ArtTaktstrich:
-        return 4;
-    case ArtLiedtext:
-        return 5;
-    default:
-        return 6;
-    }
-}
-
 bool istSchlusszeichen(unsigned barType) {
     return barType == 7 || barType == 8;
 }
@@ -211,7 +192,7 @@ enum class Ausgang { Nichts, Geaendert, Abgelehnt };
 int VergleicheEintraege(const NOTE& a, const NOTE& b) {
     if (a.kind() == ArtTaktstrich && b.kind() == ArtTaktstrich)
         return istSchlusszeichen(a.barType()) ? 1 : -1;
-    return rang(a) - rang(b);
+    return RangImMoment(a) - RangImMoment(b);
 }
 
 bool EntferneDoppelte(std::vector<NOTE>& noten, std::size_t index) {
