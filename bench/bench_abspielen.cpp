@@ -2,6 +2,7 @@
 // movement of 64 voices — the export of its file, opening device 1 (FluidSynth with
 // its soundfont, rendering into a WAV file) and the start of playing.
 #include "common/befehlsids.h"
+#include "kern_bench.h"
 #include "midi/midi_exp.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
@@ -17,36 +18,17 @@
 
 namespace {
 
-struct NullUi : klav::Oberflaeche {
-    klav::Antwort Nachricht(int, const std::string&, klav::Symbol, klav::Knoepfe) override {
-        return klav::Antwort::Ok;
-    }
-};
-
-// A private home, so the settings of the user running the benchmark stay untouched.
-const std::string& Verzeichnis() {
-    static const std::string pfad = [] {
-        char vorlage[] = "/tmp/klavspielbench.XXXXXX";
-        std::string p = mkdtemp(vorlage);
-        setenv("HOME", p.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", p.c_str(), 1);
-        std::atexit([] { std::filesystem::remove_all(Verzeichnis()); });
-        return p;
-    }();
-    return pfad;
-}
-
 struct KeineListe : klav::ArbeitsListe {
     int Anzahl() const override { return 0; }
     Eintrag Hole(int) const override { return {}; }
     int Kontext() const override { return -1; }
 };
 
-NullUi ui;
+klav::bench::NullUi ui;
 
 void BM_PlayBisZurErstenNote64Stimmen(benchmark::State& state) {
-    Verzeichnis();
-    klav::SetzeKlangdatei(Verzeichnis() + "/bench.wav");
+    klav::bench::PrivatesHeim();
+    klav::SetzeKlangdatei(klav::bench::PrivatesHeim() + "/bench.wav");
     klav::KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
     for (int v = 0; v < 64; ++v) {

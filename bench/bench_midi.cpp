@@ -1,6 +1,7 @@
 // MIDI export of a large piece and import of a large file; the import is measured
 // next to midicsv reading the same file.
 #include "common/prozess.h"
+#include "kern_bench.h"
 #include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
 #include "midi/mididat.h"
@@ -16,29 +17,10 @@
 
 namespace {
 
-struct NullUi : klav::Oberflaeche {
-    klav::Antwort Nachricht(int, const std::string&, klav::Symbol, klav::Knoepfe) override {
-        return klav::Antwort::Ok;
-    }
-};
-
-// A private home, so the settings of the user running the benchmark stay untouched.
-const std::string& Verzeichnis() {
-    static const std::string pfad = [] {
-        char vorlage[] = "/tmp/klavmidibench.XXXXXX";
-        std::string p = mkdtemp(vorlage);
-        setenv("HOME", p.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", p.c_str(), 1);
-        std::atexit([] { std::filesystem::remove_all(Verzeichnis()); });
-        return p;
-    }();
-    return pfad;
-}
-
-NullUi ui;
+klav::bench::NullUi ui;
 
 void BM_Export64x20000(benchmark::State& state) {
-    const std::string aus = Verzeichnis() + "/export.mid";
+    const std::string aus = klav::bench::PrivatesHeim() + "/export.mid";
     klav::KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
     klav::AuswahlSatz es{0, {}};
@@ -64,7 +46,7 @@ BENCHMARK(BM_Export64x20000)->Unit(benchmark::kMillisecond);
 // 200 000 notes on four channels, written once.
 const std::string& GrosseDatei() {
     static const std::string pfad = [] {
-        std::string p = Verzeichnis() + "/gross.mid";
+        std::string p = klav::bench::PrivatesHeim() + "/gross.mid";
         klav::MidiDatei m;
         // Four notes at a time, released a sixteenth later.
         klav::Open_MidiDatei(m, p.c_str());

@@ -1,5 +1,6 @@
 // MusicXML export and import of a movement of 64 voices with 20 000 entries each
 // (bar lines every four quarters): each below one second.
+#include "kern_bench.h"
 #include "musicxml/mxlexport.h"
 #include "musicxml/mxlimport.h"
 #include "score/kvd.h"
@@ -11,13 +12,7 @@
 
 namespace {
 
-struct NullUi : klav::Oberflaeche {
-    klav::Antwort Nachricht(int, const std::string&, klav::Symbol, klav::Knoepfe) override {
-        return klav::Antwort::Ok;
-    }
-};
-
-NullUi ui;
+klav::bench::NullUi ui;
 
 void baue(klav::KVD& dok) {
     dok.NeuerSatz(&ui, 0);

@@ -2,23 +2,17 @@
 #include "installer/installation.h"
 #include "installer/installdialog.h"
 
+#include "common/anwendung.h"
 #include "common/speicher.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <unistd.h>
 
 int main(int argc, char** argv) {
     klav::RichteSpeicherEin();
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Klavaro"));
-    QTranslator qtTexte;
-    if (qtTexte.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexte);
+    klav::RichteAnwendungEin(app);
     // The source is the directory the installer lies in, beside the archives.
     std::string programm = QCoreApplication::applicationFilePath().toStdString();
     klav::InstallDialog dialog(klav::HoleInstallVorgabe(klav::VerzeichnisVon(programm)));

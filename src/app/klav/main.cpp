@@ -6,22 +6,16 @@
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 
+#include "common/anwendung.h"
 #include "common/sitzungen.h"
 #include "common/speicher.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     klav::RichteSpeicherEin();
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Klavaro"));
-    QTranslator qtTexte;
-    if (qtTexte.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexte);
+    klav::RichteAnwendungEin(app);
 
     {
         klav::ProduktInfo info;
