@@ -438,7 +438,7 @@ TEST_F(MidiImport, RiesigeZeitenBleibenBeschraenkt) {
     // The gaps shrink to what the file's size allows, and the import says so.
     EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiZuVieleTakte});
     ASSERT_EQ(dok->HoleStimmenAnzahl(0), 1);
-    EXPECT_LE(dok->HoleNotenAnzahl(0, 0), 4 * daten.size() + 1024 + 8);
+    EXPECT_LE(dok->HoleNotenAnzahl(0, 0), 2 * daten.size() + 256 + 8);
     EXPECT_EQ(dok->HoleNoten(0, 0)->back().kind(), ArtD);
 }
 

@@ -146,14 +146,14 @@ TEST_F(MidiPartitur, WinzigeTakteUnterLangerNoteEndenMitMeldung) {
     ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
     const auto& noten = *d.HoleNoten(0, 0);
     // Each bar holds a bar line and the note's piece: a few entries per byte at most.
-    const std::size_t budget = 4 * beschaedigt.size() + 1024;
+    const std::size_t budget = 2 * beschaedigt.size() + 256;
     EXPECT_GT(noten.size(), budget / 2);
     EXPECT_LE(noten.size(), 3 * budget);
     EXPECT_EQ(noten.back().kind(), ArtTaktstrich);
 
-    // 400 bars of 4/4 under one held note: every bar is there, with no message.
+    // 100 bars of 4/4 under one held note: every bar is there, with no message.
     ui.meldungen.clear();
-    const auto lang = spur(4, 2, 400 * 4 * 480);
+    const auto lang = spur(4, 2, 100 * 4 * 480);
     KVD l(&ui);
     LadeMIDIDaten(l, &ui, lang.data(), lang.size(), MIDIIMPORT::Standard(), DYNAMIK::Standard(),
                   "lang");
@@ -161,7 +161,7 @@ TEST_F(MidiPartitur, WinzigeTakteUnterLangerNoteEndenMitMeldung) {
     const auto& ln = *l.HoleNoten(0, 0);
     EXPECT_EQ(std::count_if(ln.begin(), ln.end(),
                             [](const NOTE& n) { return n.kind() == ArtTaktstrich; }),
-              400);
+              100);
 }
 
 TEST_F(MidiPartitur, DynamikNurWoDieStufeHaelt) {

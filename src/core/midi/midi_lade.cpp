@@ -71,7 +71,7 @@ class MidiImport {
         : dok_(dok), m_(m), dyn_(d), alsPartitur_(alsPartitur) {
         // Every entry the import makes stands for some bytes of the file; this budget
         // keeps a small damaged file from growing into endless notes and rests.
-        budget_ = 4 * static_cast<int64_t>(laenge) + 1024;
+        budget_ = 2 * static_cast<int64_t>(laenge) + 256;
         raster_ = m.positionGrid();
         if (raster_ == 0 || raster_ > 128 || (raster_ & (raster_ - 1))) raster_ = 16;
         triolen_ = m.tripletGrid();
