@@ -29,8 +29,7 @@ bool LiesImportDatei(Oberflaeche* ui, const std::string& file, std::vector<uint8
 }
 
 std::string ImportName(const std::string& file) {
-    std::string name = file;
-    Trenne_Pfad(name, &name);
+    std::string name = NameVon(file);
     Trenne_Extension(name, nullptr);
     return name;
 }

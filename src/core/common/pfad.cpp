@@ -16,6 +16,12 @@ void Trenne_Pfad(std::string& pfad, std::string* name) {
     if (name) *name = std::move(teil);
 }
 
+std::string NameVon(std::string pfad) {
+    std::string name;
+    Trenne_Pfad(pfad, &name);
+    return name;
+}
+
 void Verbinde_Pfad(std::string& pfad, const std::string& name) {
     if (!pfad.empty() && pfad.back() != '/') pfad += '/';
     pfad += name;

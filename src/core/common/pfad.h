@@ -10,6 +10,8 @@ namespace klav {
 // except for the root), the whole name part goes to name when given; name may be
 // the path itself.
 void Trenne_Pfad(std::string& pfad, std::string* name);
+// The name part of a path (everything after the last "/").
+std::string NameVon(std::string pfad);
 // Appends a name to a directory path, with "/" between them when needed.
 void Verbinde_Pfad(std::string& pfad, const std::string& name);
 // Removes the extension of the last path component in place; the extension

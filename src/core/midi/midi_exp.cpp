@@ -53,8 +53,6 @@ long RechneDauer(const NOTE& note) {
 namespace {
 
 constexpr int TabellenGroesse = 255;
-constexpr uint8_t BogenAnfang = 0;
-constexpr uint8_t BogenEnde = 2;
 
 long abstandTicks(const NOTE& n) {
     return OffsetTicks(n, MidiTicksProGanze);

@@ -11,7 +11,6 @@ namespace {
 // 1/192 and the double-dotted 1/64 of a whole note both divide it.
 constexpr int64_t Ganze = ImportGanze;
 constexpr std::size_t Kopf = 4;
-constexpr unsigned BogenAnfang = 0, BogenMitte = 1, BogenEnde = 2;
 
 int64_t laenge(unsigned duration, unsigned dots) {
     if (duration == 0) return 0;
@@ -227,7 +226,7 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
             n.setDots(teile[k].second.dots);
             if (k > 0) n.setDynamic(KeineDynamik);
             if (ton && teile.size() > 1)
-                n.setSlur(k == 0 ? BogenAnfang : k + 1 == teile.size() ? BogenEnde : BogenMitte);
+                n.setSlur(k == 0 ? BogenAnfang : k + 1 == teile.size() ? BogenEnde : KeinBogen);
             aus.push_back({teile[k].first, 2, rang * 1024 + k, n});
         }
     };

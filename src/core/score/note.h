@@ -26,7 +26,10 @@ enum NotenArt : uint8_t {
 };
 
 constexpr uint8_t KeineDynamik = 5;
+// slur: a slur begins at this note, no mark, a slur ends at this note.
+constexpr uint8_t BogenAnfang = 0;
 constexpr uint8_t KeinBogen = 1;
+constexpr uint8_t BogenEnde = 2;
 constexpr uint8_t TaktAllaBreve = 255;
 constexpr uint8_t TaktC = 254;
 

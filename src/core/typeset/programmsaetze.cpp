@@ -173,12 +173,6 @@ std::string MitTexVerzeichnis(const std::string& parameter, const std::string& t
     return aus;
 }
 
-std::string Dateiname(std::string pfad) {
-    std::string name;
-    Trenne_Pfad(pfad, &name);
-    return name;
-}
-
 } // namespace
 
 int AnzahlSaetze(int32_t programType) {
@@ -218,7 +212,7 @@ void SetzeTeXProgramme(PROG_PAR& p, const VERZEICHNISSE& v) {
 bool IstTexLiveProgramm(const PROG_PAR& p) {
     if (p.presetIndex() != PROG_PAR::Benutzerdefiniert)
         return p.presetIndex() == TexLiveSatz(p.programType());
-    const std::string name = Dateiname(p.programPath());
+    const std::string name = NameVon(p.programPath());
     for (const char* programm : {"xdvi", "dvips", "dvipng"})
         if (name.rfind(programm, 0) == 0) return true;
     return false;

@@ -1,12 +1,12 @@
 #include "typeset/texdokument.h"
 
+#include "common/zahltext.h"
 #include "editors/woerter.h"
 #include "typeset/texschutz.h"
 #include "typeset/texspalten.h"
 #include "workspace/schnappschuss.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace klav {
 
@@ -14,13 +14,6 @@ namespace {
 
 std::string Zahl(long v) {
     return std::to_string(v);
-}
-
-// "%.1f" without the process locale: a German locale must not turn the point into a comma.
-std::string EineStelle(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    return std::string(buf, r.ptr);
 }
 
 const char* SchriftMakro(int musicSize, int p) {

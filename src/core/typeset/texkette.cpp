@@ -32,12 +32,6 @@ std::string Kurz(const std::string& text) {
     return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
 }
 
-std::string Dateiname(std::string pfad) {
-    std::string name;
-    Trenne_Pfad(pfad, &name);
-    return name;
-}
-
 // A record of the chain as a program and its arguments. The built-in sets of the other TeX
 // systems name programs this system does not have: the TeX Live set stands in for them.
 TexAufruf Aufruf(const MUSICTEX& m, int programm, const VERZEICHNISSE& v,
@@ -49,7 +43,7 @@ TexAufruf Aufruf(const MUSICTEX& m, int programm, const VERZEICHNISSE& v,
     if (satz.presetIndex() == PROG_PAR::Benutzerdefiniert && !satz.programPath().empty()) {
         a.programm = satz.programPath();
     } else {
-        a.programm = Dateiname(texLive.programPath());
+        a.programm = NameVon(texLive.programPath());
         if (satz.presetIndex() != texLive.presetIndex()) parameter = texLive.programParameters();
     }
     a.argumente = ProgrammArgumente(parameter, datei, v.texSystemDir());
@@ -91,7 +85,7 @@ Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
     Schritt s;
     s.gestartet = l.art != ProzessErgebnis::NichtGestartet;
     if (l.Erfolg()) return s;
-    s.fehler = Dateiname(aufruf.programm) + ": " +
+    s.fehler = NameVon(aufruf.programm) + ": " +
                (s.gestartet ? Kurz(l.ausgabe) : Text(txt::ProgrammNichtStartbar));
     return s;
 }
@@ -196,7 +190,7 @@ class Arbeitsname {
         int fd = ::mkstemps(vorlage.data(), 4);
         if (fd < 0) return;
         ::close(fd);
-        arbeit_ = Dateiname(vorlage.substr(0, vorlage.size() - 4));
+        arbeit_ = NameVon(vorlage.substr(0, vorlage.size() - 4));
         std::ifstream ein(pfad(name_) + ".tex", std::ios::binary);
         std::ofstream aus(pfad(arbeit_) + ".tex", std::ios::binary | std::ios::trunc);
         aus << ein.rdbuf();
