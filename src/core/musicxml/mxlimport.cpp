@@ -152,7 +152,7 @@ std::string Setzbar(const std::string& t, bool& entfernt) {
 
 class Import {
   public:
-    Import(KVD& dok, Oberflaeche* ui) : dok_(dok), ui_(ui) {}
+    explicit Import(KVD& dok) : dok_(dok) {}
 
     // 0 or the text id of why the file gave no piece, with detail.
     int lade(const pugi::xml_document& doc, const std::string& name, std::string& detail) {
@@ -881,7 +881,6 @@ class Import {
     };
 
     KVD& dok_;
-    Oberflaeche* ui_;
     Ausgelassen aus_;
     std::string satzTitel_, komponist_, satzKomponist_, strophen_;
     std::map<std::string, std::string> teilNamen_, teilInstrument_;
@@ -927,7 +926,7 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
         return false;
     }
     if (doc.child("score-timewise")) ZeitweiseZuTeilweise(doc);
-    Import import(dok, ui);
+    Import import(dok);
     std::string detail;
     if (const int fehler = import.lade(doc, name, detail)) {
         Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok, detail);
