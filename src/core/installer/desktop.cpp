@@ -101,8 +101,7 @@ std::vector<DesktopDatei> DesktopDateien(const std::string& baum, const std::str
                  "[Desktop Entry]\nType=Directory\nName=" + wert(Text(txt::MenueKlavaro)) +
                      "\nIcon=" + wert(icon) + "\n"});
     d.push_back({"menus/applications-merged/klavaro.menu", true, true,
-                 "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                 " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                 // Menu readers take the file without a document type (none fetches it).
                  "<Menu>\n  <Name>Applications</Name>\n  <Menu>\n    <Name>" +
                      xml(Text(txt::MenueKlavaro)) +
                      "</Name>\n    <Directory>klavaro.directory</Directory>\n"

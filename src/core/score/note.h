@@ -33,6 +33,28 @@ constexpr uint8_t BogenEnde = 2;
 constexpr uint8_t TaktAllaBreve = 255;
 constexpr uint8_t TaktC = 254;
 
+// The 7 little-endian bytes of an entry as a number and back; on a little-endian host
+// they are copied as they stand (every field access goes through here, so this is the
+// hot path of every pass over a voice).
+inline uint64_t LiesLE7(const uint8_t* b) {
+    uint64_t w = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&w, b, 7);
+#else
+    for (int i = 6; i >= 0; --i)
+        w = (w << 8) | b[i];
+#endif
+    return w;
+}
+inline void SchreibeLE7(uint8_t* b, uint64_t w) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(b, &w, 7);
+#else
+    for (int i = 0; i < 7; ++i)
+        b[i] = static_cast<uint8_t>(w >> (8 * i));
+#endif
+}
+
 class NOTE {
   public:
     static constexpr int Groesse = 7;
@@ -50,207 +72,79 @@ class NOTE {
     }
     const uint8_t* bytes() const { return b_; }
 
-    // The bytes are little-endian; on such a host they are copied as they stand (every
-    // field access goes through here, so this is the hot path of every pass over a voice).
-    uint64_t wert() const {
-        uint64_t w = 0;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        std::memcpy(&w, b_, Groesse);
-#else
-        for (int i = Groesse - 1; i >= 0; --i)
-            w = (w << 8) | b_[i];
-#endif
-        return w;
-    }
-    void setWert(uint64_t w) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        std::memcpy(b_, &w, Groesse);
-#else
-        for (int i = 0; i < Groesse; ++i)
-            b_[i] = static_cast<uint8_t>(w >> (8 * i));
-#endif
-    }
-    bool operator==(const NOTE& o) const {
-        return wert() == o.wert();
-    }
-    bool operator!=(const NOTE& o) const {
-        return !(*this == o);
-    }
+    uint64_t wert() const { return LiesLE7(b_); }
+    void setWert(uint64_t w) { SchreibeLE7(b_, w); }
+    bool operator==(const NOTE& o) const { return wert() == o.wert(); }
+    bool operator!=(const NOTE& o) const { return !(*this == o); }
 
     // Common fields.
-    unsigned offsetNum() const {
-        return feld(0, 9);
-    }
-    unsigned offsetDen() const {
-        return feld(9, 9);
-    }
-    unsigned kind() const {
-        return feld(18, 4);
-    }
-    void setOffsetNum(unsigned v) {
-        setFeld(0, 9, v);
-    }
-    void setOffsetDen(unsigned v) {
-        setFeld(9, 9, v);
-    }
-    void setKind(unsigned v) {
-        setFeld(18, 4, v);
-    }
-    bool istTon() const {
-        return kind() <= ArtH;
-    }
-    bool istNoteOderPause() const {
-        return kind() <= ArtPause;
-    }
+    unsigned offsetNum() const { return feld(0, 9); }
+    unsigned offsetDen() const { return feld(9, 9); }
+    unsigned kind() const { return feld(18, 4); }
+    void setOffsetNum(unsigned v) { setFeld(0, 9, v); }
+    void setOffsetDen(unsigned v) { setFeld(9, 9, v); }
+    void setKind(unsigned v) { setFeld(18, 4, v); }
+    bool istTon() const { return kind() <= ArtH; }
+    bool istNoteOderPause() const { return kind() <= ArtPause; }
 
     // Notes and rests (kind 0..7).
-    unsigned duration() const {
-        return feld(22, 8);
-    }
-    int accidental() const {
-        return vorzeichenFeld(30, 3);
-    }
-    unsigned ornament() const {
-        return feld(33, 8);
-    }
-    unsigned dynamic() const {
-        return feld(41, 4);
-    }
-    unsigned slur() const {
-        return feld(45, 2);
-    }
-    unsigned dots() const {
-        return feld(47, 2);
-    }
-    unsigned markV() const {
-        return feld(49, 1);
-    }
-    unsigned octave() const {
-        return feld(50, 4);
-    }
-    unsigned reserved() const {
-        return feld(54, 2);
-    }
-    void setDuration(unsigned v) {
-        setFeld(22, 8, v);
-    }
-    void setAccidental(int v) {
-        setFeld(30, 3, static_cast<unsigned>(v));
-    }
-    void setOrnament(unsigned v) {
-        setFeld(33, 8, v);
-    }
-    void setDynamic(unsigned v) {
-        setFeld(41, 4, v);
-    }
-    void setSlur(unsigned v) {
-        setFeld(45, 2, v);
-    }
-    void setDots(unsigned v) {
-        setFeld(47, 2, v);
-    }
-    void setMarkV(unsigned v) {
-        setFeld(49, 1, v);
-    }
-    void setOctave(unsigned v) {
-        setFeld(50, 4, v);
-    }
+    unsigned duration() const { return feld(22, 8); }
+    int accidental() const { return vorzeichenFeld(30, 3); }
+    unsigned ornament() const { return feld(33, 8); }
+    unsigned dynamic() const { return feld(41, 4); }
+    unsigned slur() const { return feld(45, 2); }
+    unsigned dots() const { return feld(47, 2); }
+    unsigned markV() const { return feld(49, 1); }
+    unsigned octave() const { return feld(50, 4); }
+    unsigned reserved() const { return feld(54, 2); }
+    void setDuration(unsigned v) { setFeld(22, 8, v); }
+    void setAccidental(int v) { setFeld(30, 3, static_cast<unsigned>(v)); }
+    void setOrnament(unsigned v) { setFeld(33, 8, v); }
+    void setDynamic(unsigned v) { setFeld(41, 4, v); }
+    void setSlur(unsigned v) { setFeld(45, 2, v); }
+    void setDots(unsigned v) { setFeld(47, 2, v); }
+    void setMarkV(unsigned v) { setFeld(49, 1, v); }
+    void setOctave(unsigned v) { setFeld(50, 4, v); }
 
     // Clef (kind 8).
-    unsigned clefType() const {
-        return feld(22, 4);
-    }
-    int clefOctave() const {
-        return vorzeichenFeld(26, 3);
-    }
-    void setClefType(unsigned v) {
-        setFeld(22, 4, v);
-    }
-    void setClefOctave(int v) {
-        setFeld(26, 3, static_cast<unsigned>(v));
-    }
+    unsigned clefType() const { return feld(22, 4); }
+    int clefOctave() const { return vorzeichenFeld(26, 3); }
+    void setClefType(unsigned v) { setFeld(22, 4, v); }
+    void setClefOctave(int v) { setFeld(26, 3, static_cast<unsigned>(v)); }
 
     // Key signature (kind 9).
-    int keyAccidentals() const {
-        return vorzeichenFeld(22, 4);
-    }
-    unsigned keyMode() const {
-        return feld(26, 6);
-    }
-    void setKeyAccidentals(int v) {
-        setFeld(22, 4, static_cast<unsigned>(v));
-    }
-    void setKeyMode(unsigned v) {
-        setFeld(26, 6, v);
-    }
+    int keyAccidentals() const { return vorzeichenFeld(22, 4); }
+    unsigned keyMode() const { return feld(26, 6); }
+    void setKeyAccidentals(int v) { setFeld(22, 4, static_cast<unsigned>(v)); }
+    void setKeyMode(unsigned v) { setFeld(26, 6, v); }
 
     // Meter (kind 10).
-    unsigned meterNum() const {
-        return feld(22, 8);
-    }
-    unsigned meterDen() const {
-        return feld(30, 8);
-    }
-    void setMeterNum(unsigned v) {
-        setFeld(22, 8, v);
-    }
-    void setMeterDen(unsigned v) {
-        setFeld(30, 8, v);
-    }
+    unsigned meterNum() const { return feld(22, 8); }
+    unsigned meterDen() const { return feld(30, 8); }
+    void setMeterNum(unsigned v) { setFeld(22, 8, v); }
+    void setMeterDen(unsigned v) { setFeld(30, 8, v); }
 
     // Bar line (kind 11).
-    unsigned barType() const {
-        return feld(22, 8);
-    }
-    void setBarType(unsigned v) {
-        setFeld(22, 8, v);
-    }
+    unsigned barType() const { return feld(22, 8); }
+    void setBarType(unsigned v) { setFeld(22, 8, v); }
 
     // Tempo (kind 12).
-    unsigned tempoBpm() const {
-        return feld(22, 16);
-    }
-    unsigned tempoUnit() const {
-        return feld(38, 8);
-    }
-    void setTempoBpm(unsigned v) {
-        setFeld(22, 16, v);
-    }
-    void setTempoUnit(unsigned v) {
-        setFeld(38, 8, v);
-    }
+    unsigned tempoBpm() const { return feld(22, 16); }
+    unsigned tempoUnit() const { return feld(38, 8); }
+    void setTempoBpm(unsigned v) { setFeld(22, 16, v); }
+    void setTempoUnit(unsigned v) { setFeld(38, 8, v); }
 
     // Lyrics reference (kind 13).
-    unsigned lyricAnchor() const {
-        return feld(22, 2);
-    }
-    unsigned lyricPlace() const {
-        return feld(24, 6);
-    }
-    unsigned lyricAlign() const {
-        return feld(30, 2);
-    }
-    unsigned wordCount() const {
-        return feld(32, 8);
-    }
-    unsigned firstWord() const {
-        return feld(40, 16);
-    }
-    void setLyricAnchor(unsigned v) {
-        setFeld(22, 2, v);
-    }
-    void setLyricPlace(unsigned v) {
-        setFeld(24, 6, v);
-    }
-    void setLyricAlign(unsigned v) {
-        setFeld(30, 2, v);
-    }
-    void setWordCount(unsigned v) {
-        setFeld(32, 8, v);
-    }
-    void setFirstWord(unsigned v) {
-        setFeld(40, 16, v);
-    }
+    unsigned lyricAnchor() const { return feld(22, 2); }
+    unsigned lyricPlace() const { return feld(24, 6); }
+    unsigned lyricAlign() const { return feld(30, 2); }
+    unsigned wordCount() const { return feld(32, 8); }
+    unsigned firstWord() const { return feld(40, 16); }
+    void setLyricAnchor(unsigned v) { setFeld(22, 2, v); }
+    void setLyricPlace(unsigned v) { setFeld(24, 6, v); }
+    void setLyricAlign(unsigned v) { setFeld(30, 2, v); }
+    void setWordCount(unsigned v) { setFeld(32, 8, v); }
+    void setFirstWord(unsigned v) { setFeld(40, 16, v); }
 
     // Raw bit fields, for the fields above and for readers of other layouts.
     unsigned feld(int bit, int breite) const {
