@@ -7,6 +7,7 @@
 #include "editors/woerter.h"
 #include "musicxml/mxlcontainer.h"
 #include "musicxml/mxlzeichen.h"
+#include "musicxml/nebenher.h"
 #include "tools/brueche.h"
 #include "typeset/vorzeichenregel.h"
 
@@ -14,11 +15,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <map>
 #include <numeric>
 #include <set>
-#include <thread>
 
 namespace klav {
 
@@ -384,26 +383,15 @@ class Export {
     // written side by side on the machine's cores.
     std::vector<std::string> alleTeile() {
         std::vector<std::string> takte(teile_.size());
-        std::atomic<std::size_t> naechster{0};
-        const auto arbeite = [&] {
-            for (std::size_t k; (k = naechster++) < teile_.size();) {
-                Schreiber w;
-                std::size_t eintraege = 0;
-                for (const XStimme& x : teile_[k].stimmen)
-                    eintraege += x.zeit.size();
-                w.s.reserve(eintraege * 200);
-                teil(w, teile_[k]);
-                takte[k] = std::move(w.s);
-            }
-        };
-        const std::size_t n =
-            std::min<std::size_t>(teile_.size(), std::max(1u, std::thread::hardware_concurrency()));
-        std::vector<std::thread> helfer;
-        for (std::size_t i = 1; i < n; ++i)
-            helfer.emplace_back(arbeite);
-        arbeite();
-        for (std::thread& h : helfer)
-            h.join();
+        JedesNebenher(teile_.size(), [&](std::size_t k) {
+            Schreiber w;
+            std::size_t eintraege = 0;
+            for (const XStimme& x : teile_[k].stimmen)
+                eintraege += x.zeit.size();
+            w.s.reserve(eintraege * 200);
+            teil(w, teile_[k]);
+            takte[k] = std::move(w.s);
+        });
         return takte;
     }
 

@@ -5,14 +5,14 @@
 #include "common/textids.h"
 #include "midi/lade_midi.h"
 #include "musicxml/mxlcontainer.h"
+#include "musicxml/mxlleser.h"
 #include "musicxml/mxlzeichen.h"
-#include "musicxml/zeitweise.h"
+#include "musicxml/nebenher.h"
 #include "tools/brueche.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +20,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace klav {
 
@@ -155,8 +154,8 @@ class Import {
     explicit Import(KVD& dok) : dok_(dok) {}
 
     // 0 or the text id of why the file gave no piece, with detail.
-    int lade(const pugi::xml_document& doc, const std::string& name, std::string& detail) {
-        xml_node score = doc.child("score-partwise");
+    int lade(const MusicXmlBaum& baum, const std::string& name, std::string& detail) {
+        xml_node score = baum.kopf.child("score-partwise");
         if (!score) {
             detail = Text(txt::MusicXmlKeinePartitur);
             return txt::MusicXmlUnlesbar;
@@ -164,7 +163,7 @@ class Import {
         kopf(score, name);
         for (xml_node sp : score.child("part-list").children("score-part"))
             teilKopf(sp);
-        lesTeile(score);
+        lesTeile(baum.teile);
         baue();
         return 0;
     }
@@ -175,29 +174,14 @@ class Import {
     // The parts are independent of each other: each is read by a copy of the import
     // that knows the header, on the machine's cores; their voices, words and notices
     // are then joined in the order of the parts.
-    void lesTeile(xml_node score) {
-        std::vector<xml_node> teile;
-        for (xml_node part : score.children("part"))
-            teile.push_back(part);
+    void lesTeile(const std::vector<xml_node>& teile) {
         std::vector<Import> leser;
         leser.reserve(teile.size());
         for (std::size_t k = 0; k < teile.size(); ++k) {
             leser.emplace_back(*this);
             leser.back().teile_ = static_cast<int>(k);
         }
-        std::atomic<std::size_t> naechster{0};
-        const auto arbeite = [&] {
-            for (std::size_t k; (k = naechster++) < teile.size();)
-                leser[k].teil(teile[k]);
-        };
-        const std::size_t n =
-            std::min<std::size_t>(teile.size(), std::max(1u, std::thread::hardware_concurrency()));
-        std::vector<std::thread> helfer;
-        for (std::size_t i = 1; i < n; ++i)
-            helfer.emplace_back(arbeite);
-        arbeite();
-        for (std::thread& h : helfer)
-            h.join();
+        JedesNebenher(teile.size(), [&](std::size_t k) { leser[k].teil(teile[k]); });
         for (Import& l : leser) {
             const int basis = static_cast<int>(woerter_.size());
             for (std::vector<std::string>& w : l.woerter_)
@@ -916,19 +900,16 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
         xml = entpackt.data();
         n = entpackt.size();
     }
-    pugi::xml_document doc;
-    // Values inside their elements: half the nodes, for files of a million notes.
-    const pugi::xml_parse_result r =
-        doc.load_buffer(xml, n, pugi::parse_default | pugi::parse_embed_pcdata);
+    MusicXmlBaum baum;
+    const pugi::xml_parse_result r = LiesMusicXml(xml, n, baum);
     if (!r) {
         Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok,
               std::string(r.description()) + " (Byte " + std::to_string(r.offset) + ")");
         return false;
     }
-    if (doc.child("score-timewise")) ZeitweiseZuTeilweise(doc);
     Import import(dok);
     std::string detail;
-    if (const int fehler = import.lade(doc, name, detail)) {
+    if (const int fehler = import.lade(baum, name, detail)) {
         Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok, detail);
         return false;
     }

@@ -1,0 +1,14 @@
+// Independent pieces of work (the parts of a score) spread over the machine's cores.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace klav {
+
+// Calls arbeit(k) once for every k in 0..anzahl-1, on the calling thread and up to
+// one helper thread per further core; returns when all calls have returned. Each
+// call must touch only what belongs to its k.
+void JedesNebenher(std::size_t anzahl, const std::function<void(std::size_t)>& arbeit);
+
+} // namespace klav
