@@ -2,6 +2,7 @@
 // export and import, the first-version import and the generator, on real documents.
 #include "guihilfe.h"
 
+#include "common/befehlsids.h"
 #include "common/steuerid.h"
 
 #include "common/bearbeitdialog.h"
@@ -17,6 +18,7 @@
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/hilfepanels.h"
+#include "shell/musicxmlexport.h"
 #include "shell/qtoberflaeche.h"
 #include "tools/pausendialog.h"
 #include "typeset/erzeugendialog.h"
@@ -24,6 +26,7 @@
 #include "workspace/fensterregister.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -31,6 +34,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QUrl>
 #include <QtTest>
@@ -623,6 +627,28 @@ class AnbindungTest : public QObject {
         const QString csv = midicsv(ziel);
         QVERIFY(csv.contains(QStringLiteral("End_of_file")));
         QVERIFY(csv.contains(QStringLiteral("Note_on_c")));
+    }
+
+    // The MusicXML export runs beside the editing too, on its own copy of the piece:
+    // a new document replaces the old one at once, and the file holds the old score.
+    void musicXmlExportNebenDemEditieren() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(schreibeStueck(umgebung).toStdString());
+        const QString ziel = umgebung.pfad(QStringLiteral("laufend.musicxml"));
+        Dialoge dialoge;
+        dialoge.datei(ziel);
+        f.Befehl(cmd::ExportMusicXml);
+        QVERIFY(dialoge.fertig());
+        // The worker still waits for the GUI thread to show its first texts.
+        QVERIFY(MusicXmlExportLaeuft());
+        f.Befehl(111);
+        QVERIFY(!StimmeExistiert(f.Dokument()));
+        QTRY_VERIFY(!MusicXmlExportLaeuft());
+        QFile datei(ziel);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        const QByteArray xml = datei.readAll();
+        QVERIFY2(xml.contains("<score-partwise") && xml.contains("<note"), xml.left(300).data());
+        QVERIFY(f.statusBar()->currentMessage().contains(QStringLiteral("MusicXML-Datei")));
     }
 
     void midiImportUndAblegen() {

@@ -871,4 +871,10 @@ int MusicXML_Export(const KVD& dok, Oberflaeche* ui, const std::string& file) {
     return 1;
 }
 
+std::unique_ptr<KVD> ExportBild(const KVD& dok) {
+    auto bild = std::make_unique<KVD>(nullptr, dok.vorgaben());
+    bild->piece = dok.piece;
+    return bild;
+}
+
 } // namespace klav

@@ -4,6 +4,7 @@
 
 #include "score/kvd.h"
 
+#include <memory>
 #include <string>
 
 namespace klav {
@@ -18,5 +19,9 @@ std::string MusicXMLSatzDatei(const std::string& file, int s);
 // Every movement of the piece into its file; the container when file ends in ".mxl"
 // (any case). 1 on success, 0 after a reported failure.
 int MusicXML_Export(const KVD& dok, Oberflaeche* ui, const std::string& file);
+
+// The piece as it is now, in a document of its own that no window knows: what an
+// export beside the editing reads.
+std::unique_ptr<KVD> ExportBild(const KVD& dok);
 
 } // namespace klav

@@ -63,7 +63,8 @@ class DateiBefehle {
     void Schliesse(std::unique_ptr<KVD>& dok);
 
     // The MusicXML export (a higher layer), which the export command runs on the file
-    // the user chose; 1 when it wrote the files, 0 after its message.
+    // the user chose; 1 when it wrote the files (or started writing them beside the
+    // editing), 0 after its message.
     using Exporter = std::function<int(const KVD&, Oberflaeche*, const std::string&)>;
     void SetzeMusicXmlExport(Exporter e) { musicxmlExport_ = std::move(e); }
     // The save dialog for the MusicXML export: the piece's base name in the exchange

@@ -1,6 +1,6 @@
 #include "midi/midiexport.h"
 
-#include "common/bearbeitdialog.h"
+#include "common/exportlauf.h"
 #include "common/pfad.h"
 #include "common/qttext.h"
 #include "common/statuszeile.h"
@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -21,16 +20,13 @@
 namespace klav {
 
 namespace {
-// The job and its run live until the progress dialog is gone; the job holds the
-// score as it was when the export started.
-struct ExportLauf {
+// The job holds the score as it was when the export started.
+struct MidiLauf : ExportLauf {
     MidiAuftrag auftrag;
-    Bearbeiten lauf;
 };
-ExportLauf* laufend = nullptr;
-
-QDialog* dialogVon(ExportLauf* l) {
-    return l ? dynamic_cast<QDialog*>(l->lauf.dialogWindow) : nullptr;
+ExportLaeufe& laeufe() {
+    static ExportLaeufe l;
+    return l;
 }
 } // namespace
 
@@ -53,14 +49,14 @@ bool Export(QWidget* owner, AUSGABE* a) {
 }
 
 bool MidiExportBefehl(QWidget* owner, const AUSGABE& auftrag) {
-    if (laufend) {
+    if (laeufe().Laeuft()) {
         QApplication::beep();
         return false;
     }
     if (!PruefeExportAuftrag(auftrag.window, auftrag)) return false;
     auto job = std::make_unique<AUSGABE>(auftrag);
     if (!Export(owner, job.get())) return false;
-    auto lauf = std::make_unique<ExportLauf>();
+    auto lauf = std::make_unique<MidiLauf>();
     // Taken here on the GUI thread: whatever the user edits meanwhile, the worker
     // writes the score of this moment.
     lauf->auftrag = NimmMidiAuftrag(*job);
@@ -73,37 +69,15 @@ bool MidiExportBefehl(QWidget* owner, const AUSGABE& auftrag) {
         if (ok) MeldeGeschrieben(ui, txt::MidiGeschrieben, m->fileName);
         return ok;
     };
-    ExportLauf* roh = lauf.release();
-    ZeigeBearbeitungsDialog(owner, roh->lauf, false);
-    QDialog* dialog = dialogVon(roh);
-    if (!dialog) {
-        // No dialog came up: the run has ended already.
-        delete roh;
-        return true;
-    }
-    laufend = roh;
-    QObject::connect(dialog, &QObject::destroyed, [roh] {
-        if (laufend == roh) laufend = nullptr;
-        delete roh;
-    });
-    return true;
+    return laeufe().Starte(owner, std::move(lauf));
 }
 
 bool MidiExportLaeuft() {
-    return laufend != nullptr;
+    return laeufe().Laeuft();
 }
 
 void WarteAufMidiExport() {
-    QDialog* dialog = dialogVon(laufend);
-    if (!dialog) return;
-    // The dialog is shown until the worker has ended it.
-    if (dialog->isVisible()) {
-        QEventLoop schleife;
-        QObject::connect(dialog, &QDialog::finished, &schleife, &QEventLoop::quit);
-        schleife.exec();
-    }
-    // Joins the worker; the run goes with the dialog.
-    delete dialog;
+    laeufe().Warte();
 }
 
 } // namespace klav

@@ -12,7 +12,6 @@
 #include "common/textids.h"
 #include "midi/lade_midi.h"
 #include "midi/midiexport.h"
-#include "musicxml/mxlexport.h"
 #include "musicxml/mxlimport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
@@ -21,6 +20,7 @@
 #include "shell/erstaufruf.h"
 #include "shell/fensterpos.h"
 #include "shell/hilfe.h"
+#include "shell/musicxmlexport.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 #include "workspace/arbeitsliste.h"
@@ -49,7 +49,9 @@ class VeraendertMarke : public DokumentBeobachter {
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
       menues_(new Befehlsmenues(this)), datei_(ui_, LaderAllerFormate()) {
-    datei_.SetzeMusicXmlExport(MusicXML_Export);
+    datei_.SetzeMusicXmlExport([this](const KVD& dok, Oberflaeche* ui, const std::string& datei) {
+        return MusicXmlExportBefehl(this, ui, dok, datei);
+    });
     LadeRessourcen();
     setObjectName(QStringLiteral("Klavaro"));
     setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/100.png")));
@@ -147,6 +149,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
 Hauptfenster::~Hauptfenster() {
     // The document goes while the list it reports to still exists.
     WarteAufMidiExport();
+    WarteAufMusicXmlExport();
     liste_->SetzeDokument(nullptr);
     datei_.Schliesse(dok_);
 }
@@ -276,6 +279,7 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
     // Closing the document records it in the recent files. A running export
     // finishes its file first.
     WarteAufMidiExport();
+    WarteAufMusicXmlExport();
     liste_->SetzeDokument(nullptr);
     datei_.Schliesse(dok_);
     e->accept();
