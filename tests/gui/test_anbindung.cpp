@@ -18,7 +18,7 @@
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
 #include "shell/hilfepanels.h"
-#include "shell/musicxmlexport.h"
+#include "shell/musicxmllauf.h"
 #include "shell/qtoberflaeche.h"
 #include "tools/pausendialog.h"
 #include "typeset/erzeugendialog.h"

@@ -20,7 +20,7 @@
 #include "shell/erstaufruf.h"
 #include "shell/fensterpos.h"
 #include "shell/hilfe.h"
-#include "shell/musicxmlexport.h"
+#include "shell/musicxmllauf.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 #include "workspace/arbeitsliste.h"
@@ -44,11 +44,19 @@ class VeraendertMarke : public DokumentBeobachter {
   private:
     QWidget& fenster_;
 };
+// Every format's loader, the MusicXML import on a worker under the progress dialog.
+DokumentLader lader(QWidget* fenster) {
+    DokumentLader l = LaderAllerFormate();
+    l.musicxml = [fenster](KVD& dok, Oberflaeche* ui, const std::string& datei) {
+        return LadeMusicXmlImDialog(fenster, dok, ui, datei);
+    };
+    return l;
+}
 } // namespace
 
 Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     : QMainWindow(parent), ui_(new QtOberflaeche(this)), liste_(new Arbeitsliste(ui_, this)),
-      menues_(new Befehlsmenues(this)), datei_(ui_, LaderAllerFormate()) {
+      menues_(new Befehlsmenues(this)), datei_(ui_, lader(this)) {
     datei_.SetzeMusicXmlExport([this](const KVD& dok, Oberflaeche* ui, const std::string& datei) {
         return MusicXmlExportBefehl(this, ui, dok, datei);
     });

@@ -1,9 +1,11 @@
-#include "shell/musicxmlexport.h"
+#include "shell/musicxmllauf.h"
 
+#include "common/bearbeitdialog.h"
 #include "common/exportlauf.h"
 #include "common/statuszeile.h"
 #include "common/textids.h"
 #include "musicxml/mxlexport.h"
+#include "musicxml/mxlimport.h"
 #include "score/kvd.h"
 
 #include <QApplication>
@@ -18,6 +20,11 @@ struct MusicXmlLauf : ExportLauf {
 ExportLaeufe& laeufe() {
     static ExportLaeufe l;
     return l;
+}
+// A worker's messages go through its dialog, else to ui.
+Oberflaeche* meldungenVon(Bearbeiten& b, Oberflaeche* ui) {
+    Oberflaeche* m = b.dialogWindow ? b.dialogWindow->Meldungen() : nullptr;
+    return m ? m : ui;
 }
 } // namespace
 
@@ -37,8 +44,7 @@ int MusicXmlExportBefehl(QWidget* owner, Oberflaeche* ui, const KVD& dok, const 
         const STUECK& p = bild->piece;
         b.SetzeTexte(p.title(), p.composer(),
                      p.saetze.empty() ? std::string() : p.saetze[0].title());
-        Oberflaeche* meldungen = b.dialogWindow ? b.dialogWindow->Meldungen() : nullptr;
-        const bool ok = MusicXML_Export(*bild, meldungen ? meldungen : ui, *datei) != 0;
+        const bool ok = MusicXML_Export(*bild, meldungenVon(b, ui), *datei) != 0;
         if (ok) MeldeGeschrieben(ui, txt::MusicXmlGeschrieben, *datei);
         return ok;
     };
@@ -51,6 +57,22 @@ bool MusicXmlExportLaeuft() {
 
 void WarteAufMusicXmlExport() {
     laeufe().Warte();
+}
+
+bool LadeMusicXmlImDialog(QWidget* owner, KVD& dok, Oberflaeche* ui, const std::string& file) {
+    // The fresh document already has observers on the GUI thread; the worker's has none.
+    KVD bild(nullptr, dok.vorgaben());
+    bool geladen = false;
+    Bearbeiten lauf;
+    lauf.worker = [&](Bearbeiten& b) {
+        b.SetzeTexte(file, std::string(), std::string());
+        geladen = Lade_MusicXML(bild, meldungenVon(b, ui), file);
+        // A file that gave no piece has said why; that is no cancel.
+        return true;
+    };
+    if (!ZeigeBearbeitungsDialog(owner, lauf, true) || !geladen) return false;
+    UebernimmStueck(dok, bild);
+    return true;
 }
 
 } // namespace klav
