@@ -651,6 +651,34 @@ class AnbindungTest : public QObject {
         QVERIFY(f.statusBar()->currentMessage().contains(QStringLiteral("MusicXML-Datei")));
     }
 
+    // The MusicXML import reads on a worker under the progress dialog; what the piece
+    // cannot hold is one message of that dialog, and the piece replaces the document.
+    void musicXmlImportImDialog() {
+        GuiUmgebung umgebung;
+        const QString datei = umgebung.pfad(QStringLiteral("fremd.musicxml"));
+        schreibe(datei, QByteArray(R"(<score-partwise><work><work-title>Fremd</work-title></work>
+<part-list><score-part id="P"><part-name>Oboe</part-name></score-part></part-list>
+<part id="P"><measure><attributes><divisions>1</divisions></attributes>
+<note><grace/><pitch><step>D</step><octave>5</octave></pitch><type>eighth</type></note>
+<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note>
+</measure></part></score-partwise>)"));
+        Hauptfenster f;
+        Dialoge dialoge;
+        dialoge.datei(datei);
+        dialoge.box(QMessageBox::Ok);
+        f.Befehl(cmd::ImportMusicXml);
+        QTRY_VERIFY(dialoge.fertig());
+        QVERIFY2(dialoge.unerwartet.isEmpty(), qPrintable(dialoge.unerwartet.join(' ')));
+        QVERIFY2(dialoge.gesehen.contains(QStringLiteral("17032")),
+                 qPrintable(dialoge.gesehen.join(' ')));
+        QTRY_COMPARE(f.Dokument()->piece.title(), std::string("Fremd"));
+        QCOMPARE(f.Dokument()->HoleStimme(0, 0)->name(), std::string("Oboe"));
+        int toene = 0;
+        for (const NOTE& n : *f.Dokument()->HoleNoten(0, 0))
+            toene += n.istTon();
+        QCOMPARE(toene, 1);
+    }
+
     void midiImportUndAblegen() {
         GuiUmgebung umgebung;
         const QString datei = umgebung.pfad(QStringLiteral("klein.MID"));
