@@ -70,7 +70,7 @@ OptionenNotizbuch::OptionenNotizbuch(Oberflaeche* ui, QWidget* owner)
     }
 
     BaueKlang(buch_.systeme, buch_.dynamik, buch_.kanaele, true);
-    ort(11, nullptr, -1);
+    orte_[11] = {notizbuch()->indexOf(kanalReihe()) - 1, -1}; // the systems, before the row
     ort(12, kanalReihe(), 0);
     ort(13, kanalReihe(), kanalReiter(0));
     ort(14, kanalReihe(), kanalReiter(15) + 1);
