@@ -256,7 +256,7 @@ TEST_F(Optionen, FehlendesTexLiveNenntDiePakete) {
 
 TEST_F(Optionen, SitzungenVerstaendlichBenannt) {
     std::vector<std::string> texte;
-    for (int32_t s : Sitzungen) {
+    for (int32_t s : SitzungsArten) {
         ASSERT_NE(SitzungsText(s), 0);
         texte.emplace_back(Text(SitzungsText(s)));
     }

@@ -222,6 +222,31 @@ class TestOptionenNotizbuch : public QObject {
         QVERIFY(!HoleIniPosition(nullptr, ini::PosNotebook, pos));
     }
 
+    void ohneTexLiveNenntDerErsteStartDiePakete() {
+        GuiUmgebung u(false);
+        NotizbuecherSchliessen() = false;
+        QDir().mkpath(u.heim + QStringLiteral("/Klavaro"));
+        FesterIniPfad ort((u.heim + QStringLiteral("/Klavaro")).toStdString());
+        IniPfadDlg(&ort, nullptr);
+        VERZEICHNISSE v = VERZEICHNISSE::Standard();
+        v.setPfad(VERZEICHNISSE::TexSystem, u.pfad(QStringLiteral("keintex")).toStdString());
+        SchreibeIniVerzeichnisse(nullptr, v);
+        QString text;
+        Antworter a;
+        a.knopf(QMessageBox::Ok); // 605
+        a.dann([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) text = box->text();
+            static_cast<QDialog*>(w)->accept();
+        });
+        a.dann([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }); // the notebook
+        Hauptfenster f;
+        f.show();
+        QTRY_VERIFY(a.fertig());
+        QCOMPARE(a.gesehen, (QStringList{"605", "8151", "8100"}));
+        for (const char* teil : {"latex, musixflx", "texlive-latex-base", "texlive-music"})
+            QVERIFY2(text.contains(QLatin1String(teil)), qPrintable(text));
+    }
+
     void vomErstenStartZumNaechsten() {
         GuiUmgebung u(false);
         NotizbuecherSchliessen() = false;

@@ -1,12 +1,11 @@
 // What the environment and program pages of the options notebook decide: the place and
 // text of the generated environment file, reading and writing the user's file within
 // what the reader accepts, the set list of a program page, its enabling and its
-// "~Standard", and the session options as Linux starts them.
+// "~Standard".
 #pragma once
 
 #include "common/programmsatz.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,9 +43,5 @@ void StandardProgramm(PROG_PAR& p, int i, const VERZEICHNISSE& v);
 // The printer name as stored: at most 19 bytes, cut at a character boundary.
 constexpr std::size_t DruckerNameLaenge = 19;
 std::string DruckerName(const std::string& name);
-
-// The five session options in their order and the label each has on Linux.
-constexpr std::array<int32_t, 5> Sitzungen{321, 322, 323, 324, 327};
-int SitzungsText(int32_t sitzung);
 
 } // namespace klav

@@ -23,7 +23,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace klav {
 
@@ -90,7 +93,11 @@ OptionenNotizbuch::OptionenNotizbuch(Oberflaeche* ui, QWidget* owner)
     ort(21, nullptr, -1);
 
     connect(verzeichnisse_, &VerzeichnisSeite::frische, this, &OptionenNotizbuch::frische);
-    resize(720, 600);
+    // The built-in sets follow the TeX directory from the start.
+    frische(FrischeProgramme);
+    // Wide enough that every major tab shows; the long minor rows turn with their arrows.
+    const auto* reiter = notizbuch()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    resize(std::max(720, reiter ? reiter->sizeHint().width() + 40 : 0), 600);
     if (ansehen) ZeigeZeile(AnsehenZeile);
     QApplication::restoreOverrideCursor();
 }

@@ -163,7 +163,7 @@ ProgrammOptionenSeite::ProgrammOptionenSeite(PROG_PAR& p, int programm, const VE
     layout->addLayout(felder);
     auto* gruppe = new QGroupBox(QText(txt::ProgrammSitzung), this);
     auto* knoepfe = new QVBoxLayout(gruppe);
-    for (int32_t id : Sitzungen) {
+    for (int32_t id : SitzungsArten) {
         // Each button's id is its session type.
         auto* k = MitId(new QRadioButton(QText(SitzungsText(id)), gruppe), id);
         sitzungen_[id] = k;
