@@ -145,6 +145,12 @@ TEST_F(Optionen, BenutzerUmgebungNieAbgeschnitten) {
     ASSERT_EQ(SchliesseOptionenBuch(&ui, b), 1);
     EXPECT_EQ(lies(gross), text);
 
+    // A file that cannot be read (a directory here) is not replaced either.
+    std::filesystem::create_directories(basis + "/verzeichnis.env");
+    EXPECT_EQ(LeseUmgebungsText(&ui, basis + "/verzeichnis.env", b.umgebung),
+              UmgebungGelesen::Unlesbar);
+    EXPECT_EQ(LeseUmgebungsText(&ui, basis + "/fehlt.env", b.umgebung), UmgebungGelesen::Fehlt);
+
     // A text too long for the reader is not written: 507, the old file stays.
     EXPECT_EQ(SchreibeUmgebungsText(&ui, datei, text), 0);
     EXPECT_EQ(ui.anzahl(txt::UmgebungZuLang), 2);

@@ -17,7 +17,8 @@ namespace {
 
 void ladeBenutzerUmgebung(Oberflaeche* ui, OptionenBuch& b) {
     const UmgebungGelesen g = LeseUmgebungsText(ui, b.musicTeX.envFilePath(), b.umgebung);
-    b.umgebungSchreiben = g != UmgebungGelesen::ZuLang;
+    // A file that is there but not shown is never replaced by the empty field.
+    b.umgebungSchreiben = g == UmgebungGelesen::Ja || g == UmgebungGelesen::Fehlt;
 }
 
 void zeigeUmgebung(Oberflaeche* ui, OptionenBuch& b) {

@@ -37,7 +37,8 @@ struct OptionenBuch {
     std::array<PROG_PAR, MUSICTEX::Anzahl> programme;
     // The text of the environment page: generated, or the user's file.
     std::string umgebung;
-    // False while the user's file was refused as too long: it is then not overwritten.
+    // False while the user's file could not be shown (unreadable, too long): it is then
+    // not overwritten unless the user writes a text of his own.
     bool umgebungSchreiben = true;
 };
 
@@ -61,7 +62,7 @@ int VerzeichnisEingabe(VERZEICHNISSE& v, int index, const std::string& text);
 // mode.
 void Frische(OptionenBuch& b, int nachricht);
 // The environment page's box changed: generated mode regenerates, user mode loads the
-// file envFilePath names (nothing when it cannot be opened, 507 when too long).
+// file envFilePath names (nothing when it cannot be read, 507 when too long).
 void SetzeBenutzerUmgebung(Oberflaeche* ui, OptionenBuch& b, bool an);
 // User mode, the file entry changed: the new path is kept and its file loaded.
 void SetzeUmgebungsDatei(Oberflaeche* ui, OptionenBuch& b, const std::string& pfad);

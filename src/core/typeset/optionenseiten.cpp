@@ -10,9 +10,6 @@
 #include "typeset/programmsaetze.h"
 #include "typeset/texkette.h"
 
-#include <cstdio>
-#include <memory>
-
 namespace klav {
 
 std::string UmgebungsDateiName(const VERZEICHNISSE& v) {
@@ -29,23 +26,10 @@ bool UmgebungPasst(const std::string& text) {
 }
 
 UmgebungGelesen LeseUmgebungsText(Oberflaeche* ui, const std::string& pfad, std::string& text) {
-    text.clear();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(pfad.c_str(), "rb"), &std::fclose);
-    if (!f) return UmgebungGelesen::Fehlt;
-    std::string inhalt;
-    char puffer[4096];
-    std::size_t n;
-    // Far beyond what fits is not read further: it is refused either way.
-    while ((n = std::fread(puffer, 1, sizeof puffer, f.get())) > 0 &&
-           inhalt.size() <= 16 * UmgebungsBlockGroesse)
-        inhalt.append(puffer, n);
-    if (std::ferror(f.get())) return UmgebungGelesen::Fehlt;
-    if (inhalt.size() > 16 * UmgebungsBlockGroesse || !UmgebungPasst(inhalt)) {
+    const UmgebungGelesen g = LeseUmgebungsBytes(pfad, text);
+    if (g == UmgebungGelesen::ZuLang)
         Melde(ui, txt::UmgebungZuLang, Symbol::Warnung, Knoepfe::Abbruch);
-        return UmgebungGelesen::ZuLang;
-    }
-    text = std::move(inhalt);
-    return UmgebungGelesen::Ja;
+    return g;
 }
 
 int SchreibeUmgebungsText(Oberflaeche* ui, const std::string& pfad, const std::string& text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/programmsatz.h"
+#include "common/umgebungsdatei.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,9 +24,8 @@ std::string ErzeugeUmgebung(MUSICTEX& m, const VERZEICHNISSE& v);
 // Whether a text is one the environment reader accepts (its entries fit the block).
 bool UmgebungPasst(const std::string& text);
 
-enum class UmgebungGelesen { Ja, Fehlt, ZuLang };
-// Reads the user's file into text: nothing when it cannot be opened; message 507 and
-// nothing when it holds more than the reader accepts (never shown cut).
+// Reads the user's file into text: nothing when it does not exist or cannot be read;
+// message 507 and nothing when it holds more than the reader accepts (never shown cut).
 UmgebungGelesen LeseUmgebungsText(Oberflaeche* ui, const std::string& pfad, std::string& text);
 // Writes text whole to pfad, replacing it: message 507 and 0 when the reader would refuse
 // it (the file stays as it was); 0 without a message when it cannot be created.
