@@ -87,7 +87,6 @@ class TestOptionenNotizbuch : public QObject {
         QCOMPARE(buch.kanalReihe()->tabText(buch.kanalReiter(15)), QStringLiteral("MIDI-Kanal 16"));
         // Every row can be turned to, and is found where it was put.
         for (int r = 0; r < OptionenZeilenAnzahl; ++r) {
-            if (r == 2) continue; // behind the "~Layout/TeX" page, turned with its arrows
             buch.ZeigeZeile(r);
             QCOMPARE(buch.zeile(), r);
         }

@@ -112,21 +112,40 @@ void OptionenNotizbuch::frische(int nachricht) {
     umgebung_->Zeige();
 }
 
+namespace {
+
+// A row without a tab text is the second page behind the tab of the row before it.
+bool istZweiteSeite(int r) {
+    return OptionenZeilen()[static_cast<std::size_t>(r)].text == 0;
+}
+
+SeitenStapel* stapelVon(QTabWidget* reihe) {
+    return reihe ? qobject_cast<SeitenStapel*>(reihe->currentWidget()) : nullptr;
+}
+
+} // namespace
+
 void OptionenNotizbuch::ZeigeZeile(int r) {
     if (r < 0 || r >= OptionenZeilenAnzahl) return;
     const auto [haupt, minor] = orte_[static_cast<std::size_t>(r)];
     notizbuch()->setCurrentIndex(haupt);
     if (minor < 0) return;
-    if (auto* reihe = qobject_cast<QTabWidget*>(notizbuch()->widget(haupt)))
-        reihe->setCurrentIndex(minor);
+    auto* reihe = qobject_cast<QTabWidget*>(notizbuch()->widget(haupt));
+    if (!reihe) return;
+    reihe->setCurrentIndex(minor);
+    if (SeitenStapel* stapel = stapelVon(reihe)) stapel->ZeigeSeite(istZweiteSeite(r) ? 1 : 0);
 }
 
 int OptionenNotizbuch::zeile() const {
     const int haupt = notizbuch()->currentIndex();
     auto* reihe = qobject_cast<QTabWidget*>(notizbuch()->widget(haupt));
     const int minor = reihe ? reihe->currentIndex() : -1;
-    for (int r = 0; r < OptionenZeilenAnzahl; ++r)
-        if (orte_[static_cast<std::size_t>(r)] == std::pair{haupt, minor}) return r;
+    const SeitenStapel* stapel = stapelVon(reihe);
+    for (int r = 0; r < OptionenZeilenAnzahl; ++r) {
+        if (orte_[static_cast<std::size_t>(r)] != std::pair{haupt, minor}) continue;
+        const bool zweite = r + 1 < OptionenZeilenAnzahl && istZweiteSeite(r + 1);
+        return zweite && stapel && stapel->seite() == 1 ? r + 1 : r;
+    }
     return -1;
 }
 
