@@ -157,6 +157,10 @@ TEST_F(Optionen, BenutzerUmgebungNieAbgeschnitten) {
     EXPECT_EQ(lies(datei), "TEXMFHOME=/srv/tex\n");
     EXPECT_EQ(SchreibeUmgebungsText(&ui, datei, "A=1\n+/b\n"), 1);
     EXPECT_EQ(lies(datei), "A=1\n+/b\n");
+
+    // A place that cannot take the file is said, not passed over.
+    EXPECT_EQ(SchreibeUmgebungsText(&ui, basis + "/fehlt/nicht/da.env", "A=1\n"), 0);
+    EXPECT_EQ(ui.anzahl(txt::UmgebungSchreibFehler), 1);
 }
 
 TEST_F(Optionen, SchliessenSchreibtAlleZwoelfSaetze) {

@@ -38,8 +38,11 @@ int SchreibeUmgebungsText(Oberflaeche* ui, const std::string& pfad, const std::s
         return 0;
     }
     SichereDatei datei(EchteZieldatei(pfad));
-    if (!datei.Oeffne() || !datei.Schreibe(text.data(), text.size())) return 0;
-    return datei.Abschliessen() == Abschluss::Ok ? 1 : 0;
+    if (datei.Oeffne() && datei.Schreibe(text.data(), text.size()) &&
+        datei.Abschliessen() == Abschluss::Ok)
+        return 1;
+    Melde(ui, txt::UmgebungSchreibFehler, Symbol::Fehler, Knoepfe::Ok, pfad);
+    return 0;
 }
 
 uint16_t PresetVonAuswahl(int32_t programType, int auswahl) {
