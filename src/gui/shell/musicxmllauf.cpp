@@ -2,6 +2,7 @@
 
 #include "common/bearbeitdialog.h"
 #include "common/exportlauf.h"
+#include "common/importdatei.h"
 #include "common/statuszeile.h"
 #include "common/textids.h"
 #include "musicxml/mxlexport.h"
@@ -65,7 +66,7 @@ bool LadeMusicXmlImDialog(QWidget* owner, KVD& dok, Oberflaeche* ui, const std::
     bool geladen = false;
     Bearbeiten lauf;
     lauf.worker = [&](Bearbeiten& b) {
-        b.SetzeTexte(file, std::string(), std::string());
+        b.SetzeTexte(ImportName(file), std::string(), std::string());
         geladen = Lade_MusicXML(bild, meldungenVon(b, ui), file);
         // A file that gave no piece has said why; that is no cancel.
         return true;
