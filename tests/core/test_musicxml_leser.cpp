@@ -23,12 +23,19 @@ struct Gelesen {
     std::string kopf, teile;
 };
 
-Gelesen vergleichbar(pugi::xml_node score, const std::vector<pugi::xml_node>& teile) {
+// A part as the import reads it: its attributes and its measures.
+Gelesen vergleichbar(pugi::xml_node score, const std::vector<MusicXmlBaum::Teil>& teile) {
     Gelesen g;
     for (pugi::xml_node k : score.children())
         if (std::strcmp(k.name(), "part") != 0) g.kopf += alsText(k);
-    for (pugi::xml_node t : teile)
-        g.teile += alsText(t);
+    for (const MusicXmlBaum::Teil& t : teile) {
+        g.teile += "<part";
+        for (pugi::xml_attribute a : t.knoten.attributes())
+            g.teile += std::string(" ") + a.name() + "=" + a.value();
+        g.teile += ">";
+        for (pugi::xml_node m : t.takte)
+            g.teile += alsText(m);
+    }
     return g;
 }
 
@@ -36,9 +43,12 @@ Gelesen vergleichbar(pugi::xml_node score, const std::vector<pugi::xml_node>& te
 Gelesen ganz(const std::string& xml, pugi::xml_document& doc) {
     doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_embed_pcdata);
     ZeitweiseZuTeilweise(doc);
-    std::vector<pugi::xml_node> teile;
-    for (pugi::xml_node p : doc.child("score-partwise").children("part"))
-        teile.push_back(p);
+    std::vector<MusicXmlBaum::Teil> teile;
+    for (pugi::xml_node p : doc.child("score-partwise").children("part")) {
+        teile.push_back({p, {}});
+        for (pugi::xml_node m : p.children("measure"))
+            teile.back().takte.push_back(m);
+    }
     return vergleichbar(doc.child("score-partwise"), teile);
 }
 
@@ -48,7 +58,15 @@ const std::string Kopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-par
 const std::string Takt = "<measure number=\"1\"><note><pitch><step>C</step><octave>4</octave>"
                          "</pitch><duration>1</duration></note></measure>";
 
+std::string viele(const std::string& text, int n) {
+    std::string r;
+    for (int k = 0; k < n; ++k)
+        r += text;
+    return r;
+}
+
 TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
+    const int ImKommentar = static_cast<int>((std::size_t{1} << 20) / Takt.size()) + 1;
     struct Fall {
         const char* was;
         std::string xml;
@@ -84,6 +102,20 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
          false},
         {"after the root",
          Kopf + "<part id=\"A\">" + Takt + "</part></score-partwise><part id=\"B\"/>", false},
+        {"long parts",
+         Kopf + "<part id=\"A\">" + viele(Takt, 30000) + "</part>\n<part id=\"B\">" +
+             viele(Takt, 20000) + "</part></score-partwise>",
+         true},
+        // The reader parses runs of about 1 MiB of measures: the run ends at the first
+        // measure tag that far from its start, here the one inside the comment.
+        {"measure in a comment",
+         Kopf + "<part id=\"A\">" + viele(Takt, ImKommentar) + "<!-- <measure number=\"9\"> -->" +
+             viele(Takt, 100) + "</part></score-partwise>",
+         false},
+        {"before the first measure",
+         Kopf + "<part id=\"A\"><print/>" + Takt + "</part></score-partwise>", false},
+        {"after the last measure",
+         Kopf + "<part id=\"A\">" + Takt + "<print/></part></score-partwise>", false},
         {"timewise",
          "<score-timewise><part-list><score-part id=\"A\"/><score-part id=\"B\"/>"
          "</part-list><measure number=\"1\"><part id=\"A\"><note/></part><part "
@@ -94,6 +126,10 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
         MusicXmlBaum baum;
         ASSERT_TRUE(LiesMusicXml(f.xml.data(), f.xml.size(), baum)) << f.was;
         EXPECT_EQ(!baum.teilDokumente.empty(), f.geteilt) << f.was;
+        // A long part is read in several runs of measures beside its start and end tag.
+        if (f.geteilt && f.xml.size() > 4000000) {
+            EXPECT_GT(baum.teilDokumente.size(), 6u) << f.was;
+        }
         pugi::xml_document referenz;
         const Gelesen soll = ganz(f.xml, referenz);
         const Gelesen ist = vergleichbar(baum.kopf.child("score-partwise"), baum.teile);

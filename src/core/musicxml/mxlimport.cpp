@@ -174,7 +174,7 @@ class Import {
     // The parts are independent of each other: each is read by a copy of the import
     // that knows the header, on the machine's cores; their voices, words and notices
     // are then joined in the order of the parts.
-    void lesTeile(const std::vector<xml_node>& teile) {
+    void lesTeile(const std::vector<MusicXmlBaum::Teil>& teile) {
         std::vector<Import> leser;
         leser.reserve(teile.size());
         for (std::size_t k = 0; k < teile.size(); ++k) {
@@ -262,7 +262,7 @@ class Import {
         teilEreignisse_.push_back({{zeit, folge_++, n, worte}, staff, nurErste});
     }
 
-    void teil(xml_node part) {
+    void teil(const MusicXmlBaum::Teil& t) {
         stimmen_.clear();
         teilEreignisse_.clear();
         marken_.clear();
@@ -272,7 +272,7 @@ class Import {
         double anfang = 0;
         int rechts = -1; // bar type at the end of the measure before, -1 none
         bool ersterTakt = true;
-        for (xml_node takt : part.children("measure")) {
+        for (xml_node takt : t.takte) {
             // The bar line between the measure before and this one.
             int links = -1, ende = 0;
             for (xml_node b : takt.children("barline"))
@@ -322,7 +322,7 @@ class Import {
         }
         if (rechts >= 0)
             teilEreignis(ticks(anfang), NeuerTaktstrich(static_cast<unsigned>(rechts)), 0);
-        schliesseTeil(part.attribute("id").value());
+        schliesseTeil(t.knoten.attribute("id").value());
     }
 
     static int rechterStrich(xml_node b) {

@@ -16,22 +16,27 @@ namespace {
 // Values inside their elements: half the nodes, for files of a million notes.
 constexpr unsigned Optionen = pugi::parse_default | pugi::parse_embed_pcdata;
 
-// Where "<part" begins a tag of that name (not "<part-list" and the like); the text
-// is searched in slices side by side.
-std::vector<std::size_t> teilAnfaenge(std::string_view t) {
+// Measures are parsed in runs of about this many bytes.
+constexpr std::size_t Lauflaenge = std::size_t{1} << 20;
+
+// Where "<" name begins a tag of that name (not "<part-list" for "part"); the text is
+// searched in slices side by side.
+std::vector<std::size_t> tagAnfaenge(std::string_view t, std::string_view name) {
     constexpr std::size_t Scheibe = std::size_t{4} << 20;
+    const std::string muster = "<" + std::string(name);
+    const std::size_t m = muster.size();
     std::vector<std::vector<std::size_t>> funde((t.size() + Scheibe - 1) / Scheibe);
     JedesNebenher(funde.size(), [&](std::size_t k) {
         // A match beginning in this slice may end in the next one.
         const char* p = t.data() + k * Scheibe;
         const char* const grenze = t.data() + std::min(t.size(), (k + 1) * Scheibe);
-        const char* const ende = std::min(t.data() + t.size(), grenze + 5);
+        const char* const ende = std::min(t.data() + t.size(), grenze + m);
         while ((p = static_cast<const char*>(
-                    memmem(p, static_cast<std::size_t>(ende - p), "<part", 5))) &&
+                    memmem(p, static_cast<std::size_t>(ende - p), muster.data(), m))) &&
                p < grenze) {
-            p += 5;
+            p += m;
             if (p < ende && *p && std::strchr(" \t\r\n>/", *p))
-                funde[k].push_back(static_cast<std::size_t>(p - 5 - t.data()));
+                funde[k].push_back(static_cast<std::size_t>(p - m - t.data()));
         }
     });
     std::vector<std::size_t> r;
@@ -40,18 +45,67 @@ std::vector<std::size_t> teilAnfaenge(std::string_view t) {
     return r;
 }
 
-bool einTeil(const pugi::xml_document& d) {
-    const pugi::xml_node k = d.first_child();
-    return k.type() == pugi::node_element && std::strcmp(k.name(), "part") == 0 &&
-           !k.next_sibling();
+bool istElement(pugi::xml_node k, const char* name) {
+    return k.type() == pugi::node_element && std::strcmp(k.name(), name) == 0;
 }
 
-// The reading in parts: the score with its parts cut out must be a partwise score in
-// UTF-8, and each cut piece exactly one <part> element. A cut inside a comment, a
-// CDATA section, a tag or a nested element leaves some piece unbalanced, so the
-// pieces join to the whole text only when every one of them parses.
+// Exactly one <part> element, empty when leer.
+bool einTeil(const pugi::xml_document& d, bool leer) {
+    const pugi::xml_node k = d.first_child();
+    return istElement(k, "part") && !k.next_sibling() && (!leer || !k.first_child());
+}
+
+// A piece of a part: the part whole (whole, no measure found in it), its start tag up
+// to the first measure (kopf), a run of measures (takte), or its end tag (schluss).
+struct Stueck {
+    enum Art { Ganz, Kopf, Takte, Schluss } art;
+    std::size_t teil, von, bis;
+    std::unique_ptr<pugi::xml_document> doc;
+};
+
+// The pieces of the part in [von, bis), whose measures begin at takt[i..j).
+void zerlege(std::size_t teil, std::size_t von, std::size_t bis, const std::size_t* takt,
+             const std::size_t* taktEnde, std::size_t ende, std::vector<Stueck>& stuecke) {
+    if (takt == taktEnde || ende == std::string_view::npos || ende < *(taktEnde - 1)) {
+        stuecke.push_back({Stueck::Ganz, teil, von, bis, nullptr});
+        return;
+    }
+    stuecke.push_back({Stueck::Kopf, teil, von, *takt, nullptr});
+    for (const std::size_t* p = takt; p != taktEnde;) {
+        const std::size_t* q = p + 1;
+        while (q != taktEnde && *q - *p < Lauflaenge)
+            ++q;
+        stuecke.push_back({Stueck::Takte, teil, *p, q == taktEnde ? ende : *q, nullptr});
+        p = q;
+    }
+    stuecke.push_back({Stueck::Schluss, teil, ende, bis, nullptr});
+}
+
+// Parses the piece; false when it is not what its kind must be.
+bool lies(std::string_view t, Stueck& s) {
+    s.doc = std::make_unique<pugi::xml_document>();
+    std::string text;
+    std::string_view quelle = t.substr(s.von, s.bis - s.von);
+    if (s.art == Stueck::Kopf || s.art == Stueck::Schluss) {
+        text = s.art == Stueck::Kopf ? std::string(quelle) + "</part>"
+                                     : "<part>" + std::string(quelle);
+        quelle = text;
+    }
+    if (!s.doc->load_buffer(quelle.data(), quelle.size(), Optionen | pugi::parse_fragment,
+                            pugi::encoding_utf8))
+        return false;
+    if (s.art != Stueck::Takte) return einTeil(*s.doc, s.art != Stueck::Ganz);
+    for (pugi::xml_node k : s.doc->children())
+        if (!istElement(k, "measure")) return false;
+    return static_cast<bool>(s.doc->first_child());
+}
+
+// The reading in pieces: the score with its parts cut out must be a partwise score in
+// UTF-8, and each part must divide into its start tag, runs of measures and its end
+// tag. A cut inside a comment, a CDATA section, a tag or a nested element leaves some
+// piece unbalanced, so the pieces join to the whole text only when every one parses.
 bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result& r) {
-    const std::vector<std::size_t> anfang = teilAnfaenge(t);
+    const std::vector<std::size_t> anfang = tagAnfaenge(t, "part");
     const std::size_t schluss = t.rfind("</score-partwise");
     if (anfang.empty() || schluss == std::string_view::npos || schluss < anfang.back())
         return false;
@@ -61,21 +115,37 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
     if (!r || r.encoding != pugi::encoding_utf8 ||
         std::strcmp(baum.kopf.document_element().name(), "score-partwise") != 0)
         return false;
-    baum.teilDokumente.resize(anfang.size());
-    std::atomic<bool> ok{true};
-    JedesNebenher(anfang.size(), [&](std::size_t k) {
-        if (!ok) return;
+    const std::vector<std::size_t> takte = tagAnfaenge(t, "measure");
+    std::vector<Stueck> stuecke;
+    for (std::size_t k = 0; k < anfang.size(); ++k) {
+        const std::size_t von = anfang[k];
         const std::size_t bis = k + 1 < anfang.size() ? anfang[k + 1] : schluss;
-        auto d = std::make_unique<pugi::xml_document>();
-        if (!d->load_buffer(t.data() + anfang[k], bis - anfang[k], Optionen | pugi::parse_fragment,
-                            pugi::encoding_utf8) ||
-            !einTeil(*d))
-            ok = false;
-        baum.teilDokumente[k] = std::move(d);
+        const std::size_t* a = std::lower_bound(takte.data(), takte.data() + takte.size(), von);
+        const std::size_t* b = std::lower_bound(a, takte.data() + takte.size(), bis);
+        const std::size_t ende = t.substr(0, bis).rfind("</part");
+        zerlege(k, von, bis, a, b, ende < von ? std::string_view::npos : ende, stuecke);
+    }
+    std::atomic<bool> ok{true};
+    JedesNebenher(stuecke.size(), [&](std::size_t k) {
+        if (ok && !lies(t, stuecke[k])) ok = false;
     });
     if (!ok) return false;
-    for (const auto& d : baum.teilDokumente)
-        baum.teile.push_back(d->first_child());
+    baum.teilDokumente.reserve(stuecke.size());
+    baum.teile.resize(anfang.size());
+    for (Stueck& s : stuecke) {
+        MusicXmlBaum::Teil& teil = baum.teile[s.teil];
+        if (s.art == Stueck::Ganz) {
+            teil.knoten = s.doc->first_child();
+            for (pugi::xml_node m : teil.knoten.children("measure"))
+                teil.takte.push_back(m);
+        } else if (s.art == Stueck::Kopf) {
+            teil.knoten = s.doc->first_child();
+        } else if (s.art == Stueck::Takte) {
+            for (pugi::xml_node m : s.doc->children())
+                teil.takte.push_back(m);
+        }
+        baum.teilDokumente.push_back(std::move(s.doc));
+    }
     return true;
 }
 
@@ -89,8 +159,12 @@ pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum
     r = baum.kopf.load_buffer(xml, n, Optionen);
     if (!r) return r;
     if (baum.kopf.child("score-timewise")) ZeitweiseZuTeilweise(baum.kopf);
-    for (pugi::xml_node p : baum.kopf.child("score-partwise").children("part"))
-        baum.teile.push_back(p);
+    for (pugi::xml_node p : baum.kopf.child("score-partwise").children("part")) {
+        MusicXmlBaum::Teil teil{p, {}};
+        for (pugi::xml_node m : p.children("measure"))
+            teil.takte.push_back(m);
+        baum.teile.push_back(std::move(teil));
+    }
     return r;
 }
 

@@ -1,8 +1,9 @@
-// A MusicXML text as trees. The parts of a partwise score are parsed each on its own,
-// side by side, whenever the text divides cleanly at them (a large file holds little
-// but its parts); otherwise the whole is parsed at once. The trees are the same
-// either way, and so are the errors: every failure of the divided reading leads to
-// the reading of the whole, which then names the error.
+// A MusicXML text as trees. A partwise score is parsed in pieces side by side (each
+// part's start tag, runs of its measures, its end tag) whenever the text divides
+// cleanly at them (a large file holds little but measures); otherwise the whole is
+// parsed at once. The trees are the same either way, and so are the errors: every
+// failure of the divided reading leads to the reading of the whole, which then names
+// the error.
 #pragma once
 
 #include <pugixml.hpp>
@@ -16,10 +17,14 @@ namespace klav {
 struct MusicXmlBaum {
     // The whole score as partwise (a timewise one converted), or it without its parts.
     pugi::xml_document kopf;
-    // Where the parts stand when they were parsed on their own.
+    // Where the parts and their measures stand when they were parsed in pieces.
     std::vector<std::unique_ptr<pugi::xml_document>> teilDokumente;
-    // The <part> elements in their order.
-    std::vector<pugi::xml_node> teile;
+    // A <part> element (its attributes) and its <measure> elements in their order.
+    struct Teil {
+        pugi::xml_node knoten;
+        std::vector<pugi::xml_node> takte;
+    };
+    std::vector<Teil> teile;
 };
 
 // Parses n bytes of xml into baum; a failure as pugixml reports it for the whole text.
