@@ -325,8 +325,8 @@ void Verlauf::Beende(KVD& dok) {
     if (--tiefe_ == 0 && schliesse(dok, name_)) folgeFlag(dok);
 }
 
-void Verlauf::Abschliessen(KVD& dok) {
-    if (tiefe_ == 0 && schliesse(dok, 0)) folgeFlag(dok);
+void Verlauf::Abschliessen(KVD& dok, int name) {
+    if (tiefe_ == 0 && schliesse(dok, name)) folgeFlag(dok);
 }
 
 int Verlauf::RueckgaengigName(const KVD& dok) const {
@@ -514,6 +514,10 @@ std::string VerlaufsMenueText(const KVD* dok, bool rueckgaengig) {
 
 bool VerlaufMoeglich(const KVD* dok, bool rueckgaengig) {
     return naechsterName(dok, rueckgaengig) >= 0;
+}
+
+void SchliesseSchritt(KVD* dok, int name) {
+    if (Verlauf* v = dok ? dok->verlauf() : nullptr) v->Abschliessen(*dok, name);
 }
 
 bool WendeVerlauf(KVD* dok, bool rueckgaengig) {

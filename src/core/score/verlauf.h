@@ -60,7 +60,7 @@ class Verlauf {
     bool Offen() const { return tiefe_ > 0; }
 
     // What changed outside any command becomes a step of its own.
-    void Abschliessen(KVD& dok);
+    void Abschliessen(KVD& dok, int name = 0);
 
     // Not while a command (or a worker it waits for) runs.
     bool KannRueckgaengig(const KVD& dok) const;
@@ -134,6 +134,9 @@ std::string SchrittName(int name);
 // when there is nothing (dok may be null).
 std::string VerlaufsMenueText(const KVD* dok, bool rueckgaengig);
 bool VerlaufMoeglich(const KVD* dok, bool rueckgaengig);
+// After an editor's own change: what changed since the last step is one step named
+// name (inside a command it belongs to the command's step).
+void SchliesseSchritt(KVD* dok, int name);
 // Undo or redo on dok; false when there was nothing.
 bool WendeVerlauf(KVD* dok, bool rueckgaengig);
 
