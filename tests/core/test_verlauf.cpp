@@ -308,6 +308,11 @@ TEST_F(Verlaeufe, DieFrageNachUngesichertenFolgtDemVerlauf) {
     ui.antworten.push_back(Antwort::Abbruch);
     EXPECT_FALSE(befehle.FrageUngesichert(neu.get()));
     EXPECT_EQ(ui.anzahl(txt::NichtGesichert), 2);
+    // Loading again starts a new history.
+    ASSERT_TRUE(befehle.Ersetze(neu, pfad("stueck.KVD"), Ladeart::KVD2));
+    EXPECT_EQ(neu->verlauf()->Schritte(), 0u);
+    EXPECT_FALSE(VerlaufMoeglich(neu.get(), true));
+    EXPECT_EQ(neu->modified(), 0);
 }
 
 TEST_F(Verlaeufe, DieAeltestenSchritteGehen) {
