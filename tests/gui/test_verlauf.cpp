@@ -1,6 +1,7 @@
 // Undo and redo with the keys: a click in the graphical editor, a paste in the text note
 // editor and a transposition, each undone and redone, every open window following.
 #include "editors/graphikeditorfenster.h"
+#include "editors/liedtexteditor.h"
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
 #include "score/note.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -68,6 +70,11 @@ QString menuText(QMenu* menu, int id) {
     for (QAction* a : menu->actions())
         if (a->data().toInt() == id) return a->isEnabled() ? a->text() : QString();
     return QStringLiteral("?");
+}
+
+LiedtextEditor* lied(Hauptfenster& f) {
+    return qobject_cast<LiedtextEditor*>(
+        static_cast<QWidget*>(FensterVon(f.Dokument()).lyricsEditorWindow));
 }
 
 QString zeile(TextEditorFenster* t, int i) {
@@ -209,6 +216,27 @@ class VerlaufTest : public QObject {
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.Liste()->liste()->count(), 3);
         QCOMPARE(t->reiter()->count(), 2);
+    }
+
+    // The lyrics editor edits the texts in place: before an undo in the main window it
+    // hands its text over (a step of its own), and it shows the text anew after.
+    void liedtextVorDemRueckgaengig() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(stueck(umgebung).toStdString());
+        f.show();
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::LiedEditor);
+        QVERIFY(lied(f));
+        lied(f)->seite(0)->textfeld()->setPlainText(QStringLiteral("Al-le mei-ne"));
+        aktiviere(&f);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!f.Dokument()->HoleSatz(0)->noteText);
+        QVERIFY(lied(f));
+        QCOMPARE(lied(f)->seite(0)->textfeld()->toPlainText(), QString());
+        aktiviere(&f);
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.Dokument()->HoleSatz(0)->noteText.value_or(""), std::string("Al-le mei-ne"));
+        QCOMPARE(lied(f)->seite(0)->textfeld()->toPlainText(), QStringLiteral("Al-le mei-ne"));
     }
 };
 
