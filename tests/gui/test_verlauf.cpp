@@ -5,6 +5,7 @@
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
 #include "score/note.h"
+#include "score/verlauf.h"
 #include "shell/befehle.h"
 #include "shell/befehlsmenues.h"
 #include "shell/hauptfenster.h"
@@ -182,9 +183,11 @@ class VerlaufTest : public QObject {
         QVERIFY(t);
         const QString vorher = zeile(t, 4);
         const std::vector<NOTE> alt = *f.Dokument()->HoleNoten(0, 0);
-        QTimer::singleShot(20, [] {
+        QTimer::singleShot(20, [&f] {
             auto* d = qobject_cast<TransponierDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
+            // While the command runs nothing can be undone.
+            QVERIFY(f.Dokument()->verlauf()->Offen());
             d->halbtoene->setValue(2);
             for (QPushButton* k : d->findChildren<QPushButton*>())
                 if (k->text() == QStringLiteral("&Ok")) k->click();
