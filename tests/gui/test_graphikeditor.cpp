@@ -256,6 +256,24 @@ class TestGraphikEditor : public QObject {
         QCOMPARE(bild.pixel(50, 10), qRgb(0, 0, 255));
     }
 
+    void hoheBilderStehenZeileFuerZeile() {
+        // Taller than a painting strip: every row lands where the stretched picture has it.
+        std::vector<uint8_t> muster(3840);
+        for (std::size_t i = 0; i < muster.size(); ++i)
+            muster[i] = static_cast<uint8_t>(i * 37 % 251);
+        QImage bild(60, 300, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        {
+            QPainter p(&bild);
+            ZeichneBitmap(p, 300, muster, 5, 20, 45, 290, 1, 1, Qt::blue);
+        }
+        const QImage soll =
+            SymbolBild(muster, BlattBreite(1), BlattHoehe(1), 1, 40, 270, qRgb(0, 0, 255));
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 40; ++x)
+                QCOMPARE(bild.pixel(5 + x, 10 + y), soll.pixel(x, y));
+    }
+
     void strecktDurchWeglassen() {
         // A cell whose columns alternate: halved, every second column is dropped.
         std::vector<uint8_t> streifen(192 / 8 * 160, 0xAA);

@@ -4,18 +4,23 @@
 
 #include "common/steuerid.h"
 #include "editors/graphikeditorfenster.h"
+#include "editors/texteditorfenster.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "score/note.h"
 #include "shell/befehle.h"
 #include "shell/hauptfenster.h"
+#include "shell/qtoberflaeche.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/fensterregister.h"
 
 #include <QAction>
+#include <QListView>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace klav;
+using klav::test::Antworter;
 using klav::test::GuiUmgebung;
 
 namespace {
@@ -30,6 +35,15 @@ QPoint punkt(QWidget* w, int spalten, int k, int p) {
     const double c = static_cast<double>(w->width()) / spalten;
     const int yUnten = static_cast<int>((p + 1.0) * w->height() / 30);
     return {static_cast<int>(k * c + c / 3), w->height() - 1 - yUnten};
+}
+
+// A saved piece of one movement with one new voice, so only clicks modify it.
+QString schreibeStueck(const GuiUmgebung& u) {
+    const QString pfad = u.pfad(QStringLiteral("klick.KVD"));
+    KVD dok(nullptr);
+    dok.NeuerSatz(nullptr, 0);
+    dok.NeueStimme(nullptr, 0, 0);
+    return dok.SichernAls(nullptr, pfad.toStdString(), false) == 1 ? pfad : QString();
 }
 
 } // namespace
@@ -102,6 +116,52 @@ class TestGraphikKlick : public QObject {
         QCOMPARE(n[vorher + 2].offsetNum(), 1u);
         QCOMPARE(n[vorher + 2].offsetDen(), 2u);
         g->close();
+    }
+
+    // The text note editor and the main window on the same document show a click at
+    // once, without any event processed; closing asks about the change and saves it.
+    void andereFensterFolgenDemKlick() {
+        GuiUmgebung umgebung;
+        const QString datei = schreibeStueck(umgebung);
+        QVERIFY(!datei.isEmpty());
+        Hauptfenster f(datei.toStdString());
+        f.show();
+        QVERIFY(!f.Dokument()->modified());
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        QPointer<TextEditorFenster> t = OeffneTextEditor(f.Dokument(), 0, 0, f.Ui());
+        QVERIFY(t);
+        QVERIFY(g->isVisible());
+        const QString titel = test::sichtbarerTitel(f);
+        QVERIFY(!titel.endsWith('*'));
+        const std::size_t vorher = f.Dokument()->HoleNotenAnzahl(0, 0);
+        g->aktion(3373)->trigger(); // spacing and bar lines by hand: one entry more
+        g->aktion(3374)->trigger();
+        QAbstractItemModel* zeilen = t->liste()->model();
+        QCOMPARE(zeilen->rowCount(), int(vorher));
+
+        QWidget* w = g->flaeche();
+        const int z = g->editor().einstellungen.columns();
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 2, 10)); // a quarter e'
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), vorher + 1);
+        QCOMPARE(zeilen->rowCount(), int(vorher + 1));
+        QCOMPARE(zeilen->index(int(vorher), 0).data().toString(),
+                 QString("%1      0/2   e1   1/ 4   ").arg(vorher + 1));
+        QCOMPARE(test::sichtbarerTitel(f), titel + '*');
+
+        Antworter antworter;
+        antworter.knopf(QMessageBox::Yes);
+        QVERIFY(f.close());
+        QCOMPARE(antworter.gesehen, QStringList{QStringLiteral("557")});
+        QVERIFY(antworter.unerwartet.isEmpty());
+        QTRY_VERIFY(!t);
+        KVD wieder(nullptr);
+        Lade_KVD2(wieder, nullptr, datei.toStdString());
+        QCOMPARE(wieder.HoleNotenAnzahl(0, 0), vorher + 1);
+        QCOMPARE(wieder.HoleNoten(0, 0)->back().kind(), unsigned(ArtE));
     }
 
     void werkzeugleisteMitPalette() {

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace klav {
 
 QColor FarbeVon(Farbe f) {
@@ -54,10 +56,17 @@ QImage SymbolBild(const std::vector<uint8_t>& bild, int bildBreite, int bildHoeh
 }
 
 namespace {
+// Qt's raster engine hands a blend of more than about 96 rows to its GUI thread pool
+// and waits for the pool; under load a repaint then waits for other threads to be
+// scheduled. Strips of this many rows stay on the painting thread.
+constexpr int StreifenZeilen = 64;
+
 // The logical AND of picture and screen, with the box's top left corner at (x0, y1).
 void undVerknuepft(QPainter& p, int hoehe, int x0, int y1, const QImage& b) {
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(QPoint(x0, hoehe - y1), b);
+    for (int y = 0; y < b.height(); y += StreifenZeilen)
+        p.drawImage(QPoint(x0, hoehe - y1 + y), b,
+                    QRect(0, y, b.width(), std::min(StreifenZeilen, b.height() - y)));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 } // namespace

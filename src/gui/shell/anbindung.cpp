@@ -15,6 +15,7 @@
 #include "shell/einstellungsbuecher.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
+#include "shell/optionennotizbuch.h"
 #include "shell/qtoberflaeche.h"
 #include "tools/pausendialog.h"
 #include "tools/werkzeugdialoge.h"
@@ -351,6 +352,7 @@ void BindeAn(Hauptfenster& h) {
     };
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
     h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
+    h.SetzeHandler(Bereich::Optionen, [&h](int id) { OptionenBefehl(h, id); });
     // The output windows of the programs the TeX commands start.
     new SitzungsFenster(&h);
     // Before a file command saves or replaces the document.
