@@ -12,4 +12,21 @@ PROG_PAR PROG_PAR::StandardRTMidi() {
     return p;
 }
 
+int SitzungsText(int32_t sitzung) {
+    switch (sitzung) {
+    case 321:
+        return txt::SitzungText321;
+    case 322:
+        return txt::SitzungText322;
+    case 323:
+        return txt::SitzungText323;
+    case 324:
+        return txt::SitzungText324;
+    case 327:
+        return txt::SitzungText327;
+    default:
+        return 0;
+    }
+}
+
 } // namespace klav

@@ -5,6 +5,7 @@
 #include "common/bytes.h"
 #include "common/inifile.h"
 
+#include <array>
 #include <string>
 
 namespace klav {
@@ -45,6 +46,12 @@ inline int HoleIniRTMidi(Oberflaeche* ui, PROG_PAR& r, IniDatei* p = nullptr) {
 inline int SchreibeIniRTMidi(Oberflaeche* ui, const PROG_PAR& r, IniDatei* p = nullptr) {
     return SchreibeIniRecord(ui, PROG_PAR::RTMidiSchluessel, r, p);
 }
+
+// The five session options in their order (the stored value is the option's id) and the
+// label of each as Linux starts the program: 323 a graphical program on its own, the
+// others a text program whose output Klavaro's output window shows.
+constexpr std::array<int32_t, 5> SitzungsArten{321, 322, 323, 324, 327};
+int SitzungsText(int32_t sitzung);
 
 // The program types of the tool chain.
 namespace programm {

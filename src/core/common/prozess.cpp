@@ -38,15 +38,16 @@ void loescheVariable(std::vector<std::string>& umgebung, const std::string& name
 
 // The executable to start: a name without "/" from the PATH of the program's environment.
 // Empty and relative elements would depend on the working directory and are skipped.
-std::string findeProgramm(const ProzessAuftrag& a, int& fehler) {
-    if (a.programm.empty()) {
+std::string findeProgramm(const std::string& programm, const std::vector<std::string>& umgebung,
+                          int& fehler) {
+    if (programm.empty()) {
         fehler = ENOENT;
         return {};
     }
-    if (a.programm.find('/') != std::string::npos) return a.programm;
-    const bool gesetzt = std::any_of(a.umgebung.begin(), a.umgebung.end(),
+    if (programm.find('/') != std::string::npos) return programm;
+    const bool gesetzt = std::any_of(umgebung.begin(), umgebung.end(),
                                      [](const std::string& e) { return passtName(e, "PATH"); });
-    const std::string pfad = gesetzt ? HoleVariable(a.umgebung, "PATH") : "/bin:/usr/bin";
+    const std::string pfad = gesetzt ? HoleVariable(umgebung, "PATH") : "/bin:/usr/bin";
     fehler = ENOENT;
     std::size_t anfang = 0;
     while (anfang <= pfad.size()) {
@@ -55,7 +56,7 @@ std::string findeProgramm(const ProzessAuftrag& a, int& fehler) {
         const std::string dir = pfad.substr(anfang, ende - anfang);
         anfang = ende + 1;
         if (dir.empty() || dir[0] != '/') continue;
-        const std::string kandidat = dir + "/" + a.programm;
+        const std::string kandidat = dir + "/" + programm;
         struct stat st;
         if (::stat(kandidat.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (::access(kandidat.c_str(), X_OK) == 0) return kandidat;
@@ -105,6 +106,14 @@ const ProzessErgebnis& leeresErgebnis() {
 }
 
 } // namespace
+
+bool IstAusfuehrbar(const std::string& programm, const std::vector<std::string>& umgebung) {
+    int fehler = 0;
+    const std::string datei = findeProgramm(programm, umgebung, fehler);
+    struct stat st;
+    return !datei.empty() && ::stat(datei.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(datei.c_str(), X_OK) == 0;
+}
 
 std::vector<std::string> ProgrammUmgebung(const std::vector<std::string>& darueber) {
     std::vector<std::string> umgebung;
@@ -275,7 +284,7 @@ Prozess::Prozess(const ProzessAuftrag& auftrag, EndeMeldung beimEnde)
     z.grenze = auftrag.grenze;
     z.fertig = true; // until the start has succeeded
     int fehlerNr = 0;
-    const std::string pfad = findeProgramm(auftrag, fehlerNr);
+    const std::string pfad = findeProgramm(auftrag.programm, auftrag.umgebung, fehlerNr);
     if (pfad.empty()) {
         z.ergebnis.startFehler = fehlerNr;
         return;

@@ -24,6 +24,11 @@ void SetzeVariable(std::vector<std::string>& umgebung, const std::string& eintra
 // The value of a variable in an environment vector, "" when it is not set.
 std::string HoleVariable(const std::vector<std::string>& umgebung, const std::string& name);
 
+// Whether a program would start: an executable regular file, a name without "/" found on
+// the PATH of umgebung as the start looks it up.
+bool IstAusfuehrbar(const std::string& programm,
+                    const std::vector<std::string>& umgebung = ProgrammUmgebung());
+
 enum class AusgabeArt {
     Getrennt,  // stdout and stderr collected separately
     Zusammen,  // stderr into the same pipe as stdout

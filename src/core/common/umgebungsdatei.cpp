@@ -3,6 +3,7 @@
 #include "common/oberflaeche.h"
 #include "common/textids.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -41,29 +42,39 @@ std::optional<std::vector<std::string>> UmgebungsEintraege(const std::string& te
     return eintraege;
 }
 
-std::optional<std::vector<std::string>> LeseUmgebung(Oberflaeche* ui, const std::string& pfad) {
+UmgebungGelesen LeseUmgebungsBytes(const std::string& pfad, std::string& text) {
+    text.clear();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(pfad.c_str(), "rb"), &std::fclose);
-    if (!f) {
-        Melde(ui, txt::UmgebungFehlt, Symbol::Warnung, Knoepfe::Abbruch);
-        return std::nullopt;
-    }
+    if (!f) return errno == ENOENT ? UmgebungGelesen::Fehlt : UmgebungGelesen::Unlesbar;
     // Line ends and empty lines take no room in the block: a file of a few times its size
     // may still fit; one beyond that never does and is not read further.
-    std::string text;
+    std::string inhalt;
     char puffer[4096];
     std::size_t n;
     while ((n = std::fread(puffer, 1, sizeof puffer, f.get())) > 0) {
-        text.append(puffer, n);
-        if (text.size() > 16 * UmgebungsBlockGroesse) break;
+        inhalt.append(puffer, n);
+        if (inhalt.size() > 16 * UmgebungsBlockGroesse) return UmgebungGelesen::ZuLang;
     }
-    if (std::ferror(f.get())) {
+    if (std::ferror(f.get())) return UmgebungGelesen::Unlesbar;
+    if (!UmgebungsEintraege(inhalt)) return UmgebungGelesen::ZuLang;
+    text = std::move(inhalt);
+    return UmgebungGelesen::Ja;
+}
+
+std::optional<std::vector<std::string>> LeseUmgebung(Oberflaeche* ui, const std::string& pfad) {
+    std::string text;
+    switch (LeseUmgebungsBytes(pfad, text)) {
+    case UmgebungGelesen::Fehlt:
+    case UmgebungGelesen::Unlesbar:
         Melde(ui, txt::UmgebungFehlt, Symbol::Warnung, Knoepfe::Abbruch);
         return std::nullopt;
+    case UmgebungGelesen::ZuLang:
+        Melde(ui, txt::UmgebungZuLang, Symbol::Warnung, Knoepfe::Abbruch);
+        return std::nullopt;
+    case UmgebungGelesen::Ja:
+        break;
     }
-    std::optional<std::vector<std::string>> e;
-    if (text.size() <= 16 * UmgebungsBlockGroesse) e = UmgebungsEintraege(text);
-    if (!e) Melde(ui, txt::UmgebungZuLang, Symbol::Warnung, Knoepfe::Abbruch);
-    return e;
+    return UmgebungsEintraege(text);
 }
 
 } // namespace klav

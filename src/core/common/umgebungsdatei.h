@@ -20,6 +20,11 @@ constexpr std::size_t UmgebungsBlockGroesse = 4096;
 // not fit into the block.
 std::optional<std::vector<std::string>> UmgebungsEintraege(const std::string& text);
 
+enum class UmgebungGelesen { Ja, Fehlt, Unlesbar, ZuLang };
+// The bytes of an environment file, read whole: Fehlt when it does not exist, Unlesbar when
+// it cannot be read, ZuLang (text left empty) when its entries do not fit into the block.
+UmgebungGelesen LeseUmgebungsBytes(const std::string& pfad, std::string& text);
+
 // Reads the environment file: message 506 when it cannot be read, 507 when its entries do
 // not fit into the block; nothing is returned then.
 std::optional<std::vector<std::string>> LeseUmgebung(Oberflaeche* ui, const std::string& pfad);

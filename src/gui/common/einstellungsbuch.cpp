@@ -102,10 +102,23 @@ void EinstellungsBuch::NimmSeite(EinstellungsSeite* seite) {
 
 int EinstellungsBuch::NeuerReiter(const QString& text,
                                   std::initializer_list<EinstellungsSeite*> seiten) {
+    return NeuerReiter(buch_, text, seiten);
+}
+
+int EinstellungsBuch::NeuerReiter(QTabWidget* reihe, const QString& text,
+                                  std::initializer_list<EinstellungsSeite*> seiten) {
     for (EinstellungsSeite* s : seiten)
         NimmSeite(s);
-    if (seiten.size() == 1) return buch_->addTab(*seiten.begin(), text);
-    return buch_->addTab(new SeitenStapel(seiten), text);
+    if (seiten.size() == 1) return reihe->addTab(*seiten.begin(), text);
+    return reihe->addTab(new SeitenStapel(seiten), text);
+}
+
+QTabWidget* EinstellungsBuch::NeueReihe(const QString& text) {
+    auto* reihe = new QTabWidget;
+    reihe->setUsesScrollButtons(true);
+    reihe->setDocumentMode(true);
+    buch_->addTab(reihe, text);
+    return reihe;
 }
 
 void EinstellungsBuch::done(int ergebnis) {

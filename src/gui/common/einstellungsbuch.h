@@ -59,6 +59,11 @@ class EinstellungsBuch : public QDialog {
     // A tab of one page, or of a SeitenStapel of several; the pages become the
     // notebook's. The tab's index.
     int NeuerReiter(const QString& text, std::initializer_list<EinstellungsSeite*> seiten);
+    // The same on a tab of its own row: a major tab whose pages sit on minor tabs.
+    int NeuerReiter(QTabWidget* reihe, const QString& text,
+                    std::initializer_list<EinstellungsSeite*> seiten);
+    // A major tab holding a row of minor tabs.
+    QTabWidget* NeueReihe(const QString& text);
     // A page the notebook shows in its own way (one window on several tabs).
     void NimmSeite(EinstellungsSeite* seite);
     // After every page has stored, once, before the position is stored.

@@ -30,11 +30,9 @@ RTMidiSeite::RTMidiSeite(PROG_PAR* record, QWidget* parent)
     layout->addWidget(typ2_);
     auto* gruppe = new QGroupBox(this);
     auto* knoepfe = new QVBoxLayout(gruppe);
-    for (int typ :
-         {txt::SitzungOs2Vollbild, txt::SitzungOs2Fenster, txt::SitzungPresentationManager,
-          txt::SitzungDosVollbild, txt::SitzungDosFenster}) {
+    for (int typ : SitzungsArten) {
         // Each button's id is its session type.
-        auto* k = MitId(new QRadioButton(QText(typ), gruppe), typ);
+        auto* k = MitId(new QRadioButton(QText(SitzungsText(typ)), gruppe), typ);
         sitzungen_[typ] = k;
         knoepfe->addWidget(k);
         connect(k, &QRadioButton::toggled, this, [this, typ](bool an) {

@@ -18,6 +18,7 @@
 #include "shell/einstellungsbuecher.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
+#include "shell/optionennotizbuch.h"
 #include "shell/qtoberflaeche.h"
 #include "tools/pausendialog.h"
 #include "tools/werkzeugdialoge.h"
@@ -365,6 +366,7 @@ void BindeAn(Hauptfenster& h) {
     };
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
     h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
+    h.SetzeHandler(Bereich::Optionen, [&h](int id) { OptionenBefehl(h, id); });
     h.SetzeHandler(Bereich::Verlauf,
                    [editoren](int id) { editoren->WendeVerlauf(id == cmd::Rueckgaengig); });
     if (QMenu* stueck = h.Menues()->Untermenu(cmd::Stueck))

@@ -48,11 +48,15 @@ KlangBuch::KlangBuch(int id, int titel, QWidget* owner)
 
 KlangBuch::~KlangBuch() = default;
 
-void KlangBuch::BaueKlang(SYSTEME& systeme, DYNAMIK& dynamik, KANAL_EINST& kanaele) {
+void KlangBuch::BaueKlang(SYSTEME& systeme, DYNAMIK& dynamik, KANAL_EINST& kanaele, bool reihe) {
     systeme_ = new SystemeSeite(systeme);
     NeuerReiter(QText(txt::ReiterNotensysteme), {systeme_});
     dynamik_ = new DynamikSeite(dynamik);
-    NeuerReiter(QText(txt::SeiteEinstellungen), {dynamik_});
+    kanalReihe_ = reihe ? NeueReihe(QText(txt::SeiteEinstellungen)) : notizbuch();
+    NeuerReiter(kanalReihe_,
+                reihe ? QtOhneMnemonik(Text(txt::SeiteEinstellungen))
+                      : QText(txt::SeiteEinstellungen),
+                {dynamik_});
 
     // One window of each channel page serves all 16 sections; it moves to the
     // section the user turns to and is told the channel.
@@ -66,13 +70,13 @@ void KlangBuch::BaueKlang(SYSTEME& systeme, DYNAMIK& dynamik, KANAL_EINST& kanae
         auto* layout = new QVBoxLayout(reiter);
         layout->setContentsMargins(0, 0, 0, 0);
         kanalReiter_[static_cast<std::size_t>(c)] = reiter;
-        const int index = notizbuch()->addTab(reiter, kanalText(c));
+        const int index = kanalReihe_->addTab(reiter, kanalText(c));
         if (c == 0) ersterKanal_ = index;
     }
     kanalReiter_[0]->layout()->addWidget(kanalStapel_);
     optionen_ = new ReglerOptionenSeite(kanaele);
-    NeuerReiter(QText(txt::ReiterKontrollw), {optionen_});
-    connect(notizbuch(), &QTabWidget::currentChanged, this, &KlangBuch::zeigeKanal);
+    NeuerReiter(kanalReihe_, QText(txt::ReiterKontrollw), {optionen_});
+    connect(kanalReihe_, &QTabWidget::currentChanged, this, &KlangBuch::zeigeKanal);
 }
 
 void KlangBuch::zeigeKanal(int reiter) {

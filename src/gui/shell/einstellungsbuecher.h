@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+class QTabWidget;
 class QWidget;
 
 namespace klav {
@@ -42,11 +43,14 @@ class KlangBuch : public EinstellungsBuch {
     KanalReglerSeite* kanalRegler() const { return regler_; }
     ReglerOptionenSeite* reglerOptionen() const { return optionen_; }
     SeitenStapel* kanalStapel() const { return kanalStapel_; }
-    // The tab of channel c (0..15).
+    // The tab of channel c (0..15) in the row that holds the channels.
     int kanalReiter(int c) const { return ersterKanal_ + c; }
+    QTabWidget* kanalReihe() const { return kanalReihe_; }
 
   protected:
-    void BaueKlang(SYSTEME& systeme, DYNAMIK& dynamik, KANAL_EINST& kanaele);
+    // reihe: the dynamics, the channels and the controllers on a major tab of their own
+    // with minor tabs; else all on the notebook's tabs.
+    void BaueKlang(SYSTEME& systeme, DYNAMIK& dynamik, KANAL_EINST& kanaele, bool reihe = false);
     // A flag of the general page: the block's pages grey while another level's apply.
     void Folge(Block block, bool benutzt);
 
@@ -60,6 +64,7 @@ class KlangBuch : public EinstellungsBuch {
     KanalReglerSeite* regler_ = nullptr;
     ReglerOptionenSeite* optionen_ = nullptr;
     SeitenStapel* kanalStapel_ = nullptr;
+    QTabWidget* kanalReihe_ = nullptr;
     std::array<QWidget*, 16> kanalReiter_{};
     int ersterKanal_ = 0;
 };

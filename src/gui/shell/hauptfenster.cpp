@@ -21,6 +21,7 @@
 #include "shell/erstaufruf.h"
 #include "shell/fensterpos.h"
 #include "shell/hilfe.h"
+#include "shell/optionenbuch.h"
 #include "shell/produktinfo.h"
 #include "shell/qtoberflaeche.h"
 #include "workspace/arbeitsliste.h"
@@ -128,6 +129,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     switch (PruefeErstaufruf(ui_)) {
     case Erstaufruf::Ja:
         Melde(ui_, txt::ErsterAufruf, Symbol::Information, Knoepfe::Ok);
+        meldeFehlendesTexLive();
         // A new user gets the first steps beside the settings.
         HilfeMsg(HilfeAnfrage::Panel, hilfepanel::Schnellstart);
         // Only once the options notebook is connected: the first start is no place for
@@ -149,6 +151,13 @@ Hauptfenster::~Hauptfenster() {
     WarteAufMidiExport();
     liste_->SetzeDokument(nullptr);
     datei_.Schliesse(dok_);
+}
+
+void Hauptfenster::meldeFehlendesTexLive() {
+    VERZEICHNISSE v;
+    HoleIniVerzeichnisse(ui_, v);
+    const std::string fehlt = FehlendesTexLive(v);
+    if (!fehlt.empty()) MeldeText(ui_, txt::TexLiveFehlt, fehlt, Symbol::Warnung, Knoepfe::Ok);
 }
 
 void Hauptfenster::registriereZwischenablage() {

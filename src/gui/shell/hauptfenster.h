@@ -63,6 +63,8 @@ class Hauptfenster : public QMainWindow {
     void zeigePopup(int menuId, const QPoint& global);
     void dateiFallengelassen(const QString& pfad);
     void registriereZwischenablage();
+    // The first start tells which Debian packages bring a missing TeX Live.
+    void meldeFehlendesTexLive();
 
     QtOberflaeche* ui_;
     GuiPostfach* postfach_ = nullptr; // the end notices of started programs
