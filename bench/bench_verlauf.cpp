@@ -1,4 +1,5 @@
-// The undo history: undoing a transposition of 64 voices x 20 000 entries, and the memory
+// The undo history: undoing a transposition of 64 voices x 20 000 entries, the cost of one
+// edit's step in that piece, and the memory
 // its steps take for 200 single-note clicks (automatic spacing and bar lines on) in a
 // voice of 20 000 entries, with the shadow of the piece it compares against.
 #include "common/befehlsids.h"
@@ -59,6 +60,23 @@ void RueckgaengigTransposition(benchmark::State& state) {
     state.counters["Schrittbytes"] = static_cast<double>(dok->verlauf()->Bytes());
 }
 BENCHMARK(RueckgaengigTransposition)->Unit(benchmark::kMillisecond);
+
+// What one edit costs the history in that piece: the comparison of all 64 voices with
+// the shadow, and the step of one changed entry.
+void SchrittNachEinerNote(benchmark::State& state) {
+    bench::PrivatesHeim();
+    bench::NullUi ui;
+    auto dok = dokument(&ui, 64);
+    unsigned oktave = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (*dok->HoleNoten(0, 31))[10000].setOctave(oktave++ % 8);
+        dok->NotenGeaendert(0, 31);
+        state.ResumeTiming();
+        SchliesseSchritt(dok.get(), cmd::GraphikEditor);
+    }
+}
+BENCHMARK(SchrittNachEinerNote)->Unit(benchmark::kMillisecond);
 
 // The click measured with what the history does after it (the comparison with the
 // shadow and the step); the memory of the 200 steps as counters.
