@@ -103,6 +103,36 @@ TEST(Abspieler, TempowechselVerschiebenDieZeitDerEreignisse) {
     EXPECT_EQ(z.summe(), 0);
 }
 
+TEST(Abspieler, PauseZaehltAbDerStilleAufDerUhrDesGeraets) {
+    Ziel z;
+    Abspieler a(z);
+    a.Lade(lies(vierViertel()), 0);
+    a.Spiele(0);
+    EXPECT_TRUE(a.Schritt(2003)); // the step after the end comes a little late
+    a.Lade(lies(vierViertel()), 2010);
+    a.Spiele(2050, 2000, true); // and so does the next file
+    EXPECT_DOUBLE_EQ(a.NaechsteZeit(), 4000) << "two seconds after the music's end";
+    EXPECT_FALSE(a.Schritt(3999));
+    EXPECT_EQ(z.summe(), 0);
+    EXPECT_DOUBLE_EQ(a.Tell(3999), 0);
+    a.Schritt(4000);
+    EXPECT_EQ(z.klingt[0][60], 1);
+    EXPECT_EQ(z.klingt[1][36], 1);
+    EXPECT_NEAR(a.Tell(4500), 500, EinTick);
+
+    // From a stop, and from now; a stop in the pause leaves it silent where it stood.
+    a.Stop(4500);
+    a.Spiele(4600, 1000, true);
+    EXPECT_DOUBLE_EQ(a.NaechsteZeit(), 5500);
+    a.Stop(5000);
+    a.Spiele(5000, 1000);
+    EXPECT_DOUBLE_EQ(a.NaechsteZeit(), 6000);
+    a.Stop(5900);
+    EXPECT_FALSE(a.Schritt(7000));
+    EXPECT_EQ(z.summe(), 0);
+    EXPECT_NEAR(a.Tell(7000), 500, EinTick);
+}
+
 TEST(Abspieler, SeekInGehalteneNotenKlingtSieWeiter) {
     Ziel z;
     Abspieler a(z);
@@ -134,9 +164,12 @@ TEST(Abspieler, KeineNoteBleibtHaengenWasAuchGeschieht) {
         for (int schritt = 0; schritt < 30; ++schritt) {
             t += zufall() % 300;
             switch (zufall() % 6) {
-            case 0:
-                a.Spiele(t);
+            case 0: {
+                // Now or after a pause, counted from now or from the last silence.
+                const double pause = zufall() % 2 ? 0 : zufall() % 400;
+                a.Spiele(t, pause, zufall() % 2);
                 break;
+            }
             case 1:
                 a.Pause(t);
                 break;

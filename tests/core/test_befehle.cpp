@@ -63,13 +63,13 @@ TEST(Befehle, RoutingTabelleNachBereich) {
 }
 
 TEST(Befehle, TastenWieDieTabelle) {
-    std::map<int, std::string> erwartet = {{111, "Ctrl+N"},   {112, "Ctrl+O"},    {113, "Ctrl+S"},
-                                           {117, "Ctrl+I"},   {123, "F3"},        {136, "Shift+F5"},
-                                           {137, "Shift+F8"}, {138, "Shift+F9"},  {139, "Shift+F4"},
-                                           {161, "F6"},       {163, "F2"},        {166, "F7"},
-                                           {168, "Shift+F7"}, {170, "Ctrl+F7"},   {171, "F8"},
-                                           {172, "F9"},       {173, "F4"},        {190, "F11"},
-                                           {191, "F12"},      {192, "Shift+F11"}, {700, "F5"}};
+    std::map<int, std::string> erwartet = {
+        {111, "Ctrl+N"},   {112, "Ctrl+O"},   {113, "Ctrl+S"},   {117, "Ctrl+I"},
+        {123, "F3"},       {136, "Shift+F5"}, {137, "Shift+F8"}, {138, "Shift+F9"},
+        {139, "Shift+F4"}, {161, "F6"},       {163, "F2"},       {166, "F7"},
+        {168, "Shift+F7"}, {170, "Ctrl+F7"},  {171, "F8"},       {172, "F9"},
+        {173, "F4"},       {190, "F11"},      {191, "F12"},      {192, "Shift+F11"},
+        {700, "F5"},       {140, "Ctrl+Z"},   {141, "Ctrl+Y"},   {142, "Ctrl+Shift+Z"}};
     std::map<int, std::string> gefunden;
     std::set<std::string> tasten;
     for (const Befehl& b : Befehlstabelle())

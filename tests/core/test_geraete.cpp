@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace klav {
 namespace {
@@ -107,10 +108,30 @@ TEST_F(Geraet1, SpieltDieDateiHoerbarSoLangWieSieIst) {
     ASSERT_TRUE(w.gueltig);
     EXPECT_GT(w.spitze, 1000);
     EXPECT_NEAR(w.ersterKlangMs, 0, 50);
-    // The chord sounds to the end of the file; after its note-off only its release may
-    // ring on, while the device is still open.
-    EXPECT_GT(w.letzterKlangMs - w.ersterKlangMs, laenge - 50.0);
-    EXPECT_LT(w.letzterKlangMs - w.ersterKlangMs, laenge + 400.0);
+    // The chord sounds to the end of the file and not beyond: neither its release nor
+    // the echo of reverb and chorus rings on, though the device is still open.
+    EXPECT_GT(w.letzterKlangMs - w.ersterKlangMs, laenge - 10.0);
+    EXPECT_LT(w.letzterKlangMs - w.ersterKlangMs, laenge + 10.0);
+}
+
+TEST_F(Geraet1, StopUndPauseVerstummenSofort) {
+    for (bool pause : {false, true}) {
+        unsigned long stand = 0;
+        {
+            MMPM m(&ui, datei(4800), 1); // five seconds of the chord
+            ASSERT_TRUE(m.Play({}));
+            while (m.Tell() < 300)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_TRUE(pause ? m.Pause() : m.Stop());
+            stand = m.Tell();
+            // The device renders on at a listener's pace: what follows the stop.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        test::WavKlang w = test::LiesWav(wav);
+        ASSERT_TRUE(w.gueltig);
+        EXPECT_GT(w.laengeMs, w.letzterKlangMs + 250) << pause;
+        EXPECT_NEAR(w.letzterKlangMs - w.ersterKlangMs, stand, 10.0) << pause;
+    }
 }
 
 TEST_F(Geraet1, StummSendetNullUndBleibtStill) {

@@ -3,6 +3,7 @@
 #include "common/befehlsids.h"
 #include "common/textids.h"
 #include "midi/midi_exp.h"
+#include "playback/abspieleinstellungen.h"
 #include "playback/smfinhalt.h"
 #include "playback/spielschleife.h"
 #include "score/kvd.h"
@@ -122,21 +123,25 @@ TEST_F(Spieler, DreiSaetzeMitSatzpausenBisZumEnde) {
     for (const SpielSatz& s : plan.saetze)
         EXPECT_FALSE(gibt(s.datei)) << s.datei;
 
+    PAUSEABSPIELEN pausen;
+    ASSERT_TRUE(HoleIniPauseAbspielen(&ui, pausen));
+    ASSERT_TRUE(pausen.pauseBetween());
+    const double pause = pausen.secondsBetween() * 1000.0;
     test::WavKlang w = test::LiesWav(wav);
     ASSERT_TRUE(w.gueltig);
     EXPECT_GT(w.spitze, 1000);
-    // Each movement starts where the one before it ended, after the two seconds of the
-    // pause (a window timer, which a busy machine may serve a little late); each sounds
-    // at least as long as its file says (its last notes may ring on in their release).
+    // The file also holds the silence from opening the device to the first note and
+    // from the end to closing it; the music is what lies between its first and its
+    // last sound. The pauses are counted on the device's clock, so neither a late
+    // window timer nor a busy machine moves them.
     ASSERT_EQ(w.abschnitte.size(), 3u);
+    double beginn = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_GT(w.abschnitte[i].second - w.abschnitte[i].first, laengen[i] - 50) << i;
-        if (i > 0) {
-            EXPECT_NEAR(w.abschnitte[i].first - w.abschnitte[i - 1].first, laengen[i - 1] + 2000,
-                        50 + 100)
-                << i;
-        }
+        EXPECT_NEAR(w.abschnitte[i].first - w.ersterKlangMs, beginn, 50) << i;
+        EXPECT_NEAR(w.abschnitte[i].second - w.abschnitte[i].first, laengen[i], 50) << i;
+        beginn += laengen[i] + pause;
     }
+    EXPECT_NEAR(w.letzterKlangMs - w.ersterKlangMs, beginn - pause, 50);
 }
 
 TEST_F(Spieler, FuenfSekundenZurueckUndVor) {

@@ -121,7 +121,7 @@ class HauptfensterTest : public QObject {
         std::vector<std::pair<Bereich, int>> erreicht;
         for (Bereich b :
              {Bereich::Datei, Bereich::Container, Bereich::Optionen, Bereich::TeX, Bereich::Hilfe,
-              Bereich::Beenden, Bereich::Produktinfo, Bereich::ExternImport})
+              Bereich::Beenden, Bereich::Produktinfo, Bereich::ExternImport, Bereich::Verlauf})
             f.SetzeHandler(b, [&erreicht, b](int id) { erreicht.push_back({b, id}); });
         for (const klav::Befehl& b : Befehlstabelle()) {
             for (int id : {b.id, b.bis}) {

@@ -1,8 +1,10 @@
 #include "editors/texteditor.h"
 
+#include "common/befehlsids.h"
 #include "editors/notenblock.h"
 #include "editors/woerter.h"
 #include "score/kvd.h"
+#include "score/verlauf.h"
 
 #include <cctype>
 
@@ -112,6 +114,7 @@ void TEXTEDITOR::geaendert() {
     document->NotenGeaendert(movement, voice);
     eigen_ = false;
     document->SetzeVeraendert();
+    SchliesseSchritt(document, cmd::TextEditor);
 }
 
 std::vector<NOTE>* TEXTEDITOR::noten() {
@@ -267,6 +270,7 @@ void TEXTEDITOR::leereStimme() {
     document->SetzeNoten(movement, voice, {});
     document->SetzeNotenAnzahl(movement, voice, 0);
     eigen_ = false;
+    SchliesseSchritt(document, cmd::TextEditor);
     blockStart[voice] = blockEnd[voice] = -1;
     LeereForm();
     current = 0;

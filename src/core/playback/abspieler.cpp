@@ -26,7 +26,7 @@ void Abspieler::Lade(SmfInhalt inhalt, double jetzt) {
 
 double Abspieler::Tell(double jetzt) const {
     if (zustand_ != Zustand::Spielt) return position_;
-    return std::clamp(position_ + (jetzt - startZeit_), 0.0, laenge_);
+    return std::clamp(position_ + std::max(0.0, jetzt - startZeit_), 0.0, laenge_);
 }
 
 void Abspieler::sende(const SpielEreignis& e) {
@@ -56,6 +56,7 @@ void Abspieler::alleAus() {
         ziel_.Sende(static_cast<uint8_t>(Regler | k), AllerKlangAus, 0);
         ziel_.Sende(static_cast<uint8_t>(Regler | k), AlleNotenAus, 0);
     }
+    ziel_.Verstumme();
 }
 
 int Abspieler::Klingend() const {
@@ -66,7 +67,18 @@ int Abspieler::Klingend() const {
     return n;
 }
 
-void Abspieler::starteBei(double jetzt) {
+void Abspieler::starteBei(double beginn, double jetzt) {
+    startZeit_ = beginn;
+    zustand_ = Zustand::Spielt;
+    begonnen_ = false;
+    if (beginn <= jetzt) klingeAn();
+}
+
+void Abspieler::verstummt(double jetzt) {
+    if (zustand_ == Zustand::Spielt && begonnen_) stilleSeit_ = jetzt;
+}
+
+void Abspieler::klingeAn() {
     // Everything before the position sets the channels up as it would have; the notes
     // it switched on and not yet off sound again from here.
     const int64_t tick = inhalt_.tempo.TickVonMs(position_);
@@ -91,28 +103,29 @@ void Abspieler::starteBei(double jetzt) {
                 sende({tick, static_cast<uint8_t>(NoteAn | k), static_cast<uint8_t>(t),
                        staerke[k][t]});
     naechstes_ = i;
-    startZeit_ = jetzt;
-    zustand_ = Zustand::Spielt;
+    begonnen_ = true;
 }
 
-void Abspieler::Spiele(double jetzt) {
+void Abspieler::Spiele(double jetzt, double pauseMs, bool nachStille) {
     if (zustand_ == Zustand::Spielt) return;
-    starteBei(jetzt);
+    starteBei(std::max(jetzt, (nachStille ? stilleSeit_ : jetzt) + pauseMs), jetzt);
 }
 
 void Abspieler::Pause(double jetzt) {
     if (zustand_ != Zustand::Spielt) return;
     position_ = Tell(jetzt);
+    verstummt(jetzt);
     alleAus();
     zustand_ = Zustand::Pausiert;
 }
 
 void Abspieler::Weiter(double jetzt) {
-    if (zustand_ == Zustand::Pausiert) starteBei(jetzt);
+    if (zustand_ == Zustand::Pausiert) starteBei(jetzt, jetzt);
 }
 
 void Abspieler::Stop(double jetzt) {
     if (zustand_ == Zustand::Spielt) position_ = Tell(jetzt);
+    verstummt(jetzt);
     alleAus();
     zustand_ = Zustand::Gestoppt;
 }
@@ -124,6 +137,7 @@ void Abspieler::Seek(double ms, double jetzt) {
 
 double Abspieler::NaechsteZeit() const {
     if (zustand_ != Zustand::Spielt) return -1;
+    if (!begonnen_) return startZeit_;
     const double ms = naechstes_ < inhalt_.ereignisse.size()
                           ? inhalt_.tempo.MsVonTick(inhalt_.ereignisse[naechstes_].tick)
                           : laenge_;
@@ -132,6 +146,10 @@ double Abspieler::NaechsteZeit() const {
 
 bool Abspieler::Schritt(double jetzt) {
     if (zustand_ != Zustand::Spielt) return false;
+    if (!begonnen_) {
+        if (jetzt + 1e-6 < startZeit_) return false;
+        klingeAn();
+    }
     const double stand = position_ + (jetzt - startZeit_);
     const auto& ev = inhalt_.ereignisse;
     for (; naechstes_ < ev.size(); ++naechstes_) {
@@ -142,6 +160,8 @@ bool Abspieler::Schritt(double jetzt) {
     }
     if (naechstes_ < ev.size() || stand + 1e-6 < laenge_) return false;
     alleAus();
+    // The music fell silent at its end, not at this later step.
+    stilleSeit_ = startZeit_ + (laenge_ - position_);
     position_ = laenge_;
     zustand_ = Zustand::Gestoppt;
     return true;

@@ -18,6 +18,9 @@ class Klangziel {
   public:
     virtual ~Klangziel() = default;
     virtual void Sende(uint8_t status, uint8_t d1, uint8_t d2) = 0;
+    // After the channels' "all sound off": whatever of the target still sounds beyond
+    // its voices (the echo of its effects) ends now too.
+    virtual void Verstumme() {}
 };
 
 class Abspieler {
@@ -28,8 +31,11 @@ class Abspieler {
 
     // A new file: stopped at its start.
     void Lade(SmfInhalt inhalt, double jetzt);
-    // Every time is in ms of the device's clock.
-    void Spiele(double jetzt);
+    // Every time is in ms of the device's clock. Plays from where it stands after
+    // pauseMs of silence, counted from jetzt or, with nachStille, from the moment the
+    // music last fell silent (its end, a stop, a pause): a pause between two files is
+    // then as long on the device as asked, however late the call comes.
+    void Spiele(double jetzt, double pauseMs = 0, bool nachStille = false);
     void Pause(double jetzt);
     void Weiter(double jetzt);
     // Stops where it stands.
@@ -52,14 +58,18 @@ class Abspieler {
   private:
     void sende(const SpielEreignis& e);
     void alleAus();
-    void starteBei(double jetzt);
+    void starteBei(double beginn, double jetzt);
+    void klingeAn();
+    void verstummt(double jetzt);
 
     Klangziel& ziel_;
     SmfInhalt inhalt_;
     double laenge_ = 0;
     Zustand zustand_ = Zustand::Gestoppt;
-    double position_ = 0;  // ms, while not playing
-    double startZeit_ = 0; // device time of position_ while playing
+    double position_ = 0;   // ms, while not playing
+    double startZeit_ = 0;  // device time of position_ while playing
+    bool begonnen_ = false; // while playing: the start has come and its setup was sent
+    double stilleSeit_ = 0; // device time the music last fell silent
     std::size_t naechstes_ = 0;
     std::array<std::array<uint8_t, 128>, 16> an_{}; // note-ons not yet ended, per key
     std::bitset<16> benutzt_;

@@ -58,6 +58,8 @@ class FluidGeraet : public Geraet, public Klangausgabe {
         if (fluid_synth_sfload(synth_, sf.c_str(), 1) == FLUID_FAILED)
             return GeraetFehler::KeinSoundfont;
         fluid_synth_set_gain(synth_, VolleVerstaerkung);
+        fluid_synth_get_reverb_group_level(synth_, 0, &hall_);
+        fluid_synth_get_chorus_group_level(synth_, 0, &chorus_);
         if (!wav.empty()) {
             datei_ = new_fluid_file_renderer(synth_);
             if (!datei_) return GeraetFehler::WavFehler;
@@ -85,9 +87,10 @@ class FluidGeraet : public Geraet, public Klangausgabe {
             fluid_synth_noteoff(synth_, k, d1);
             break;
         case 0x90:
-            if (d2)
+            if (d2) {
+                effekteAn();
                 fluid_synth_noteon(synth_, k, d1, d2);
-            else
+            } else
                 fluid_synth_noteoff(synth_, k, d1);
             break;
         case 0xA0:
@@ -117,11 +120,31 @@ class FluidGeraet : public Geraet, public Klangausgabe {
         }
     }
 
+    // All voices end at once; reverb and chorus would still ring on for a tenth of a
+    // second, so their output is muted until the next note. Their echo dies away
+    // unheard meanwhile: only a restart at once (a jump while playing) still carries
+    // a trace of it, under the music.
+    void Verstumme() override {
+        fluid_synth_all_sounds_off(synth_, -1);
+        fluid_synth_set_reverb_group_level(synth_, -1, 0);
+        fluid_synth_set_chorus_group_level(synth_, -1, 0);
+        stumm_ = true;
+    }
+
   private:
+    void effekteAn() {
+        if (!stumm_) return;
+        fluid_synth_set_reverb_group_level(synth_, -1, hall_);
+        fluid_synth_set_chorus_group_level(synth_, -1, chorus_);
+        stumm_ = false;
+    }
+
     fluid_settings_t* einst_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* treiber_ = nullptr;
     fluid_file_renderer_t* datei_ = nullptr;
+    double hall_ = 0, chorus_ = 0; // the effects' output levels while music sounds
+    bool stumm_ = false;
 };
 
 } // namespace

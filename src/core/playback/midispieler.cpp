@@ -88,17 +88,23 @@ void MidiSpieler::Oeffne() {
     zeigeSatz();
 }
 
-void MidiSpieler::spiele() {
+void MidiSpieler::spiele(unsigned long pauseMs, bool nachStille) {
     lautstaerke();
     if (!mmpm_) return;
     const unsigned lauf = ++lauf_;
     std::weak_ptr<bool> lebt = lebt_;
     SpielerAnsicht* ansicht = &ansicht_;
-    mmpm_->Play([this, lauf, lebt, ansicht] {
-        ansicht->Nachreichen([this, lauf, lebt] {
-            if (auto l = lebt.lock(); l && *l) satzEnde(lauf);
-        });
-    });
+    mmpm_->Play(
+        [this, lauf, lebt, ansicht] {
+            ansicht->Nachreichen([this, lauf, lebt] {
+                if (auto l = lebt.lock(); l && *l) satzEnde(lauf);
+            });
+        },
+        pauseMs, nachStille);
+}
+
+bool MidiSpieler::inPause() const {
+    return zustand_ == txt::SpielerSatzpause || zustand_ == txt::SpielerPauseVorStart;
 }
 
 void MidiSpieler::stop() {
@@ -138,6 +144,8 @@ void MidiSpieler::Befehl(int id) {
             spiele();
             ansicht_.Animiere(true);
         } else {
+            // The device counts the pause itself; the timer only tells the window.
+            spiele(pausen_.secondsBeforeStart() * 1000ul);
             ansicht_.StarteTimer(sp::PausenTimer, pausen_.secondsBeforeStart() * 1000ul);
             setzeZustand(txt::SpielerPauseVorStart, pausen_.secondsBeforeStart());
         }
@@ -210,7 +218,10 @@ void MidiSpieler::Lautstaerke(int wert) {
 }
 
 void MidiSpieler::satzEnde(unsigned lauf) {
-    if (beendet_ || lauf != lauf_ || zustand_ != txt::SpielerSpielen) return;
+    // A movement shorter than the window timer's delay may end before the window
+    // has shown that it plays.
+    if (beendet_ || lauf != lauf_ || (zustand_ != txt::SpielerSpielen && !inPause())) return;
+    ansicht_.StoppeTimer(sp::PausenTimer);
     const int n = static_cast<int>(plan_.saetze.size());
     if (aktuell_ + 1 >= n) {
         ansicht_.SetzeAktiv(sp::NaechsterSatz, false);
@@ -234,6 +245,9 @@ void MidiSpieler::satzEnde(unsigned lauf) {
         spiele();
         return;
     }
+    // Counted on the device from the end of the music: the silence between the
+    // movements is as long as set, however late this notice came.
+    spiele(pausen_.secondsBetween() * 1000ul, true);
     ansicht_.StarteTimer(sp::PausenTimer, pausen_.secondsBetween() * 1000ul);
     ansicht_.SetzeAktiv(sp::Pause, false);
     setzeZustand(txt::SpielerSatzpause, pausen_.secondsBetween());
@@ -244,8 +258,9 @@ void MidiSpieler::Timer(int id) {
     if (id == sp::ZeitTimer) return zeit();
     if (id != sp::PausenTimer) return;
     ansicht_.StoppeTimer(sp::PausenTimer);
-    if (zustand_ != txt::SpielerSatzpause && zustand_ != txt::SpielerPauseVorStart) return;
-    spiele();
+    if (!inPause()) return;
+    // The device began by itself; only a jump during the pause has stopped it.
+    if (!mmpm_ || !mmpm_->Spielt()) spiele();
     ansicht_.SetzeAktiv(sp::Pause, true);
     setzeZustand(txt::SpielerSpielen);
     ansicht_.Animiere(true);

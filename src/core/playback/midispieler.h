@@ -87,11 +87,12 @@ class MidiSpieler {
     void setzeZustand(int id, int sekunden = 0);
     void lautstaerke();
     void zeit();
-    void spiele();
+    void spiele(unsigned long pauseMs = 0, bool nachStille = false);
     void stop();
     void satzEnde(unsigned lauf);
     void wechsle(int richtung); // -1 previous, +1 next
     void zeigeSatz();
+    bool inPause() const; // "%ds Satzpause" or the pause before the start
 
     Spielplan plan_;
     SpielerAnsicht& ansicht_;

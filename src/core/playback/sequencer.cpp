@@ -163,8 +163,10 @@ bool MMPM::SetMidiVolume(uint16_t prozent, unsigned long mute) {
     return true;
 }
 
-bool MMPM::Play(std::function<void()> fertig) {
-    return befehl([&fertig](Spielwerk& w) { w.Spiele(std::move(fertig)); });
+bool MMPM::Play(std::function<void()> fertig, unsigned long pauseMs, bool nachStille) {
+    return befehl([&](Spielwerk& w) {
+        w.Spiele(std::move(fertig), static_cast<double>(pauseMs), nachStille);
+    });
 }
 
 bool MMPM::befehl(const std::function<void(Spielwerk&)>& f) {

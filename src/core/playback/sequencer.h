@@ -77,8 +77,10 @@ class MMPM {
     // The level sent last.
     uint16_t Lautstaerke() const { return pegel_; }
     // Plays from where it stands; fertig runs on the device's thread when the music
-    // has played to its end (not when it was stopped).
-    bool Play(std::function<void()> fertig);
+    // has played to its end (not when it was stopped). With pauseMs it begins after
+    // that much silence on the device's clock, counted from now or, with nachStille,
+    // from the moment the music last fell silent (the pause between two movements).
+    bool Play(std::function<void()> fertig, unsigned long pauseMs = 0, bool nachStille = false);
     bool Stop();
     bool Pause();
     bool Resume();

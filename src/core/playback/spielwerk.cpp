@@ -35,11 +35,11 @@ void Spielwerk::lauf() {
             continue;
         }
         if (blockMs_ > 0) {
-            // The sound of the block follows the events due at its start; the file
-            // grows as fast as a listener would hear it.
-            l.unlock();
+            // The sound of the block follows the events due at its start. Rendered
+            // under the lock, a command of another thread lands between two blocks, at
+            // the device time it was given, never somewhere inside one. The file grows
+            // as fast as a listener would hear it.
             ausgabe_.RendereBlock();
-            l.lock();
             gerendert_ += blockMs_;
             const auto ziel =
                 start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -64,11 +64,11 @@ void Spielwerk::Lade(SmfInhalt inhalt) {
     abspieler_.Lade(std::move(inhalt), jetzt());
 }
 
-void Spielwerk::Spiele(std::function<void()> fertig) {
+void Spielwerk::Spiele(std::function<void()> fertig, double pauseMs, bool nachStille) {
     {
         std::lock_guard<std::mutex> l(mutex_);
         fertig_ = std::move(fertig);
-        abspieler_.Spiele(jetzt());
+        abspieler_.Spiele(jetzt(), pauseMs, nachStille);
     }
     wecker_.notify_all();
 }

@@ -30,8 +30,9 @@ class Spielwerk {
     Spielwerk& operator=(const Spielwerk&) = delete;
 
     void Lade(SmfInhalt inhalt);
-    // fertig runs on the device's thread when the music has played to its end.
-    void Spiele(std::function<void()> fertig);
+    // fertig runs on the device's thread when the music has played to its end; the
+    // pause as in Abspieler::Spiele, on the device's clock.
+    void Spiele(std::function<void()> fertig, double pauseMs = 0, bool nachStille = false);
     void Pause();
     void Weiter();
     void Stop();

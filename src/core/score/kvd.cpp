@@ -3,6 +3,7 @@
 #include "common/pfad.h"
 #include "common/texte.h"
 #include "score/beobachter.h"
+#include "score/verlauf.h"
 
 #include <algorithm>
 
@@ -45,12 +46,17 @@ KVD::KVD(Oberflaeche* ui, DokumentVorgaben vorgaben) : ui_(ui), vorgaben_(std::m
 }
 
 KVD::~KVD() {
+    verlauf_.reset(); // what goes now is no step
     // Last to first, so the list empties from its end. The flag is set first so the
     // deletions report no first change (no auto-save timer on a window going away).
     modified_ = 1;
     for (int s = HoleSatzAnzahl() - 1; s >= 0; --s)
         LoescheSatz(ui_, s);
     melde([](DokumentBeobachter& b) { b.DokumentGeschlossen(); });
+}
+
+void KVD::FuehreVerlauf() {
+    verlauf_ = std::make_unique<Verlauf>(piece, modified_ == 0);
 }
 
 void KVD::MeldeAn(DokumentBeobachter* b) {
@@ -105,7 +111,9 @@ int KVD::NeuerSatz(Oberflaeche* ui, int pos) {
     pos = klemme(pos, piece.saetze.size());
     SATZ neu;
     InitialisiereSatz(neu, piece);
+    if (verlauf_) verlauf_->VorStruktur(*this);
     piece.saetze.insert(piece.saetze.begin() + pos, std::move(neu));
+    if (verlauf_) verlauf_->SatzEingefuegt(*this, pos);
     SetzeVeraendert();
     melde([&](DokumentBeobachter& b) { b.SatzEingefuegt(static_cast<uint8_t>(pos)); });
     return 1;
@@ -123,7 +131,9 @@ int KVD::LoescheSatz(Oberflaeche* ui, int s) {
     if (!satz) return 0;
     for (int v = static_cast<int>(satz->stimmen.size()) - 1; v >= 0; --v)
         LoescheStimme(ui, s, v);
+    if (verlauf_) verlauf_->VorStruktur(*this);
     piece.saetze.erase(piece.saetze.begin() + s);
+    if (verlauf_) verlauf_->SatzEntfernt(s);
     melde([&](DokumentBeobachter& b) { b.SatzEntfernt(static_cast<uint8_t>(s)); });
     SetzeVeraendert();
     return 1;
@@ -150,7 +160,9 @@ int KVD::NeueStimme(Oberflaeche* ui, int s, int pos) {
     pos = klemme(pos, satz->stimmen.size());
     STIMME neu;
     InitialisiereStimme(neu, *satz);
+    if (verlauf_) verlauf_->VorStruktur(*this);
     satz->stimmen.insert(satz->stimmen.begin() + pos, std::move(neu));
+    if (verlauf_) verlauf_->StimmeEingefuegt(*this, s, pos);
     SetzeVeraendert();
     melde([&](DokumentBeobachter& b) {
         b.StimmeEingefuegt(static_cast<uint8_t>(s), static_cast<uint8_t>(pos));
@@ -169,8 +181,10 @@ const STIMME* KVD::HoleStimme(int s, int v) const {
 
 int KVD::LoescheStimme(Oberflaeche* /*ui*/, int s, int v) {
     if (!HoleStimme(s, v)) return 0;
+    if (verlauf_) verlauf_->VorStruktur(*this);
     SATZ& satz = piece.saetze[s];
     satz.stimmen.erase(satz.stimmen.begin() + v);
+    if (verlauf_) verlauf_->StimmeEntfernt(s, v);
     melde([&](DokumentBeobachter& b) {
         b.StimmeEntfernt(static_cast<uint8_t>(s), static_cast<uint8_t>(v));
     });

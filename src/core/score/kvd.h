@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace klav {
 
 class SichereDatei;
+class Verlauf;
 
 constexpr int MaxSaetze = 255;
 constexpr int MaxStimmen = 255;
@@ -92,9 +94,16 @@ class KVD {
     int32_t modified() const { return modified_; }
     Oberflaeche* clientWindow() const { return ui_; }
 
+    // The undo history (score/verlauf.h), kept from this call on with the present state
+    // as its start; none before, so loaders and klavtool keep none.
+    void FuehreVerlauf();
+    Verlauf* verlauf() { return verlauf_.get(); }
+    const Verlauf* verlauf() const { return verlauf_.get(); }
+
     STUECK piece;
 
   private:
+    friend class Verlauf;
     template <class F> void melde(F&& f);
     bool schreibeBild(SichereDatei& datei);
     // Sichern, or with ersetzen false the save onto a name that must not exist:
@@ -107,6 +116,7 @@ class KVD {
     std::string fileName_;
     std::string texBase_;
     int32_t modified_ = 0;
+    std::unique_ptr<Verlauf> verlauf_;
 };
 
 template <class F> void KVD::melde(F&& f) {

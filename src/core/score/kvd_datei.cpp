@@ -7,6 +7,7 @@
 #include "score/kvd.h"
 #include "score/lader.h"
 #include "score/quelle.h"
+#include "score/verlauf.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -201,6 +202,7 @@ int KVD::sichere(bool ersetzen, bool sicherungsKopie) {
         return -1;
     }
     if (!geschrieben || a != Abschluss::Ok) return fehler();
+    if (verlauf_) verlauf_->Gesichert(*this);
     modified_ = 0;
     melde([](DokumentBeobachter& b) { b.Gesichert(); });
     MeldeGeschrieben(ui_, txt::DokumentGesichert, ziel);

@@ -20,6 +20,7 @@ enum class Bereich {
     Beenden,      // close request to the main window
     Produktinfo,  // product information box
     ExternImport, // recording with the external sequencer for import
+    Verlauf,      // undo and redo
 };
 
 // One row of the routing table: the ids id..bis, their handler and their key (a

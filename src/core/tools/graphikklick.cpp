@@ -1,7 +1,9 @@
 #include "tools/graphikklick.h"
 
+#include "common/befehlsids.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
+#include "score/verlauf.h"
 #include "tools/abstaende.h"
 #include "tools/brueche.h"
 #include "tools/taktstriche.h"
@@ -374,6 +376,7 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
     }
     d->SetzeNoten(a.movement, stimme, std::move(n));
     d->SetzeVeraendert();
+    SchliesseSchritt(d, cmd::GraphikEditor);
     wirkung.geaendert = true;
 
     // 7. What is repainted.

@@ -7,6 +7,7 @@
 #include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "score/kvd.h"
+#include "score/verlauf.h"
 
 namespace klav {
 
@@ -125,6 +126,9 @@ Auftrag BaueAuftrag(Oberflaeche* ui, int id, KVD& dok, const ArbeitsListe& liste
 
 void ContainerBefehl(Oberflaeche* ui, int id, KVD& dok, ContainerFenster& liste,
                      const ContainerAktionen& a) {
+    // Whatever the command changes, also through the dialogs and tools it opens, is one
+    // step named after it.
+    VerlaufsSchritt schritt(&dok, id);
     ArbeitsListe::Eintrag ctx{};
     switch (id) {
     case cmd::GraphikEditor:
@@ -179,6 +183,7 @@ bool NameZulaessig(Oberflaeche* ui, const std::string& text) {
 }
 
 int BenenneUm(KVD& dok, const ArbeitsListe::Eintrag* e, const std::string& text) {
+    VerlaufsSchritt schritt(&dok, txt::SchrittUmbenennen);
     if (!e) return dok.SetzeTitel(text);
     if (e->istStimme) return dok.SetzeStimmenName(e->satz, e->stimme, text);
     return dok.SetzeSatzTitel(e->satz, text);

@@ -7,6 +7,7 @@
 #include "common/texte.h"
 #include "common/textids.h"
 #include "common/verzeichnisse.h"
+#include "score/verlauf.h"
 #include "workspace/ausgabe.h"
 
 #include <cctype>
@@ -197,6 +198,8 @@ std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art
     titel_.DateiNameGeaendert(dok->fileName());
     const bool ok = Lade(lader_, *dok, ui_, datei, art);
     if (geladen) *geladen = ok;
+    // What was loaded, created or imported is where the history starts.
+    dok->FuehreVerlauf();
     return dok;
 }
 

@@ -7,7 +7,9 @@
 #include "common/ressourcen.h"
 #include "common/steuerid.h"
 #include "common/textids.h"
+#include "common/verlaufsaktionen.h"
 #include "score/kvd.h"
+#include "score/verlauf.h"
 #include "shell/hilfepanels.h"
 #include "workspace/fensterregister.h"
 
@@ -208,6 +210,10 @@ void GraphikEditorFenster::baueMenue() {
     punkt(lied, gcmd::JederTon, true);
     for (int id = gcmd::JederSchlag; id <= gcmd::JederVierteSchlag; ++id)
         punkt(lied, id, true);
+
+    BaueVerlauf(
+        this, leiste->addMenu(QText(txt::MenueBearbeiten)), [this] { return dok_; },
+        [this](bool r) { WendeVerlauf(dok_, r); });
 
     QAction* hilfe = leiste->addAction(QText(gcmd::Hilfe));
     SetzeId(hilfe, gcmd::Hilfe);

@@ -1,5 +1,6 @@
 #include "editors/liedtexteditor.h"
 
+#include "common/befehlsids.h"
 #include "common/fensterlage.h"
 #include "common/inifile.h"
 #include "common/qttext.h"
@@ -7,6 +8,7 @@
 #include "common/textids.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
+#include "score/verlauf.h"
 #include "shell/hilfepanels.h"
 #include "workspace/fensterregister.h"
 
@@ -98,6 +100,7 @@ void LiedtextEditor::done(int ergebnis) {
         SATZ* s = dok_ ? dok_->HoleSatz(satz_) : nullptr;
         if (s && (s->noteText != altNotentext_ || s->verseText != altStrophentext_))
             dok_->SetzeVeraendert();
+        SchliesseSchritt(dok_, cmd::LiedEditor);
         if (dok_) {
             FensterGeschlossen(dok_, static_cast<QWidget*>(this));
             dok_->SetzeSatzOffen(satz_, false);

@@ -5,10 +5,12 @@
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
+#include "common/verlaufsaktionen.h"
 #include "editors/notation.h"
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"
 #include "score/kvd.h"
+#include "score/verlauf.h"
 #include "shell/hilfepanels.h"
 #include "workspace/fensterregister.h"
 
@@ -135,6 +137,9 @@ TextEditorFenster::TextEditorFenster(KVD* dok, int satz, int stimme, Oberflaeche
         if (anlass == TEXTEDITOR::Anlass::Stimmen) zeigeReiter();
         zeigeZustand();
     };
+    menue_->addSeparator();
+    BaueVerlauf(
+        this, menue_, [this] { return dok_; }, [this](bool r) { WendeVerlauf(dok_, r); });
     // The first time beside nothing else: over the window it was opened from.
     if (!gespeichert) ZentriereAuf(this);
 }

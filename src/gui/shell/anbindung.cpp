@@ -3,6 +3,7 @@
 #include "common/befehlsids.h"
 #include "common/statuszeile.h"
 #include "common/textids.h"
+#include "common/verlaufsaktionen.h"
 #include "editors/graphikeditorfenster.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditor.h"
@@ -11,7 +12,9 @@
 #include "midi/midiexport.h"
 #include "playback/spielerfenster.h"
 #include "score/kvd.h"
+#include "score/verlauf.h"
 #include "shell/befehle.h"
+#include "shell/befehlsmenues.h"
 #include "shell/einstellungsbuecher.h"
 #include "shell/hauptfenster.h"
 #include "shell/hilfe.h"
@@ -27,6 +30,7 @@
 #include "workspace/fensterregister.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QTabBar>
 
 #include <memory>
@@ -301,6 +305,16 @@ void EditorVerwaltung::UebernimmLiedtexte() {
     const bool noten = e->seite(0)->Uebernimm();
     const bool strophen = e->seite(1)->Uebernimm();
     if (noten || strophen) dok->SetzeVeraendert();
+    SchliesseSchritt(dok, cmd::LiedEditor);
+}
+
+void EditorVerwaltung::WendeVerlauf(bool rueckgaengig) {
+    KVD* dok = fenster_.Dokument();
+    const bool lied = offen() == Art::Lied;
+    const int s = satz();
+    if (lied) Schliesse();
+    klav::WendeVerlauf(dok, rueckgaengig);
+    if (lied) OeffneWieder(Art::Lied, s, 0);
 }
 
 bool EditorVerwaltung::eventFilter(QObject* o, QEvent* e) {
@@ -353,6 +367,13 @@ void BindeAn(Hauptfenster& h) {
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
     h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
     h.SetzeHandler(Bereich::Optionen, [&h](int id) { OptionenBefehl(h, id); });
+    h.SetzeHandler(Bereich::Verlauf,
+                   [editoren](int id) { editoren->WendeVerlauf(id == cmd::Rueckgaengig); });
+    if (QMenu* stueck = h.Menues()->Untermenu(cmd::Stueck))
+        QObject::connect(stueck, &QMenu::aboutToShow, editoren, [&h] {
+            ZeigeVerlauf(h.Menues()->Aktion(cmd::Rueckgaengig), h.Dokument(), true);
+            ZeigeVerlauf(h.Menues()->Aktion(cmd::Wiederherstellen), h.Dokument(), false);
+        });
     // The output windows of the programs the TeX commands start.
     new SitzungsFenster(&h);
     // Before a file command saves or replaces the document.

@@ -35,6 +35,9 @@ class EditorVerwaltung : public QObject {
     // The lyrics being edited go into the document, so that saving and the question
     // about unsaved changes see them.
     void UebernimmLiedtexte();
+    // Undo (true) or redo on the document. The lyrics editor, which edits the texts in
+    // place, hands them over first and shows them anew after.
+    void WendeVerlauf(bool rueckgaengig);
 
   protected:
     // The main window's close: the lyrics are taken over first.
