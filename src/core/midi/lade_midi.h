@@ -15,6 +15,11 @@ namespace klav {
 // MIDI import into the fresh document: the options, then the file. False when the
 // options were cancelled or the file gave no piece.
 bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file);
+// Its two steps: the options from the profile, shown to the user to change (false
+// when cancelled); then the file with them (false, reported, when it gave no piece).
+bool FrageMIDIOptionen(Oberflaeche* ui, MIDIIMPORT& einstellungen, DYNAMIK& dynamik);
+bool LadeMIDIDatei(KVD& dok, Oberflaeche* ui, const std::string& file,
+                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik);
 // The import of a file held in memory with the given settings; name gives the
 // default piece title; false when the data is no readable MIDI file. Without alsPartitur the voices
 // keep the entries as the grid gives them: no bar lines, rests, ties or staves of their own.

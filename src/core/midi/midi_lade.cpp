@@ -646,17 +646,26 @@ int VerteileAufSysteme(SATZ& satz, const SYSTEME& vorgabe, const std::vector<Pla
     return std::max(0, zeilen - orte);
 }
 
-bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
-    MIDIIMPORT m = MIDIIMPORT::Standard();
-    HoleIniMIDIImport(ui, m);
-    DYNAMIK d = DYNAMIK::Standard();
-    HoleIniDynamik(ui, d);
-    if (ui && !ui->FrageMIDIImport(m, d)) return false;
+bool FrageMIDIOptionen(Oberflaeche* ui, MIDIIMPORT& einstellungen, DYNAMIK& dynamik) {
+    einstellungen = MIDIIMPORT::Standard();
+    HoleIniMIDIImport(ui, einstellungen);
+    dynamik = DYNAMIK::Standard();
+    HoleIniDynamik(ui, dynamik);
+    return !ui || ui->FrageMIDIImport(einstellungen, dynamik);
+}
 
+bool LadeMIDIDatei(KVD& dok, Oberflaeche* ui, const std::string& file,
+                   const MIDIIMPORT& einstellungen, const DYNAMIK& dynamik) {
     std::vector<uint8_t> daten;
     if (!LiesImportDatei(ui, file, daten)) return false;
-    const std::string name = ImportName(file);
-    return LadeMIDIDaten(dok, ui, daten.data(), daten.size(), m, d, name);
+    return LadeMIDIDaten(dok, ui, daten.data(), daten.size(), einstellungen, dynamik,
+                         ImportName(file));
+}
+
+bool Lade_MIDI(KVD& dok, Oberflaeche* ui, const std::string& file) {
+    MIDIIMPORT m;
+    DYNAMIK d;
+    return FrageMIDIOptionen(ui, m, d) && LadeMIDIDatei(dok, ui, file, m, d);
 }
 
 bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
@@ -669,12 +678,7 @@ bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t 
         if (piece.title().empty()) piece.setTitle(name);
         if (piece.composer().empty()) piece.setComposer("MIDI-Import");
     }
-    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s) {
-        dok.MeldeEingefuegt(s, -1);
-        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
-            dok.MeldeEingefuegt(s, v);
-    }
-    dok.MeldeTitel();
+    MeldeStueck(dok);
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
     if (import.unvollstaendig()) Melde(ui, txt::MidiUnvollstaendig, Symbol::Warnung, Knoepfe::Ok);
     if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);

@@ -884,22 +884,7 @@ class Import {
     uint32_t folge_ = 0;
 };
 
-// The piece's movements, voices and title to the document's observers.
-void meldeStueck(KVD& dok) {
-    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s) {
-        dok.MeldeEingefuegt(s, -1);
-        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
-            dok.MeldeEingefuegt(s, v);
-    }
-    dok.MeldeTitel();
-}
-
 } // namespace
-
-void UebernimmStueck(KVD& ziel, KVD& quelle) {
-    ziel.piece = std::move(quelle.piece);
-    meldeStueck(ziel);
-}
 
 bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
                        const std::string& name) {
@@ -928,7 +913,7 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
         Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok, detail);
         return false;
     }
-    meldeStueck(dok);
+    MeldeStueck(dok);
     const std::set<int>& was = import.ausgelassen().was;
     if (!was.empty()) {
         std::string liste;

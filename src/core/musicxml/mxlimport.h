@@ -17,10 +17,6 @@ bool Lade_MusicXML(KVD& dok, Oberflaeche* ui, const std::string& file);
 bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
                        const std::string& name);
 
-// The piece loaded into quelle (a document no window knows, on a worker) into the
-// fresh document ziel, told to ziel's observers.
-void UebernimmStueck(KVD& ziel, KVD& quelle);
-
 // Every format's loader for the file commands: KVD2, KVD1, MIDI and MusicXML.
 DokumentLader LaderAllerFormate();
 

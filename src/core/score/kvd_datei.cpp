@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace klav {
 
@@ -48,6 +49,20 @@ TextLesen lieseText(Quelle& q, std::optional<std::string>& ziel) {
 }
 
 } // namespace
+
+void MeldeStueck(KVD& dok) {
+    for (int s = 0; s < dok.HoleSatzAnzahl(); ++s) {
+        dok.MeldeEingefuegt(s, -1);
+        for (int v = 0; v < dok.HoleStimmenAnzahl(s); ++v)
+            dok.MeldeEingefuegt(s, v);
+    }
+    dok.MeldeTitel();
+}
+
+void UebernimmStueck(KVD& ziel, KVD& quelle) {
+    ziel.piece = std::move(quelle.piece);
+    MeldeStueck(ziel);
+}
 
 bool Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,
           Ladeart art) {

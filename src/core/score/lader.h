@@ -36,6 +36,13 @@ struct DokumentLader {
     Lader musicxml;
 };
 
+// The piece's movements, voices and title to dok's observers, for a loader that
+// filled the piece without telling them.
+void MeldeStueck(KVD& dok);
+// The piece loaded into quelle (a document no window knows, on a worker) into the
+// fresh document ziel, told to ziel's observers.
+void UebernimmStueck(KVD& ziel, KVD& quelle);
+
 // Loads file into the fresh document with the loader of art; nothing without one.
 // The loader's result; true for an empty file name.
 bool Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::string& file,

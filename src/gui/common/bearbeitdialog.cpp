@@ -152,4 +152,9 @@ bool ZeigeBearbeitungsDialog(QWidget* owner, Bearbeiten& lauf, bool modal) {
     return true;
 }
 
+Oberflaeche* MeldungenVon(Bearbeiten& b, Oberflaeche* ui) {
+    Oberflaeche* m = b.dialogWindow ? b.dialogWindow->Meldungen() : nullptr;
+    return m ? m : ui;
+}
+
 } // namespace klav

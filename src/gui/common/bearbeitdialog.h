@@ -87,4 +87,7 @@ class BearbeitDialog : public QDialog, public BearbeitenDialog {
 // itself when the worker has ended).
 bool ZeigeBearbeitungsDialog(QWidget* owner, Bearbeiten& lauf, bool modal);
 
+// Where a worker's messages go: through its dialog, else to ui.
+Oberflaeche* MeldungenVon(Bearbeiten& b, Oberflaeche* ui);
+
 } // namespace klav

@@ -12,6 +12,7 @@
 #include "common/textids.h"
 #include "midi/lade_midi.h"
 #include "midi/midiexport.h"
+#include "midi/midiimportlauf.h"
 #include "musicxml/mxlimport.h"
 #include "playback/sequencer.h"
 #include "score/kvd.h"
@@ -45,9 +46,13 @@ class VeraendertMarke : public DokumentBeobachter {
   private:
     QWidget& fenster_;
 };
-// Every format's loader, the MusicXML import on a worker under the progress dialog.
+// Every format's loader, the MIDI and MusicXML imports on workers under the progress
+// dialog.
 DokumentLader lader(QWidget* fenster) {
     DokumentLader l = LaderAllerFormate();
+    l.midi = [fenster](KVD& dok, Oberflaeche* ui, const std::string& datei) {
+        return LadeMidiImDialog(fenster, dok, ui, datei);
+    };
     l.musicxml = [fenster](KVD& dok, Oberflaeche* ui, const std::string& datei) {
         return LadeMusicXmlImDialog(fenster, dok, ui, datei);
     };

@@ -2,7 +2,7 @@
 
 #include "common/bearbeitdialog.h"
 #include "common/exportlauf.h"
-#include "common/importdatei.h"
+#include "common/ladelauf.h"
 #include "common/statuszeile.h"
 #include "common/textids.h"
 #include "musicxml/mxlexport.h"
@@ -22,11 +22,6 @@ ExportLaeufe& laeufe() {
     static ExportLaeufe l;
     return l;
 }
-// A worker's messages go through its dialog, else to ui.
-Oberflaeche* meldungenVon(Bearbeiten& b, Oberflaeche* ui) {
-    Oberflaeche* m = b.dialogWindow ? b.dialogWindow->Meldungen() : nullptr;
-    return m ? m : ui;
-}
 } // namespace
 
 int MusicXmlExportBefehl(QWidget* owner, Oberflaeche* ui, const KVD& dok, const std::string& file) {
@@ -45,7 +40,7 @@ int MusicXmlExportBefehl(QWidget* owner, Oberflaeche* ui, const KVD& dok, const 
         const STUECK& p = bild->piece;
         b.SetzeTexte(p.title(), p.composer(),
                      p.saetze.empty() ? std::string() : p.saetze[0].title());
-        const bool ok = MusicXML_Export(*bild, meldungenVon(b, ui), *datei) != 0;
+        const bool ok = MusicXML_Export(*bild, MeldungenVon(b, ui), *datei) != 0;
         if (ok) MeldeGeschrieben(ui, txt::MusicXmlGeschrieben, *datei);
         return ok;
     };
@@ -61,19 +56,7 @@ void WarteAufMusicXmlExport() {
 }
 
 bool LadeMusicXmlImDialog(QWidget* owner, KVD& dok, Oberflaeche* ui, const std::string& file) {
-    // The fresh document already has observers on the GUI thread; the worker's has none.
-    KVD bild(nullptr, dok.vorgaben());
-    bool geladen = false;
-    Bearbeiten lauf;
-    lauf.worker = [&](Bearbeiten& b) {
-        b.SetzeTexte(ImportName(file), std::string(), std::string());
-        geladen = Lade_MusicXML(bild, meldungenVon(b, ui), file);
-        // A file that gave no piece has said why; that is no cancel.
-        return true;
-    };
-    if (!ZeigeBearbeitungsDialog(owner, lauf, true) || !geladen) return false;
-    UebernimmStueck(dok, bild);
-    return true;
+    return LadeImDialog(owner, dok, ui, file, Lade_MusicXML);
 }
 
 } // namespace klav
