@@ -4,12 +4,14 @@
 
 #include "common/befehlsids.h"
 #include "common/steuerid.h"
+#include "common/textids.h"
 
 #include "common/bearbeitdialog.h"
 #include "common/einstellungen.h"
 #include "common/prozess.h"
 #include "editors/liedtexteditor.h"
 #include "editors/texteditorfenster.h"
+#include "midi/lade_midi.h"
 #include "midi/midiexport.h"
 #include "score/kvd.h"
 #include "score/lader.h"
@@ -39,6 +41,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -64,6 +67,34 @@ class Dialoge : public klav::test::Antworter {
     void annehmen() {
         dann([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
     }
+    // The dialogs seen but the progress dialog, which a short run may end unseen.
+    QStringList beantwortet() const {
+        QStringList l = gesehen;
+        l.removeAll(QStringLiteral("340"));
+        return l;
+    }
+};
+
+// Counts how often the progress dialog 340 was shown, however briefly.
+class LaufZaehler : public QObject {
+  public:
+    LaufZaehler() { qApp->installEventFilter(this); }
+    int laeufe = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && qobject_cast<BearbeitDialog*>(o)) ++laeufe;
+        return false;
+    }
+};
+
+// Notes the message ids.
+struct Sammler : Oberflaeche {
+    Antwort Nachricht(int id, const std::string&, Symbol, Knoepfe) override {
+        ids << QString::number(id);
+        return Antwort::Ok;
+    }
+    QStringList ids;
 };
 
 std::vector<NOTE> achtViertel() {
@@ -147,14 +178,9 @@ bool exportLaeuft() {
     return false;
 }
 
-// A type 0 file: one track, middle c and e as quarters.
-QByteArray kleineMidiDatei() {
-    const QByteArray spur = QByteArray::fromHex("00FF580404021808"
-                                                "00903C40"
-                                                "8360803C40"
-                                                "00904040"
-                                                "8360804040"
-                                                "00FF2F00");
+// A type 0 file of one track (the events in hex), 480 ticks a quarter.
+QByteArray midiDatei(const char* ereignisse) {
+    const QByteArray spur = QByteArray::fromHex(ereignisse);
     QByteArray d = QByteArray::fromHex("4D546864000000060000000101E0");
     d += QByteArray::fromHex("4D54726B");
     const auto n = static_cast<uint32_t>(spur.size());
@@ -163,6 +189,16 @@ QByteArray kleineMidiDatei() {
     d += char(n >> 8);
     d += char(n);
     return d + spur;
+}
+
+// Middle c and e as quarters.
+QByteArray kleineMidiDatei() {
+    return midiDatei("00FF580404021808"
+                     "00903C40"
+                     "8360803C40"
+                     "00904040"
+                     "8360804040"
+                     "00FF2F00");
 }
 
 void schreibe(const QString& pfad, const QByteArray& daten) {
@@ -705,7 +741,7 @@ class AnbindungTest : public QObject {
         f.Befehl(cmd::ImportMidi);
         QTRY_VERIFY(dialoge.fertig());
         QCOMPARE(panel, int(hilfepanel::MidiImport));
-        QCOMPARE(dialoge.gesehen, (QStringList{"520", "13000"}));
+        QCOMPARE(dialoge.beantwortet(), (QStringList{"520", "13000"}));
         QVERIFY(f.Dokument()->HoleSatzAnzahl() >= 1);
         QVERIFY(StimmeExistiert(f.Dokument()));
         int toene = 0;
@@ -728,7 +764,7 @@ class AnbindungTest : public QObject {
         QDropEvent e(leer, Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, {});
         QApplication::sendEvent(l->viewport(), &e);
         QTRY_VERIFY(dialoge.fertig());
-        QCOMPARE(dialoge.gesehen.back(), QStringLiteral("13000"));
+        QCOMPARE(dialoge.beantwortet().back(), QStringLiteral("13000"));
         QVERIFY(StimmeExistiert(f.Dokument()));
 
         // "~Abbruch" in the notebook: nothing is imported, the open document stays.
@@ -740,6 +776,64 @@ class AnbindungTest : public QObject {
         QCOMPARE(f.Dokument(), offen);
         QVERIFY(StimmeExistiert(f.Dokument()));
         QVERIFY(dialoge.unerwartet.isEmpty());
+    }
+
+    // The import of the file menu reads on a worker under the progress dialog, whose
+    // messages come from that dialog, and gives what the import without it gives.
+    void midiImportImDialog_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::newRow("klein") << kleineMidiDatei() << QStringList();
+        // A damaged 1/64 meter under a note held for hours: the bars end early, with
+        // a warning.
+        QTest::newRow("zu viele Takte") << midiDatei("00FF580401061808"
+                                                     "00903C40"
+                                                     "FFFFFF7F803C40"
+                                                     "00FF2F00")
+                                        << QStringList{QString::number(txt::MidiZuVieleTakte)};
+    }
+    void midiImportImDialog() {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QStringList, meldungen);
+        GuiUmgebung umgebung;
+        const QString datei = umgebung.pfad(QStringLiteral("lauf.MID"));
+        schreibe(datei, inhalt);
+        Hauptfenster f;
+        LaufZaehler zaehler;
+        Dialoge dialoge;
+        dialoge.datei(datei);
+        dialoge.annehmen();
+        int ausDemLauf = 0;
+        for (int k = 0; k < meldungen.size(); ++k)
+            dialoge.dann([&ausDemLauf](QWidget* w) {
+                ausDemLauf += qobject_cast<BearbeitDialog*>(w->parentWidget()) != nullptr;
+                qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+            });
+        f.Befehl(cmd::ImportMidi);
+        QTRY_VERIFY(dialoge.fertig());
+        QTRY_COMPARE(zaehler.laeufe, 1);
+        QVERIFY2(dialoge.unerwartet.isEmpty(), qPrintable(dialoge.unerwartet.join(' ')));
+        QCOMPARE(dialoge.beantwortet(), QStringList({"520", "13000"}) + meldungen);
+        QCOMPARE(ausDemLauf, meldungen.size());
+
+        Sammler ui;
+        KVD ohne(nullptr, f.Dokument()->vorgaben());
+        QVERIFY(Lade_MIDI(ohne, &ui, datei.toStdString()));
+        QCOMPARE(ui.ids, meldungen);
+        KVD& mit = *f.Dokument();
+        QCOMPARE(mit.piece.title(), ohne.piece.title());
+        QCOMPARE(mit.piece.composer(), ohne.piece.composer());
+        QCOMPARE(mit.HoleSatzAnzahl(), ohne.HoleSatzAnzahl());
+        QVERIFY(mit.HoleSatzAnzahl() >= 1);
+        for (int s = 0; s < mit.HoleSatzAnzahl(); ++s) {
+            QVERIFY(std::equal(mit.HoleSatz(s)->daten(),
+                               mit.HoleSatz(s)->daten() + SATZ::DateiBlock,
+                               ohne.HoleSatz(s)->daten()));
+            QCOMPARE(mit.HoleStimmenAnzahl(s), ohne.HoleStimmenAnzahl(s));
+            for (int v = 0; v < mit.HoleStimmenAnzahl(s); ++v)
+                QCOMPARE(bytes(*mit.HoleNoten(s, v)), bytes(*ohne.HoleNoten(s, v)));
+        }
+        QVERIFY(!mit.HoleNoten(0, 0)->empty());
     }
 
     void ersteVersionImportieren() {
