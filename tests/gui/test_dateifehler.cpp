@@ -76,6 +76,8 @@ class TestDateifehler : public QObject {
         KVD* offen = f.Dokument();
 
         Antworter antworter;
+        // The file is read under the progress dialog, which ends by itself.
+        antworter.uebergehen << QStringLiteral("340");
         for (int runde = 0; runde < 2; ++runde) {
             // Cancelling the import notebook, then a file that is no MIDI file.
             if (runde == 0) {
