@@ -13,18 +13,81 @@
 namespace klav {
 
 namespace {
+
 bool sichtbar(const QRect& r) {
     for (QScreen* s : QGuiApplication::screens())
         if (s->availableGeometry().intersects(r)) return true;
     return false;
 }
+
+QList<QRect> flaechen() {
+    QList<QRect> f;
+    if (QScreen* p = QGuiApplication::primaryScreen()) f.append(p->availableGeometry());
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) f.append(s->availableGeometry());
+    return f;
+}
+
+QMargins rahmenMass(const QWidget* w) {
+    const QRect f = w->frameGeometry();
+    const QRect g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// Before the window manager has framed a window, Qt knows no frame: that of a window
+// already shown stands in for it.
+QMargins rahmenVon(const QWidget* fenster) {
+    const QMargins eigener = rahmenMass(fenster);
+    if (!eigener.isNull()) return eigener;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != fenster && w->isVisible() && !rahmenMass(w).isNull()) return rahmenMass(w);
+    return eigener;
+}
+
+// Gives the window the client rectangle of the frame, keeping its size when the
+// frame kept the size asked for.
+void lege(QWidget* fenster, const QRect& rahmen, const QMargins& m, const QSize& gefragt) {
+    QRect innen = rahmen.marginsRemoved(m);
+    if (innen.size() == gefragt) innen.setSize(fenster->size());
+    fenster->setGeometry(innen);
+}
+
 } // namespace
+
+QRect AufDieFlaeche(const QRect& rahmen, const QList<QRect>& flaechen) {
+    if (flaechen.isEmpty()) return rahmen;
+    QRect ziel = flaechen.front();
+    qint64 groesste = 0;
+    for (const QRect& a : flaechen) {
+        const QRect s = a.intersected(rahmen);
+        const qint64 inhalt = s.isEmpty() ? 0 : qint64(s.width()) * s.height();
+        if (inhalt > groesste) {
+            groesste = inhalt;
+            ziel = a;
+        }
+    }
+    QRect r(rahmen.topLeft(), rahmen.size().boundedTo(ziel.size()));
+    r.moveLeft(std::clamp(r.left(), ziel.left(), ziel.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), ziel.top(), ziel.bottom() + 1 - r.height()));
+    return r;
+}
+
+void HalteAufDemBildschirm(QWidget* fenster) {
+    if (!fenster) return;
+    const QMargins m = rahmenVon(fenster);
+    const QRect rahmen = fenster->geometry().marginsAdded(m);
+    const QRect neu = AufDieFlaeche(rahmen, flaechen());
+    if (neu != rahmen) lege(fenster, neu, m, rahmen.size());
+}
 
 bool StelleFensterlageWieder(QWidget* fenster, Oberflaeche* ui, const std::string& key) {
     FENSTERPOS pos;
     if (!fenster || !HoleIniPosition(ui, key, pos)) return false;
     const QRect r(pos.x(), pos.y(), pos.cx(), pos.cy());
-    if (r.width() > 0 && r.height() > 0 && sichtbar(r)) fenster->setGeometry(r);
+    if (r.width() > 0 && r.height() > 0 && sichtbar(r)) {
+        fenster->setGeometry(r);
+        HalteAufDemBildschirm(fenster);
+    }
     if (pos.flags() & FENSTERPOS::Maximiert)
         fenster->setWindowState(Qt::WindowMaximized);
     else if (pos.flags() & FENSTERPOS::Minimiert)
@@ -34,15 +97,15 @@ bool StelleFensterlageWieder(QWidget* fenster, Oberflaeche* ui, const std::strin
 
 void ZentriereAuf(QWidget* fenster, const QWidget* eigner) {
     if (!eigner) eigner = QApplication::activeWindow();
-    if (!fenster || !eigner || eigner == fenster) return;
-    QRect r(QPoint(), fenster->size().expandedTo(fenster->minimumSizeHint()));
-    r.moveCenter(eigner->frameGeometry().center());
-    if (const QScreen* s = eigner->screen()) {
-        const QRect a = s->availableGeometry();
-        r.moveLeft(std::clamp(r.left(), a.left(), std::max(a.left(), a.right() - r.width())));
-        r.moveTop(std::clamp(r.top(), a.top(), std::max(a.top(), a.bottom() - r.height())));
-    }
-    fenster->move(r.topLeft());
+    if (!fenster || eigner == fenster) return;
+    const QScreen* schirm = eigner ? eigner->screen() : QGuiApplication::primaryScreen();
+    if (!schirm) return;
+    const QMargins m = rahmenVon(fenster);
+    const QSize groesse = fenster->size().expandedTo(fenster->minimumSizeHint());
+    QRect r = QRect(QPoint(), groesse).marginsAdded(m);
+    r.moveCenter(eigner ? eigner->frameGeometry().center() : schirm->availableGeometry().center());
+    r = AufDieFlaeche(r, flaechen());
+    lege(fenster, r, m, groesse);
 }
 
 int SichereFensterlage(const QWidget* fenster, Oberflaeche* ui, const std::string& key) {

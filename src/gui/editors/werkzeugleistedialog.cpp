@@ -146,8 +146,10 @@ WerkzeugleisteDialog::WerkzeugleisteDialog(Werkzeugleiste& leiste, Oberflaeche* 
     Zeige();
     // Without a stored position it stands at the editor's right edge, room for the
     // palettes on its left.
-    if (!StelleFensterlageWieder(this, ui_, ini::PosToolbar) && owner)
+    if (!StelleFensterlageWieder(this, ui_, ini::PosToolbar) && owner) {
         move(owner->frameGeometry().right() + 1, owner->frameGeometry().top());
+        HalteAufDemBildschirm(this);
+    }
 }
 
 QToolButton* WerkzeugleisteDialog::knopf(int id, bool bild) {
@@ -231,6 +233,7 @@ void WerkzeugleisteDialog::zeigePalette() {
     const QPoint oben = knopf->mapToGlobal(QPoint(0, 0));
     palette_->show();
     palette_->move(frameGeometry().left() - palette_->frameGeometry().width(), oben.y());
+    HalteAufDemBildschirm(palette_);
 }
 
 void WerkzeugleisteDialog::Schliesse() {

@@ -1,5 +1,6 @@
 #include "shell/hilfe.h"
 
+#include "common/fensterlage.h"
 #include "common/inifile.h"
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
@@ -145,6 +146,7 @@ void HilfeFenster::zeige() {
         QScreen* schirm = haupt ? haupt->screen() : screen();
         if (haupt && schirm) {
             move(NebenDemFenster(haupt->frameGeometry(), size(), schirm->availableGeometry()));
+            HalteAufDemBildschirm(this);
             platziert_ = true;
         }
     }
