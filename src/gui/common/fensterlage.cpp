@@ -44,6 +44,12 @@ QMargins rahmenVon(const QWidget* fenster) {
     return eigener;
 }
 
+// A window not sized yet gets the size showing would give it, so that it is placed
+// as large as it will be.
+void richteGroesseEin(QWidget* fenster) {
+    if (!fenster->isVisible() && !fenster->testAttribute(Qt::WA_Resized)) fenster->adjustSize();
+}
+
 // Gives the window the client rectangle of the frame, keeping its size when the
 // frame kept the size asked for.
 void lege(QWidget* fenster, const QRect& rahmen, const QMargins& m, const QSize& gefragt) {
@@ -74,10 +80,17 @@ QRect AufDieFlaeche(const QRect& rahmen, const QList<QRect>& flaechen) {
 
 void HalteAufDemBildschirm(QWidget* fenster) {
     if (!fenster) return;
+    richteGroesseEin(fenster);
     const QMargins m = rahmenVon(fenster);
     const QRect rahmen = fenster->geometry().marginsAdded(m);
     const QRect neu = AufDieFlaeche(rahmen, flaechen());
     if (neu != rahmen) lege(fenster, neu, m, rahmen.size());
+}
+
+QSize RahmenGroesse(QWidget* fenster) {
+    if (!fenster) return {};
+    richteGroesseEin(fenster);
+    return QRect(QPoint(), fenster->size()).marginsAdded(rahmenVon(fenster)).size();
 }
 
 bool StelleFensterlageWieder(QWidget* fenster, Oberflaeche* ui, const std::string& key) {
@@ -100,6 +113,7 @@ void ZentriereAuf(QWidget* fenster, const QWidget* eigner) {
     if (!fenster || eigner == fenster) return;
     const QScreen* schirm = eigner ? eigner->screen() : QGuiApplication::primaryScreen();
     if (!schirm) return;
+    richteGroesseEin(fenster);
     const QMargins m = rahmenVon(fenster);
     const QSize groesse = fenster->size().expandedTo(fenster->minimumSizeHint());
     QRect r = QRect(QPoint(), groesse).marginsAdded(m);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QSize>
 
 #include <string>
 
@@ -22,6 +23,9 @@ QRect AufDieFlaeche(const QRect& rahmen, const QList<QRect>& flaechen);
 // available areas (AufDieFlaeche); a frame that is not known yet is taken to be as
 // wide as that of a window already shown.
 void HalteAufDemBildschirm(QWidget* fenster);
+// The size of the window with its frame (estimated as above), the size it is shown in
+// when it has not been sized yet.
+QSize RahmenGroesse(QWidget* fenster);
 
 // Applies the stored position to the window without showing it, kept on the screens;
 // a rectangle that no screen shows any more (a monitor was removed) is not applied. False when the

@@ -145,7 +145,8 @@ void HilfeFenster::zeige() {
         QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
         QScreen* schirm = haupt ? haupt->screen() : screen();
         if (haupt && schirm) {
-            move(NebenDemFenster(haupt->frameGeometry(), size(), schirm->availableGeometry()));
+            move(NebenDemFenster(haupt->frameGeometry(), RahmenGroesse(this),
+                                 schirm->availableGeometry()));
             HalteAufDemBildschirm(this);
             platziert_ = true;
         }
