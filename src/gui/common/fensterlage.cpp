@@ -50,14 +50,6 @@ void richteGroesseEin(QWidget* fenster) {
     if (!fenster->isVisible() && !fenster->testAttribute(Qt::WA_Resized)) fenster->adjustSize();
 }
 
-// Gives the window the client rectangle of the frame, keeping its size when the
-// frame kept the size asked for.
-void lege(QWidget* fenster, const QRect& rahmen, const QMargins& m, const QSize& gefragt) {
-    QRect innen = rahmen.marginsRemoved(m);
-    if (innen.size() == gefragt) innen.setSize(fenster->size());
-    fenster->setGeometry(innen);
-}
-
 } // namespace
 
 QRect AufDieFlaeche(const QRect& rahmen, const QList<QRect>& flaechen) {
@@ -78,19 +70,28 @@ QRect AufDieFlaeche(const QRect& rahmen, const QList<QRect>& flaechen) {
     return r;
 }
 
-void HalteAufDemBildschirm(QWidget* fenster) {
-    if (!fenster) return;
-    richteGroesseEin(fenster);
-    const QMargins m = rahmenVon(fenster);
-    const QRect rahmen = fenster->geometry().marginsAdded(m);
-    const QRect neu = AufDieFlaeche(rahmen, flaechen());
-    if (neu != rahmen) lege(fenster, neu, m, rahmen.size());
+QRect Rahmen(const QWidget* fenster) {
+    return fenster ? fenster->geometry().marginsAdded(rahmenVon(fenster)) : QRect();
 }
 
 QSize RahmenGroesse(QWidget* fenster) {
     if (!fenster) return {};
     richteGroesseEin(fenster);
-    return QRect(QPoint(), fenster->size()).marginsAdded(rahmenVon(fenster)).size();
+    return Rahmen(fenster).size();
+}
+
+void LegeAufDenBildschirm(QWidget* fenster, const QRect& rahmen) {
+    if (!fenster) return;
+    // The client rectangle: where the frame goes does not depend on when the window
+    // manager tells its size.
+    const QRect innen = AufDieFlaeche(rahmen, flaechen()).marginsRemoved(rahmenVon(fenster));
+    if (innen != fenster->geometry()) fenster->setGeometry(innen);
+}
+
+void HalteAufDemBildschirm(QWidget* fenster) {
+    if (!fenster) return;
+    richteGroesseEin(fenster);
+    LegeAufDenBildschirm(fenster, Rahmen(fenster));
 }
 
 bool StelleFensterlageWieder(QWidget* fenster, Oberflaeche* ui, const std::string& key) {
@@ -98,8 +99,7 @@ bool StelleFensterlageWieder(QWidget* fenster, Oberflaeche* ui, const std::strin
     if (!fenster || !HoleIniPosition(ui, key, pos)) return false;
     const QRect r(pos.x(), pos.y(), pos.cx(), pos.cy());
     if (r.width() > 0 && r.height() > 0 && sichtbar(r)) {
-        fenster->setGeometry(r);
-        HalteAufDemBildschirm(fenster);
+        LegeAufDenBildschirm(fenster, r.marginsAdded(rahmenVon(fenster)));
     }
     if (pos.flags() & FENSTERPOS::Maximiert)
         fenster->setWindowState(Qt::WindowMaximized);
@@ -114,12 +114,9 @@ void ZentriereAuf(QWidget* fenster, const QWidget* eigner) {
     const QScreen* schirm = eigner ? eigner->screen() : QGuiApplication::primaryScreen();
     if (!schirm) return;
     richteGroesseEin(fenster);
-    const QMargins m = rahmenVon(fenster);
-    const QSize groesse = fenster->size().expandedTo(fenster->minimumSizeHint());
-    QRect r = QRect(QPoint(), groesse).marginsAdded(m);
-    r.moveCenter(eigner ? eigner->frameGeometry().center() : schirm->availableGeometry().center());
-    r = AufDieFlaeche(r, flaechen());
-    lege(fenster, r, m, groesse);
+    QRect r = Rahmen(fenster);
+    r.moveCenter(eigner ? Rahmen(eigner).center() : schirm->availableGeometry().center());
+    LegeAufDenBildschirm(fenster, r);
 }
 
 int SichereFensterlage(const QWidget* fenster, Oberflaeche* ui, const std::string& key) {

@@ -19,13 +19,16 @@ class Oberflaeche;
 // moved only as far as it must and shrunk only where it is larger than the area; a
 // rectangle that fits comes back as it is.
 QRect AufDieFlaeche(const QRect& rahmen, const QList<QRect>& flaechen);
-// Moves and, where it must, shrinks the window so that its frame lies on the screens'
-// available areas (AufDieFlaeche); a frame that is not known yet is taken to be as
-// wide as that of a window already shown.
-void HalteAufDemBildschirm(QWidget* fenster);
-// The size of the window with its frame (estimated as above), the size it is shown in
-// when it has not been sized yet.
+// The window's frame rectangle; before the window manager has framed the window, its
+// frame is taken to be that of a window already shown.
+QRect Rahmen(const QWidget* fenster);
+// The size of the frame; a window not sized yet is first given the size it is shown in.
 QSize RahmenGroesse(QWidget* fenster);
+// Gives the window the frame rectangle, moved and, where it must, shrunk onto the
+// screens' available areas (AufDieFlaeche).
+void LegeAufDenBildschirm(QWidget* fenster, const QRect& rahmen);
+// The same for the window where it stands.
+void HalteAufDemBildschirm(QWidget* fenster);
 
 // Applies the stored position to the window without showing it, kept on the screens;
 // a rectangle that no screen shows any more (a monitor was removed) is not applied. False when the

@@ -145,9 +145,10 @@ void HilfeFenster::zeige() {
         QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
         QScreen* schirm = haupt ? haupt->screen() : screen();
         if (haupt && schirm) {
-            move(NebenDemFenster(haupt->frameGeometry(), RahmenGroesse(this),
-                                 schirm->availableGeometry()));
-            HalteAufDemBildschirm(this);
+            const QSize groesse = RahmenGroesse(this);
+            LegeAufDenBildschirm(
+                this, QRect(NebenDemFenster(Rahmen(haupt), groesse, schirm->availableGeometry()),
+                            groesse));
             platziert_ = true;
         }
     }
