@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,13 +36,16 @@ QMargins rahmenMass(const QWidget* w) {
 }
 
 // Before the window manager has framed a window, Qt knows no frame: that of a window
-// already shown stands in for it.
+// already shown stands in for it; a window shown as the first gets a title bar and a
+// rim as the style draws them.
 QMargins rahmenVon(const QWidget* fenster) {
-    const QMargins eigener = rahmenMass(fenster);
-    if (!eigener.isNull()) return eigener;
+    QMargins m = rahmenMass(fenster);
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != fenster && w->isVisible() && !rahmenMass(w).isNull()) return rahmenMass(w);
-    return eigener;
+        if (m.isNull() && w != fenster && w->isVisible()) m = rahmenMass(w);
+    if (!m.isNull() || !fenster->isVisible()) return m;
+    const QStyle* stil = fenster->style();
+    const int rand = stil->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    return {rand, stil->pixelMetric(QStyle::PM_TitleBarHeight), rand, rand};
 }
 
 // A window not sized yet gets the size showing would give it, so that it is placed
