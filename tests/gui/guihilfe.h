@@ -146,6 +146,14 @@ class Antworter : public QObject {
         });
     }
     bool fertig() const { return handler_.empty(); }
+    // The dialogs seen but those that end by themselves, which a short run may end
+    // before they are seen.
+    QStringList beantwortet() const {
+        QStringList l;
+        for (const QString& d : gesehen)
+            if (!uebergehen.contains(d)) l << d;
+        return l;
+    }
 
     QStringList gesehen;
     QStringList unerwartet;

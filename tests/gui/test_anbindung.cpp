@@ -67,12 +67,6 @@ class Dialoge : public klav::test::Antworter {
     void annehmen() {
         dann([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
     }
-    // The dialogs seen but the progress dialog, which a short run may end unseen.
-    QStringList beantwortet() const {
-        QStringList l = gesehen;
-        l.removeAll(QStringLiteral("340"));
-        return l;
-    }
 };
 
 // Counts how often the progress dialog 340 was shown, however briefly.

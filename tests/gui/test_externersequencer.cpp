@@ -81,7 +81,9 @@ class ExternerSequencerTest : public QObject {
         QVERIFY(FensterVon(f.Dokument()).sequencer.importSequencerSession != 0);
         QFile(umgebung.pfad(QStringLiteral("ende"))).open(QIODevice::WriteOnly);
         QTRY_VERIFY_WITH_TIMEOUT(dialoge.fertig(), 10000);
-        QCOMPARE(dialoge.gesehen.mid(dialoge.gesehen.size() - 2),
+        // The recording is read under the progress dialog.
+        const QStringList gesehen = dialoge.beantwortet();
+        QCOMPARE(gesehen.mid(gesehen.size() - 2),
                  (QStringList{QStringLiteral("557"), QStringLiteral("13000")}));
         QVERIFY(dialoge.unerwartet.isEmpty());
         QVERIFY(!f.Dokument()->modified());
