@@ -286,6 +286,23 @@ TEST_F(Verlaeufe, DasVeraendertFlagFolgtDemVerlauf) {
     EXPECT_FALSE(WendeVerlauf(dok.get(), true) && dok->modified() == 0);
 }
 
+// A command that marks the document before it runs and then changes nothing (a tool
+// run cancelled before its first voice) leaves the piece as saved: no prompt.
+TEST_F(Verlaeufe, EinBefehlOhneAenderungLaesstDenGesichertenStand) {
+    DateiBefehle befehle(&ui);
+    for (bool imBefehl : {true, false}) {
+        {
+            VerlaufsSchritt b(imBefehl ? dok.get() : nullptr, cmd::Oktave);
+            dok->SetzeVeraendert();
+            if (!imBefehl) SchliesseSchritt(dok.get(), cmd::GraphikEditor);
+        }
+        EXPECT_EQ(dok->modified(), 0) << imBefehl;
+        EXPECT_EQ(verlauf->Schritte(), 0u);
+        EXPECT_TRUE(befehle.FrageUngesichert(dok.get()));
+    }
+    EXPECT_EQ(ui.anzahl(txt::NichtGesichert), 0);
+}
+
 // The prompt for unsaved changes (557) asks only while the history is off the saved state.
 TEST_F(Verlaeufe, DieFrageNachUngesichertenFolgtDemVerlauf) {
     DateiBefehle befehle(&ui);
@@ -368,6 +385,21 @@ TEST_F(Verlaeufe, AbgebrochenerWerkzeuglaufIstEinSchritt) {
     EXPECT_EQ(verlauf->Schritte(), 1u);
     ASSERT_TRUE(WendeVerlauf(dok.get(), true));
     EXPECT_EQ(bytes(), vorher);
+}
+
+// An editor's movement is followed through the movements a step inserts or deletes.
+TEST_F(Verlaeufe, DerSatzEinesEditorsFolgtDemSchritt) {
+    {
+        VerlaufsSchritt b(dok.get(), cmd::NeuerSatz);
+        dok->NeuerSatz(&ui, 0);
+    }
+    int zweiter = 2, neuer = 0;
+    ASSERT_TRUE(WendeVerlauf(dok.get(), true, &zweiter));
+    EXPECT_EQ(zweiter, 1);
+    ASSERT_TRUE(WendeVerlauf(dok.get(), false, &zweiter));
+    EXPECT_EQ(zweiter, 2);
+    ASSERT_TRUE(WendeVerlauf(dok.get(), true, &neuer));
+    EXPECT_EQ(neuer, -1);
 }
 
 // Saving only writes what the file needs (counts, pointers): that is no step.

@@ -241,6 +241,29 @@ class VerlaufTest : public QObject {
         QCOMPARE(f.Dokument()->HoleSatz(0)->noteText.value_or(""), std::string("Al-le mei-ne"));
         QCOMPARE(lied(f)->seite(0)->textfeld()->toPlainText(), QStringLiteral("Al-le mei-ne"));
     }
+
+    // Undoing a movement inserted before the lyrics editor's: it opens again on its own
+    // movement, now one place further up.
+    void liedtexteditorBleibtAufSeinemSatz() {
+        GuiUmgebung umgebung;
+        Hauptfenster f(stueck(umgebung).toStdString());
+        f.show();
+        KVD* dok = f.Dokument();
+        dok->HoleSatz(0)->noteText = std::string("Al-le");
+        {
+            VerlaufsSchritt b(dok, cmd::NeuerSatz);
+            QVERIFY(dok->NeuerSatz(nullptr, 0));
+        }
+        f.Liste()->SetzeKontext(1, -1);
+        f.Befehl(cmd::LiedEditor);
+        QVERIFY(lied(f));
+        QCOMPARE(lied(f)->seite(0)->textfeld()->toPlainText(), QStringLiteral("Al-le"));
+        aktiviere(&f);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(dok->HoleSatzAnzahl(), 1);
+        QVERIFY(lied(f));
+        QCOMPARE(lied(f)->seite(0)->textfeld()->toPlainText(), QStringLiteral("Al-le"));
+    }
 };
 
 QTEST_MAIN(VerlaufTest)

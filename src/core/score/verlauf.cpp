@@ -320,13 +320,18 @@ void Verlauf::Beginne(KVD& dok, int name) {
     name_ = name;
 }
 
+// Also a command that changed nothing sets the flag back: it may have marked the
+// document modified before it ran (a tool run cancelled before its first voice).
 void Verlauf::Beende(KVD& dok) {
-    if (tiefe_ == 0) return;
-    if (--tiefe_ == 0 && schliesse(dok, name_)) folgeFlag(dok);
+    if (tiefe_ == 0 || --tiefe_ > 0) return;
+    schliesse(dok, name_);
+    folgeFlag(dok);
 }
 
 void Verlauf::Abschliessen(KVD& dok, int name) {
-    if (tiefe_ == 0 && schliesse(dok, name)) folgeFlag(dok);
+    if (tiefe_ > 0) return;
+    schliesse(dok, name);
+    folgeFlag(dok);
 }
 
 int Verlauf::RueckgaengigName(const KVD& dok) const {
@@ -520,10 +525,29 @@ void SchliesseSchritt(KVD* dok, int name) {
     if (Verlauf* v = dok ? dok->verlauf() : nullptr) v->Abschliessen(*dok, name);
 }
 
-bool WendeVerlauf(KVD* dok, bool rueckgaengig) {
+namespace {
+struct SatzFolger : DokumentBeobachter {
+    explicit SatzFolger(int& s) : satz(s) {}
+    void SatzEingefuegt(uint8_t s) override {
+        if (satz >= 0 && s <= satz) ++satz;
+    }
+    void SatzEntfernt(uint8_t s) override {
+        if (satz < 0 || s > satz) return;
+        satz = s < satz ? satz - 1 : -1;
+    }
+    int& satz;
+};
+} // namespace
+
+bool WendeVerlauf(KVD* dok, bool rueckgaengig, int* satz) {
     Verlauf* v = dok ? dok->verlauf() : nullptr;
     if (!v) return false;
-    return rueckgaengig ? v->Rueckgaengig(*dok) : v->Wiederherstellen(*dok);
+    int ohne = -1;
+    SatzFolger folger(satz ? *satz : ohne);
+    dok->MeldeAn(&folger);
+    const bool gewendet = rueckgaengig ? v->Rueckgaengig(*dok) : v->Wiederherstellen(*dok);
+    dok->MeldeAb(&folger);
+    return gewendet;
 }
 
 } // namespace klav

@@ -137,7 +137,9 @@ bool VerlaufMoeglich(const KVD* dok, bool rueckgaengig);
 // After an editor's own change: what changed since the last step is one step named
 // name (inside a command it belongs to the command's step).
 void SchliesseSchritt(KVD* dok, int name);
-// Undo or redo on dok; false when there was nothing.
-bool WendeVerlauf(KVD* dok, bool rueckgaengig);
+// Undo or redo on dok; false when there was nothing. satz, when given, is the index of
+// a movement kept on that movement as the step inserts or deletes others (-1 when the
+// step deleted it).
+bool WendeVerlauf(KVD* dok, bool rueckgaengig, int* satz = nullptr);
 
 } // namespace klav

@@ -311,9 +311,10 @@ void EditorVerwaltung::UebernimmLiedtexte() {
 void EditorVerwaltung::WendeVerlauf(bool rueckgaengig) {
     KVD* dok = fenster_.Dokument();
     const bool lied = offen() == Art::Lied;
-    const int s = satz();
+    int s = satz();
     if (lied) Schliesse();
-    klav::WendeVerlauf(dok, rueckgaengig);
+    // Reopened on its movement, wherever the step moved it.
+    klav::WendeVerlauf(dok, rueckgaengig, &s);
     if (lied) OeffneWieder(Art::Lied, s, 0);
 }
 
