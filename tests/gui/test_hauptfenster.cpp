@@ -790,8 +790,9 @@ class HauptfensterTest : public QObject {
         f.Befehl(cmd::HilfeAllgemein);
         HilfeFenster* h = HilfeInstanz();
         QVERIFY(h && h->isVisible());
-        QCOMPARE(h->pos(),
-                 NebenDemFenster(f.frameGeometry(), h->size(), f.screen()->availableGeometry()));
+        QCOMPARE(h->pos(), NebenDemFenster(f.frameGeometry(), h->frameGeometry().size(),
+                                           f.screen()->availableGeometry()));
+        QVERIFY(f.screen()->availableGeometry().contains(h->frameGeometry()));
     }
 
     void fehlendeHilfeMeldetEinmal() {

@@ -1,3 +1,4 @@
+#include "common/fensterlage.h"
 #include "common/inifile.h"
 #include "shell/befehle.h"
 #include "shell/fensterpos.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     int rc;
     {
         klav::Hauptfenster fenster(klav::DateiAusBefehlszeile(argumente));
+        // Where the window manager would put it is not always on the screen.
+        klav::ZentriereAuf(&fenster);
         fenster.show();
         klav::HoleIniFenster(&fenster, klav::ini::PosHauptfenster, fenster.Ui());
         rc = app.exec();

@@ -146,8 +146,11 @@ WerkzeugleisteDialog::WerkzeugleisteDialog(Werkzeugleiste& leiste, Oberflaeche* 
     Zeige();
     // Without a stored position it stands at the editor's right edge, room for the
     // palettes on its left.
-    if (!StelleFensterlageWieder(this, ui_, ini::PosToolbar) && owner)
-        move(owner->frameGeometry().right() + 1, owner->frameGeometry().top());
+    if (!StelleFensterlageWieder(this, ui_, ini::PosToolbar) && owner) {
+        const QRect neben = Rahmen(owner);
+        LegeAufDenBildschirm(this,
+                             QRect(QPoint(neben.right() + 1, neben.top()), RahmenGroesse(this)));
+    }
 }
 
 QToolButton* WerkzeugleisteDialog::knopf(int id, bool bild) {
@@ -230,7 +233,9 @@ void WerkzeugleisteDialog::zeigePalette() {
     const QWidget* knopf = knoepfe_[offen];
     const QPoint oben = knopf->mapToGlobal(QPoint(0, 0));
     palette_->show();
-    palette_->move(frameGeometry().left() - palette_->frameGeometry().width(), oben.y());
+    const QSize groesse = RahmenGroesse(palette_);
+    LegeAufDenBildschirm(palette_,
+                         QRect(QPoint(Rahmen(this).left() - groesse.width(), oben.y()), groesse));
 }
 
 void WerkzeugleisteDialog::Schliesse() {

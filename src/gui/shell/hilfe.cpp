@@ -1,5 +1,6 @@
 #include "shell/hilfe.h"
 
+#include "common/fensterlage.h"
 #include "common/inifile.h"
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
@@ -144,7 +145,10 @@ void HilfeFenster::zeige() {
         QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
         QScreen* schirm = haupt ? haupt->screen() : screen();
         if (haupt && schirm) {
-            move(NebenDemFenster(haupt->frameGeometry(), size(), schirm->availableGeometry()));
+            const QSize groesse = RahmenGroesse(this);
+            LegeAufDenBildschirm(
+                this, QRect(NebenDemFenster(Rahmen(haupt), groesse, schirm->availableGeometry()),
+                            groesse));
             platziert_ = true;
         }
     }

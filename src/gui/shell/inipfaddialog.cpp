@@ -35,6 +35,9 @@ IniPfadDialog::IniPfadDialog(const QString& vorgabe, QWidget* parent) : QDialog(
     connect(hilfe, &QPushButton::clicked, this,
             [this] { emit hilfeAngefordert(hilfepanel::IniPfad); });
     layout->addWidget(knoepfe);
+    // Of a fixed size, as it is laid out: a resizable frame draws a grip bar along
+    // the bottom edge.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString IniPfadDialog::pfad() const {

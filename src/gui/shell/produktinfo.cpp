@@ -43,6 +43,9 @@ ProduktInfo::ProduktInfo(QWidget* parent) : QDialog(parent) {
     SetzeId(knoepfe->button(QDialogButtonBox::Ok), 1);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(knoepfe);
+    // Of a fixed size, as it is laid out: a resizable frame draws a grip bar along
+    // the bottom edge.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     setFocusPolicy(Qt::StrongFocus);
 }
 
