@@ -65,6 +65,14 @@ std::string viele(const std::string& text, int n) {
     return r;
 }
 
+// The text in UTF-16, little-endian with its mark (ASCII only).
+std::string utf16(const std::string& ascii) {
+    std::string r = "\xff\xfe";
+    for (char c : ascii)
+        r += std::string{c, '\0'};
+    return r;
+}
+
 TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
     const int ImKommentar = static_cast<int>((std::size_t{1} << 20) / Takt.size()) + 1;
     struct Fall {
@@ -116,6 +124,20 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
          Kopf + "<part id=\"A\"><print/>" + Takt + "</part></score-partwise>", false},
         {"after the last measure",
          Kopf + "<part id=\"A\">" + Takt + "<print/></part></score-partwise>", false},
+        // pugixml expands no declared entity, whole or in pieces.
+        {"entities",
+         "<?xml version=\"1.0\"?><!DOCTYPE score-partwise [<!ENTITY t \"7\">]><score-partwise>"
+         "<part-list/><part id=\"A\"><measure number=\"&t;\"><measure-style/><partial/>"
+         "</measure></part></score-partwise>",
+         true},
+        {"a part in the document type",
+         "<!DOCTYPE score-partwise [<!ENTITY t \"<part id='X'>\">]><score-partwise>"
+         "<part-list/><part id=\"A\">" +
+             Takt + "</part></score-partwise>",
+         false},
+        {"byte order mark",
+         "\xef\xbb\xbf" + Kopf + "<part id=\"A\">" + Takt + "</part></score-partwise>", true},
+        {"utf-16", utf16(Kopf + "<part id=\"A\">" + Takt + "</part></score-partwise>"), false},
         {"timewise",
          "<score-timewise><part-list><score-part id=\"A\"/><score-part id=\"B\"/>"
          "</part-list><measure number=\"1\"><part id=\"A\"><note/></part><part "
@@ -124,6 +146,9 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
     };
     for (const Fall& f : faelle) {
         MusicXmlBaum baum;
+        // A tree read into before holds nothing of that reading afterwards.
+        const std::string vorher = Kopf + "<part id=\"Z\">" + Takt + "</part></score-partwise>";
+        ASSERT_TRUE(LiesMusicXml(vorher.data(), vorher.size(), baum)) << f.was;
         ASSERT_TRUE(LiesMusicXml(f.xml.data(), f.xml.size(), baum)) << f.was;
         EXPECT_EQ(!baum.teilDokumente.empty(), f.geteilt) << f.was;
         // A long part is read in several runs of measures beside its start and end tag.
@@ -144,6 +169,13 @@ TEST(MusicXmlLeser, FehlerWieBeimGanzenText) {
         Kopf + "<part id=\"A\"><measure></part></score-partwise>",
         Kopf + "<part id=\"A\">" + Takt + "</part><part id=\"B\"><!-- </part></score-partwise>",
         Kopf + "<part id=\"A\">" + Takt + "</part></score-partwise></score-partwise>",
+        // Between the elements of a piece, where a fragment's top level would take them: a
+        // NUL ends the text, and a document type is allowed only before the root.
+        Kopf + "<part id=\"A\">" + Takt + std::string(1, '\0') + Takt + "</part></score-partwise>",
+        Kopf + "<part id=\"A\">" + Takt + "</part>" + std::string(1, '\0') + "</score-partwise>",
+        Kopf + "<part id=\"A\"/>" + std::string(1, '\0') + "<part id=\"B\"/></score-partwise>",
+        Kopf + "<part id=\"A\">" + Takt + "<!DOCTYPE x>" + Takt + "</part></score-partwise>",
+        Kopf + "<part id=\"A\">" + Takt + "</part><!DOCTYPE x></score-partwise>",
     };
     for (const std::string& xml : faelle) {
         MusicXmlBaum baum;

@@ -77,6 +77,19 @@ TEST_F(Optionen, ErzeugteUmgebungMitDenStandardverzeichnissen) {
     EXPECT_TRUE(ui.meldungen.empty());
 }
 
+TEST_F(Optionen, ErzeugteUmgebungMitDenGespeichertenVerzeichnissen) {
+    // The Klavaro directory (TEXINPUTS) and the library path reach the copy only when the
+    // pages store, just before the close: the written file names them all the same.
+    OptionenBuch b = OeffneOptionenBuch(&ui);
+    b.verzeichnisse.setPfad(VERZEICHNISSE::Programm, basis + "/neu klav");
+    b.verzeichnisse.setPfad(VERZEICHNISSE::Bibliothek, basis + "/lib");
+    ASSERT_EQ(SchliesseOptionenBuch(&ui, b), 1);
+    const std::string datei = lies(heim() + "/Klavaro/TEX/TEXENV.DAT");
+    EXPECT_NE(datei.find(":" + basis + "/neu klav//:\n"), std::string::npos) << datei;
+    EXPECT_NE(datei.find("\nLD_LIBRARY_PATH=" + basis + "/lib"), std::string::npos) << datei;
+    EXPECT_EQ(datei, b.umgebung);
+}
+
 TEST_F(Optionen, NeuesTexVerzeichnisErreichtProgrammeUndUmgebungVorDemSchliessen) {
     OptionenBuch b = OeffneOptionenBuch(&ui);
     PROG_PAR& editor = b.programme[MUSICTEX::Editor];

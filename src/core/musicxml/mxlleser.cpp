@@ -83,9 +83,15 @@ void zerlege(std::size_t teil, std::size_t von, std::size_t bis, const std::size
 
 // Parses the piece; false when it is not what its kind must be.
 bool lies(std::string_view t, Stueck& s) {
+    std::string_view quelle = t.substr(s.von, s.bis - s.von);
+    // A fragment's top level takes what no element's content does: a NUL, which ends
+    // the text there, and a document type. Such a piece is left to the whole reading.
+    constexpr std::string_view Dokumenttyp = "<!DOCTYPE";
+    if (std::memchr(quelle.data(), 0, quelle.size()) ||
+        memmem(quelle.data(), quelle.size(), Dokumenttyp.data(), Dokumenttyp.size()))
+        return false;
     s.doc = std::make_unique<pugi::xml_document>();
     std::string text;
-    std::string_view quelle = t.substr(s.von, s.bis - s.von);
     if (s.art == Stueck::Kopf || s.art == Stueck::Schluss) {
         text = s.art == Stueck::Kopf ? std::string(quelle) + "</part>"
                                      : "<part>" + std::string(quelle);
@@ -152,10 +158,10 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
 } // namespace
 
 pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum) {
-    pugi::xml_parse_result r;
-    if (liesGeteilt(std::string_view(xml, n), baum, r)) return r;
     baum.teilDokumente.clear();
     baum.teile.clear();
+    pugi::xml_parse_result r;
+    if (liesGeteilt(std::string_view(xml, n), baum, r)) return r;
     r = baum.kopf.load_buffer(xml, n, Optionen);
     if (!r) return r;
     if (baum.kopf.child("score-timewise")) ZeitweiseZuTeilweise(baum.kopf);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -9,18 +12,35 @@ namespace klav {
 
 void JedesNebenher(std::size_t anzahl, const std::function<void(std::size_t)>& arbeit) {
     std::atomic<std::size_t> naechster{0};
+    std::mutex sperre;
+    std::exception_ptr fehler;
     const auto arbeite = [&] {
-        for (std::size_t k; (k = naechster++) < anzahl;)
-            arbeit(k);
+        try {
+            for (std::size_t k; (k = naechster++) < anzahl;)
+                arbeit(k);
+        } catch (...) {
+            // The others take no further work; the first failure is passed on once
+            // every thread has ended.
+            naechster = anzahl;
+            const std::lock_guard<std::mutex> halte(sperre);
+            if (!fehler) fehler = std::current_exception();
+        }
     };
     const std::size_t n =
         std::min<std::size_t>(anzahl, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> helfer;
-    for (std::size_t i = 1; i < n; ++i)
-        helfer.emplace_back(arbeite);
+    helfer.reserve(n);
+    for (std::size_t i = 1; i < n; ++i) {
+        try {
+            helfer.emplace_back(arbeite);
+        } catch (const std::system_error&) {
+            break; // the work is done by fewer threads
+        }
+    }
     arbeite();
     for (std::thread& h : helfer)
         h.join();
+    if (fehler) std::rethrow_exception(fehler);
 }
 
 } // namespace klav

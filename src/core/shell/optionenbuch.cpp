@@ -57,8 +57,12 @@ int SchliesseOptionenBuch(Oberflaeche* ui, OptionenBuch& b) {
     for (int i = 0; i < MUSICTEX::Anzahl; ++i)
         b.musicTeX.setProgramm(i, b.programme[static_cast<std::size_t>(i)]);
     if (b.umgebungSchreiben) {
-        if (b.musicTeX.customEnvOn() == 0)
+        if (b.musicTeX.customEnvOn() == 0) {
+            // The pages have only now stored the Klavaro and library directories, which
+            // the generated text names as well.
+            zeigeUmgebung(ui, b);
             ErzeugeStandardVerzeichnis(b.verzeichnisse, VERZEICHNISSE::TexDateien);
+        }
         SchreibeUmgebungsText(ui, b.musicTeX.envFilePath(), b.umgebung);
     }
     auto profil = OeffneIni(ui);

@@ -45,9 +45,9 @@ struct OptionenBuch {
 // Reads the twelve records (their defaults where the profile has none) and the text of
 // the environment page.
 OptionenBuch OeffneOptionenBuch(Oberflaeche* ui);
-// Writes the environment file, then the twelve records through one opened profile, in
-// the order of the reading; the library path is applied again. 1 when the records were
-// written.
+// Writes the environment file (in generated mode its text made again from the stored
+// directories), then the twelve records through one opened profile, in the order of the
+// reading; the library path is applied again. 1 when the records were written.
 int SchliesseOptionenBuch(Oberflaeche* ui, OptionenBuch& b);
 
 // The refresh messages of the pages: +2 the program sets and the environment, +3 the
