@@ -59,10 +59,21 @@ TextEditorFenster* text(Hauptfenster& f) {
         static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
 }
 
-void aktiviere(QWidget* w) {
+bool machAktiv(QWidget* w) {
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    return QTest::qWaitForWindowActive(w);
+}
+
+void aktiviere(QWidget* w) {
+    QVERIFY(machAktiv(w));
+}
+
+// Opens an editor by its command and makes it the active window; nullptr when none came.
+template <class W> W* oeffneAktiv(Hauptfenster& f, int befehl, W* (*finde)(Hauptfenster&)) {
+    f.Befehl(befehl);
+    W* w = finde(f);
+    return w && QTest::qWaitForWindowExposed(w) && machAktiv(w) ? w : nullptr;
 }
 
 // The text of an undo or redo item as its menu shows it on opening.
@@ -92,11 +103,8 @@ class VerlaufTest : public QObject {
         Hauptfenster f(stueck(umgebung).toStdString());
         f.show();
         f.Liste()->SetzeKontext(0, 0);
-        f.Befehl(cmd::GraphikEditor);
-        GraphikEditorFenster* g = graphik(f);
+        GraphikEditorFenster* g = oeffneAktiv(f, cmd::GraphikEditor, &graphik);
         QVERIFY(g);
-        QVERIFY(QTest::qWaitForWindowExposed(g));
-        aktiviere(g);
         QWidget* w = g->flaeche();
         const std::vector<NOTE> alt = *f.Dokument()->HoleNoten(0, 0);
         const int z = g->editor().einstellungen.columns();
@@ -135,11 +143,8 @@ class VerlaufTest : public QObject {
         Hauptfenster f(stueck(umgebung).toStdString());
         f.show();
         f.Liste()->SetzeKontext(0, 0);
-        f.Befehl(cmd::TextEditor);
-        TextEditorFenster* t = text(f);
+        TextEditorFenster* t = oeffneAktiv(f, cmd::TextEditor, &text);
         QVERIFY(t);
-        QVERIFY(QTest::qWaitForWindowExposed(t));
-        aktiviere(t);
         auto punkt = [t](int id) {
             t->AktualisiereBlockMenue();
             for (QAction* a : t->blockMenue()->actions())
