@@ -383,7 +383,12 @@ class Export {
     // written side by side on the machine's cores.
     std::vector<std::string> alleTeile() {
         std::vector<std::string> takte(teile_.size());
-        JedesNebenher(teile_.size(), [&](std::size_t k) {
+        std::size_t alle = 0;
+        for (const XTeil& t : teile_)
+            for (const XStimme& x : t.stimmen)
+                alle += x.zeit.size();
+        // About 200 bytes of text are written per entry.
+        JedesNebenher(teile_.size(), alle * 200, [&](std::size_t k) {
             Schreiber w;
             std::size_t eintraege = 0;
             for (const XStimme& x : teile_[k].stimmen)

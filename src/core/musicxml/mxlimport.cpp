@@ -163,7 +163,7 @@ class Import {
         kopf(score, name);
         for (xml_node sp : score.child("part-list").children("score-part"))
             teilKopf(sp);
-        lesTeile(baum.teile);
+        lesTeile(baum.teile, baum.laenge);
         baue();
         return 0;
     }
@@ -174,14 +174,14 @@ class Import {
     // The parts are independent of each other: each is read by a copy of the import
     // that knows the header, on the machine's cores; their voices, words and notices
     // are then joined in the order of the parts.
-    void lesTeile(const std::vector<MusicXmlBaum::Teil>& teile) {
+    void lesTeile(const std::vector<MusicXmlBaum::Teil>& teile, std::size_t laenge) {
         std::vector<Import> leser;
         leser.reserve(teile.size());
         for (std::size_t k = 0; k < teile.size(); ++k) {
             leser.emplace_back(*this);
             leser.back().teile_ = static_cast<int>(k);
         }
-        JedesNebenher(teile.size(), [&](std::size_t k) { leser[k].teil(teile[k]); });
+        JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].teil(teile[k]); });
         for (Import& l : leser) {
             const int basis = static_cast<int>(woerter_.size());
             for (std::vector<std::string>& w : l.woerter_)

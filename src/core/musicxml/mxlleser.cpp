@@ -26,7 +26,7 @@ std::vector<std::size_t> tagAnfaenge(std::string_view t, std::string_view name) 
     const std::string muster = "<" + std::string(name);
     const std::size_t m = muster.size();
     std::vector<std::vector<std::size_t>> funde((t.size() + Scheibe - 1) / Scheibe);
-    JedesNebenher(funde.size(), [&](std::size_t k) {
+    JedesNebenher(funde.size(), t.size(), [&](std::size_t k) {
         // A match beginning in this slice may end in the next one.
         const char* p = t.data() + k * Scheibe;
         const char* const grenze = t.data() + std::min(t.size(), (k + 1) * Scheibe);
@@ -132,7 +132,7 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
         zerlege(k, von, bis, a, b, ende < von ? std::string_view::npos : ende, stuecke);
     }
     std::atomic<bool> ok{true};
-    JedesNebenher(stuecke.size(), [&](std::size_t k) {
+    JedesNebenher(stuecke.size(), t.size(), [&](std::size_t k) {
         if (ok && !lies(t, stuecke[k])) ok = false;
     });
     if (!ok) return false;
@@ -160,6 +160,7 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
 pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum) {
     baum.teilDokumente.clear();
     baum.teile.clear();
+    baum.laenge = n;
     pugi::xml_parse_result r;
     if (liesGeteilt(std::string_view(xml, n), baum, r)) return r;
     r = baum.kopf.load_buffer(xml, n, Optionen);

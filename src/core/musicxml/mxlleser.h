@@ -25,6 +25,8 @@ struct MusicXmlBaum {
         std::vector<pugi::xml_node> takte;
     };
     std::vector<Teil> teile;
+    // The length of the text read.
+    std::size_t laenge = 0;
 };
 
 // Parses n bytes of xml into baum; a failure as pugixml reports it for the whole text.

@@ -10,7 +10,9 @@
 
 namespace klav {
 
-void JedesNebenher(std::size_t anzahl, const std::function<void(std::size_t)>& arbeit) {
+void JedesNebenher(std::size_t anzahl, std::size_t umfang,
+                   const std::function<void(std::size_t)>& arbeit) {
+    constexpr std::size_t ProHelfer = std::size_t{256} << 10;
     std::atomic<std::size_t> naechster{0};
     std::mutex sperre;
     std::exception_ptr fehler;
@@ -27,7 +29,8 @@ void JedesNebenher(std::size_t anzahl, const std::function<void(std::size_t)>& a
         }
     };
     const std::size_t n =
-        std::min<std::size_t>(anzahl, std::max(1u, std::thread::hardware_concurrency()));
+        std::min({anzahl, std::size_t{std::max(1u, std::thread::hardware_concurrency())},
+                  std::max(std::size_t{1}, umfang / ProHelfer)});
     std::vector<std::thread> helfer;
     helfer.reserve(n);
     for (std::size_t i = 1; i < n; ++i) {
