@@ -133,11 +133,6 @@ class Programmstart : public test::Umgebung {
         Sitzungen::Alle().SetzeAnzeige(nullptr);
         Umgebung::TearDown();
     }
-    std::string skript(const std::string& name, const std::string& text) {
-        std::ofstream(pfad(name)) << "#!/bin/sh\n" << text << "\n";
-        fs::permissions(pfad(name), fs::perms::owner_all);
-        return pfad(name);
-    }
     std::string lies(const std::string& name) {
         std::ifstream f(pfad(name));
         std::stringstream s;

@@ -38,10 +38,6 @@ class ProzessTest : public test::Umgebung {
         a.ausgabe = art;
         return FuehreAus(a);
     }
-    void skript(const std::string& name, const std::string& text) {
-        std::ofstream(pfad(name)) << "#!/bin/sh\n" << text << "\n";
-        fs::permissions(pfad(name), fs::perms::owner_all);
-    }
     static std::size_t eintraege(const char* dir) {
         std::size_t n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))

@@ -107,11 +107,6 @@ class TexBefehle : public test::Umgebung {
         Sitzungen::Alle().SetzeAnzeige(nullptr);
         Umgebung::TearDown();
     }
-    std::string skript(const std::string& name, const std::string& text) {
-        std::ofstream(pfad(name)) << "#!/bin/sh\n" << text << "\n";
-        fs::permissions(pfad(name), fs::perms::owner_all);
-        return pfad(name);
-    }
     // The sample piece saved, and its job for the whole piece.
     AUSGABE stueck(test::TexStueck& t) {
         test::BeispielStueck(t);

@@ -84,6 +84,12 @@ void Umgebung::TearDown() {
     std::filesystem::remove_all(basis, ec);
 }
 
+std::string Umgebung::skript(const std::string& name, const std::string& text) const {
+    std::ofstream(pfad(name)) << "#!/bin/sh\n" << text << "\n";
+    std::filesystem::permissions(pfad(name), std::filesystem::perms::owner_all);
+    return pfad(name);
+}
+
 std::vector<uint8_t> LiesDatei(const std::string& pfad) {
     std::ifstream f(pfad, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});

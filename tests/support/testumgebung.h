@@ -57,6 +57,9 @@ class Umgebung : public ::testing::Test {
     void TearDown() override;
     std::string pfad(const std::string& name) const { return basis + "/" + name; }
     std::string profilVerzeichnis() const { return basis + "/home/Klavaro"; }
+    // A shell script name (below the test's directory) with text as its body, made
+    // executable; its path.
+    std::string skript(const std::string& name, const std::string& text) const;
 
     std::string basis;
     Aufzeichner ui;
