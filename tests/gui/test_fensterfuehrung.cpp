@@ -1,6 +1,7 @@
 // The windows guide the user: messages in front of the window that caused them, keys
 // as the routing table has them, file dialogs where the files are, a steady editor and
 // a status line that tells what was done.
+#include "einsatz.h"
 #include "guihilfe.h"
 
 #include "common/bearbeitdialog.h"
@@ -56,17 +57,6 @@ TextEditorFenster* oeffneEditor(Hauptfenster& f) {
     return e;
 }
 
-// One movement with one voice of four quarters.
-void fuelle(Hauptfenster& f) {
-    f.Befehl(cmd::NeuerSatz);
-    f.Liste()->SetzeKontext(0, -1);
-    f.Befehl(cmd::NeueStimme);
-    std::vector<NOTE> noten = *f.Dokument()->HoleNoten(0, 0);
-    for (int k = 0; k < 4; ++k)
-        noten.push_back(NeueNote(ArtC, 0, 7, 4, k ? 1 : 0, k ? 4 : 1));
-    f.Dokument()->SetzeNoten(0, 0, noten);
-}
-
 QString status(Hauptfenster& f) {
     return f.statusBar()->currentMessage();
 }
@@ -114,7 +104,7 @@ class TestFensterfuehrung : public QObject {
     void editorBehaeltSeineGroesse() {
         GuiUmgebung umgebung;
         Hauptfenster f;
-        fuelle(f);
+        test::FuelleEinenSatz(f);
         std::vector<NOTE> noten = *f.Dokument()->HoleNoten(0, 0);
         for (int k = 0; k < 80; ++k)
             noten.push_back(NeueNote(ArtD, 0, 7, 4, 1, 4));
@@ -163,7 +153,7 @@ class TestFensterfuehrung : public QObject {
         f.show();
         QApplication::setActiveWindow(&f);
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        fuelle(f);
+        test::FuelleEinenSatz(f);
         auto* liste = static_cast<ListenAnsicht*>(f.Liste()->liste());
         liste->setFocus();
         liste->setCurrentRow(0);
@@ -214,7 +204,7 @@ class TestFensterfuehrung : public QObject {
         const QString austausch = umgebung.heim + QStringLiteral("/Klavaro/IMPEXP");
         QVERIFY(!QFileInfo::exists(austausch));
         Hauptfenster f;
-        fuelle(f);
+        test::FuelleEinenSatz(f);
         QCOMPARE(status(f), QString());
         Antworter antworter;
         antworter.uebergehen << QStringLiteral("340");

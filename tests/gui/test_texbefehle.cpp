@@ -2,6 +2,7 @@
 // name field of the dialogs, the print and graphic dialogs with their remembered values,
 // and "~Bildschirm..." from the main window typesetting the piece into a PDF that the
 // desktop's viewer receives. Small scripts stand in for the printer and the viewer.
+#include "einsatz.h"
 #include "guihilfe.h"
 
 #include "common/befehlsids.h"
@@ -267,13 +268,7 @@ class TestTexBefehle : public QObject {
         {
             Hauptfenster f;
             f.show();
-            f.Befehl(cmd::NeuerSatz);
-            f.Liste()->SetzeKontext(0, -1);
-            f.Befehl(cmd::NeueStimme);
-            std::vector<NOTE> noten = *f.Dokument()->HoleNoten(0, 0);
-            for (int k = 0; k < 4; ++k)
-                noten.push_back(NeueNote(ArtC, 0, 7, 4, k ? 1 : 0, k ? 4 : 1));
-            f.Dokument()->SetzeNoten(0, 0, noten);
+            FuelleEinenSatz(f);
             Antworter antworter;
             antworter.uebergehen << "340";
             f.Befehl(cmd::TexBildschirm);
