@@ -154,9 +154,13 @@ TEST_F(Programmstart, TextsitzungZeigtAusgabeUndMeldetDasEnde) {
     std::lock_guard<std::mutex> l(anzeige.m);
     EXPECT_EQ(anzeige.protokoll, "begonnen " + std::to_string(h) + " " + pfad("flx") +
                                      " -d stueck\nbeendet " + std::to_string(h) + " 3\n");
-    EXPECT_EQ(anzeige.out, "aus\n" + fs::canonical(basis).string() + "\n");
+    // A typesetting step runs in a directory of its own beside the file, gone at the end.
+    const std::string job = fs::canonical(basis).string() + "/.kvsatz-";
+    EXPECT_EQ(anzeige.out.rfind("aus\n" + job, 0), 0u) << anzeige.out;
     EXPECT_EQ(anzeige.err, "fehler\n");
     EXPECT_TRUE(ui.meldungen.empty());
+    for (const auto& e : fs::directory_iterator(basis))
+        EXPECT_EQ(e.path().filename().string().rfind(".kvsatz-", 0), std::string::npos);
 }
 
 TEST_F(Programmstart, GraphischesProgrammLaeuftFuerSichUndMeldetDasEnde) {
@@ -179,15 +183,22 @@ TEST_F(Programmstart, DateinameBleibtEinArgument) {
     const std::string name = "-a b \"c\" ;d $(touch gemacht) `e` *";
     fs::create_directory(pfad("t"));
     std::ofstream(pfad("t/" + name + ".tex")) << "x";
-    const PROG_PAR p =
-        Satz(programm::LaTeX, skript("latex", "printf '[%s]\\n' \"$@\" > ../aufruf; ls"),
-             "-interaction=nonstopmode %1.tex");
+    const PROG_PAR p = Satz(programm::LaTeX,
+                            skript("latex", "printf '[%s]\\n' \"$@\" > ../../aufruf; ls; "
+                                            "cp \"$3\" \"${3%.tex}.dvi\""),
+                            "-interaction=nonstopmode %1.tex");
     const ProgrammHandle h = TeX_Aufrufen(&ui, anzeige.Melder(), p, nullptr, "", pfad("t/" + name),
                                           PfadDateiVerzeichnis);
     ASSERT_NE(h, 0u);
     ASSERT_TRUE(anzeige.WarteAufEnde(1));
-    EXPECT_EQ(lies("aufruf"),
-              "[-no-shell-escape]\n[-interaction=nonstopmode]\n[./" + name + ".tex]\n");
+    // TeX gets the copy in its job directory under a plain name.
+    EXPECT_EQ(lies("aufruf"), "[-no-shell-escape]\n[-interaction=nonstopmode]\n[kvsatz.tex]\n");
+    {
+        std::lock_guard<std::mutex> l(anzeige.m);
+        EXPECT_EQ(anzeige.out, "kvsatz.tex\n");
+    }
+    // What it wrote under that name is put beside the file under the document's name.
+    EXPECT_EQ(lies("t/" + name + ".dvi"), "x");
     EXPECT_FALSE(fs::exists(pfad("t/gemacht")));
     EXPECT_FALSE(fs::exists(pfad("gemacht")));
 }

@@ -40,8 +40,10 @@ class TexKette : public test::Umgebung {
     // A stand-in for LaTeX that records how it was started.
     std::string ersatz(const std::string& rest) {
         const std::string p = pfad("ersatz-latex");
-        std::ofstream(p) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > aufruf.txt\nenv > umgebung.txt\n"
-                         << rest << "\n";
+        // It runs in a directory of its own that is gone afterwards: it records beside it.
+        std::ofstream(p)
+            << "#!/bin/sh\nprintf '%s\\n' \"$@\" > ../aufruf.txt\nenv > ../umgebung.txt\n"
+            << rest << "\n";
         fs::permissions(p, fs::perms::owner_all);
         return p;
     }
@@ -105,14 +107,16 @@ TEST_F(TexKette, UmgebungDerGestartetenTeXProgramme) {
 
 TEST_F(TexKette, LaTeXAusDemSatzImVerzeichnisDerDatei) {
     m.setProgramm(MUSICTEX::LaTeX,
-                  Satz(255, ersatz("pwd -P > ort.txt; echo kaputt; exit 3"), "-fmt \"a b\" %1"));
+                  Satz(255, ersatz("pwd -P > ../ort.txt; echo kaputt; exit 3"), "-fmt \"a b\" %1"));
     TexKettenErgebnis e = SetzeTexDatei(basis, "", v, m);
     EXPECT_FALSE(e.erfolg);
     EXPECT_FALSE(e.abgebrochen);
     EXPECT_EQ(e.fehler, "ersatz-latex: kaputt\n");
     EXPECT_EQ(lies("aufruf.txt"), "-interaction=nonstopmode\n-halt-on-error\n-no-shell-escape\n"
                                   "-fmt\na b\nstueck.tex\n");
-    EXPECT_EQ(lies("ort.txt"), fs::canonical(pfad("mit blank")).string() + "\n");
+    const std::string ort = lies("ort.txt");
+    EXPECT_EQ(ort.rfind(fs::canonical(pfad("mit blank")).string() + "/.kvsatz-", 0), 0u) << ort;
+    EXPECT_FALSE(fs::exists(ort.substr(0, ort.size() - 1)));
     const std::string umgebung = lies("umgebung.txt");
     EXPECT_NE(umgebung.find("\nopenout_any=p\n"), std::string::npos) << umgebung;
     EXPECT_NE(umgebung.find("\nTEXINPUTS=.:"), std::string::npos) << umgebung;

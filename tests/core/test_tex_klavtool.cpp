@@ -78,7 +78,7 @@ TEST_F(TexKlavtool, TypesetMeldetDenErstenTeXFehler) {
         // A title is text; a TeX setting of the layout still can fail.
         t.dok.piece.setTitle("\\nichtdefiniert");
         LAYOUT l = LAYOUT::Standard();
-        l.setPageStyle("\\kaputt");
+        l.setPageStyle("kaputt");
         t.dok.piece.setLayout(l);
     });
     Lauf l = starte("typeset " + kvd);

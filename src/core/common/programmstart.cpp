@@ -3,10 +3,12 @@
 #include "common/argumente.h"
 #include "common/oberflaeche.h"
 #include "common/pfad.h"
+#include "common/satzverzeichnis.h"
 #include "common/textids.h"
 #include "common/umgebungsdatei.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace klav {
 
@@ -17,6 +19,16 @@ bool IstTextSitzung(int32_t sessionType) {
 bool IstTexProgramm(int32_t programType) {
     return programType >= programm::LaTeX && programType <= programm::MusiXflx &&
            programType != programm::Editor;
+}
+
+void BegrenzeTexZugriff(std::vector<std::string>& umgebung) {
+    for (const char* name : {"TEXMFOUTPUT=", "TEXMF_OUTPUT_DIRECTORY="})
+        umgebung.erase(
+            std::remove_if(umgebung.begin(), umgebung.end(),
+                           [name](const std::string& e) { return e.rfind(name, 0) == 0; }),
+            umgebung.end());
+    for (const char* e : {"openin_any=p", "openout_any=p", "shell_escape=f"})
+        SetzeVariable(umgebung, e);
 }
 
 void OhneShellEscape(std::vector<std::string>& argumente) {
@@ -64,10 +76,9 @@ std::optional<std::vector<std::string>> ProgrammUmgebungFuer(Oberflaeche* ui, co
         if (!datei) return std::nullopt;
         darueber = std::move(*datei);
     }
-    if (IstTexProgramm(p.programType()))
-        for (const char* e : {"openin_any=p", "openout_any=p", "shell_escape=f"})
-            darueber.push_back(e);
-    return ProgrammUmgebung(darueber);
+    std::vector<std::string> umgebung = ProgrammUmgebung(darueber);
+    if (IstTexProgramm(p.programType())) BegrenzeTexZugriff(umgebung);
+    return umgebung;
 }
 
 ProgrammHandle TeX_Aufrufen(Oberflaeche* ui, ProgrammEndeMeldung beimEnde, const PROG_PAR& p,
@@ -76,7 +87,28 @@ ProgrammHandle TeX_Aufrufen(Oberflaeche* ui, ProgrammEndeMeldung beimEnde, const
                             const std::vector<std::string>& anhang) {
     auto umgebung = ProgrammUmgebungFuer(ui, p, umgebungsDatei);
     if (!umgebung) return 0;
-    const ProgrammAufruf aufruf = BaueProgrammAufruf(p, extra, datei, pfadModus, texDir, anhang);
+    std::shared_ptr<SatzVerzeichnis> job;
+    std::string argument = datei;
+    if (pfadModus == PfadDateiVerzeichnis && IstTexProgramm(p.programType())) {
+        std::string dir = datei, name;
+        Trenne_Pfad(dir, &name);
+        job = std::make_shared<SatzVerzeichnis>();
+        if (!job->Oeffne(dir, name, SatzEingaben)) {
+            Melde(ui, txt::SatzVerzeichnisFehler, Symbol::Warnung, Knoepfe::Abbruch,
+                  dir.empty() ? "." : dir);
+            return 0;
+        }
+        argument = job->verzeichnis() + "/" + job->name();
+        // The outputs go beside the TeX file, and the job's directory away, before anyone
+        // hears of the end.
+        beimEnde = [job, weiter = std::move(beimEnde)](ProgrammHandle h,
+                                                       const ProzessErgebnis& e) mutable {
+            job->UebernimmAusgaben();
+            job.reset();
+            if (weiter) weiter(h, e);
+        };
+    }
+    const ProgrammAufruf aufruf = BaueProgrammAufruf(p, extra, argument, pfadModus, texDir, anhang);
     ProzessAuftrag auftrag;
     auftrag.programm = aufruf.programm;
     auftrag.argumente = aufruf.argumente;

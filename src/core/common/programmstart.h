@@ -43,6 +43,11 @@ void OhneShellEscape(std::vector<std::string>& argumente);
 // they read and write only inside the working tree and TeX's own trees.
 bool IstTexProgramm(int32_t programType);
 
+// Limits a TeX program's environment, whatever the environment file or Klavaro's own
+// environment said: paranoid reading and writing, no shell escape, and no TEXMFOUTPUT
+// (TeX would read and write anywhere under it).
+void BegrenzeTexZugriff(std::vector<std::string>& umgebung);
+
 // The complete environment: Klavaro's, the environment file's entries set over it (when a
 // file is named), and the TeX programs' file access limits. Nothing when the file could
 // not be read (its message has been shown).
@@ -51,8 +56,10 @@ std::optional<std::vector<std::string>> ProgrammUmgebungFuer(Oberflaeche* ui, co
 
 // Starts the program of the record (text sessions 321, 322, 324, 327 with their output
 // shown, 323 on its own) and returns its handle; beimEnde (may be empty) receives the end
-// on the program's reading thread. 0 when nothing was started: messages 506 and 507 for
-// the environment file, 508 when the program cannot be started.
+// on the program's reading thread. A TeX program on a document's TeX file (path mode 0)
+// runs in a directory of its own with copies of the file and of the earlier steps'
+// outputs; its outputs are put beside the TeX file when it has ended. 0 when nothing was started:
+// messages 506 and 507 for the environment file, 508 when the program cannot be started.
 ProgrammHandle TeX_Aufrufen(Oberflaeche* ui, ProgrammEndeMeldung beimEnde, const PROG_PAR& p,
                             const std::string* umgebungsDatei, const std::string& extra,
                             const std::string& datei, int pfadModus, const std::string& texDir = {},

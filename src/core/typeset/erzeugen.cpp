@@ -70,6 +70,7 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
     // or a failure leaves the old file as it was; an append run reads it meanwhile.
     SichereDatei datei(EchteZieldatei(name));
     bool anhaengen = false;
+    std::string ignoriert; // layout fields left out of the preamble
     if (anhaengenGewuenscht) {
         std::ifstream probe(name, std::ios::binary);
         anhaengen = static_cast<bool>(probe);
@@ -85,7 +86,7 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
         L->aus += "\\pagebreak\n\n";
     } else {
         if (!datei.Oeffne()) return Fehler(t, lauf, txt::TexDateiOeffnen);
-        SchreibePraeambel(*L);
+        ignoriert = SchreibePraeambel(*L);
     }
     L->datei = &datei;
 
@@ -106,7 +107,14 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
     L->aus += "\\end{document}\n";
     L->Spuele();
     const bool fehler = L->schreibFehler || datei.Abschliessen() != Abschluss::Ok;
-    return fehler ? Fehler(t, lauf, txt::TexDateiSchreiben) : 1;
+    if (fehler) return Fehler(t, lauf, txt::TexDateiSchreiben);
+    if (!ignoriert.empty()) {
+        if (lauf)
+            lauf->Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
+        else
+            Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
+    }
+    return 1;
 }
 
 // The most voices of a movement: the number of single parts.

@@ -1,5 +1,7 @@
 #include "typeset/texdokument.h"
 
+#include "common/texte.h"
+#include "common/textids.h"
 #include "common/zahltext.h"
 #include "editors/woerter.h"
 #include "typeset/texschutz.h"
@@ -7,6 +9,8 @@
 #include "workspace/schnappschuss.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace klav {
 
@@ -80,34 +84,91 @@ void FuehrendeAttribute(TexLauf& L) {
 
 } // namespace
 
-std::string KlassenOptionen(const LAYOUT& layout) {
-    std::string o = layout.paperOptions();
-    if (o.empty()) {
-        o = "a4paper";
-    } else {
-        std::size_t f = o.find("german");
-        if (f != std::string::npos) o.erase(f, 6);
-        f = o.find("a4");
-        if (f != std::string::npos && (f + 2 == o.size() || o[f + 2] == ' ' || o[f + 2] == ','))
-            o.insert(f + 2, "paper");
-        f = o.find(",,");
-        if (f != std::string::npos) o.erase(f, 1);
-        if (!o.empty() && o.back() == ',') o.pop_back();
-        if (!o.empty() && o.front() == ',') o.erase(0, 1);
+bool GueltigeKlassenOptionen(const std::string& optionen) {
+    std::size_t anfang = 0;
+    while (anfang <= optionen.size()) {
+        std::size_t ende = optionen.find(',', anfang);
+        if (ende == std::string::npos) ende = optionen.size();
+        std::size_t a = anfang, e = ende;
+        while (a < e && optionen[a] == ' ')
+            ++a;
+        while (e > a && optionen[e - 1] == ' ')
+            --e;
+        for (std::size_t i = a; i < e; ++i) {
+            const unsigned char c = static_cast<unsigned char>(optionen[i]);
+            if (!std::isalnum(c) && c != '.' && c != '-') return false;
+        }
+        anfang = ende + 1;
     }
+    return true;
+}
+
+bool GueltigerTexName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+namespace {
+
+// The paper options after the clean-up, or nothing when they fail the check.
+std::optional<std::string> PapierOptionen(const LAYOUT& layout) {
+    std::string o = layout.paperOptions();
+    if (o.empty()) return std::string("a4paper");
+    std::size_t f = o.find("german");
+    if (f != std::string::npos) o.erase(f, 6);
+    f = o.find("a4");
+    if (f != std::string::npos && (f + 2 == o.size() || o[f + 2] == ' ' || o[f + 2] == ','))
+        o.insert(f + 2, "paper");
+    f = o.find(",,");
+    if (f != std::string::npos) o.erase(f, 1);
+    if (!o.empty() && o.back() == ',') o.pop_back();
+    if (!o.empty() && o.front() == ',') o.erase(0, 1);
+    if (!GueltigeKlassenOptionen(o)) return std::nullopt;
+    return o;
+}
+
+std::string MitGroesse(std::string o, const LAYOUT& layout) {
     if (layout.fontSizeIndex() == 1) o += ",11pt";
     if (layout.fontSizeIndex() == 2) o += ",12pt";
     return o;
 }
 
-void SchreibePraeambel(TexLauf& L) {
+// A field's label without its colon, as the message names it.
+std::string FeldName(int id) {
+    std::string name = Text(id);
+    while (!name.empty() && (name.back() == ':' || name.back() == ' '))
+        name.pop_back();
+    return name;
+}
+
+} // namespace
+
+std::string KlassenOptionen(const LAYOUT& layout) {
+    return MitGroesse(PapierOptionen(layout).value_or("a4paper"), layout);
+}
+
+std::string SchreibePraeambel(TexLauf& L) {
     const LAYOUT& l = L.layout;
+    std::vector<std::string> ignoriert;
+    const std::optional<std::string> papier = PapierOptionen(l);
+    if (!papier) ignoriert.push_back(FeldName(txt::FeldFormat));
     std::string klasse = l.documentClass();
     if (klasse.empty()) klasse = "article";
-    L.aus += "\\documentclass[" + KlassenOptionen(l) + "]{" + klasse + "}\n\n";
+    if (!GueltigerTexName(klasse)) {
+        ignoriert.push_back(FeldName(txt::FeldStil));
+        klasse = "article";
+    }
+    std::string stil = l.pageStyle();
+    if (!GueltigerTexName(stil)) {
+        ignoriert.push_back(FeldName(txt::FeldSeitennummern));
+        stil = LAYOUT::Standard().pageStyle();
+    }
+    L.aus +=
+        "\\documentclass[" + MitGroesse(papier.value_or("a4paper"), l) + "]{" + klasse + "}\n\n";
     L.aus += "\\usepackage{kv_musix}\n";
     L.aus += "\\usepackage[utf8]{inputenc}\n\n";
-    L.aus += "\\pagestyle{" + l.pageStyle() + "}\n\n";
+    L.aus += "\\pagestyle{" + stil + "}\n\n";
     static const char* const masse[] = {"oddsidemargin", "evensidemargin", "textwidth",
                                         "topmargin",     "headheight",     "headsep",
                                         "topskip",       "textheight",     "footskip"};
@@ -116,6 +177,10 @@ void SchreibePraeambel(TexLauf& L) {
             L.aus += std::string("\\") + masse[m] + Zahl(l.dimension(m)) + "mm \n";
     if (l.dimensionFlags() != 0) L.aus += "\n";
     L.aus += "\\begin{document}\n\n";
+    std::string namen;
+    for (const std::string& n : ignoriert)
+        namen += (namen.empty() ? "" : ", ") + n;
+    return namen;
 }
 
 void SchreibeTitel(TexLauf& L, const STUECK& stueck) {

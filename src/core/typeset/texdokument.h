@@ -12,9 +12,18 @@ namespace klav {
 class Schnappschuss;
 class STUECK;
 
-// The class options after the clean-up of the paper options and with the font size.
+// The layout fields go into the preamble as they stand, so each is checked first: paper
+// options a comma list of words of letters, digits, "." and "-" (blanks around them and
+// empty items as the clean-up leaves them), a class or page style a name of letters.
+bool GueltigeKlassenOptionen(const std::string& optionen);
+bool GueltigerTexName(const std::string& name);
+
+// The class options after the clean-up of the paper options and with the font size;
+// options that fail the check are left out for the default.
 std::string KlassenOptionen(const LAYOUT& layout);
-void SchreibePraeambel(TexLauf& L);
+// Writes the preamble; returns the names of the layout fields left out for their
+// defaults because they failed the check ("" when none did), for the one message.
+std::string SchreibePraeambel(TexLauf& L);
 void SchreibeTitel(TexLauf& L, const STUECK& stueck);
 
 struct SatzAuftrag {

@@ -4,6 +4,7 @@
 #include "common/pfad.h"
 #include "common/programmstart.h"
 #include "common/prozess.h"
+#include "common/satzverzeichnis.h"
 #include "common/system.h"
 #include "common/texte.h"
 #include "common/textids.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace klav {
 
@@ -109,9 +109,9 @@ std::vector<std::string> TexProgrammUmgebung(const VERZEICHNISSE& v,
                                              const std::vector<std::string>& darueber) {
     std::vector<std::string> alle = TexUmgebung(v);
     alle.insert(alle.end(), darueber.begin(), darueber.end());
-    for (const char* e : {"openin_any=p", "openout_any=p", "shell_escape=f"})
-        alle.push_back(e);
-    return ProgrammUmgebung(alle);
+    std::vector<std::string> umgebung = ProgrammUmgebung(alle);
+    BegrenzeTexZugriff(umgebung);
+    return umgebung;
 }
 
 std::string TexUmgebungsText(const VERZEICHNISSE& v) {
@@ -169,57 +169,61 @@ std::string TexFehlerZeilen(const std::string& log) {
 
 namespace {
 
-// TeX reads a file name on its command line as TeX input ("%", "{", "\\" ...) and the
-// programs take a leading "-" as an option: such names are typeset under a plain
-// working name in the same directory and their results renamed back.
-bool TexTauglicherName(const std::string& name) {
-    if (name.empty() || name[0] == '-') return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '.' || c == '_' || c == '-';
-    });
+// At most the last bytes of a file, and its size; false when it cannot be read.
+bool DateiEnde(const std::string& pfad, std::size_t anzahl, std::string& ende,
+               std::size_t& groesse) {
+    std::ifstream f(pfad, std::ios::binary | std::ios::ate);
+    if (!f) return false;
+    const std::streamoff n = f.tellg();
+    if (n < 0) return false;
+    groesse = static_cast<std::size_t>(n);
+    const std::size_t lesen = std::min(groesse, anzahl);
+    ende.assign(lesen, '\0');
+    f.seekg(static_cast<std::streamoff>(groesse - lesen));
+    return static_cast<bool>(f.read(ende.data(), static_cast<std::streamsize>(lesen)));
 }
 
-class Arbeitsname {
-  public:
-    Arbeitsname(const std::string& dir, const std::string& name) : dir_(dir), name_(name) {
-        if (TexTauglicherName(name)) {
-            arbeit_ = name;
-            return;
-        }
-        std::string vorlage = dir + "/kvsatzXXXXXX.tex";
-        int fd = ::mkstemps(vorlage.data(), 4);
-        if (fd < 0) return;
-        ::close(fd);
-        arbeit_ = NameVon(vorlage.substr(0, vorlage.size() - 4));
-        std::ifstream ein(pfad(name_) + ".tex", std::ios::binary);
-        std::ofstream aus(pfad(arbeit_) + ".tex", std::ios::binary | std::ios::trunc);
-        aus << ein.rdbuf();
-        if (!ein || !aus.flush()) arbeit_.clear();
-    }
-    ~Arbeitsname() {
-        if (arbeit_.empty() || arbeit_ == name_) return;
-        for (const char* endung : {".dvi", ".log", ".aux", ".mx1", ".mx2"})
-            ::rename((pfad(arbeit_) + endung).c_str(), (pfad(name_) + endung).c_str());
-        ::unlink((pfad(arbeit_) + ".tex").c_str());
-    }
-    Arbeitsname(const Arbeitsname&) = delete;
-    Arbeitsname& operator=(const Arbeitsname&) = delete;
-    // The name the programs are given, "" when no working copy could be made.
-    const std::string& name() const { return arbeit_; }
-    // A message of the programs with the document's own name in it.
-    std::string zurueck(std::string text) const {
-        if (arbeit_.empty() || arbeit_ == name_) return text;
-        for (auto p = text.find(arbeit_); p != std::string::npos; p = text.find(arbeit_, p))
-            text.replace(p, arbeit_.size(), name_), p += name_.size();
-        return text;
-    }
-
-  private:
-    std::string pfad(const std::string& n) const { return dir_ + "/" + n; }
-    std::string dir_, name_, arbeit_;
-};
+std::string DateiAnfang(const std::string& pfad, std::size_t anzahl) {
+    std::ifstream f(pfad, std::ios::binary);
+    std::string anfang(anzahl, '\0');
+    f.read(anfang.data(), static_cast<std::streamsize>(anzahl));
+    anfang.resize(static_cast<std::size_t>(std::max<std::streamsize>(f.gcount(), 0)));
+    return anfang;
+}
 
 } // namespace
+
+bool DviVollstaendig(const std::string& pfad) {
+    // pre with format 2 in front; post_post, format 2 and at least four 223 at the end.
+    const std::string anfang = DateiAnfang(pfad, 2);
+    std::string ende;
+    std::size_t groesse = 0;
+    if (anfang != "\xF7\x02" || !DateiEnde(pfad, 16, ende, groesse)) return false;
+    std::size_t fuell = 0;
+    while (fuell < ende.size() && ende[ende.size() - 1 - fuell] == '\xDF')
+        ++fuell;
+    return fuell >= 4 && fuell < ende.size() && ende[ende.size() - 1 - fuell] == '\x02';
+}
+
+bool PdfVollstaendig(const std::string& pfad) {
+    // "%PDF-" in front; at the end "startxref", an offset inside the file and "%%EOF".
+    std::string ende;
+    std::size_t groesse = 0;
+    if (DateiAnfang(pfad, 5) != "%PDF-" || !DateiEnde(pfad, 1024, ende, groesse)) return false;
+    const std::size_t s = ende.rfind("startxref");
+    if (s == std::string::npos) return false;
+    const std::size_t eof = ende.find("%%EOF", s);
+    if (eof == std::string::npos) return false;
+    std::size_t z = s + 9;
+    while (z < eof && std::isspace(static_cast<unsigned char>(ende[z])))
+        ++z;
+    unsigned long long stelle = 0;
+    std::size_t ziffern = 0;
+    for (; z < eof && std::isdigit(static_cast<unsigned char>(ende[z])) && ziffern < 19;
+         ++z, ++ziffern)
+        stelle = stelle * 10 + static_cast<unsigned>(ende[z] - '0');
+    return ziffern > 0 && stelle > 0 && stelle < groesse;
+}
 
 TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
                                 const VERZEICHNISSE& v, const MUSICTEX& m,
@@ -236,50 +240,55 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
     std::string dir = basis, dokument;
     Trenne_Pfad(dir, &dokument);
     if (dir.empty()) dir = ".";
-    const Arbeitsname arbeit(dir, dokument);
-    const std::string& name = arbeit.name();
-    if (name.empty()) {
-        e.fehler = TextMit(txt::SchreibFehler, "");
+    // The earlier runs' musixflx files would set this run's spacing.
+    SatzVerzeichnis job;
+    if (!job.Oeffne(dir, dokument, {".tex", ".aux"})) {
+        e.fehler = TextMit(txt::SatzVerzeichnisFehler, dir);
         return e;
     }
-    const std::string arbeitsBasis = dir + "/" + name;
+    const std::string& name = job.name();
+    const std::string& jobDir = job.verzeichnis();
     const auto umgebung = TexProgrammUmgebung(v, lauf.umgebung);
     const TexAufruf latex = LatexAufruf(m, v, name + ".tex");
-    ::unlink((arbeitsBasis + ".mx1").c_str());
-    ::unlink((arbeitsBasis + ".mx2").c_str());
+    // The log is where the user looks for TeX's words, also after a failure.
+    auto scheitern = [&](std::string fehler) {
+        e.fehler = job.zurueck(std::move(fehler));
+        job.Uebernimm(".log");
+        return e;
+    };
     for (int schritt = 0; schritt < 3; ++schritt) {
         if (lauf.beiSchritt) lauf.beiSchritt(schritt);
         const bool flx = schritt == 1;
         Schritt s =
-            Lauf(flx ? MusixflxAufruf(m, v, name) : latex, dir, umgebung, lauf.abbrechen, e);
+            Lauf(flx ? MusixflxAufruf(m, v, name) : latex, jobDir, umgebung, lauf.abbrechen, e);
         if (e.abgebrochen) return e;
         if (!flx && s.gestartet) {
-            const std::string log = LiesDatei(arbeitsBasis + ".log");
+            const std::string log = LiesDatei(job.datei(".log"));
             const std::string texFehler = ErsterTexFehler(log, name + ".tex");
             if (!texFehler.empty()) {
                 s.fehler = texFehler;
-                e.texZeilen = arbeit.zurueck(TexFehlerZeilen(log));
+                e.texZeilen = job.zurueck(TexFehlerZeilen(log));
             }
         }
-        if (!s.fehler.empty()) {
-            e.fehler = arbeit.zurueck(s.fehler);
-            return e;
-        }
+        if (!s.fehler.empty()) return scheitern(s.fehler);
     }
+    // A program that could not write all of its file may still end with status 0.
+    if (!DviVollstaendig(job.datei(".dvi")))
+        return scheitern(NameVon(latex.programm) + ": " +
+                         TextMit(txt::SatzDateiUnvollstaendig, dokument + ".dvi"));
     if (lauf.beiSchritt) lauf.beiSchritt(3);
-    std::vector<std::string> dvipdf{"-q"};
-    // dvipdfmx runs in the TeX directory: a relative target is taken from here. The
-    // target is always named, so a working name never reaches the PDF's name.
-    std::string ziel = pdf.empty() ? basis + ".pdf" : pdf;
-    if (ziel[0] != '/') {
-        char hier[4096];
-        if (::getcwd(hier, sizeof hier)) ziel = std::string(hier) + "/" + ziel;
-    }
-    dvipdf.push_back("-o");
-    dvipdf.push_back(ziel);
-    dvipdf.push_back(name + ".dvi");
-    e.fehler = arbeit.zurueck(Lauf({"dvipdfmx", dvipdf}, dir, umgebung, lauf.abbrechen, e).fehler);
-    e.erfolg = e.fehler.empty() && !e.abgebrochen;
+    const std::string ziel = pdf.empty() ? basis + ".pdf" : pdf;
+    const Schritt s = Lauf({"dvipdfmx", {"-q", "-o", name + ".pdf", name + ".dvi"}}, jobDir,
+                           umgebung, lauf.abbrechen, e);
+    if (e.abgebrochen) return e;
+    if (!s.fehler.empty()) return scheitern(s.fehler);
+    if (!PdfVollstaendig(job.datei(".pdf")))
+        return scheitern("dvipdfmx: " + TextMit(txt::SatzDateiUnvollstaendig, ziel));
+    if (!job.Uebernimm(".pdf", ziel)) return scheitern(TextMit(txt::SatzErgebnisFehler, ziel));
+    for (const std::string& endung : SatzAusgaben)
+        if (endung != ".pdf" && !job.Uebernimm(endung))
+            return scheitern(TextMit(txt::SatzErgebnisFehler, basis + endung));
+    e.erfolg = true;
     return e;
 }
 

@@ -46,8 +46,15 @@ TexAufruf LatexAufruf(const MUSICTEX& m, const VERZEICHNISSE& v, const std::stri
 // The musixflx run for a base name, chosen the same way.
 TexAufruf MusixflxAufruf(const MUSICTEX& m, const VERZEICHNISSE& v, const std::string& name);
 
-// Typesets basis + ".tex" into pdf (empty: basis + ".pdf"). When abbrechen becomes true the
-// running program is terminated and the result says so.
+// Whether a DVI or PDF file ends as a complete one does (its postamble, its trailer).
+bool DviVollstaendig(const std::string& pfad);
+bool PdfVollstaendig(const std::string& pfad);
+
+// Typesets basis + ".tex" into pdf (empty: basis + ".pdf"), every program in a directory
+// of its own beside the TeX file: the DVI, the log and the musixflx files are put beside
+// the TeX file and the PDF at its target only when the whole chain succeeded and each file
+// is complete (the log also after a failure); otherwise the old files stay. When abbrechen becomes
+// true the running program is terminated and the result says so.
 TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
                                 const VERZEICHNISSE& v, const MUSICTEX& m,
                                 const std::atomic<bool>* abbrechen = nullptr);

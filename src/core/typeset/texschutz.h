@@ -9,4 +9,9 @@ namespace klav {
 // command of its own. UTF-8 stays as it is; control characters become blanks.
 std::string TexSchutz(const std::string& text);
 
+// Test seam: with marks on, every protected text stands between the bytes 1 and 2, which
+// no text can bring along (control characters become blanks), so a check can tell the
+// document's bytes from the generator's.
+void SetzeTexSchutzMarken(bool an);
+
 } // namespace klav
