@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace klav {
 
@@ -240,7 +241,10 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
     std::string dir = basis, dokument;
     Trenne_Pfad(dir, &dokument);
     if (dir.empty()) dir = ".";
-    // The earlier runs' musixflx files would set this run's spacing.
+    // The earlier runs' musixflx files would set this run's spacing; TeX would find them
+    // beside the TeX file on its input path.
+    ::unlink((dir + "/" + dokument + ".mx1").c_str());
+    ::unlink((dir + "/" + dokument + ".mx2").c_str());
     SatzVerzeichnis job;
     if (!job.Oeffne(dir, dokument, {".tex", ".aux"})) {
         e.fehler = TextMit(txt::SatzVerzeichnisFehler, dir);
