@@ -40,16 +40,50 @@ struct OptionenFall {
 
 TEST_F(TexRahmen, KlassenOptionen) {
     const OptionenFall faelle[] = {
-        {"a4,german", 2, "a4paper,12pt"}, {"german", 2, ",12pt"},
-        {"", 2, "a4paper,12pt"},          {"a4x", 0, "a4x"},
-        {"a4", 1, "a4paper,11pt"},        {"twoside,a4 ", 0, "twoside,a4paper "},
+        {"a4,german", 2, "a4paper,12pt"},
+        {"german", 2, ",12pt"},
+        {"", 2, "a4paper,12pt"},
+        {"a4x", 0, "a4x"},
+        {"a4", 1, "a4paper,11pt"},
+        {"twoside,a4 ", 0, "twoside,a4paper "},
         {",a5paper,,", 5, "a5paper"},
+        {"a5paper, landscape", 0, "a5paper, landscape"},
+        // Anything else is no list of options: the default takes its place.
+        {"]{article}\\input x%", 2, "a4paper,12pt"},
+        {"a4paper,x=y", 0, "a4paper"},
     };
     for (const auto& f : faelle) {
         LAYOUT l = LAYOUT::Standard();
         l.setPaperOptions(f.papier);
         l.setFontSizeIndex(static_cast<int8_t>(f.groesse));
         EXPECT_EQ(KlassenOptionen(l), f.erwartet) << f.papier;
+    }
+}
+
+// A layout field that fails its check is left out for its default and named once.
+TEST_F(TexRahmen, UngueltigeLayoutfelder) {
+    struct Fall {
+        const char *papier, *klasse, *stil, *zeile, *ignoriert;
+    };
+    const Fall faelle[] = {
+        {"a5paper", "scrartcl", "myheadings", "\\documentclass[a5paper,12pt]{scrartcl}", ""},
+        {"a4%", "article", "plain", "\\documentclass[a4paper,12pt]{article}", "Format"},
+        {"", "art}\\x", "plain", "\\documentclass[a4paper,12pt]{article}", "Stil"},
+        {"a4\\x", "art1", "{x}", "\\documentclass[a4paper,12pt]{article}",
+         "Format, Stil, Seitennummern"},
+    };
+    for (const Fall& f : faelle) {
+        TexLauf L;
+        L.layout = LAYOUT::Standard();
+        L.layout.setPaperOptions(f.papier);
+        L.layout.setDocumentClass(f.klasse);
+        L.layout.setPageStyle(f.stil);
+        EXPECT_EQ(SchreibePraeambel(L), f.ignoriert) << f.papier;
+        EXPECT_EQ(L.aus.rfind(std::string(f.zeile) + "\n", 0), 0u) << L.aus;
+        const std::string stil =
+            *f.ignoriert && std::string(f.ignoriert).find("Seiten") != std::string::npos ? "plain"
+                                                                                         : f.stil;
+        EXPECT_NE(L.aus.find("\\pagestyle{" + stil + "}"), std::string::npos) << L.aus;
     }
 }
 
