@@ -151,8 +151,11 @@ class TestTexBefehle : public QObject {
             QVERIFY(Sitzungen::Alle().Warte(d.Gestartet(), std::chrono::seconds(20)));
         }
         QCOMPARE(QString::fromStdString(dok.texBase()), u.pfad("tex/anders"));
-        QCOMPARE(lies(u.pfad("ort")), QFileInfo(u.pfad("tex")).canonicalFilePath() +
-                                          "\n-no-shell-escape -interaction=nonstopmode anders\n");
+        // The step ran in a job directory of its own beside the file.
+        const QString ort = lies(u.pfad("ort"));
+        QVERIFY2(ort.startsWith(QFileInfo(u.pfad("tex")).canonicalFilePath() + "/.kvsatz-"),
+                 qPrintable(ort));
+        QVERIFY(ort.endsWith("\n-no-shell-escape -interaction=nonstopmode anders\n"));
         // A job with its own file shows it fixed and leaves texBase alone.
         a.fileName = u.pfad("tex/fest").toStdString();
         TexSchrittDialog d(2, a, &ui_);
