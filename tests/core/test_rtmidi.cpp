@@ -84,6 +84,9 @@ class RTMidiTest : public test::Umgebung {
         test::SchreibeDatei(pfad("ende"), {});
         std::unique_lock<std::mutex> l(mutex);
         ASSERT_TRUE(wecker.wait_for(l, std::chrono::seconds(10), [&] { return beendet == h; }));
+        l.unlock();
+        // The end is told before the program leaves the list.
+        ASSERT_TRUE(Sitzungen::Alle().Warte(h, std::chrono::seconds(10)));
     }
     // The hand-off of the whole piece as command 136 starts it.
     ProgrammHandle gibAb() {
