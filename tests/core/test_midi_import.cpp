@@ -423,7 +423,7 @@ TEST_F(MidiImport, BeschaedigteSpurEndetMitWarnung) {
         {"Text über das Spurende", {0, 0xFF, 0x01, 0x40, 'a', 'b'}, txt::MidiSchadenSpurende, {c1}},
         {"Zeit ohne Ende", {0x81, 0x82, 0x83, 0x84, 0x05}, txt::MidiSchadenZahl, {c1}},
         {"Daten nach einem Systembyte", {0, 0xF6, 0, 62, 80}, txt::MidiSchadenStatus, {c1}},
-        // What follows the end of the track is not read, and is no damage.
+        // A pad byte counted in the track after its end is no damage.
         {"Füllbyte nach dem Spurende", {0, 0xFF, 0x2F, 0, 0}, 0, {c1}},
     };
     for (const Fall& f : faelle) {
