@@ -3,11 +3,15 @@
 // anything is read, and nothing blocks.
 #include "common/importdatei.h"
 #include "common/texte.h"
+#include "common/umgebungsdatei.h"
+#include "editors/symboldateien.h"
 #include "midi/lade_midi.h"
 #include "musicxml/mxlimport.h"
+#include "playback/smfinhalt.h"
 #include "programmlauf.h"
 #include "score/kvd.h"
 #include "score/lader.h"
+#include "shell/hilfedatei.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +76,23 @@ TEST_F(Eingabedatei, JederLaderVerweigertWasKeineGewoehnlicheDateiIst) {
     EXPECT_EQ(Text(txt::DateiZuGross), std::string("%s ist größer als ") +
                                            std::to_string(GroessteEingabe >> 20) +
                                            " MB und wird nicht gelesen.");
+}
+
+// The files the program reads besides documents and imports: a FIFO in their place
+// is not read, and nothing waits for a writer.
+TEST_F(Eingabedatei, AuchDieEigenenDateienNurGewoehnlich) {
+    const std::string rohr = pfad("rohr");
+    ASSERT_EQ(::mkfifo(rohr.c_str(), 0600), 0);
+    EXPECT_FALSE(HilfeDatei::Lies(rohr));
+    std::string text;
+    EXPECT_EQ(LeseUmgebungsBytes(rohr, text), UmgebungGelesen::Unlesbar);
+    SmfInhalt inhalt;
+    EXPECT_FALSE(LadeSmf(rohr, inhalt));
+    const std::string symbole = pfad("symbole");
+    std::filesystem::create_directory(symbole);
+    ASSERT_EQ(::mkfifo((symbole + SymbolDateien[0].name).c_str(), 0600), 0);
+    SymbolPuffer puffer;
+    EXPECT_EQ(LadeSymbolDateien(symbole, puffer), 0);
 }
 
 TEST_F(Eingabedatei, GewoehnlicheDateiAuchUeberEinenVerweis) {
