@@ -264,6 +264,38 @@ TEST_F(MidiExport, KanalEinrichtungFuerAlleKanaele) {
     EXPECT_EQ(programme[9], "0, Program_c, 9, 40");
 }
 
+// A damaged channel or dynamics record: values beyond 127 are sent as 127 and a
+// controller number beyond 127 not at all, so midicsv reads every byte as meant.
+TEST_F(MidiExport, VerdorbeneKanalwerteBleibenDatenbytes) {
+    NOTE laut = viertel(ArtC, 0, 1);
+    laut.setDynamic(10); // fff
+    int s = satz({{laut}});
+    SATZ* sz = dok->HoleSatz(s);
+    KANAL_EINST k = sz->channels();
+    k.setEnabled(0, 0, 1);
+    k.setCoarseValue(0, 0, 200);
+    k.setFineValue(0, 0, 0x90);
+    k.setEnabled(0, 7, 1);
+    k.setCoarseValue(0, 7, 255);
+    k.setFineValue(0, 7, 5);
+    k.setFineController(7, 0xB0);
+    k.setProgram(0, 0xFF);
+    sz->setChannels(k);
+    sz->setUsePieceChannels(0);
+    DYNAMIK d = DYNAMIK::Standard();
+    d.setLevel(0, 0xC8);
+    dok->piece.setDynamics(d);
+    ASSERT_EQ(MidiExportAuswahl(&a, auswahl, nullptr), 1);
+    std::string csv = MidiCsv(a.fileName);
+    EXPECT_EQ(CsvEreignisse(csv, {"Pitch_bend_c"}),
+              std::vector<std::string>{"0, Pitch_bend_c, 0, 16383"});
+    EXPECT_EQ(CsvEreignisse(csv, {"Control_c"}),
+              (std::vector<std::string>{"0, Control_c, 0, 10, 127", "480, Control_c, 0, 123, 0"}));
+    EXPECT_EQ(CsvEreignisse(csv, {"Program_c"})[0], "0, Program_c, 0, 127");
+    EXPECT_EQ(CsvEreignisse(csv, {"Note_on_c"}),
+              std::vector<std::string>{"0, Note_on_c, 0, 60, 127"});
+}
+
 TEST_F(MidiExport, TaktartenUndTempo) {
     satz({{NeuerTakt(TaktC, TaktC), NeuerTakt(TaktAllaBreve, TaktAllaBreve), NeuesTempo(0, 4),
            NeuesTempo(60, 2), viertel(ArtC, 0, 1)}});

@@ -401,6 +401,78 @@ TEST_F(MidiImport, FehlerhafteDateien) {
     EXPECT_EQ(ui.ids(), std::vector<int>{502});
 }
 
+// A damaged track ends where the damage is; what stood before it is imported, and
+// the import says where and what the damage is.
+TEST_F(MidiImport, BeschaedigteSpurEndetMitWarnung) {
+    const std::string c1 = "0/1 k0 a0 o7 d4.0 dyn7";
+    struct Fall {
+        const char* name;
+        std::vector<int> schaden; // after a quarter c1, before a quarter d1
+        int grund;                // 0: no damage
+        std::vector<std::string> noten;
+    };
+    const std::vector<Fall> faelle = {
+        {"Sysex von 2^28 - 1 Bytes",
+         {0, 0xF0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3},
+         txt::MidiSchadenSpurende,
+         {c1}},
+        {"Sysex von 2^28 Bytes",
+         {0, 0xF0, 0x81, 0x80, 0x80, 0x80, 0x00, 1},
+         txt::MidiSchadenZahl,
+         {c1}},
+        {"Text über das Spurende", {0, 0xFF, 0x01, 0x40, 'a', 'b'}, txt::MidiSchadenSpurende, {c1}},
+        {"Zeit ohne Ende", {0x81, 0x82, 0x83, 0x84, 0x05}, txt::MidiSchadenZahl, {c1}},
+        {"Daten nach einem Systembyte", {0, 0xF6, 0, 62, 80}, txt::MidiSchadenStatus, {c1}},
+        // A pad byte counted in the track after its end is no damage.
+        {"Füllbyte nach dem Spurende", {0, 0xFF, 0x2F, 0, 0}, 0, {c1}},
+    };
+    for (const Fall& f : faelle) {
+        RohSpur s;
+        s.an(0, 0, 60).aus(480, 0, 60);
+        for (int b : f.schaden)
+            s.b.push_back(static_cast<uint8_t>(b));
+        s.an(0, 0, 62).aus(480, 0, 62);
+        ui.meldungen.clear();
+        lade(RohSmf(0, 480, {s}));
+        if (f.grund == 0) {
+            EXPECT_TRUE(ui.meldungen.empty()) << f.name;
+        } else {
+            ASSERT_EQ(ui.ids(), std::vector<int>{txt::MidiBeschaedigt}) << f.name;
+            EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Warnung);
+            EXPECT_EQ(ui.meldungen[0].text,
+                      "Die MIDI-Datei ist beschädigt: " + TextMitZahl(f.grund, 1) +
+                          ". Geladen wurde, was davor stand.")
+                << f.name;
+        }
+        EXPECT_EQ(noten(), f.noten) << f.name;
+    }
+
+    // Data bytes before any status: nothing can be read, and the piece is empty.
+    ui.meldungen.clear();
+    RohSpur ohneStatus;
+    ohneStatus.ev(0, {60, 80}).ev(480, {60, 0});
+    lade(RohSmf(0, 480, {ohneStatus}));
+    EXPECT_EQ(ui.ids(), std::vector<int>{txt::MidiBeschaedigt});
+    EXPECT_NE(ui.meldungen[0].text.find("In Spur 1 stehen Datenbytes ohne Statusbyte"),
+              std::string::npos);
+    EXPECT_EQ(dok->HoleStimmenAnzahl(0), 0);
+
+    // In the second track of a type 1 file: the message names it, the first track's
+    // voice is whole.
+    ui.meldungen.clear();
+    RohSpur a, b;
+    a.an(0, 0, 60).aus(480, 0, 60);
+    b.an(0, 1, 64).aus(480, 1, 64);
+    b.b.insert(b.b.end(), {0x81, 0x82, 0x83, 0x84, 0x05});
+    lade(RohSmf(1, 480, {a, b}));
+    ASSERT_EQ(ui.ids(), std::vector<int>{txt::MidiBeschaedigt});
+    EXPECT_NE(ui.meldungen[0].text.find("In Spur 2 endet eine Zahl variabler Länge nicht"),
+              std::string::npos)
+        << ui.meldungen[0].text;
+    EXPECT_EQ(noten(0, 0), std::vector<std::string>{c1});
+    EXPECT_EQ(noten(0, 1), std::vector<std::string>{"0/1 k2 a0 o7 d4.0 dyn7"});
+}
+
 // A type 1 file cut inside its second of three tracks: the first track and the
 // notes of the second up to the cut are imported, and the import says so.
 TEST_F(MidiImport, InSpurAbgeschnitteneDateiLaedtDenVollstaendigenTeil) {

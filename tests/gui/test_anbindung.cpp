@@ -785,6 +785,14 @@ class AnbindungTest : public QObject {
                                                      "FFFFFF7F803C40"
                                                      "00FF2F00")
                                         << QStringList{QString::number(txt::MidiZuVieleTakte)};
+        // A system exclusive claiming 2^28 - 1 bytes after the first note.
+        QTest::newRow("beschädigt") << midiDatei("00903C40"
+                                                 "83603C00"
+                                                 "00F0FFFFFF7F0102"
+                                                 "00903E40"
+                                                 "83603E00"
+                                                 "00FF2F00")
+                                    << QStringList{QString::number(txt::MidiBeschaedigt)};
     }
     void midiImportImDialog() {
         QFETCH(QByteArray, inhalt);

@@ -1,11 +1,10 @@
 #include "common/umgebungsdatei.h"
 
+#include "common/importdatei.h"
 #include "common/oberflaeche.h"
 #include "common/textids.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <cstdint>
 
 namespace klav {
 
@@ -44,18 +43,23 @@ std::optional<std::vector<std::string>> UmgebungsEintraege(const std::string& te
 
 UmgebungGelesen LeseUmgebungsBytes(const std::string& pfad, std::string& text) {
     text.clear();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(pfad.c_str(), "rb"), &std::fclose);
-    if (!f) return errno == ENOENT ? UmgebungGelesen::Fehlt : UmgebungGelesen::Unlesbar;
     // Line ends and empty lines take no room in the block: a file of a few times its size
-    // may still fit; one beyond that never does and is not read further.
-    std::string inhalt;
-    char puffer[4096];
-    std::size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, f.get())) > 0) {
-        inhalt.append(puffer, n);
-        if (inhalt.size() > 16 * UmgebungsBlockGroesse) return UmgebungGelesen::ZuLang;
+    // may still fit; one beyond that never does and is not read.
+    EingabeDatei datei(pfad, 16 * UmgebungsBlockGroesse);
+    switch (datei.oeffnung()) {
+    case Oeffnung::Offen:
+        break;
+    case Oeffnung::Fehlt:
+        return UmgebungGelesen::Fehlt;
+    case Oeffnung::ZuGross:
+        return UmgebungGelesen::ZuLang;
+    case Oeffnung::Unlesbar:
+    case Oeffnung::KeineDatei:
+        return UmgebungGelesen::Unlesbar;
     }
-    if (std::ferror(f.get())) return UmgebungGelesen::Unlesbar;
+    std::vector<uint8_t> bytes;
+    if (!datei.LiesGanz(bytes)) return UmgebungGelesen::Unlesbar;
+    std::string inhalt(bytes.begin(), bytes.end());
     if (!UmgebungsEintraege(inhalt)) return UmgebungGelesen::ZuLang;
     text = std::move(inhalt);
     return UmgebungGelesen::Ja;

@@ -1,8 +1,7 @@
 #include "editors/symboldateien.h"
 
+#include "common/importdatei.h"
 #include "common/verzeichnisse.h"
-
-#include <cstdio>
 
 namespace klav {
 
@@ -27,11 +26,8 @@ int LadeSymbolDateien(const std::string& verzeichnis, SymbolPuffer& puffer) {
         const SymbolDatei& d = SymbolDateien[static_cast<std::size_t>(slot)];
         std::vector<uint8_t>& b = puffer[static_cast<std::size_t>(slot)];
         b.assign(static_cast<std::size_t>(d.bytes()), 0);
-        FILE* f = std::fopen((verzeichnis + d.name).c_str(), "rb");
-        if (!f) return 0;
-        std::size_t gelesen = std::fread(b.data(), 1, b.size(), f);
-        std::fclose(f);
-        if (gelesen != b.size()) return 0;
+        EingabeDatei f(verzeichnis + d.name);
+        if (!f.offen() || f.Lies(b.data(), b.size()) != b.size()) return 0;
     }
     return 1;
 }

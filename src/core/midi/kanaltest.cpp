@@ -17,7 +17,6 @@ bool SchreibeKanalTest(const std::string& pfad, const KANAL_EINST& k, int kanal)
     Write_Header_Chunk(m, 0, 1, 48);
     Open_Track_Chunk(m);
     SchreibeKanalRegler(m, k, kanal);
-    Write_Program_Change(m, 0, c, static_cast<char>(k.program(kanal)));
     for (int taste : {60, 62, 64, 65, 67, 69, 71, 72}) {
         Write_Note_On(m, 0, static_cast<unsigned short>(kanal), static_cast<unsigned short>(taste),
                       71);

@@ -93,42 +93,38 @@ struct SoundingNote {
     bool frei() const { return key == -1 && remaining <= 0; }
 };
 
-int16_t klemme127(int v) {
-    return static_cast<int16_t>(std::clamp(v, 0, 127));
-}
-
 void neueDynamik(StimmenZustand& st, unsigned code) {
     const DYNAMIK& d = st.dynamics;
     switch (code) {
     case 0:
-        st.velocity = d.level(7);
+        st.velocity = MidiDatenbyte(d.level(7));
         break;
     case 1:
-        st.velocity = d.level(6);
+        st.velocity = MidiDatenbyte(d.level(6));
         break;
     case 2:
-        st.velocity = d.level(5);
+        st.velocity = MidiDatenbyte(d.level(5));
         break;
     case 3:
-        st.velocity = d.level(4);
+        st.velocity = MidiDatenbyte(d.level(4));
         break;
     case 7:
-        st.velocity = d.level(3);
+        st.velocity = MidiDatenbyte(d.level(3));
         break;
     case 8:
-        st.velocity = d.level(2);
+        st.velocity = MidiDatenbyte(d.level(2));
         break;
     case 9:
-        st.velocity = d.level(1);
+        st.velocity = MidiDatenbyte(d.level(1));
         break;
     case 10:
-        st.velocity = d.level(0);
+        st.velocity = MidiDatenbyte(d.level(0));
         break;
     case 6:
-        st.velocity = klemme127(st.velocity + d.crescendoStep());
+        st.velocity = MidiDatenbyte(st.velocity + d.crescendoStep());
         break;
     case 4:
-        st.velocity = klemme127(st.velocity + d.decrescendoStep());
+        st.velocity = MidiDatenbyte(st.velocity + d.decrescendoStep());
         break;
     default:
         break;
@@ -437,10 +433,8 @@ int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
         if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), satz->title());
 
         const KANAL_EINST& k = bs.kanaele;
-        for (int c = 0; c < 16; ++c) {
+        for (int c = 0; c < 16; ++c)
             SchreibeKanalRegler(m, k, c);
-            Write_Program_Change(m, 0, static_cast<char>(c), static_cast<char>(k.program(c)));
-        }
         SatzPlaner planer(m, lauf, stimmen);
         if (!planer.plane()) {
             // A walk without end leaves no file that looks complete.

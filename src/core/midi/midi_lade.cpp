@@ -128,6 +128,9 @@ class MidiImport {
     bool gekuerzt() const { return gekuerzt_ || budget_ <= 0; }
     int geteilt() const { return geteilt_; }
     bool unvollstaendig() const { return unvollstaendig_; }
+    // The first damage and the track (from 1) it is in.
+    smf::Schaden schaden() const { return schaden_; }
+    uint32_t schadenSpur() const { return schadenSpur_; }
 
   private:
     SATZ& satz() { return dok_.piece.saetze[satz_]; }
@@ -232,12 +235,22 @@ class MidiImport {
     void leseSpur(const uint8_t* p, const uint8_t* ende) {
         neueGruppe();
         std::size_t konduktor = 0;
-        const int64_t schluss = LiesEreignisse(p, ende, [&](const Ereignis& e) {
-            for (; konduktor < konduktor_.size() && konduktor_[konduktor].zeit < e.zeit;
-                 ++konduktor)
-                konduktorEintrag(konduktor_[konduktor]);
-            ereignis(e);
-        });
+        smf::Schaden schaden = smf::Schaden::Keiner;
+        const int64_t schluss = LiesEreignisse(
+            p, ende,
+            [&](const Ereignis& e) {
+                for (; konduktor < konduktor_.size() && konduktor_[konduktor].zeit < e.zeit;
+                     ++konduktor)
+                    konduktorEintrag(konduktor_[konduktor]);
+                ereignis(e);
+            },
+            &schaden);
+        // An event cut off where the file ends is told by the message of a cut file.
+        if (schaden == smf::Schaden::Spurende && unvollstaendig_) schaden = smf::Schaden::Keiner;
+        if (schaden != smf::Schaden::Keiner && schaden_ == smf::Schaden::Keiner) {
+            schaden_ = schaden;
+            schadenSpur_ = spur_ + 1;
+        }
         for (int c = 0; c < Kanaele; ++c) {
             if (!channelUsed_[c] || noten(c).size() <= 4) {
                 noten(c).clear();
@@ -582,8 +595,23 @@ class MidiImport {
     bool zuGross_ = false;
     bool gekuerzt_ = false;
     bool unvollstaendig_ = false;
+    smf::Schaden schaden_ = smf::Schaden::Keiner;
+    uint32_t schadenSpur_ = 0;
     int geteilt_ = 0;
 };
+
+int SchadenText(smf::Schaden s) {
+    switch (s) {
+    case smf::Schaden::Spurende:
+        return txt::MidiSchadenSpurende;
+    case smf::Schaden::OffeneZahl:
+        return txt::MidiSchadenZahl;
+    case smf::Schaden::OhneStatus:
+    case smf::Schaden::Keiner:
+        break;
+    }
+    return txt::MidiSchadenStatus;
+}
 
 } // namespace
 
@@ -680,6 +708,9 @@ bool LadeMIDIDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t 
     }
     MeldeStueck(dok);
     if (fehler) Melde(ui, fehler, Symbol::Fehler, Knoepfe::Ok);
+    if (import.schaden() != smf::Schaden::Keiner)
+        Melde(ui, txt::MidiBeschaedigt, Symbol::Warnung, Knoepfe::Ok,
+              TextMitZahl(SchadenText(import.schaden()), import.schadenSpur()));
     if (import.unvollstaendig()) Melde(ui, txt::MidiUnvollstaendig, Symbol::Warnung, Knoepfe::Ok);
     if (import.zuGross()) Melde(ui, txt::MidiZuGross, Symbol::Warnung, Knoepfe::Ok);
     if (import.gekuerzt()) Melde(ui, txt::MidiZuVieleTakte, Symbol::Warnung, Knoepfe::Ok);

@@ -47,6 +47,12 @@ bool Open_MidiDatei(MidiDatei& m, const char* path);
 // then stays).
 bool Close_MidiDatei(MidiDatei& m);
 
+// A value of a document as a data byte: a damaged record's value beyond 127 would
+// read as a status byte.
+inline uint8_t MidiDatenbyte(int v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 127 ? 127 : v);
+}
+
 void Write_Byte(MidiDatei& m, unsigned long b);
 void Write_Bytes(MidiDatei& m, const void* daten, unsigned long anzahl);
 void Write_Word16(MidiDatei& m, unsigned long w);

@@ -28,16 +28,29 @@ struct Ereignis {
     uint32_t metaLaenge = 0;
 };
 
+// Why the events of a track ended before its data did.
+enum class Schaden : uint8_t {
+    Keiner,
+    Spurende,   // an event or a length runs past the end of the track
+    OffeneZahl, // a variable-length quantity with a fifth continuation byte
+    OhneStatus, // data bytes with no status that takes them
+};
+
 // Reads a variable-length quantity of at most four bytes below ende; false when it
-// runs out or has a fifth continuation byte.
-inline bool liesVarLen(const uint8_t*& p, const uint8_t* ende, uint32_t& wert) {
+// runs out (schaden Spurende) or has a fifth continuation byte (OffeneZahl).
+inline bool liesVarLen(const uint8_t*& p, const uint8_t* ende, uint32_t& wert,
+                       Schaden* schaden = nullptr) {
     wert = 0;
     for (int i = 0; i < 4; ++i) {
-        if (p >= ende) return false;
+        if (p >= ende) {
+            if (schaden) *schaden = Schaden::Spurende;
+            return false;
+        }
         uint8_t b = *p++;
         wert = (wert << 7) | (b & 0x7F);
         if (!(b & 0x80)) return true;
     }
+    if (schaden) *schaden = Schaden::OffeneZahl;
     return false;
 }
 
@@ -63,17 +76,27 @@ inline bool findeSpur(const uint8_t*& p, const uint8_t* dateiEnde, const uint8_t
 }
 
 // Reads the events of one track from p to ende, calling f for each; returns the
-// time at the end of the track.
-template <class F> int64_t LiesEreignisse(const uint8_t* p, const uint8_t* ende, F&& f) {
+// time at the end of the track. The track ends at the first damage, which schaden
+// names; bytes after an end-of-track event count as no damage (some writers pad
+// there).
+template <class F>
+int64_t LiesEreignisse(const uint8_t* p, const uint8_t* ende, F&& f, Schaden* schaden = nullptr) {
     int64_t zeit = 0;
     uint8_t status = 0;
-    auto daten = [&](int n) { return ende - p >= n; };
+    Schaden s = Schaden::Keiner;
+    bool spurEnde = false;
+    auto daten = [&](int n) {
+        if (ende - p >= n) return true;
+        s = Schaden::Spurende;
+        return false;
+    };
     while (p < ende) {
         uint32_t delta;
-        if (!liesVarLen(p, ende, delta)) break;
+        if (!liesVarLen(p, ende, delta, &s)) break;
         zeit += delta;
-        if (p >= ende) break;
-        if (*p & 0x80) status = *p++;
+        if (!daten(1)) break;
+        const bool neuerStatus = (*p & 0x80) != 0;
+        if (neuerStatus) status = *p++;
         Ereignis e;
         e.zeit = zeit;
         e.status = status;
@@ -88,7 +111,11 @@ template <class F> int64_t LiesEreignisse(const uint8_t* p, const uint8_t* ende,
             e.d1 = *p++;
         } else if (status == 0xF0 || status == 0xF7) {
             uint32_t n;
-            if (!liesVarLen(p, ende, n) || static_cast<uint64_t>(ende - p) < n) break;
+            if (!liesVarLen(p, ende, n, &s)) break;
+            if (static_cast<uint64_t>(ende - p) < n) {
+                s = Schaden::Spurende;
+                break;
+            }
             p += n;
             continue;
         } else if (status == 0xF2) {
@@ -103,15 +130,26 @@ template <class F> int64_t LiesEreignisse(const uint8_t* p, const uint8_t* ende,
             if (!daten(1)) break;
             e.metaTyp = *p++;
             uint32_t n;
-            if (!liesVarLen(p, ende, n) || static_cast<uint64_t>(ende - p) < n) break;
+            if (!liesVarLen(p, ende, n, &s)) break;
+            if (static_cast<uint64_t>(ende - p) < n) {
+                s = Schaden::Spurende;
+                break;
+            }
             e.meta = p;
             e.metaLaenge = n;
             p += n;
+            spurEnde = spurEnde || e.metaTyp == 0x2F;
+        } else if (neuerStatus) {
+            continue; // a system byte without data
         } else {
-            continue; // no status yet, or a system byte without data
+            // No status yet, or one that takes no data: nothing after this can be
+            // told apart from noise.
+            s = Schaden::OhneStatus;
+            break;
         }
         f(e);
     }
+    if (schaden) *schaden = spurEnde ? Schaden::Keiner : s;
     return zeit;
 }
 

@@ -1,11 +1,11 @@
 #include "playback/smfinhalt.h"
 
+#include "common/importdatei.h"
 #include "midi/smfleser.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace klav {
@@ -119,15 +119,9 @@ bool LiesSmf(const uint8_t* daten, std::size_t laenge, SmfInhalt& inhalt) {
 }
 
 bool LadeSmf(const std::string& pfad, SmfInhalt& inhalt) {
-    std::ifstream f(pfad, std::ios::binary);
-    if (!f) return false;
+    EingabeDatei datei(pfad, GroessteDatei);
     std::vector<uint8_t> daten;
-    char puffer[65536];
-    while (f.read(puffer, sizeof puffer) || f.gcount() > 0) {
-        daten.insert(daten.end(), puffer, puffer + f.gcount());
-        if (daten.size() > GroessteDatei) return false;
-    }
-    return LiesSmf(daten.data(), daten.size(), inhalt);
+    return datei.offen() && datei.LiesGanz(daten) && LiesSmf(daten.data(), daten.size(), inhalt);
 }
 
 } // namespace klav

@@ -77,7 +77,7 @@ bool Lade(const DokumentLader& lader, KVD& dok, Oberflaeche* ui, const std::stri
 bool Lade_KVD2(KVD& dok, Oberflaeche* ui, const std::string& file) {
     DateiQuelle quelle(file.c_str());
     if (!quelle.offen()) {
-        Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
+        MeldeOeffnung(ui, quelle.oeffnung(), file);
         return false;
     }
     if (!LadeKVD2Daten(dok, ui, quelle)) return false;

@@ -224,15 +224,19 @@ std::string notenDatei(const std::string& hauptDatei, unsigned nummer) {
 bool Lade_KVD1(KVD& dok, Oberflaeche* ui, const std::string& file) {
     DateiQuelle quelle(file.c_str());
     if (!quelle.offen()) {
-        Melde(ui, txt::NichtGefunden, Symbol::Information, Knoepfe::Ok, file);
+        MeldeOeffnung(ui, quelle.oeffnung(), file);
         return false;
     }
-    return LadeKVD1Daten(dok, ui, quelle, [&file](unsigned nummer) -> std::unique_ptr<Quelle> {
+    return LadeKVD1Daten(dok, ui, quelle, [&file, ui](unsigned nummer) -> std::unique_ptr<Quelle> {
         const std::string pfad = notenDatei(file, nummer);
         if (pfad.empty()) return nullptr;
         auto q = std::make_unique<DateiQuelle>(pfad.c_str());
-        if (!q->offen()) return nullptr;
-        return q;
+        if (q->offen()) return q;
+        // A voice whose note file is missing stays empty as it always has; one that
+        // is refused says why.
+        if (q->oeffnung() == Oeffnung::KeineDatei || q->oeffnung() == Oeffnung::ZuGross)
+            MeldeOeffnung(ui, q->oeffnung(), pfad);
+        return nullptr;
     });
 }
 

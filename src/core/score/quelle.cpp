@@ -1,7 +1,7 @@
 #include "score/quelle.h"
 
 #include <cstring>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace klav {
 
@@ -14,15 +14,17 @@ std::size_t SpeicherQuelle::Lies(void* ziel, std::size_t n) {
 }
 
 DateiQuelle::DateiQuelle(const char* pfad) {
-    f_ = std::fopen(pfad, "rb");
-    if (!f_) return;
-    struct stat st {};
-    if (::fstat(fileno(f_), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f_);
-        f_ = nullptr;
+    EingabeDatei datei(pfad);
+    oeffnung_ = datei.oeffnung();
+    if (!datei.offen()) return;
+    rest_ = static_cast<std::size_t>(datei.groesse());
+    const int fd = datei.Uebergib();
+    f_ = ::fdopen(fd, "rb");
+    if (!f_) {
+        ::close(fd);
+        oeffnung_ = Oeffnung::Unlesbar;
         return;
     }
-    rest_ = static_cast<std::size_t>(st.st_size);
     std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
 }
 

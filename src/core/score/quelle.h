@@ -2,6 +2,8 @@
 // damaged file can make the loader read or allocate beyond the data present.
 #pragma once
 
+#include "common/importdatei.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +30,8 @@ class SpeicherQuelle : public Quelle {
     std::size_t rest_;
 };
 
-// A file opened for reading; its size is taken when it is opened.
+// A file opened for reading as EingabeDatei opens one; its size is taken when it is
+// opened.
 class DateiQuelle : public Quelle {
   public:
     explicit DateiQuelle(const char* pfad);
@@ -36,12 +39,15 @@ class DateiQuelle : public Quelle {
     DateiQuelle(const DateiQuelle&) = delete;
     DateiQuelle& operator=(const DateiQuelle&) = delete;
     bool offen() const { return f_ != nullptr; }
+    // Why it is not open, for MeldeOeffnung.
+    Oeffnung oeffnung() const { return oeffnung_; }
     std::size_t Lies(void* ziel, std::size_t n) override;
     std::size_t Rest() const override { return rest_; }
 
   private:
     std::FILE* f_ = nullptr;
     std::size_t rest_ = 0;
+    Oeffnung oeffnung_ = Oeffnung::Fehlt;
 };
 
 } // namespace klav

@@ -1,9 +1,9 @@
 #include "shell/hilfedatei.h"
 
+#include "common/importdatei.h"
 #include "common/utf8.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,23 +51,10 @@ void schliesse(HilfePanel& p) {
 } // namespace
 
 std::optional<HilfeDatei> HilfeDatei::Lies(const std::string& pfad) {
-    std::FILE* f = std::fopen(pfad.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string daten;
-    char puffer[65536];
-    std::size_t n;
-    bool zuGross = false;
-    while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) {
-        if (daten.size() + n > MaxGroesse) {
-            zuGross = true;
-            break;
-        }
-        daten.append(puffer, n);
-    }
-    bool fehler = std::ferror(f) != 0;
-    std::fclose(f);
-    if (zuGross || fehler) return std::nullopt;
-    return Zerlege(daten.data(), daten.size());
+    EingabeDatei datei(pfad, MaxGroesse);
+    std::vector<uint8_t> daten;
+    if (!datei.offen() || !datei.LiesGanz(daten)) return std::nullopt;
+    return Zerlege(reinterpret_cast<const char*>(daten.data()), daten.size());
 }
 
 std::optional<HilfeDatei> HilfeDatei::Zerlege(const char* daten, std::size_t laenge) {
