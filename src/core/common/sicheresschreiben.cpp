@@ -294,8 +294,15 @@ bool SichereKopie(const std::string& original, const std::string& sicherung) {
                 break;
             }
             verbunden = true;
+            struct stat verweis = {};
+            const bool gesehen = ::lstat(name.c_str(), &verweis) == 0;
             ok = ::rename(name.c_str(), sicherung.c_str()) == 0;
-            if (!ok) ::unlink(name.c_str());
+            // A concurrent save may have put a link to the same file in place first;
+            // the rename of two links to one file does nothing and leaves both names.
+            struct stat danach = {};
+            if (!ok ||
+                (gesehen && ::lstat(name.c_str(), &danach) == 0 && gleicheDatei(verweis, danach)))
+                ::unlink(name.c_str());
             break;
         }
         const int e = errno;
