@@ -1,6 +1,6 @@
 // Saving a document when things go wrong, on the real file system: every step of a
-// save failing, saves killed at random moments, two saves racing for one new name,
-// and the temporary files killed saves leave behind.
+// save failing, saves killed at random moments, two saves racing for one new name or
+// making the backup side by side, and the temporary files killed saves leave behind.
 #include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/sicheresschreiben.h"
