@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,59 @@ TEST_F(Entpacken, HonestArchiveKeepsModesReplacesFilesAndLinksInside) {
         EXPECT_EQ(n.find(".klav-entpacken"), std::string::npos) << n;
     // A second run overwrites without a question.
     EXPECT_EQ(entpacke(bau), entpackrc::Ok) << meldungen;
+}
+
+// The archive's modes less the umask, as every program creates files; a directory
+// that is already there keeps its mode, whatever the archive says.
+TEST_F(Entpacken, ModesLessTheUmaskAndExistingDirectoriesKeepTheirs) {
+    fs::create_directory(ziel + "/KVD2");
+    ASSERT_EQ(::chmod((ziel + "/KVD2").c_str(), 0700), 0);
+    ZipBau bau;
+    bau.ordner("KVD2", 040777)
+        .datei("KVD2/stueck.KVD", "KVD020", 0100666)
+        .ordner("neu", 040777)
+        .ordner("privat", 040500)
+        .datei("bin/klav", "#!/bin/sh\n", 0100777)
+        .datei("nur-lesen.txt", "r", 0100444)
+        .datei("ohne/modus.txt", "x", 0);
+    struct Fall {
+        mode_t umask;
+        std::map<std::string, mode_t> rechte;
+    };
+    const Fall faelle[] = {
+        {027,
+         {{"KVD2", 0700},
+          {"KVD2/stueck.KVD", 0640},
+          {"neu", 0750},
+          {"privat", 0700},
+          {"bin", 0750},
+          {"bin/klav", 0750},
+          {"nur-lesen.txt", 0440},
+          {"ohne", 0750},
+          {"ohne/modus.txt", 0640}}},
+        {0,
+         {{"KVD2", 0700},
+          {"KVD2/stueck.KVD", 0666},
+          {"neu", 0750}, // there since the first run
+          {"bin/klav", 0777},
+          {"nur-lesen.txt", 0444},
+          {"ohne/modus.txt", 0644}}},
+    };
+    const mode_t vorher = ::umask(0);
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.umask);
+        ::umask(fall.umask);
+        const int rc = entpacke(bau);
+        ::umask(0);
+        ASSERT_EQ(rc, entpackrc::Ok) << meldungen;
+        for (const auto& [name, rechte] : fall.rechte) {
+            struct stat st {};
+            ASSERT_EQ(::stat((ziel + "/" + name).c_str(), &st), 0) << name;
+            EXPECT_EQ(st.st_mode & 07777, rechte) << name;
+        }
+    }
+    ::umask(vorher);
+    EXPECT_EQ(lies("KVD2/stueck.KVD"), "KVD020");
 }
 
 TEST_F(Entpacken, EntriesOfOtherKindsAreSkippedWithAWarning) {

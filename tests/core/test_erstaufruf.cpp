@@ -22,8 +22,19 @@ TEST_F(Erstaufrufe, BeideSaetzeMuessenDaSein) {
 
 TEST_F(Erstaufrufe, OhneProfilKeinePruefung) {
     test::SchreibeDatei(profilVerzeichnis() + "/KLAV.INI", {'k', 'e', 'i', 'n', 'e'});
+    ui.antworten = {Antwort::Nein};
     EXPECT_EQ(PruefeErstaufruf(&ui), Erstaufruf::KeinProfil);
-    EXPECT_EQ(ui.ids(), std::vector<int>{4400});
+    EXPECT_EQ(ui.ids(), std::vector<int>{660});
+}
+
+// A new profile in place of a damaged one is a first start.
+TEST_F(Erstaufrufe, NeuesProfilStattDesDefektenIstEinErstaufruf) {
+    SchreibeIniMusicTeX(&ui, MUSICTEX::Standard(VERZEICHNISSE::Standard().texFilesDir()));
+    SchreibeIniRTMidi(&ui, PROG_PAR::StandardRTMidi());
+    test::SchreibeDatei(profilVerzeichnis() + "/KLAV.INI", {'k', 'e', 'i', 'n', 'e'});
+    ui.antworten = {Antwort::Ja};
+    EXPECT_EQ(PruefeErstaufruf(&ui), Erstaufruf::Ja);
+    EXPECT_EQ(ui.ids(), std::vector<int>{660});
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "common/texte.h"
 #include "common/verzeichnisse.h"
+#include "dateistoerung.h"
 #include "editors/graphikeinstellungen.h"
+#include "kindprozess.h"
 #include "midi/importeinstellungen.h"
 #include "playback/abspieleinstellungen.h"
 #include "score/klangeinstellungen.h"
@@ -11,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <sqlite3.h>
 
 namespace klav {
@@ -218,41 +223,184 @@ TEST_F(Einstellungen, ProfilIstSqliteDatei) {
     sqlite3_close(db);
 }
 
-// A KLAV.INI that is no database (garbage, empty, locked by another program) is
-// reported with 4400 and never touched.
-TEST_F(Einstellungen, DefekteProfildateiBleibtUnberuehrt) {
-    const Bytes inhalte[] = {Bytes{'k', 'e', 'i', 'n', 'e', ' ', 'D', 'B', '\n'}, Bytes{}};
-    for (const Bytes& inhalt : inhalte) {
-        test::SchreibeDatei(ini(), inhalt);
-        ui.meldungen.clear();
-        KANAL_EINST k;
-        EXPECT_EQ(HoleIniKanaele(&ui, k), 0);
-        EXPECT_EQ(k.program(3), 24) << "the channel reader has built its defaults";
-        DYNAMIK d;
-        d.setLevel(0, 1);
-        EXPECT_EQ(HoleIniDynamik(&ui, d), 0);
-        EXPECT_EQ(d.level(0), 1) << "the caller's record stays unchanged";
-        EXPECT_EQ(SchreibeIniDynamik(&ui, DYNAMIK::Standard()), 0);
-        ASSERT_EQ(ui.ids(), (std::vector<int>{4400, 4400, 4400}));
-        EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Warnung);
-        EXPECT_EQ(ui.meldungen[0].knoepfe, Knoepfe::Abbruch);
-        EXPECT_EQ(test::LiesDatei(ini()), inhalt);
-    }
+// Runs SQL on a database file of its own, as another program would.
+void MitDatenbank(const std::string& pfad, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(pfad.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
 
-    std::filesystem::remove(ini());
+struct DefektFall {
+    const char* name;
+    // Makes the damaged file from the bytes of a sound profile.
+    std::function<void(const std::string& ini, const Bytes& gesund)> mache;
+};
+
+class DefektesProfil : public Einstellungen, public ::testing::WithParamInterface<DefektFall> {
+  protected:
+    void SetUp() override {
+        Einstellungen::SetUp();
+        // A sound profile of several pages, whose bytes the cases cut and spoil.
+        ASSERT_EQ(SchreibeIniMusicTeX(&ui, MUSICTEX::Standard("/tex")), 1);
+        KANAL_EINST k;
+        HoleIniKanaele(&ui, k);
+        ASSERT_EQ(SchreibeIniKanaele(&ui, k), 1);
+        ASSERT_EQ(SchreibeIniDynamik(&ui, DYNAMIK::Standard()), 1);
+        const Bytes gesund = test::LiesDatei(ini());
+        ASSERT_GT(gesund.size(), 8192u);
+        std::filesystem::remove(ini());
+        GetParam().mache(ini(), gesund);
+        damals = test::LiesDatei(ini());
+        ui.meldungen.clear();
+    }
+    // The question names the file and the name the damaged one will get.
+    void erwarteFrage(const test::Meldung& m, const std::string& ablage) {
+        EXPECT_EQ(m.id, txt::IniDefekt);
+        EXPECT_EQ(m.symbol, Symbol::Frage);
+        EXPECT_EQ(m.knoepfe, Knoepfe::JaNein);
+        EXPECT_EQ(m.text,
+                  "Die Ini-Datei " + ini() +
+                      " ist beschädigt und kann nicht gelesen werden. Wollen Sie mit "
+                      "einem neuen Profil beginnen? Die beschädigte Datei bleibt dann als " +
+                      ablage + " im selben Verzeichnis erhalten.");
+    }
+    Bytes damals;
+};
+
+// No: every access asks again and fails as before, and the file stays as it is.
+TEST_P(DefektesProfil, NeinLaesstDieDateiUnberuehrt) {
+    ui.antworten = {Antwort::Nein, Antwort::Nein, Antwort::Nein};
+    KANAL_EINST k;
+    EXPECT_EQ(HoleIniKanaele(&ui, k), 0);
+    EXPECT_EQ(k.program(3), 24) << "the channel reader has built its defaults";
+    DYNAMIK d;
+    d.setLevel(0, 1);
+    EXPECT_EQ(HoleIniDynamik(&ui, d), 0);
+    EXPECT_EQ(d.level(0), 1) << "the caller's record stays unchanged";
+    EXPECT_EQ(SchreibeIniDynamik(&ui, DYNAMIK::Standard()), 0);
+    ASSERT_EQ(ui.ids(), (std::vector<int>{660, 660, 660}));
+    erwarteFrage(ui.meldungen[0], "KLAV.INI.defekt");
+    EXPECT_EQ(test::LiesDatei(ini()), damals);
+    EXPECT_EQ(test::Dateien(profilVerzeichnis()), std::vector<std::string>{"KLAV.INI"});
+}
+
+// Yes: the damaged bytes are kept under a free name, never over an earlier one, and
+// the settings go on in a new profile.
+TEST_P(DefektesProfil, JaBeginntEinNeuesProfil) {
+    const Bytes frueher = {'a', 'l', 't'};
+    test::SchreibeDatei(ini() + ".defekt", frueher);
+    test::SchreibeDatei(ini() + ".defekt.2", frueher);
+    ui.antworten = {Antwort::Ja};
+    DYNAMIK d;
+    d.setLevel(0, 1);
+    ASSERT_EQ(HoleIniDynamik(&ui, d), 1);
+    EXPECT_EQ(d, DYNAMIK::Standard());
+    ASSERT_EQ(ui.ids(), std::vector<int>{660});
+    erwarteFrage(ui.meldungen[0], "KLAV.INI.defekt.3");
+    EXPECT_EQ(test::LiesDatei(ini() + ".defekt.3"), damals);
+    EXPECT_EQ(test::LiesDatei(ini() + ".defekt"), frueher);
+    EXPECT_EQ(test::LiesDatei(ini() + ".defekt.2"), frueher);
+
+    d.setLevel(0, 99);
+    ASSERT_EQ(SchreibeIniDynamik(&ui, d), 1);
+    DYNAMIK gelesen;
+    ASSERT_EQ(HoleIniDynamik(&ui, gelesen), 1);
+    EXPECT_EQ(gelesen.level(0), 99);
+    EXPECT_EQ(ui.ids(), std::vector<int>{660});
+    EXPECT_EQ(test::Dateien(profilVerzeichnis()),
+              (std::vector<std::string>{"KLAV.INI", "KLAV.INI.defekt", "KLAV.INI.defekt.2",
+                                        "KLAV.INI.defekt.3"}));
+}
+
+Bytes Teil(const Bytes& b, std::size_t von, std::size_t bis) {
+    return Bytes(b.begin() + static_cast<std::ptrdiff_t>(von),
+                 b.begin() + static_cast<std::ptrdiff_t>(bis));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DefektesProfil,
+    ::testing::Values(
+        DefektFall{"Leer",
+                   [](const std::string& ini, const Bytes&) { test::SchreibeDatei(ini, {}); }},
+        DefektFall{"EinByte", [](const std::string& ini,
+                                 const Bytes& g) { test::SchreibeDatei(ini, {g[0]}); }},
+        DefektFall{"Muell", [](const std::string& ini,
+                               const Bytes&) { test::SchreibeDatei(ini, Bytes(4096, 'x')); }},
+        DefektFall{"KopfAbgeschnitten",
+                   [](const std::string& ini, const Bytes& g) {
+                       test::SchreibeDatei(ini, Teil(g, 0, 60));
+                   }},
+        DefektFall{"NachDerErstenSeite",
+                   [](const std::string& ini, const Bytes& g) {
+                       test::SchreibeDatei(ini, Teil(g, 0, 4096));
+                   }},
+        DefektFall{"InDerMitte",
+                   [](const std::string& ini, const Bytes& g) {
+                       test::SchreibeDatei(ini, Teil(g, 0, g.size() / 2 + 100));
+                   }},
+        DefektFall{"SeiteVerdorben",
+                   [](const std::string& ini, const Bytes& g) {
+                       Bytes b = g;
+                       for (std::size_t i = 4096; i < 4096 + 64; ++i)
+                           b[i] = 0xA5;
+                       test::SchreibeDatei(ini, b);
+                   }},
+        DefektFall{"FremdeTabellen",
+                   [](const std::string& ini, const Bytes&) {
+                       MitDatenbank(ini, "CREATE TABLE noten (x INTEGER); "
+                                         "INSERT INTO noten VALUES (1)");
+                   }},
+        DefektFall{"ProfilTabelleFalschGebaut",
+                   [](const std::string& ini, const Bytes&) {
+                       MitDatenbank(ini, "CREATE TABLE profil (app TEXT, daten BLOB)");
+                   }}),
+    [](const ::testing::TestParamInfo<DefektFall>& i) { return std::string(i.param.name); });
+
+// A profile another program holds locked is no damaged one: message 4400 as before,
+// no question, and the file is not touched.
+TEST_F(Einstellungen, GesperrtesProfilBleibtBeiDerAltenMeldung) {
     ASSERT_EQ(SchreibeIniDynamik(&ui, DYNAMIK::Standard()), 1);
+    const auto vorher = test::LiesDatei(ini());
     sqlite3* anderes = nullptr;
     ASSERT_EQ(sqlite3_open(ini().c_str(), &anderes), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(anderes, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    auto vorher = test::LiesDatei(ini());
     ui.meldungen.clear();
     DYNAMIK d;
+    d.setLevel(0, 1);
     EXPECT_EQ(HoleIniDynamik(&ui, d), 0);
+    EXPECT_EQ(d.level(0), 1);
     EXPECT_EQ(SchreibeIniDynamik(&ui, d), 0);
-    EXPECT_EQ(ui.ids(), (std::vector<int>{4400, 4400}));
+    ASSERT_EQ(ui.ids(), (std::vector<int>{4400, 4400}));
+    EXPECT_EQ(ui.meldungen[0].text, Text(txt::IniOeffnen));
+    EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Warnung);
+    EXPECT_EQ(ui.meldungen[0].knoepfe, Knoepfe::Abbruch);
     sqlite3_exec(anderes, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(anderes);
     EXPECT_EQ(test::LiesDatei(ini()), vorher);
+    EXPECT_EQ(test::Dateien(profilVerzeichnis()), std::vector<std::string>{"KLAV.INI"});
+    EXPECT_EQ(HoleIniDynamik(&ui, d), 1);
+}
+
+// An empty database (no tables yet) is a profile to begin with, not a damaged one.
+TEST_F(Einstellungen, LeereDatenbankWirdZumProfil) {
+    MitDatenbank(ini(), "PRAGMA user_version = 1");
+    ASSERT_EQ(SchreibeIniDynamik(&ui, DYNAMIK::Standard()), 1);
+    EXPECT_TRUE(ui.meldungen.empty());
+}
+
+// A damaged file whose name cannot be changed stays, and the user is told.
+TEST_F(Einstellungen, DefektesProfilDasNichtUmbenanntWerdenKann) {
+    test::SchreibeDatei(ini(), Bytes(100, 'x'));
+    test::DateiStoerungen stoerung({{DateiSchritt::Umbenennen, EACCES}});
+    DYNAMIK d;
+    EXPECT_EQ(HoleIniDynamik(&ui, d), 0);
+    ASSERT_EQ(ui.ids(), (std::vector<int>{660, 661}));
+    EXPECT_EQ(ui.meldungen[1].text, "Die beschädigte Ini-Datei " + ini() +
+                                        " konnte nicht umbenannt werden. Klavaro beginnt kein "
+                                        "neues Profil.");
+    EXPECT_EQ(test::LiesDatei(ini()), Bytes(100, 'x'));
+    EXPECT_EQ(test::Dateien(profilVerzeichnis()), std::vector<std::string>{"KLAV.INI"});
 }
 
 TEST_F(Einstellungen, ProfilVerzeichnisDialog) {

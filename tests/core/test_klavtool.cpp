@@ -3,6 +3,7 @@
 #include "common/inifile.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "kindprozess.h"
 #include "programmlauf.h"
 #include "testumgebung.h"
 #include "unabhaengiger_schreiber.h"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 
 namespace klav {
 namespace {
@@ -110,19 +113,49 @@ TEST_F(Klavtool, FehlerGehenNachStderrMitStatus1) {
     EXPECT_EQ(starte("").status, 2);
 }
 
-// An unreadable profile is reported once per run, however often the command reads
-// it, and the run does not count as a success.
-TEST_F(Klavtool, UnlesbaresProfilEinmalGemeldetUndStatus1) {
+// A profile that cannot be used stops every command that reads it: one message
+// (the damaged file named, a locked one as before), status 1, and no file written
+// or changed, the profile least of all.
+TEST_F(Klavtool, UnbrauchbaresProfilHaeltJedenBefehlAuf) {
     test::SchreibeDatei(pfad("b.kvd"), test::Schreibe(test::Beispiel()));
-    test::SchreibeDatei(profilVerzeichnis() + "/" + IniDateiName, std::vector<uint8_t>(4096, 'x'));
-    for (const std::string& befehl : {"midi " + pfad("b.kvd") + " -o " + pfad("b.mid"),
-                                      "tex " + pfad("b.kvd") + " -o " + pfad("b"),
-                                      "convert " + pfad("b.kvd") + " " + pfad("c.kvd")}) {
-        Lauf l = starte(befehl);
-        EXPECT_EQ(l.status, 1) << befehl;
-        const std::string meldung = std::string("klavtool: ") + Text(txt::IniOeffnen) + "\n";
-        EXPECT_EQ(test::Zaehle(l.fehler, meldung), 1) << befehl << ": " << l.fehler;
-    }
+    test::SchreibeDatei(pfad("c.kvd"), {'a', 'l', 't'});
+    const std::string ini = profilVerzeichnis() + "/" + IniDateiName;
+    const std::vector<std::string> befehle = {
+        "midi " + pfad("b.kvd") + " -o " + pfad("b.mid"),
+        "tex " + pfad("b.kvd") + " -o " + pfad("b"),
+        "convert " + pfad("b.kvd") + " " + pfad("neu.kvd"),
+        "apply " + pfad("b.kvd") + " -o " + pfad("c.kvd") + " --octave 1",
+        "musicxml " + pfad("b.kvd") + " -o " + pfad("b.musicxml")};
+    // The profile is read only around the runs: closing any descriptor of the file
+    // would end this process's lock on it.
+    auto pruefe = [&](const std::string& meldung) {
+        for (const std::string& befehl : befehle) {
+            Lauf l = starte(befehl);
+            EXPECT_EQ(l.status, 1) << befehl;
+            EXPECT_EQ(l.fehler, "klavtool: " + meldung + "\n") << befehl;
+            EXPECT_EQ(test::Dateien(basis), (std::vector<std::string>{"b.kvd", "c.kvd"})) << befehl;
+            EXPECT_EQ(test::Dateien(profilVerzeichnis()), std::vector<std::string>{IniDateiName});
+        }
+        EXPECT_EQ(test::LiesDatei(pfad("c.kvd")), (std::vector<uint8_t>{'a', 'l', 't'}));
+    };
+    const std::vector<uint8_t> muell(4096, 'x');
+    test::SchreibeDatei(ini, muell);
+    pruefe("Die Ini-Datei " + ini +
+           " ist beschädigt und kann nicht gelesen werden. Wollen Sie mit einem neuen Profil "
+           "beginnen? Die beschädigte Datei bleibt dann als KLAV.INI.defekt im selben "
+           "Verzeichnis erhalten.");
+    EXPECT_EQ(test::LiesDatei(ini), muell);
+
+    std::filesystem::remove(ini);
+    ASSERT_EQ(SchreibeIniSichern(&ui, SICHERN::Standard()), 1);
+    const auto gesund = test::LiesDatei(ini);
+    sqlite3* anderes = nullptr;
+    ASSERT_EQ(sqlite3_open(ini.c_str(), &anderes), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(anderes, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    pruefe(Text(txt::IniOeffnen));
+    sqlite3_exec(anderes, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(anderes);
+    EXPECT_EQ(test::LiesDatei(ini), gesund);
 }
 
 // Truncated files through the real program: a message and status 1, or (cut inside

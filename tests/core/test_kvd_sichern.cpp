@@ -1,6 +1,6 @@
 // Saving a document when things go wrong, on the real file system: every step of a
-// save failing, saves killed at random moments, two saves racing for one new name,
-// and the temporary files killed saves leave behind.
+// save failing, saves killed at random moments, two saves racing for one new name or
+// making the backup side by side, and the temporary files killed saves leave behind.
 #include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/sicheresschreiben.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <random>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace klav {
@@ -261,6 +263,48 @@ TEST_F(DokumentSichern, ZweiSicherungenAufEinenNeuenNamen) {
     }
     EXPECT_EQ(Dateien(basis),
               (std::vector<std::string>{"neu0.kvd", "neu" + std::to_string(EINVAL) + ".kvd"}));
+}
+
+// Two saves of one document with backup, side by side, round after round: both
+// backup links may stand for one file, and the rename of the second then changes
+// nothing. No hidden name is left, and document and backup are each one version.
+TEST_F(DokumentSichern, ZweiGleichzeitigeSicherungenLassenKeinenVerweis) {
+    // Each document reports to a recorder of its own thread.
+    test::Aufzeichner ua, ub;
+    KVD da(&ua), db(&ub);
+    NeuerSatzMitNoten(da, &ua, 3);
+    NeuerSatzMitNoten(db, &ub, 3);
+    NeuerSatzMitNoten(db, &ub, 3);
+    ASSERT_EQ(da.SichernAls(&ua, pfad("a.kvd"), false), 1);
+    ASSERT_EQ(db.SichernAls(&ub, pfad("b.kvd"), false), 1);
+    const auto a = LiesDatei(pfad("a.kvd"));
+    const auto b = LiesDatei(pfad("b.kvd"));
+    std::filesystem::create_directory(pfad("d"));
+    ASSERT_EQ(da.SichernAls(&ua, pfad("d/x.kvd"), true), 1);
+    ASSERT_EQ(db.SichernAls(&ub, pfad("d/x.kvd"), true), 1); // the recorder agrees to overwrite
+
+    for (int runde = 0; runde < 100; ++runde) {
+        std::atomic<int> bereit{0};
+        int ergebnis[2] = {0, 0};
+        auto sichere = [&](KVD& dok, int i) {
+            dok.SetzeVeraendert();
+            bereit.fetch_add(1);
+            while (bereit.load() < 2) {
+            }
+            ergebnis[i] = dok.Sichern(true);
+        };
+        std::thread t([&] { sichere(da, 0); });
+        sichere(db, 1);
+        t.join();
+        ASSERT_EQ(ergebnis[0], 1) << "round " << runde;
+        ASSERT_EQ(ergebnis[1], 1) << "round " << runde;
+        ASSERT_EQ(Dateien(pfad("d")), (std::vector<std::string>{"x.BAK", "x.kvd"}))
+            << "round " << runde;
+        const auto x = LiesDatei(pfad("d/x.kvd"));
+        const auto bak = LiesDatei(pfad("d/x.BAK"));
+        ASSERT_TRUE(x == a || x == b) << "round " << runde;
+        ASSERT_TRUE(bak == a || bak == b) << "round " << runde;
+    }
 }
 
 } // namespace

@@ -690,6 +690,55 @@ class HauptfensterTest : public QObject {
         QVERIFY(QFile::exists(umgebung.heim + QStringLiteral("/Klavaro/KLAV.INI")));
     }
 
+    // A damaged profile at the start: each access asks whether to begin a new one, as
+    // each one showed its message before. No leaves the file; yes keeps it as
+    // KLAV.INI.defekt, and the start goes on as a first start.
+    void defektesProfilBeimStart() {
+        GuiUmgebung umgebung;
+        const QString ini = umgebung.heim + QStringLiteral("/Klavaro/KLAV.INI");
+        const QByteArray muell(4096, 'x');
+        auto inhalt = [](const QString& pfad) {
+            QFile f(pfad);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(muell);
+        }
+        {
+            Antworter antworter;
+            for (int i = 0; i < 20; ++i)
+                antworter.knopf(QMessageBox::No);
+            Hauptfenster f;
+            QVERIFY(!antworter.gesehen.isEmpty());
+            QCOMPARE(antworter.gesehen,
+                     QStringList(antworter.gesehen.size(), QStringLiteral("660")));
+            QCOMPARE(inhalt(ini), muell);
+            QVERIFY(!QFile::exists(ini + QStringLiteral(".defekt")));
+        }
+        Antworter antworter;
+        QString text;
+        bool frage = false;
+        antworter.dann([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            text = box->text();
+            frage = box->icon() == QMessageBox::Question && box->button(QMessageBox::Yes) &&
+                    box->button(QMessageBox::No);
+            box->button(QMessageBox::Yes)->click();
+        });
+        antworter.knopf(QMessageBox::Ok);
+        Hauptfenster f;
+        QCOMPARE(antworter.gesehen, (QStringList{"660", "605"}));
+        QVERIFY(frage);
+        QVERIFY(text.contains(ini));
+        QVERIFY(text.contains(QStringLiteral("KLAV.INI.defekt")));
+        QCOMPARE(inhalt(ini + QStringLiteral(".defekt")), muell);
+        SICHERN sichern;
+        QCOMPARE(HoleIniSichern(nullptr, sichern), 1);
+    }
+
     void bibliothekspfadNachDemStart() {
         GuiUmgebung umgebung;
         VERZEICHNISSE v = VERZEICHNISSE::Standard();

@@ -10,7 +10,8 @@ Antwort Konsole::Nachricht(int textId, const std::string& text, Symbol /*symbol*
                            Knoepfe knoepfe) {
     ++meldungen_;
     // Every access to an unreadable profile says the same; once is enough.
-    const bool profil = textId == txt::IniOeffnen || textId == txt::VerzeichnisFehlt;
+    const bool profil =
+        textId == txt::IniOeffnen || textId == txt::IniDefekt || textId == txt::VerzeichnisFehlt;
     if (!profil || !profilGemeldet_) std::fprintf(stderr, "klavtool: %s\n", text.c_str());
     if (profil) profilGemeldet_ = true;
     // Questions are answered so that nothing is overwritten or lost.

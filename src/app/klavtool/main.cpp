@@ -10,6 +10,7 @@
 #include "spielen.h"
 
 #include "common/einstellungen.h"
+#include "common/inifile.h"
 #include "common/speicher.h"
 #include "common/texte.h"
 #include "editors/stimmenliste.h"
@@ -75,6 +76,14 @@ int liste(int argc, char** argv, klav::Konsole& konsole) {
     return 0;
 }
 
+// The commands that read the profile: all but the two that only show a file.
+bool liestProfil(const char* name) {
+    for (const char* b : {"convert", "import-v1", "apply", "midi", "import-midi", "musicxml",
+                          "import-musicxml", "tex", "typeset", "play", "render"})
+        if (std::strcmp(name, b) == 0) return true;
+    return false;
+}
+
 int befehl(int argc, char** argv, klav::Konsole& konsole) {
     if (std::strcmp(argv[1], "list") == 0 && argc >= 3 && argc <= 5)
         return liste(argc, argv, konsole);
@@ -84,6 +93,9 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         klav::SchreibeDokument(dok, stdout);
         return konsole.meldungen() ? 1 : 0;
     }
+    // A profile that cannot be used (damaged, locked) stops the run before anything
+    // is written with settings that are not the user's.
+    if (liestProfil(argv[1]) && !klav::OeffneIni(&konsole)) return 1;
     if (std::strcmp(argv[1], "convert") == 0 && argc == 4) {
         int ergebnis;
         {

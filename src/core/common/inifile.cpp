@@ -2,13 +2,16 @@
 
 #include "common/einstellungen.h"
 #include "common/oberflaeche.h"
+#include "common/sicheresschreiben.h"
 #include "common/texte.h"
 #include "common/utf8.h"
 #include "common/verzeichnisse.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace klav {
 
@@ -35,6 +38,44 @@ std::string mitGeraet(const char* vorlage, int geraet) {
     char buf[96];
     std::snprintf(buf, sizeof buf, vorlage, geraet);
     return buf;
+}
+
+// The first of NAME.defekt, NAME.defekt.2, ... that does not exist.
+std::string freierDefektName(const std::string& datei) {
+    const std::string basis = datei + ".defekt";
+    std::string name = basis;
+    struct stat st {};
+    for (int n = 2; n < 10000 && ::lstat(name.c_str(), &st) == 0; ++n)
+        name = basis + "." + std::to_string(n);
+    return name;
+}
+
+// Asks whether to begin with a new profile; on yes the damaged file keeps its bytes
+// under a free name beside it, and a new profile takes its place.
+std::unique_ptr<IniDatei> neuesProfilStattDefektem(Oberflaeche* ui, const std::string& datei) {
+    std::string text = Text(txt::IniDefekt);
+    const std::string ablage = freierDefektName(datei);
+    const auto erste = text.find("%s");
+    text.replace(erste, 2, datei);
+    text.replace(text.find("%s", erste + datei.size()), 2, ablage.substr(ablage.rfind('/') + 1));
+    if (MeldeText(ui, txt::IniDefekt, text, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja)
+        return nullptr;
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        // Another program may have put a sound profile in its place meanwhile.
+        ProfilFehler fehler = ProfilFehler::Keiner;
+        auto profil = ProfilDatei::Oeffne(datei, &fehler);
+        if (fehler != ProfilFehler::Defekt) {
+            if (!profil) Melde(ui, txt::IniOeffnen, Symbol::Warnung, Knoepfe::Abbruch);
+            return profil;
+        }
+        const std::string frei = freierDefektName(datei);
+        const Abschluss a = UmbenenneOhneErsetzen(datei, frei);
+        if (a == Abschluss::Fehler && errno != ENOENT) break;
+        // A journal SQLite left beside the damaged file belongs to it, not to the new one.
+        if (a == Abschluss::Ok) UmbenenneOhneErsetzen(datei + "-journal", frei + "-journal");
+    }
+    Melde(ui, txt::IniDefektUmbenennen, Symbol::Warnung, Knoepfe::Abbruch, datei);
+    return nullptr;
 }
 
 } // namespace
@@ -95,7 +136,12 @@ std::unique_ptr<IniDatei> OeffneIni(Oberflaeche* ui) {
     std::string ort = HoleIniOrt();
     if (ort.empty() && !IniPfadDlg(ui, &ort)) ort.clear();
     std::unique_ptr<IniDatei> profil;
-    if (!ort.empty()) profil = ProfilDatei::Oeffne(ort + "/" + IniDateiName);
+    if (!ort.empty()) {
+        const std::string datei = ort + "/" + IniDateiName;
+        ProfilFehler fehler = ProfilFehler::Keiner;
+        profil = ProfilDatei::Oeffne(datei, &fehler);
+        if (fehler == ProfilFehler::Defekt) return neuesProfilStattDefektem(ui, datei);
+    }
     if (!profil) Melde(ui, txt::IniOeffnen, Symbol::Warnung, Knoepfe::Abbruch);
     return profil;
 }

@@ -50,7 +50,9 @@ int SchreibeIniOrt(Oberflaeche* ui, const std::string& pfad);
 int IniPfadDlg(Oberflaeche* ui, std::string* out);
 
 // Opens KLAV.INI (asking for the directory first when none is recorded); message
-// 4400 and null when it cannot be opened.
+// 4400 and null when it cannot be opened. A damaged file is named in a question: on
+// yes it is kept as KLAV.INI.defekt (or the first free KLAV.INI.defekt.N) and a new
+// profile begins, on no the result is null.
 std::unique_ptr<IniDatei> OeffneIni(Oberflaeche* ui);
 void SchliesseIni(std::unique_ptr<IniDatei> profil);
 

@@ -12,12 +12,21 @@ struct sqlite3;
 
 namespace klav {
 
+// Why a profile file could not be opened.
+enum class ProfilFehler {
+    Keiner,
+    Gesperrt,      // another program holds the database locked
+    Defekt,        // empty, cut off, no SQLite database, damaged, or another program's tables
+    Unzugaenglich, // no regular file, no rights, cannot be created or read
+};
+
 class ProfilDatei {
   public:
-    // Opens (creating when the file does not exist) a profile file; null when the file
-    // is not a readable database, is empty, locked or cannot be created. A file that
-    // exists is never overwritten by a failed open.
-    static std::unique_ptr<ProfilDatei> Oeffne(const std::string& pfad);
+    // Opens (creating when the file does not exist) a profile file; null, with the
+    // reason in fehler, when it cannot be used. A file that exists is never written
+    // by a failed open.
+    static std::unique_ptr<ProfilDatei> Oeffne(const std::string& pfad,
+                                               ProfilFehler* fehler = nullptr);
     ~ProfilDatei();
     ProfilDatei(const ProfilDatei&) = delete;
     ProfilDatei& operator=(const ProfilDatei&) = delete;

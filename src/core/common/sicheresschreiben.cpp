@@ -94,9 +94,15 @@ void syncVerzeichnis(const std::string& ziel) {
     ::close(fd);
 }
 
-// renameat2 without replacing; where the file system lacks it, a link (which never
-// replaces either) and the removal of the temporary name.
-Abschluss umbenennenOhneErsetzen(const std::string& von, const std::string& nach) {
+} // namespace
+
+void SetzeDateiStoerung(DateiStoerung stoerung) {
+    std::lock_guard<std::mutex> sperre(StoerungSperre());
+    stoerungAn.store(static_cast<bool>(stoerung), std::memory_order_release);
+    Stoerung() = std::move(stoerung);
+}
+
+Abschluss UmbenenneOhneErsetzen(const std::string& von, const std::string& nach) {
     if (!scheitert(DateiSchritt::Umbenennen) &&
         ::renameat2(AT_FDCWD, von.c_str(), AT_FDCWD, nach.c_str(), RENAME_NOREPLACE) == 0)
         return Abschluss::Ok;
@@ -106,14 +112,6 @@ Abschluss umbenennenOhneErsetzen(const std::string& von, const std::string& nach
         return errno == EEXIST ? Abschluss::Existiert : Abschluss::Fehler;
     ::unlink(von.c_str());
     return Abschluss::Ok;
-}
-
-} // namespace
-
-void SetzeDateiStoerung(DateiStoerung stoerung) {
-    std::lock_guard<std::mutex> sperre(StoerungSperre());
-    stoerungAn.store(static_cast<bool>(stoerung), std::memory_order_release);
-    Stoerung() = std::move(stoerung);
 }
 
 std::string EchteZieldatei(const std::string& name) {
@@ -263,7 +261,7 @@ Abschluss SichereDatei::Abschliessen(Ersetzen art) {
         if (scheitert(DateiSchritt::Umbenennen) || ::rename(temp_.c_str(), ziel_.c_str()) != 0)
             return scheitern(Abschluss::Fehler);
     } else {
-        const Abschluss a = umbenennenOhneErsetzen(temp_, ziel_);
+        const Abschluss a = UmbenenneOhneErsetzen(temp_, ziel_);
         if (a != Abschluss::Ok) return scheitern(a);
     }
     temp_.clear();
@@ -294,8 +292,15 @@ bool SichereKopie(const std::string& original, const std::string& sicherung) {
                 break;
             }
             verbunden = true;
+            struct stat verweis = {};
+            const bool gesehen = ::lstat(name.c_str(), &verweis) == 0;
             ok = ::rename(name.c_str(), sicherung.c_str()) == 0;
-            if (!ok) ::unlink(name.c_str());
+            // A concurrent save may have put a link to the same file in place first;
+            // the rename of two links to one file does nothing and leaves both names.
+            struct stat danach = {};
+            if (!ok ||
+                (gesehen && ::lstat(name.c_str(), &danach) == 0 && gleicheDatei(verweis, danach)))
+                ::unlink(name.c_str());
             break;
         }
         const int e = errno;

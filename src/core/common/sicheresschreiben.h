@@ -61,6 +61,11 @@ class SichereDatei {
     mode_t rechte_ = 0;
 };
 
+// Gives von the name nach unless nach exists: then Existiert and nothing changes.
+// renameat2 without replacing; where the file system lacks it, a link (which never
+// replaces either) and the removal of the old name.
+Abschluss UmbenenneOhneErsetzen(const std::string& von, const std::string& nach);
+
 // Makes sicherung hold what original holds, without ever opening an existing file
 // for writing: a second link (or, where links fail, a copy) under a temporary name
 // is renamed over sicherung. True also when sicherung already is original's file.

@@ -157,7 +157,8 @@ bool pruefeAlle(zip_t* za, std::vector<Eintrag>& liste, zip_uint64_t& summe, Feh
 }
 
 // The directory of the first anzahl components below basis, created where missing and
-// never reached through a symbolic link.
+// never reached through a symbolic link. A directory made for the entry itself gets
+// its rights; the kernel takes the umask off, as for every directory made here.
 int oeffneOrdner(int basis, const Eintrag& e, std::size_t anzahl, Fehler& f) {
     Fd fd(::dup(basis));
     if (fd.get() < 0) {
@@ -169,7 +170,10 @@ int oeffneOrdner(int basis, const Eintrag& e, std::size_t anzahl, Fehler& f) {
         constexpr int art = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         int neu = ::openat(fd.get(), teil, art);
         if (neu < 0 && errno == ENOENT) {
-            if (::mkdirat(fd.get(), teil, 0755) != 0 && errno != EEXIST) {
+            // The owner keeps the right to fill it with the entries that follow.
+            const bool eigener = e.art == Art::Verzeichnis && j + 1 == e.teile.size();
+            const mode_t rechte = eigener ? (e.rechte | S_IRWXU) : 0755;
+            if (::mkdirat(fd.get(), teil, rechte) != 0 && errno != EEXIST) {
                 f = ausErrno(errno, e.name);
                 return -1;
             }
@@ -257,10 +261,11 @@ bool schreibeEintrag(zip_t* za, const Eintrag& e, int ordner, Fehler& f) {
         }
     } else {
         Fd fd;
+        // Made with the entry's rights, so the kernel takes the umask off them.
         for (int versuch = 0; versuch < 100 && fd.get() < 0; ++versuch) {
             temp = tempName();
             fd = Fd(::openat(ordner, temp.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, e.rechte));
             if (fd.get() < 0 && errno != EEXIST) break;
         }
         if (fd.get() < 0) {
@@ -269,7 +274,6 @@ bool schreibeEintrag(zip_t* za, const Eintrag& e, int ordner, Fehler& f) {
         }
         gut = kopiereDaten(za, e, fd.get(), f);
         if (gut) {
-            ::fchmod(fd.get(), e.rechte);
             if (e.zeit > 0) {
                 timespec zeiten[2] = {{e.zeit, 0}, {e.zeit, 0}};
                 ::futimens(fd.get(), zeiten);
@@ -301,10 +305,9 @@ bool packeAus(zip_t* za, const Eintrag& e, int basis, Fehler& f, const EntpackMe
         return true;
     }
     if (e.art == Art::Verzeichnis) {
+        // A directory that is there keeps its rights.
         Fd ordner(oeffneOrdner(basis, e, e.teile.size(), f));
         if (ordner.get() < 0) return false;
-        // The owner keeps the right to fill it with the entries that follow.
-        ::fchmod(ordner.get(), e.rechte | S_IRWXU);
         if (m) m(TextMit(txt::EntpackVerzeichnis, e.name));
         return true;
     }

@@ -1,5 +1,6 @@
 // Unpacking a ZIP archive into a directory, in-process with libzip: existing files are
-// replaced, the archive's file modes kept, directories created. No entry ever writes
+// replaced, directories created, both with the archive's modes less the umask; a
+// directory that exists keeps its mode. No entry ever writes
 // outside the target: a path that is absolute or leaves the target after resolving "..",
 // a symbolic link that points out of it, and a path that runs through a symbolic link
 // are refused before anything of that entry is written.
