@@ -13,6 +13,7 @@
 #include "common/einstellungen.h"
 #include "common/speicher.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "editors/stimmenliste.h"
 #include "score/kvd.h"
 #include "score/lader.h"
@@ -37,8 +38,8 @@ int benutzung() {
                  "        klavtool tex DATEI.KVD [-o BASIS] [--parts] [--uniform] [--append]\n"
                  "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n"
                  "        klavtool play DATEI.KVD [--movement S] [-o AUS.wav]\n"
-                 "        klavtool render DATEI.KVD -o AUS.png [--movement S] [--voice V] ...\n"
-                 "--force: vorhandene Ausgabedateien überschreiben (nie eine Eingabedatei)\n");
+                 "        klavtool render DATEI.KVD -o AUS.png [--movement S] [--voice V] ...\n");
+    std::fprintf(stderr, "%s\n", klav::Text(klav::txt::AufrufForce));
     return 2;
 }
 
