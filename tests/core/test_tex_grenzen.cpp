@@ -286,7 +286,7 @@ TEST_F(TexGrenzen, VollePlatteLaesstDasAltePdf) {
         std::ofstream(ersatz) << "#!/bin/sh\ntrap '' XFSZ\nulimit -f 1\nexec "
                               << echt.ausgabe.substr(0, echt.ausgabe.size() - 1) << " \"$@\"\n";
         fs::permissions(ersatz, fs::perms::owner_all);
-        const KlavtoolLauf l = Klavtool("typeset " + kvd + " -o " + pdf);
+        const KlavtoolLauf l = Klavtool("typeset " + kvd + " -o " + pdf + " --force");
         EXPECT_EQ(l.status, 1);
         const std::string datei = std::string(programm) == "latex" ? "stueck.dvi" : pdf;
         EXPECT_EQ(l.fehler, std::string(programm) + ": Die Datei " + datei +
@@ -299,7 +299,7 @@ TEST_F(TexGrenzen, VollePlatteLaesstDasAltePdf) {
                 EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
         fs::remove(ersatz);
     }
-    EXPECT_EQ(Klavtool("typeset " + kvd + " -o " + pdf).status, 0);
+    EXPECT_EQ(Klavtool("typeset " + kvd + " -o " + pdf + " --force").status, 0);
 }
 
 } // namespace

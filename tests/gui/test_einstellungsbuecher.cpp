@@ -462,10 +462,12 @@ class EinstellungsBuecherTest : public QObject {
             fuelle(dok);
             QCOMPARE(dok.SichernAls(nullptr, datei.toStdString(), false), 1);
         }
+        // Every row writes the same names: each run replaces what the last one wrote.
         auto laeufe = [&](const QString& name) {
-            klavtool({QStringLiteral("tex"), datei, QStringLiteral("-o"), basis + name});
+            klavtool({QStringLiteral("tex"), datei, QStringLiteral("-o"), basis + name,
+                      QStringLiteral("--force")});
             klavtool({QStringLiteral("midi"), datei, QStringLiteral("-o"),
-                      basis + name + QStringLiteral(".mid")});
+                      basis + name + QStringLiteral(".mid"), QStringLiteral("--force")});
             return std::pair{lies(basis + name + QStringLiteral(".tex")),
                              midicsv(basis + name + QStringLiteral(".mid"))};
         };

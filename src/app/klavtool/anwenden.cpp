@@ -2,6 +2,7 @@
 #include "midi/importeinstellungen.h"
 
 #include "konsole.h"
+#include "ziele.h"
 
 #include "common/bearbeit.h"
 #include "common/einstellungen.h"
@@ -125,6 +126,11 @@ int Anwenden(int argc, char** argv, Konsole& konsole) {
     if (ein.empty() || aus.empty() || werkzeug.empty()) return falsch("Datei, -o und ein Werkzeug");
     if (stimme >= 0 && satz < 0) return falsch("--voice nur mit --movement");
     if (werkzeug == "--split" && !hoehere) return falsch("--split braucht --higher oder --lower");
+    Ziele ziele;
+    ziele.Eingabe(ein);
+    ziele.KvdAusgabe(konsole, aus);
+    if (!teilAus.empty()) ziele.KvdAusgabe(konsole, teilAus);
+    if (!ziele.Pruefe(konsole)) return 1;
 
     OhneFenster ui(konsole);
     KVD dok(&konsole, HoleIniVorgaben(&konsole));

@@ -8,6 +8,7 @@ namespace klav {
 
 Antwort Konsole::Nachricht(int textId, const std::string& text, Symbol /*symbol*/,
                            Knoepfe knoepfe) {
+    if (ersetzen_ && textId == txt::DateiExistiert) return Antwort::Ja;
     ++meldungen_;
     // Every access to an unreadable profile says the same; once is enough.
     const bool profil =

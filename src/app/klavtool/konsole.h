@@ -11,8 +11,13 @@ class Konsole : public Oberflaeche {
     // Without a dialog the default profile directory is taken once.
     std::optional<std::string> FrageIniPfad(const std::string& vorgabe) override;
     int meldungen() const { return meldungen_; }
+    // --force: the call may replace existing outputs, so the overwrite question is
+    // answered yes (the names were checked before anything was written).
+    void erlaubeErsetzen() { ersetzen_ = true; }
+    bool ersetzen() const { return ersetzen_; }
 
   private:
+    bool ersetzen_ = false;
     int meldungen_ = 0;
     bool gefragt_ = false;
     bool profilGemeldet_ = false;

@@ -8,11 +8,13 @@
 #endif
 #include "satz.h"
 #include "spielen.h"
+#include "ziele.h"
 
 #include "common/einstellungen.h"
 #include "common/inifile.h"
 #include "common/speicher.h"
 #include "common/texte.h"
+#include "common/textids.h"
 #include "editors/stimmenliste.h"
 #include "score/kvd.h"
 #include "score/lader.h"
@@ -38,6 +40,7 @@ int benutzung() {
                  "        klavtool typeset DATEI.KVD [-o AUS.pdf]\n"
                  "        klavtool play DATEI.KVD [--movement S] [-o AUS.wav]\n"
                  "        klavtool render DATEI.KVD -o AUS.png [--movement S] [--voice V] ...\n");
+    std::fprintf(stderr, "%s\n", klav::Text(klav::txt::AufrufForce));
     return 2;
 }
 
@@ -97,6 +100,10 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
     // is written with settings that are not the user's.
     if (liestProfil(argv[1]) && !klav::OeffneIni(&konsole)) return 1;
     if (std::strcmp(argv[1], "convert") == 0 && argc == 4) {
+        klav::Ziele ziele;
+        ziele.Eingabe(argv[2]);
+        ziele.KvdAusgabe(konsole, argv[3]);
+        if (!ziele.Pruefe(konsole)) return 1;
         int ergebnis;
         {
             klav::KVD dok(&konsole);
@@ -112,6 +119,12 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
     // A first-version document: saved in the current format with -o, else listed.
     if (std::strcmp(argv[1], "import-v1") == 0 &&
         (argc == 3 || (argc == 5 && std::strcmp(argv[3], "-o") == 0))) {
+        if (argc == 5) {
+            klav::Ziele ziele;
+            ziele.Eingabe(argv[2]);
+            ziele.KvdAusgabe(konsole, argv[4]);
+            if (!ziele.Pruefe(konsole)) return 1;
+        }
         // The new movements take over the profile's defaults.
         klav::KVD dok(&konsole, klav::HoleIniVorgaben(&konsole));
         klav::Lade_KVD1(dok, &konsole, argv[2]);
@@ -147,6 +160,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return benutzung();
     klav::RichteSpeicherEin();
     klav::Konsole konsole;
+    if (klav::NimmErsetzen(argc, argv)) konsole.erlaubeErsetzen();
     const int ergebnis = befehl(argc, argv, konsole);
     // Whatever the command made of it: a run that showed a message did not succeed.
     return ergebnis == 0 && konsole.meldungen() ? 1 : ergebnis;

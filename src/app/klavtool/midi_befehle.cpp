@@ -3,6 +3,7 @@
 #include "common/textids.h"
 
 #include "konsole.h"
+#include "ziele.h"
 
 #include "common/pfad.h"
 #include "common/texte.h"
@@ -63,6 +64,10 @@ bool ladeMitStimmen(Konsole& konsole, KVD& dok, const char* datei) {
 // what a piece cannot hold) still leaves the part that was read: it is saved, and the
 // exit status tells of the message.
 int importiere(Konsole& konsole, const Lader& lader, const char* ein, const std::string& aus) {
+    Ziele ziele;
+    ziele.Eingabe(ein);
+    ziele.KvdAusgabe(konsole, aus);
+    if (!ziele.Pruefe(konsole)) return 1;
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
     if (!lader(dok, &konsole, ein)) return 1;
     if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
@@ -79,6 +84,10 @@ int MidiBefehl(Konsole& konsole, int argc, char** argv) {
     std::string aus = mitEndung(argv[2], ".mid");
     std::string typ = "0";
     if (!liesOptionen(argc, argv, aus, &typ) || (typ != "0" && typ != "2")) return fehlerAufruf();
+    Ziele ziele;
+    ziele.Eingabe(argv[2]);
+    ziele.Ausgabe(aus);
+    if (!ziele.Pruefe(konsole)) return 1;
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
     if (!ladeMitStimmen(konsole, dok, argv[2])) return 1;
     AUSGABE a;
@@ -102,9 +111,20 @@ int MusicXmlBefehl(Konsole& konsole, int argc, char** argv) {
     if (argc < 3) return fehlerAufruf();
     std::string aus = mitEndung(argv[2], ".musicxml");
     if (!liesOptionen(argc, argv, aus, nullptr)) return fehlerAufruf();
+    // The first file's name before anything is read, the numbered ones once the
+    // movements are known.
+    Ziele ziele;
+    ziele.Eingabe(argv[2]);
+    ziele.Ausgabe(aus);
+    if (!ziele.Pruefe(konsole)) return 1;
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
     if (!ladeMitStimmen(konsole, dok, argv[2])) return 1;
-    return MusicXML_Export(dok, &konsole, aus) && !konsole.meldungen() ? 0 : 1;
+    for (int s = 1; s < dok.HoleSatzAnzahl(); ++s)
+        ziele.Ausgabe(MusicXMLSatzDatei(aus, s));
+    if (!ziele.Pruefe(konsole)) return 1;
+    const int ok = konsole.ersetzen() ? MusicXML_Export(dok, &konsole, aus)
+                                      : MusicXML_ExportNurNeu(dok, &konsole, aus);
+    return ok && !konsole.meldungen() ? 0 : 1;
 }
 
 int ImportMusicXmlBefehl(Konsole& konsole, int argc, char** argv) {

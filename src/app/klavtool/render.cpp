@@ -1,12 +1,15 @@
 #include "render.h"
 
 #include "konsole.h"
+#include "ziele.h"
 
+#include "common/sicheresschreiben.h"
 #include "editors/graphikeditor.h"
 #include "editors/graphikeditorfenster.h"
 #include "score/kvd.h"
 #include "score/lader.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -97,6 +100,10 @@ const char* lies(int argc, char** argv, Bildauftrag& a) {
 int Zeichne(int argc, char** argv, Konsole& konsole) {
     Bildauftrag a;
     if (const char* fehler = lies(argc, argv, a)) return falsch(fehler);
+    Ziele ziele;
+    ziele.Eingabe(a.datei);
+    ziele.Ausgabe(a.aus);
+    if (!ziele.Pruefe(konsole)) return 1;
     KVD dok(&konsole);
     Lade_KVD2(dok, &konsole, a.datei);
     if (konsole.meldungen()) return 1;
@@ -121,7 +128,14 @@ int Zeichne(int argc, char** argv, Konsole& konsole) {
     ed.anzeige.scrollWhole = a.ganze;
     ed.anzeige.scrollTicks = a.ticks;
     QImage bild = MaleGraphikEditor(ed, static_cast<int>(a.breite), static_cast<int>(a.hoehe));
-    if (!bild.save(QString::fromLocal8Bit(a.aus), "PNG")) {
+    // Beside the target first, as every other output: a failed write keeps the old picture.
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    SichereDatei datei(EchteZieldatei(a.aus));
+    if (!bild.save(&puffer, "PNG") || !datei.Oeffne() ||
+        !datei.Schreibe(png.constData(), static_cast<std::size_t>(png.size())) ||
+        datei.Abschliessen(konsole.ersetzen() ? Ersetzen::Ja : Ersetzen::Nie) != Abschluss::Ok) {
         std::fprintf(stderr, "klavtool render: %s kann nicht geschrieben werden.\n", a.aus);
         return 1;
     }

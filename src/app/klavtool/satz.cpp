@@ -1,6 +1,7 @@
 #include "satz.h"
 
 #include "konsole.h"
+#include "ziele.h"
 
 #include "common/inifile.h"
 #include "common/verzeichnisse.h"
@@ -50,6 +51,15 @@ int KlavtoolTex(int argc, char** argv, Konsole& konsole) {
     a.fileName = basis;
     SetzeAnhaengeModus(a, anhaengen);
     SetzeEinheitlicheGroesse(a, einheitlich);
+    Ziele ziele;
+    ziele.Eingabe(argv[2]);
+    // --append adds to the file that is there; without -o the file is the TeX
+    // directory's working file of the piece, written again at every typesetting.
+    if (anhaengen || basis.empty())
+        ziele.Nebenbei(TexDateiName(a));
+    else
+        ziele.Ausgabe(TexDateiName(a));
+    if (!ziele.Pruefe(konsole)) return 1;
     if (stimmen) {
         a.mode = 0;
         EinzelstimmenErzeugen(&a);
@@ -73,6 +83,16 @@ int KlavtoolTypeset(int argc, char** argv, Konsole& konsole) {
     Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;
     AUSGABE a = ErzeugenAuftragGanzesStueck(dok, &konsole);
+    // The TeX file, and without -o the PDF beside it, are the TeX directory's working
+    // files of the piece, written again at every typesetting.
+    Ziele ziele;
+    ziele.Eingabe(argv[2]);
+    ziele.Nebenbei(TexDateiName(a));
+    if (pdf.empty())
+        ziele.Nebenbei(dok.texBase() + ".pdf");
+    else
+        ziele.Ausgabe(pdf);
+    if (!ziele.Pruefe(konsole)) return 1;
     if (ErzeugeTeX(&a) != 1) return 1;
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
     HoleIniVerzeichnisse(&konsole, v);

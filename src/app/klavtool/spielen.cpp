@@ -1,6 +1,7 @@
 #include "spielen.h"
 
 #include "konsole.h"
+#include "ziele.h"
 
 #include "common/befehlsids.h"
 #include "common/einstellungen.h"
@@ -63,6 +64,10 @@ int SpielBefehl(Konsole& konsole, int argc, char** argv) {
             return fehlerAufruf();
         }
     }
+    Ziele ziele;
+    ziele.Eingabe(argv[2]);
+    if (!wav.empty()) ziele.Ausgabe(wav);
+    if (!ziele.Pruefe(konsole)) return 1;
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
     Lade_KVD2(dok, &konsole, argv[2]);
     if (konsole.meldungen()) return 1;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sys/file.h>
@@ -234,12 +235,18 @@ void SichereDatei::SetzeRechte(mode_t rechte) {
 }
 
 Abschluss SichereDatei::Abschliessen(Ersetzen art) {
-    auto scheitern = [&](Abschluss a) {
-        const int e = errno;
-        verwerfen();
-        errno = e;
-        return a;
-    };
+    const Abschluss a = vorbereiten();
+    return a == Abschluss::Ok && !direkt_ ? einsetzen(art) : a;
+}
+
+Abschluss SichereDatei::scheitern(Abschluss a) {
+    const int e = errno;
+    verwerfen();
+    errno = e;
+    return a;
+}
+
+Abschluss SichereDatei::vorbereiten() {
     if (!datei_ || fehler_) return scheitern(Abschluss::Fehler);
     if (scheitert(DateiSchritt::Spuelen) || std::fflush(datei_) != 0 || std::ferror(datei_))
         return scheitern(Abschluss::Fehler);
@@ -255,6 +262,10 @@ Abschluss SichereDatei::Abschliessen(Ersetzen art) {
         if (::fchmod(fd_, rechte) != 0) return scheitern(Abschluss::Fehler);
     }
     if (scheitert(DateiSchritt::Fsync) || ::fsync(fd_) != 0) return scheitern(Abschluss::Fehler);
+    return Abschluss::Ok;
+}
+
+Abschluss SichereDatei::einsetzen(Ersetzen art) {
     // Renamed while the lock is still held: a closed temporary file is fair game
     // for a cleaner.
     if (art == Ersetzen::Ja) {
@@ -268,6 +279,84 @@ Abschluss SichereDatei::Abschliessen(Ersetzen art) {
     syncVerzeichnis(ziel_);
     verwerfen();
     return Abschluss::Ok;
+}
+
+SichereDatei& SichereDateiGruppe::Neu(std::string ziel) {
+    dateien_.push_back(std::make_unique<SichereDatei>(std::move(ziel)));
+    return *dateien_.back();
+}
+
+Abschluss SichereDateiGruppe::Abschliessen(Ersetzen art) {
+    gescheitert_.clear();
+    for (auto& d : dateien_) {
+        const Abschluss a = d->vorbereiten();
+        if (a != Abschluss::Ok) {
+            gescheitert_ = d->ziel_;
+            return verwerfen(a);
+        }
+    }
+    // What each target held before, kept under a hidden second link until every
+    // target has its new content.
+    struct Eingesetzt {
+        std::string ziel, alt;
+        int sperre;
+        struct stat neu;
+    };
+    std::vector<Eingesetzt> eingesetzt;
+    auto zurueck = [&](Abschluss a) {
+        const int e = errno;
+        for (auto it = eingesetzt.rbegin(); it != eingesetzt.rend(); ++it) {
+            struct stat jetzt {};
+            if (!it->alt.empty())
+                ::rename(it->alt.c_str(), it->ziel.c_str());
+            else if (::lstat(it->ziel.c_str(), &jetzt) == 0 && gleicheDatei(jetzt, it->neu))
+                ::unlink(it->ziel.c_str());
+            if (it->sperre >= 0) ::close(it->sperre);
+        }
+        errno = e;
+        return verwerfen(a);
+    };
+    for (auto& d : dateien_) {
+        if (d->direkt_) continue;
+        Eingesetzt e{d->ziel_, {}, -1, {}};
+        if (::fstat(d->fd_, &e.neu) != 0) return zurueck(Abschluss::Fehler);
+        if (art == Ersetzen::Ja) {
+            // The old file's lock keeps a cleaner from taking the second link for a stale
+            // temporary file. Where links fail, the file cannot come back.
+            e.sperre = ::open(e.ziel.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+            if (e.sperre >= 0) {
+                ::flock(e.sperre, LOCK_EX | LOCK_NB);
+                for (int versuch = 0; versuch < 100 && e.alt.empty(); ++versuch) {
+                    std::string name = tempName(e.ziel);
+                    if (::link(e.ziel.c_str(), name.c_str()) == 0)
+                        e.alt = std::move(name);
+                    else if (errno != EEXIST)
+                        break;
+                }
+            }
+        }
+        const Abschluss a = d->einsetzen(art);
+        if (a != Abschluss::Ok) {
+            gescheitert_ = e.ziel;
+            if (!e.alt.empty()) ::unlink(e.alt.c_str());
+            if (e.sperre >= 0) ::close(e.sperre);
+            return zurueck(a);
+        }
+        eingesetzt.push_back(std::move(e));
+    }
+    for (const Eingesetzt& e : eingesetzt) {
+        if (!e.alt.empty()) ::unlink(e.alt.c_str());
+        if (e.sperre >= 0) ::close(e.sperre);
+    }
+    dateien_.clear();
+    return Abschluss::Ok;
+}
+
+Abschluss SichereDateiGruppe::verwerfen(Abschluss a) {
+    const int e = errno;
+    dateien_.clear();
+    errno = e;
+    return a;
 }
 
 bool SichereKopie(const std::string& original, const std::string& sicherung) {

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace klav {
 
@@ -49,7 +51,12 @@ class SichereDatei {
     Abschluss Abschliessen(Ersetzen art = Ersetzen::Ja);
 
   private:
+    friend class SichereDateiGruppe;
     void verwerfen();
+    Abschluss scheitern(Abschluss a);
+    // Abschliessen in two steps: the content on disk, then the name.
+    Abschluss vorbereiten();
+    Abschluss einsetzen(Ersetzen art);
 
     std::string ziel_;
     std::string temp_;
@@ -65,6 +72,28 @@ class SichereDatei {
 // renameat2 without replacing; where the file system lacks it, a link (which never
 // replaces either) and the removal of the old name.
 Abschluss UmbenenneOhneErsetzen(const std::string& von, const std::string& nach);
+
+// Files that take their names together (the movements of one export): each is written
+// beside its target, and only when all are complete on disk are they put in place. When
+// one cannot be, the targets already replaced get their old content back, so either
+// every target has its new content or none (a file system without hard links cannot
+// give back what a replaced target held). A target that is no regular file is written
+// directly, as by SichereDatei.
+class SichereDateiGruppe {
+  public:
+    // A new member; open and write it as a SichereDatei. The reference stays valid.
+    SichereDatei& Neu(std::string ziel);
+    // Ok when every member is in place; otherwise none is, Gescheitert names the target
+    // that failed, and the temporary files are gone.
+    Abschluss Abschliessen(Ersetzen art = Ersetzen::Ja);
+    const std::string& Gescheitert() const { return gescheitert_; }
+
+  private:
+    Abschluss verwerfen(Abschluss a);
+
+    std::vector<std::unique_ptr<SichereDatei>> dateien_;
+    std::string gescheitert_;
+};
 
 // Makes sicherung hold what original holds, without ever opening an existing file
 // for writing: a second link (or, where links fail, a copy) under a temporary name

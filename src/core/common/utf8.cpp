@@ -6,35 +6,6 @@ namespace klav {
 
 namespace {
 
-// Length of the UTF-8 sequence starting at i, or 0 when it is not well-formed.
-std::size_t sequenzLaenge(const std::string& s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<uint8_t>(s[k]); };
-    uint8_t c = b(i);
-    std::size_t n;
-    uint32_t wert;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) {
-        n = 2;
-        wert = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3;
-        wert = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4;
-        wert = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        wert = (wert << 6) | (b(i + k) & 0x3F);
-    }
-    static const uint32_t kleinster[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (wert < kleinster[n] || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF)) return 0;
-    return n;
-}
-
 // Code page 850, bytes 0x80..0xFF.
 const char16_t cp850[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
@@ -64,9 +35,37 @@ void haengeAn(std::string& out, uint32_t cp) {
 
 } // namespace
 
+Utf8Wert Utf8Zeichen(const std::string& s, std::size_t i) {
+    auto b = [&](std::size_t k) { return static_cast<uint8_t>(s[k]); };
+    const uint8_t c = b(i);
+    std::size_t n;
+    uint32_t wert;
+    if (c < 0x80) return {c, 1};
+    if ((c & 0xE0) == 0xC0) {
+        n = 2;
+        wert = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3;
+        wert = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4;
+        wert = c & 0x07;
+    } else {
+        return {c, 0};
+    }
+    if (i + n > s.size()) return {c, 0};
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return {c, 0};
+        wert = (wert << 6) | (b(i + k) & 0x3F);
+    }
+    static const uint32_t kleinster[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (wert < kleinster[n] || wert > 0x10FFFF || (wert >= 0xD800 && wert <= 0xDFFF)) return {c, 0};
+    return {wert, n};
+}
+
 bool IstUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = sequenzLaenge(text, i);
+        std::size_t n = Utf8Zeichen(text, i).laenge;
         if (n == 0) return false;
         i += n;
     }

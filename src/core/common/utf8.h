@@ -3,9 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace klav {
+
+struct Utf8Wert {
+    uint32_t wert;      // the character; the byte itself when laenge is 0
+    std::size_t laenge; // bytes of the sequence, 0 when it is not well-formed
+};
+// The character that starts at byte i (i < text.size()).
+Utf8Wert Utf8Zeichen(const std::string& text, std::size_t i);
 
 bool IstUtf8(const std::string& text);
 // Length of the longest prefix of at most maxBytes bytes that does not split a character.

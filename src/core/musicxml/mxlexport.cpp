@@ -8,6 +8,7 @@
 #include "musicxml/mxlcontainer.h"
 #include "musicxml/mxlzeichen.h"
 #include "musicxml/nebenher.h"
+#include "musicxml/xmltext.h"
 #include "tools/brueche.h"
 #include "typeset/vorzeichenregel.h"
 
@@ -195,8 +196,10 @@ struct Schreiber : pugi::xml_writer {
 
 class Export {
   public:
-    Export(const KVD& dok, int s) : dok_(dok), s_(s), satz_(*dok.HoleSatz(s)) {
+    Export(const KVD& dok, int s, XmlTexte& texte)
+        : dok_(dok), s_(s), satz_(*dok.HoleSatz(s)), texte_(texte) {
         woerter_ = WortListe(satz_.noteText);
+        reinigeWoerter();
     }
 
     std::string text() {
@@ -304,6 +307,26 @@ class Export {
         einheit_ = TicksProViertel / divisions_;
     }
 
+    // Cleaned once here: the parts are written side by side and only read the words.
+    // What had to be replaced counts only for words that lyrics entries show.
+    void reinigeWoerter() {
+        std::vector<XmlTexte> ersetzt(woerter_.size());
+        bool eines = false;
+        for (std::size_t k = 0; k < woerter_.size(); ++k) {
+            woerter_[k] = ersetzt[k].Text(woerter_[k]);
+            eines = eines || ersetzt[k].Ersetzt();
+        }
+        if (!eines) return;
+        for (const STIMME& st : satz_.stimmen)
+            for (const NOTE& e : st.noten) {
+                if (e.kind() != ArtLiedtext) continue;
+                const std::size_t erstes = e.firstWord();
+                for (std::size_t k = std::max<std::size_t>(erstes, 1);
+                     k < erstes + e.wordCount() && k < woerter_.size(); ++k)
+                    texte_.Dazu(ersetzt[k]);
+            }
+    }
+
     // A lyrics entry stands under the first note of its moment; without one it is a
     // text of its own.
     void findeLiedziele(XStimme& x) {
@@ -324,33 +347,36 @@ class Export {
 
     void kopf(xml_node score) {
         const STUECK& p = dok_.piece;
-        if (!p.title().empty()) kind(kind(score, "work"), "work-title", p.title().c_str());
+        const std::string stueckTitel = texte_.Text(p.title());
+        const std::string satzTitel = texte_.Text(satz_.title());
+        const std::string stueckKomponist = texte_.Text(p.composer());
+        const std::string satzKomponist = texte_.Text(satz_.composer());
+        if (!stueckTitel.empty()) kind(kind(score, "work"), "work-title", stueckTitel.c_str());
         kind(score, "movement-number", s_ + 1);
-        if (!satz_.title().empty()) kind(score, "movement-title", satz_.title().c_str());
+        if (!satzTitel.empty()) kind(score, "movement-title", satzTitel.c_str());
         xml_node id = kind(score, "identification");
-        if (!p.composer().empty()) {
-            kind(id, "creator", p.composer().c_str()).append_attribute("type") = "composer";
+        if (!stueckKomponist.empty()) {
+            kind(id, "creator", stueckKomponist.c_str()).append_attribute("type") = "composer";
         }
         xml_node enc = kind(id, "encoding");
         kind(enc, "software", "Klavaro");
         xml_node su = kind(enc, "supports");
         su.append_attribute("element") = "accidental";
         su.append_attribute("type") = "yes";
-        const std::string titel = satz_.title().empty() ? p.title() : satz_.title();
-        const std::string komponist = satz_.composer().empty() ? p.composer() : satz_.composer();
-        credit(score, "title", titel, "24", "center");
-        credit(score, "composer", komponist, "12", "right");
-        if (satz_.verseText) credit(score, "verses", *satz_.verseText, "10", "left");
+        credit(score, "title", satzTitel.empty() ? stueckTitel : satzTitel, "24", "center");
+        credit(score, "composer", satzKomponist.empty() ? stueckKomponist : satzKomponist, "12",
+               "right");
+        if (satz_.verseText) credit(score, "verses", texte_.Text(*satz_.verseText), "10", "left");
         xml_node liste = kind(score, "part-list");
         const KANAL_EINST kanaele = dok_.EffektiveKanaele(s_);
         for (const XTeil& t : teile_) {
             xml_node sp = kind(liste, "score-part");
             sp.append_attribute("id") = t.id.c_str();
-            kind(sp, "part-name", t.stimmen.front().st->name().c_str());
+            kind(sp, "part-name", texte_.Text(t.stimmen.front().st->name()).c_str());
             for (const XStimme& x : t.stimmen) {
                 xml_node si = kind(sp, "score-instrument");
                 si.append_attribute("id") = instrument(t, x).c_str();
-                kind(si, "instrument-name", x.st->name().c_str());
+                kind(si, "instrument-name", texte_.Text(x.st->name()).c_str());
             }
             for (const XStimme& x : t.stimmen) {
                 xml_node mi = kind(sp, "midi-instrument");
@@ -820,6 +846,7 @@ class Export {
     const KVD& dok_;
     int s_;
     const SATZ& satz_;
+    XmlTexte& texte_;
     std::vector<std::string> woerter_;
     std::vector<XTeil> teile_;
     std::set<long> grenzen_;
@@ -841,9 +868,12 @@ bool endetAufMXL(const std::string& file) {
 
 } // namespace
 
-std::string MusicXMLText(const KVD& dok, int s) {
+std::string MusicXMLText(const KVD& dok, int s, XmlTexte* ersetzt) {
     if (!dok.HoleSatz(s)) return {};
-    return Export(dok, s).text();
+    XmlTexte texte;
+    std::string xml = Export(dok, s, texte).text();
+    if (ersetzt) ersetzt->Dazu(texte);
+    return xml;
 }
 
 std::string MusicXMLSatzDatei(const std::string& file, int s) {
@@ -854,26 +884,45 @@ std::string MusicXMLSatzDatei(const std::string& file, int s) {
     return basis + "-" + std::to_string(s + 1) + ext;
 }
 
-int MusicXML_Export(const KVD& dok, Oberflaeche* ui, const std::string& file) {
+namespace {
+
+int exportiere(const KVD& dok, Oberflaeche* ui, const std::string& file, Ersetzen art) {
     const bool mxl = endetAufMXL(file);
+    const auto fehler = [ui] {
+        Melde(ui, txt::MusicXmlSchreibFehler, Symbol::Fehler, Knoepfe::Ok);
+        return 0;
+    };
+    XmlTexte ersetzt;
+    SichereDateiGruppe gruppe;
     for (int s = 0; s < dok.HoleSatzAnzahl(); ++s) {
-        const std::string xml = MusicXMLText(dok, s);
+        // Each movement goes to disk at once: only one text is in memory at a time.
+        const std::string xml = MusicXMLText(dok, s, &ersetzt);
         std::vector<uint8_t> archiv;
-        if (mxl && !PackeMXL(xml, archiv)) {
-            Melde(ui, txt::MusicXmlSchreibFehler, Symbol::Fehler, Knoepfe::Ok);
-            return 0;
-        }
-        SichereDatei datei(EchteZieldatei(MusicXMLSatzDatei(file, s)));
-        const bool ok = datei.Oeffne() &&
-                        (mxl ? datei.Schreibe(archiv.data(), archiv.size())
-                             : datei.Schreibe(xml.data(), xml.size())) &&
-                        datei.Abschliessen() == Abschluss::Ok;
-        if (!ok) {
-            Melde(ui, txt::MusicXmlSchreibFehler, Symbol::Fehler, Knoepfe::Ok);
-            return 0;
-        }
+        if (mxl && !PackeMXL(xml, archiv)) return fehler();
+        SichereDatei& datei = gruppe.Neu(EchteZieldatei(MusicXMLSatzDatei(file, s)));
+        const bool ok = datei.Oeffne() && (mxl ? datei.Schreibe(archiv.data(), archiv.size())
+                                               : datei.Schreibe(xml.data(), xml.size()));
+        if (!ok) return fehler();
     }
+    const Abschluss a = gruppe.Abschliessen(art);
+    if (a == Abschluss::Existiert) {
+        Melde(ui, txt::DateiEntstanden, Symbol::Fehler, Knoepfe::Ok, gruppe.Gescheitert());
+        return 0;
+    }
+    if (a != Abschluss::Ok) return fehler();
+    if (ersetzt.Ersetzt())
+        Melde(ui, txt::MusicXmlZeichenErsetzt, Symbol::Warnung, Knoepfe::Ok, ersetzt.Namen());
     return 1;
+}
+
+} // namespace
+
+int MusicXML_Export(const KVD& dok, Oberflaeche* ui, const std::string& file) {
+    return exportiere(dok, ui, file, Ersetzen::Ja);
+}
+
+int MusicXML_ExportNurNeu(const KVD& dok, Oberflaeche* ui, const std::string& file) {
+    return exportiere(dok, ui, file, Ersetzen::Nie);
 }
 
 std::unique_ptr<KVD> ExportBild(const KVD& dok) {

@@ -127,6 +127,10 @@ template <class F> void KVD::melde(F&& f) {
         if (std::find(beobachter_.begin(), beobachter_.end(), b) != beobachter_.end()) f(*b);
 }
 
+// The backup a save with sicherungsKopie makes of file: its name with ".BAK" for the
+// extension.
+std::string SicherungsDatei(const std::string& file);
+
 // The movement block, voice block and entries of the new voice defaults.
 void InitialisiereStimme(STIMME& stimme, const SATZ& satz);
 void InitialisiereSatz(SATZ& satz, const STUECK& stueck);

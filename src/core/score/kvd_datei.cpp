@@ -188,6 +188,12 @@ bool KVD::schreibeBild(SichereDatei& w) {
     return w.Fehlerfrei();
 }
 
+std::string SicherungsDatei(const std::string& file) {
+    std::string sicherung = file;
+    Trenne_Extension(sicherung, nullptr);
+    return sicherung + ".BAK";
+}
+
 int KVD::Sichern(bool sicherungsKopie) {
     return sichere(true, sicherungsKopie);
 }
@@ -201,10 +207,7 @@ int KVD::sichere(bool ersetzen, bool sicherungsKopie) {
     // A name that must be new has nothing to back up. Without the backup of an
     // existing file the save does not go on: the previous version would be lost.
     if (ersetzen && sicherungsKopie) {
-        std::string sicherung = fileName_;
-        Trenne_Extension(sicherung, nullptr);
-        sicherung += ".BAK";
-        if (!SichereKopie(ziel, sicherung) && errno != ENOENT) return fehler();
+        if (!SichereKopie(ziel, SicherungsDatei(fileName_)) && errno != ENOENT) return fehler();
     }
 
     // The new content replaces the old file only when it is completely on disk.
