@@ -504,6 +504,10 @@ void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff) {
         uint32_t i;
     };
     std::vector<Ereignis> e;
+    std::size_t gesamt = 0;
+    for (uint8_t v : plan.staffs[static_cast<std::size_t>(staff)].stimmen)
+        gesamt += satz.stimmen[v].noten.size();
+    e.reserve(gesamt);
     for (uint8_t v : plan.staffs[static_cast<std::size_t>(staff)].stimmen) {
         const std::vector<NOTE>& n = satz.stimmen[v].noten;
         StimmenPlan& p = plan.stimmen[v];
