@@ -36,7 +36,7 @@ const SatzPlan* PlanSpeicher::Plan(int s) {
         if (!st.stimmeAlt[v] && st.plan.stimmen[v].beginn.size() == satz->stimmen[v].noten.size())
             continue;
         const int staff = st.plan.stimmen[v].staff;
-        st.plan.stimmen[v] = PlaneStimme(satz->stimmen[v].noten);
+        PlaneStimme(satz->stimmen[v].noten, st.plan.stimmen[v]);
         st.plan.stimmen[v].staff = staff;
         if (staff >= 0) staffAlt[static_cast<std::size_t>(staff)] = 1;
         st.stimmeAlt[v] = 0;

@@ -2,33 +2,6 @@
 
 namespace klav {
 
-namespace {
-
-// A whole note divided by every denominator of a 9-bit field, 0 where it does not
-// divide: the plan's hot path multiplies instead of dividing.
-struct Teiler {
-    Zeit teil[1024] = {};
-    Teiler() {
-        for (Zeit d = 1; d < 1024; ++d)
-            teil[d] = ZeitProGanze % d == 0 ? ZeitProGanze / d : 0;
-    }
-};
-const Teiler& Teile() {
-    static const Teiler t;
-    return t;
-}
-
-} // namespace
-
-ZeitWert BruchZeit(unsigned num, unsigned den) {
-    if (den == 0) return {0, true};
-    if (den < 1024) {
-        if (const Zeit teil = Teile().teil[den]) return {static_cast<Zeit>(num) * teil, true};
-    }
-    const Zeit n = static_cast<Zeit>(num) * ZeitProGanze;
-    return {n / den, n % den == 0};
-}
-
 ZeitWert NotenZeit(const NOTE& n) {
     if (!n.istNoteOderPause() || n.duration() == 0) return {0, true};
     const unsigned d = n.duration();

@@ -22,7 +22,27 @@ struct ZeitWert {
     Zeit t = 0;
     bool genau = true;
 };
-ZeitWert BruchZeit(unsigned num, unsigned den);
+
+// A whole note divided by every denominator of a 9-bit field, 0 where it does not
+// divide: the walks multiply instead of dividing.
+struct ZeitTeiler {
+    Zeit teil[1024] = {};
+};
+constexpr ZeitTeiler MacheZeitTeiler() {
+    ZeitTeiler t;
+    for (Zeit d = 1; d < 1024; ++d)
+        t.teil[d] = ZeitProGanze % d == 0 ? ZeitProGanze / d : 0;
+    return t;
+}
+inline constexpr ZeitTeiler ZeitTeile = MacheZeitTeiler();
+
+inline ZeitWert BruchZeit(unsigned num, unsigned den) {
+    if (den == 0) return {0, true};
+    if (den < 1024 && ZeitTeile.teil[den] != 0)
+        return {static_cast<Zeit>(num) * ZeitTeile.teil[den], true};
+    const Zeit n = static_cast<Zeit>(num) * ZeitProGanze;
+    return {n / den, n % den == 0};
+}
 
 inline ZeitWert OffsetZeit(const NOTE& n) {
     return BruchZeit(n.offsetNum(), n.offsetDen());

@@ -87,11 +87,6 @@ template <class T> const T* StandBei(const std::vector<T>& v, Zeit t) {
     return it == v.begin() ? &v.front() : &*(it - 1);
 }
 
-bool GleicheHoehe(const NOTE& a, const NOTE& b) {
-    return a.istTon() && b.kind() == a.kind() && b.octave() == a.octave() &&
-           b.accidental() == a.accidental();
-}
-
 unsigned BalkenStufe(unsigned d) {
     switch (d) {
     case 8:
@@ -113,29 +108,41 @@ unsigned BalkenStufe(unsigned d) {
     }
 }
 
-bool PunktiertesPaar(const NOTE& punktiert, const NOTE& x) {
-    return punktiert.dots() == 1 && x.dots() == 0 && x.duration() == 2 * punktiert.duration();
-}
+// The fields of an entry the walks read, decoded once.
+struct Kurz {
+    uint8_t art = 0;
+    uint8_t dauer = 0; // duration, bar type, meter numerator: bits 22..29
+    uint8_t punkte = 0;
+    uint8_t bogen = KeinBogen;
+    uint16_t hoehe = 0; // step, octave and accidental of a tone
+    bool ton() const { return art <= ArtH; }
+    bool noteOderPause() const { return art <= ArtPause; }
+};
 
 struct Planer {
     const std::vector<NOTE>& n;
     StimmenPlan& p;
     const uint32_t anzahl;
+    std::vector<Kurz> k;
+    std::vector<uint32_t> anfaenge; // the first note or rest of each moment that has one
+    std::vector<uint32_t> markiert; // tones that begin or end a slur
+    std::vector<uint32_t> striche;
+    std::vector<uint32_t> texte;
 
     Planer(const std::vector<NOTE>& noten, StimmenPlan& plan)
         : n(noten), p(plan), anzahl(static_cast<uint32_t>(noten.size())) {}
 
     // The end of the moment that starts at entry i (one past its last entry).
     uint32_t momentEnde(uint32_t i) const {
-        uint32_t k = i + 1;
-        while (k < anzahl && p.moment[k] == p.moment[i])
-            ++k;
-        return k;
+        uint32_t e = i + 1;
+        while (e < anzahl && p.moment[e] == p.moment[i])
+            ++e;
+        return e;
     }
 
-    // The first note or rest of the moment at or after entry i, or anzahl.
+    // The first note or rest at or after entry i, or anzahl.
     uint32_t ersteNoteAb(uint32_t i) const {
-        while (i < anzahl && !n[i].istNoteOderPause())
+        while (i < anzahl && !k[i].noteOderPause())
             ++i;
         return i;
     }
@@ -144,18 +151,46 @@ struct Planer {
         p.beginn.resize(anzahl);
         p.laenge.resize(anzahl);
         p.moment.resize(anzahl);
+        k.resize(anzahl);
         Zeit t = 0;
+        uint32_t letzterAnfang = anzahl;
         for (uint32_t i = 0; i < anzahl; ++i) {
             const NOTE& e = n[i];
-            const ZeitWert o = OffsetZeit(e);
-            const ZeitWert l = NotenZeit(e);
-            p.ungenau += (o.genau ? 0 : 1) + (l.genau ? 0 : 1);
+            const uint64_t w = e.wert();
+            Kurz& x = k[i];
+            x.art = static_cast<uint8_t>((w >> 18) & 15);
+            x.dauer = static_cast<uint8_t>((w >> 22) & 255);
+            const ZeitWert o =
+                BruchZeit(static_cast<unsigned>(w & 511), static_cast<unsigned>((w >> 9) & 511));
             t += o.t;
             p.beginn[i] = t;
-            p.laenge[i] = l.t;
             p.moment[i] = i > 0 && o.t == 0 ? p.moment[i - 1] : i;
-            p.ende = std::max(p.ende, t + l.t);
-            switch (e.kind()) {
+            p.ungenau += o.genau ? 0 : 1;
+            Zeit l = 0;
+            if (x.noteOderPause()) {
+                x.punkte = static_cast<uint8_t>((w >> 47) & 3);
+                x.bogen = static_cast<uint8_t>((w >> 45) & 3);
+                x.hoehe =
+                    static_cast<uint16_t>(x.art | ((w >> 50) & 15) << 3 | ((w >> 30) & 7) << 7);
+                if (x.dauer != 0) {
+                    const unsigned d = x.dauer;
+                    const ZeitWert z = x.punkte == 0   ? BruchZeit(1, d)
+                                       : x.punkte == 1 ? BruchZeit(3, 2 * d)
+                                                       : BruchZeit(7, 4 * d);
+                    l = z.t;
+                    p.ungenau += z.genau ? 0 : 1;
+                }
+                if (p.moment[i] != letzterAnfang &&
+                    (anfaenge.empty() || p.moment[anfaenge.back()] != p.moment[i])) {
+                    anfaenge.push_back(i);
+                    letzterAnfang = p.moment[i];
+                }
+                if (x.ton() && (x.bogen == BogenAnfang || x.bogen == BogenEnde))
+                    markiert.push_back(i);
+            }
+            p.laenge[i] = l;
+            p.ende = std::max(p.ende, t + l);
+            switch (x.art) {
             case ArtSchluessel: {
                 Schluesselstand s;
                 s.zeit = t, s.eintrag = i, s.typ = e.clefType(), s.oktave = e.clefOctave();
@@ -174,12 +209,18 @@ struct Planer {
                 p.taktarten.push_back(s);
                 break;
             }
+            case ArtTaktstrich:
+                striche.push_back(i);
+                break;
             case ArtTempo: {
                 Tempostand s;
                 s.zeit = t, s.eintrag = i, s.bpm = e.tempoBpm(), s.einheit = e.tempoUnit();
                 p.tempi.push_back(s);
                 break;
             }
+            case ArtLiedtext:
+                texte.push_back(i);
+                break;
             default:
                 break;
             }
@@ -194,28 +235,32 @@ struct Planer {
 
     // Bars between the lines that end one; lines at one moment are one line.
     void takte() {
-        p.takt.assign(anzahl, 0);
+        p.takt.resize(anzahl);
         Takt offen;
-        for (uint32_t i = 0; i < anzahl; ++i) {
-            p.takt[i] = static_cast<int32_t>(p.takte.size());
-            if (n[i].kind() != ArtTaktstrich) continue;
-            const StrichKlasse k = KlassifiziereStrich(n[i].barType());
-            if (k.volta) offen.volta = k.volta;
-            if (!k.endetTakt) continue;
+        uint32_t gefuellt = 0; // entries up to here have their bar
+        const auto bis = [&](uint32_t ende, int32_t takt) {
+            std::fill(p.takt.begin() + gefuellt, p.takt.begin() + ende, takt);
+            gefuellt = ende;
+        };
+        for (uint32_t i : striche) {
+            const StrichKlasse kl = KlassifiziereStrich(k[i].dauer);
+            if (kl.volta) offen.volta = kl.volta;
+            if (!kl.endetTakt) continue;
             if (p.beginn[i] > offen.beginn) {
+                bis(i + 1, static_cast<int32_t>(p.takte.size()));
                 offen.laenge = p.beginn[i] - offen.beginn;
                 offen.ende = i;
-                offen.schluss = k;
+                offen.schluss = kl;
                 p.takte.push_back(offen);
                 offen = Takt{};
                 offen.beginn = p.beginn[i];
                 offen.erster = i + 1;
-                offen.anfang = k;
+                offen.anfang = kl;
             } else {
-                verbinde(offen.anfang, k);
+                verbinde(offen.anfang, kl);
                 if (!p.takte.empty()) {
-                    verbinde(p.takte.back().schluss, k);
-                    p.takt[i] = static_cast<int32_t>(p.takte.size() - 1);
+                    verbinde(p.takte.back().schluss, kl);
+                    bis(i + 1, static_cast<int32_t>(p.takte.size() - 1));
                 }
                 offen.erster = i + 1;
             }
@@ -224,14 +269,12 @@ struct Planer {
             offen.laenge = p.ende - offen.beginn;
             offen.ende = anzahl;
             p.takte.push_back(offen);
-        } else if (!p.takte.empty()) {
-            // Entries after the last line belong to the last bar.
-            for (uint32_t i = p.takte.back().ende; i < anzahl; ++i)
-                p.takt[i] = static_cast<int32_t>(p.takte.size() - 1);
         }
+        // Entries after the last line belong to the last bar.
+        bis(anzahl, p.takte.empty() ? 0 : static_cast<int32_t>(p.takte.size() - 1));
         // Numbers: a first bar shorter than its meter is bar 0; a bar a double bar or
         // a repeat line divided is numbered once.
-        Zeit gefuellt = 0;
+        Zeit voll = 0;
         for (std::size_t m = 0; m < p.takte.size(); ++m) {
             Takt& t = p.takte[m];
             t.taktart = p.TaktartBei(t.beginn);
@@ -239,20 +282,20 @@ struct Planer {
             if (m == 0) {
                 t.auftakt = t.laenge < t.soll && p.takte.size() > 1;
                 t.nummer = t.auftakt ? 0 : 1;
-                gefuellt = t.laenge;
+                voll = t.laenge;
                 continue;
             }
             const Takt& v = p.takte[m - 1];
             const bool geteilt = v.schluss.wiederholungAnfang || v.schluss.wiederholungEnde ||
-                                 (v.ende < anzahl && n[v.ende].barType() == 2);
-            if (!v.auftakt && geteilt && gefuellt < v.soll && v.taktart == t.taktart &&
-                gefuellt + t.laenge <= t.soll) {
+                                 (v.ende < anzahl && k[v.ende].dauer == 2);
+            if (!v.auftakt && geteilt && voll < v.soll && v.taktart == t.taktart &&
+                voll + t.laenge <= t.soll) {
                 t.nummer = v.nummer;
                 t.fortsetzung = true;
-                gefuellt += t.laenge;
+                voll += t.laenge;
             } else {
                 t.nummer = v.nummer + 1;
-                gefuellt = t.laenge;
+                voll = t.laenge;
             }
         }
     }
@@ -263,31 +306,32 @@ struct Planer {
         p.gebundenNach.assign(anzahl, KeinEintrag);
         p.gebundenVon.assign(anzahl, KeinEintrag);
         p.kette.assign(anzahl, KeinEintrag);
-        std::vector<uint8_t> sackgasse(anzahl, 0);
+        std::vector<uint8_t> sackgasse;
         std::vector<uint32_t> glieder;
-        for (uint32_t i = 0; i < anzahl; ++i) {
-            if (!n[i].istTon() || n[i].slur() != BogenAnfang || p.gebundenVon[i] != KeinEintrag)
-                continue;
+        for (uint32_t i : markiert) {
+            if (k[i].bogen != BogenAnfang || p.gebundenVon[i] != KeinEintrag) continue;
             glieder.assign(1, i);
             bool ende = false;
             for (;;) {
-                const uint32_t k = ersteNoteAb(momentEnde(glieder.back()));
-                if (k >= anzahl) break;
+                const uint32_t a = ersteNoteAb(momentEnde(glieder.back()));
+                if (a >= anzahl) break;
                 uint32_t treffer = anzahl;
-                for (uint32_t j = k; j < anzahl && p.moment[j] == p.moment[k]; ++j)
-                    if (GleicheHoehe(n[i], n[j]) && n[j].slur() != BogenAnfang &&
-                        n[j].slur() <= BogenEnde && p.gebundenVon[j] == KeinEintrag) {
+                for (uint32_t j = a; j < anzahl && p.moment[j] == p.moment[a]; ++j)
+                    if (k[j].ton() && k[j].hoehe == k[i].hoehe && k[j].bogen != BogenAnfang &&
+                        k[j].bogen <= BogenEnde && p.gebundenVon[j] == KeinEintrag) {
                         treffer = j;
                         break;
                     }
-                if (treffer == anzahl || sackgasse[treffer]) break;
+                if (treffer == anzahl || (!sackgasse.empty() && sackgasse[treffer])) break;
                 glieder.push_back(treffer);
-                if (n[treffer].slur() == BogenEnde) {
+                if (k[treffer].bogen == BogenEnde) {
                     ende = true;
                     break;
                 }
             }
             if (!ende) {
+                // A walk that found no end finds none from its notes either.
+                if (glieder.size() > 1 && sackgasse.empty()) sackgasse.assign(anzahl, 0);
                 for (std::size_t g = 1; g < glieder.size(); ++g)
                     sackgasse[glieder[g]] = 1;
                 continue;
@@ -312,11 +356,11 @@ struct Planer {
     void boegen() {
         p.bogen.assign(anzahl, KeinEintrag);
         int32_t offen = KeinEintrag;
-        for (uint32_t i = 0; i < anzahl; ++i) {
-            if (!n[i].istTon() || p.kette[i] != KeinEintrag) continue;
-            if (n[i].slur() == BogenAnfang && offen == KeinEintrag) {
+        for (uint32_t i : markiert) {
+            if (p.kette[i] != KeinEintrag) continue;
+            if (k[i].bogen == BogenAnfang && offen == KeinEintrag) {
                 offen = static_cast<int32_t>(i);
-            } else if (n[i].slur() == BogenEnde && offen != KeinEintrag) {
+            } else if (k[i].bogen == BogenEnde && offen != KeinEintrag) {
                 const int32_t nr = static_cast<int32_t>(p.boegen.size());
                 p.boegen.push_back({static_cast<uint32_t>(offen), i});
                 p.bogen[static_cast<std::size_t>(offen)] = nr;
@@ -324,6 +368,10 @@ struct Planer {
                 offen = KeinEintrag;
             }
         }
+    }
+
+    bool punktiertesPaar(uint32_t punktiert, uint32_t x) const {
+        return k[punktiert].punkte == 1 && k[x].punkte == 0 && k[x].dauer == 2 * k[punktiert].dauer;
     }
 
     // Beams over the moments of one value (or a dotted pair) inside one window of
@@ -346,11 +394,11 @@ struct Planer {
             }
             triolenOffen = false;
         };
-        for (uint32_t i = ersteNoteAb(0); i < anzahl;) {
-            const uint32_t weiter = ersteNoteAb(momentEnde(i));
-            const NOTE& e = n[i];
-            const unsigned d = e.duration();
-            // Triplets.
+        for (std::size_t a = 0; a < anfaenge.size(); ++a) {
+            const uint32_t i = anfaenge[a];
+            const uint32_t weiter = a + 1 < anfaenge.size() ? anfaenge[a + 1] : anzahl;
+            const Kurz& e = k[i];
+            const unsigned d = e.dauer;
             if (d != 0 && d % 3 == 0) {
                 if (!triolenOffen) {
                     triolenOffen = true;
@@ -364,46 +412,41 @@ struct Planer {
             } else {
                 schliesseTriole(false);
             }
-            // Beams.
-            const Takt* t =
-                p.takte.empty() ? nullptr : &p.takte[static_cast<std::size_t>(p.takt[i])];
-            if (!balkenOffen && e.istTon() && BalkenStufe(d) > 0 && t) {
+            if (p.takte.empty()) continue;
+            if (!balkenOffen && e.ton() && BalkenStufe(d) > 0) {
                 balkenOffen = true;
                 balken = {i, i};
                 glieder = 1;
             }
-            if (balkenOffen) {
-                bool mit = weiter < anzahl && n[weiter].istTon() && t &&
-                           p.takt[weiter] == p.takt[i] &&
-                           (n[weiter].duration() == d || PunktiertesPaar(e, n[weiter]) ||
-                            PunktiertesPaar(n[weiter], e));
-                if (mit) {
-                    const Zeit f = std::max<Zeit>(
-                        1, std::min(BalkenFenster(t->taktart, d),
-                                    BalkenFenster(t->taktart, n[weiter].duration())));
-                    mit = (p.beginn[weiter] - t->beginn) / f == (p.beginn[i] - t->beginn) / f;
-                }
-                if (mit) {
-                    balken.letzter = weiter;
-                    ++glieder;
-                } else {
-                    schliesseBalken();
-                }
+            if (!balkenOffen) continue;
+            bool mit =
+                weiter < anzahl && k[weiter].ton() && p.takt[weiter] == p.takt[i] &&
+                (k[weiter].dauer == d || punktiertesPaar(i, weiter) || punktiertesPaar(weiter, i));
+            if (mit) {
+                const Takt& t = p.takte[static_cast<std::size_t>(p.takt[i])];
+                const Zeit f =
+                    std::max<Zeit>(1, std::min(BalkenFenster(t.taktart, d),
+                                               BalkenFenster(t.taktart, k[weiter].dauer)));
+                mit = (p.beginn[weiter] - t.beginn) / f == (p.beginn[i] - t.beginn) / f;
             }
-            i = weiter;
+            if (mit) {
+                balken.letzter = weiter;
+                ++glieder;
+            } else {
+                schliesseBalken();
+            }
         }
         schliesseBalken();
         schliesseTriole(false);
     }
 
     void lieder() {
-        for (uint32_t i = 0; i < anzahl; ++i) {
-            if (n[i].kind() != ArtLiedtext) continue;
+        for (uint32_t i : texte) {
             Liedanker a;
             a.eintrag = i;
             a.zeit = p.beginn[i];
             for (uint32_t j = p.moment[i]; j < anzahl && p.moment[j] == p.moment[i]; ++j)
-                if (n[j].istTon()) {
+                if (k[j].ton()) {
                     a.note = static_cast<int32_t>(j);
                     break;
                 }
@@ -451,8 +494,24 @@ const std::vector<Takt>& SatzPlan::takte() const {
     return stimmen.empty() ? keine : stimmen.front().takte;
 }
 
-StimmenPlan PlaneStimme(const std::vector<NOTE>& noten) {
-    StimmenPlan p;
+void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
+    // Emptied, not replaced: planning again after an edit keeps the arrays' memory.
+    p.beginn.clear();
+    p.laenge.clear();
+    p.moment.clear();
+    p.takt.clear();
+    p.takte.clear();
+    p.ketten.clear();
+    p.boegen.clear();
+    p.balken.clear();
+    p.triolen.clear();
+    p.lieder.clear();
+    p.schluessel.clear();
+    p.tonarten.clear();
+    p.taktarten.clear();
+    p.tempi.clear();
+    p.ende = 0;
+    p.ungenau = 0;
     Planer pl(noten, p);
     pl.zeiten();
     pl.takte();
@@ -461,6 +520,11 @@ StimmenPlan PlaneStimme(const std::vector<NOTE>& noten) {
     pl.gruppen();
     pl.lieder();
     p.vorzeichen.assign(noten.size(), 0);
+}
+
+StimmenPlan PlaneStimme(const std::vector<NOTE>& noten) {
+    StimmenPlan p;
+    PlaneStimme(noten, p);
     return p;
 }
 
@@ -499,45 +563,52 @@ void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff) {
     // notes of one moment, the voices in their order.
     struct Ereignis {
         Zeit zeit;
-        int rang;
-        uint8_t stimme;
         uint32_t i;
+        uint8_t rang;
+        uint8_t stimme;
     };
-    std::vector<Ereignis> e;
+    // One buffer per thread: a staff's events are as many as its entries.
+    thread_local std::vector<Ereignis> e;
+    e.clear();
     std::size_t gesamt = 0;
     for (uint8_t v : plan.staffs[static_cast<std::size_t>(staff)].stimmen)
         gesamt += satz.stimmen[v].noten.size();
-    e.reserve(gesamt);
+    e.resize(gesamt);
+    std::size_t anzahl = 0;
     for (uint8_t v : plan.staffs[static_cast<std::size_t>(staff)].stimmen) {
         const std::vector<NOTE>& n = satz.stimmen[v].noten;
         StimmenPlan& p = plan.stimmen[v];
         p.vorzeichen.assign(n.size(), 0);
-        const std::size_t von = e.size();
+        const std::size_t von = anzahl;
         for (uint32_t i = 0; i < n.size(); ++i) {
-            if (EndetTakt(n[i]))
-                e.push_back({p.beginn[i], 0, v, i});
-            else if (n[i].kind() == ArtTonart)
-                e.push_back({p.beginn[i], 1, v, i});
-            else if (n[i].istTon())
-                e.push_back({p.beginn[i], 2, v, i});
+            const NOTE& x = n[i];
+            const unsigned art = x.kind();
+            if (art <= ArtH)
+                e[anzahl++] = {p.beginn[i], i, 2, v};
+            else if (art == ArtTonart)
+                e[anzahl++] = {p.beginn[i], i, 1, v};
+            else if (art == ArtTaktstrich && KlassifiziereStrich(x.barType()).endetTakt)
+                e[anzahl++] = {p.beginn[i], i, 0, v};
         }
         // Within a voice only the entries of one moment can be out of order.
         const auto vor = [](const Ereignis& a, const Ereignis& b) {
             return a.zeit != b.zeit ? a.zeit < b.zeit : a.rang < b.rang;
         };
-        for (std::size_t a = von; a < e.size();) {
+        for (std::size_t a = von; a < anzahl;) {
             std::size_t b = a + 1;
-            while (b < e.size() && e[b].zeit == e[a].zeit)
+            while (b < anzahl && e[b].zeit == e[a].zeit)
                 ++b;
-            if (b - a > 1)
-                std::stable_sort(e.begin() + static_cast<std::ptrdiff_t>(a),
-                                 e.begin() + static_cast<std::ptrdiff_t>(b), vor);
+            // Insertion keeps the order of equals, without stable_sort's buffer.
+            for (std::size_t k = a + 1; k < b; ++k)
+                for (std::size_t j = k; j > a && vor(e[j], e[j - 1]); --j)
+                    std::swap(e[j], e[j - 1]);
             a = b;
         }
         if (von > 0)
-            std::inplace_merge(e.begin(), e.begin() + static_cast<std::ptrdiff_t>(von), e.end(),
-                               vor);
+            std::inplace_merge(e.begin(), e.begin() + static_cast<std::ptrdiff_t>(von),
+                               e.begin() + static_cast<std::ptrdiff_t>(anzahl), vor);
     }
+    e.resize(anzahl);
     constexpr int Positionen = 16 * 7;
     std::array<int, 7> tonart{};
     std::array<int, Positionen> imTakt, vorher;

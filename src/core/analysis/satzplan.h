@@ -185,6 +185,8 @@ SatzPlan PlaneSatz(const SATZ& satz, const SYSTEME& systeme);
 // The parts of the plan, for re-planning after an edit: the voice on its own, then
 // the staves and the accidentals of one staff over its voices.
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten);
+// The same into p, whose arrays are reused.
+void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p);
 void OrdneStaffs(SatzPlan& plan, const SATZ& satz);
 void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff);
 
