@@ -494,8 +494,10 @@ const std::vector<Takt>& SatzPlan::takte() const {
     return stimmen.empty() ? keine : stimmen.front().takte;
 }
 
-void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
-    // Emptied, not replaced: planning again after an edit keeps the arrays' memory.
+namespace {
+
+// Emptied, not replaced: planning again after an edit keeps the arrays' memory.
+void Leere(StimmenPlan& p) {
     p.beginn.clear();
     p.laenge.clear();
     p.moment.clear();
@@ -512,6 +514,12 @@ void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
     p.tempi.clear();
     p.ende = 0;
     p.ungenau = 0;
+}
+
+} // namespace
+
+void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
+    Leere(p);
     Planer pl(noten, p);
     pl.zeiten();
     pl.takte();
@@ -520,6 +528,13 @@ void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
     pl.gruppen();
     pl.lieder();
     p.vorzeichen.assign(noten.size(), 0);
+}
+
+void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
+    Leere(p);
+    Planer pl(noten, p);
+    pl.zeiten();
+    pl.bindungen();
 }
 
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten) {
