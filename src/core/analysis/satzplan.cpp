@@ -185,8 +185,10 @@ struct Planer {
                     anfaenge.push_back(i);
                     letzterAnfang = p.moment[i];
                 }
-                if (x.ton() && (x.bogen == BogenAnfang || x.bogen == BogenEnde))
-                    markiert.push_back(i);
+                if (x.bogen == BogenAnfang || x.bogen == BogenEnde) {
+                    p.bogenmarken.push_back(i);
+                    if (x.ton()) markiert.push_back(i);
+                }
             }
             p.laenge[i] = l;
             p.ende = std::max(p.ende, t + l);
@@ -512,6 +514,7 @@ void Leere(StimmenPlan& p) {
     p.tonarten.clear();
     p.taktarten.clear();
     p.tempi.clear();
+    p.bogenmarken.clear();
     p.ende = 0;
     p.ungenau = 0;
 }

@@ -71,22 +71,22 @@ struct Takt {
     uint8_t volta = 0;            // the ending it begins
 };
 
-struct Aenderung {
+struct Wechselpunkt {
     Zeit zeit = 0;
     uint32_t eintrag = 0;
 };
-struct Schluesselstand : Aenderung {
+struct Schluesselstand : Wechselpunkt {
     unsigned typ = 0;
     int oktave = 0;
 };
-struct Tonartstand : Aenderung {
+struct Tonartstand : Wechselpunkt {
     int vorzeichen = 0;
     unsigned modus = 0;
 };
-struct Taktartstand : Aenderung {
+struct Taktartstand : Wechselpunkt {
     Taktart taktart;
 };
-struct Tempostand : Aenderung {
+struct Tempostand : Wechselpunkt {
     unsigned bpm = 120;
     unsigned einheit = 4;
 };
@@ -143,6 +143,8 @@ struct StimmenPlan {
     std::vector<Tonartstand> tonarten;
     std::vector<Taktartstand> taktarten;
     std::vector<Tempostand> tempi;
+    // Notes and rests whose slur field begins or ends a slur, as written.
+    std::vector<uint32_t> bogenmarken;
 
     Zeit ende = 0; // where the last note or rest ends (or the last onset)
     // Entries with a damaged time (a denominator the time base does not hold).
