@@ -37,18 +37,8 @@ Bruch TicksAlsBruch(long t) {
     return b;
 }
 
-// A time as an offset: on the score's 384 ticks as imRaster writes ticks; a time
-// between them (/256, a double-dotted 128th) exactly where the fields hold it, else
-// rounded down to the ticks.
-Bruch ZeitAlsBruch(Zeit z, Bruch (*imRaster)(long)) {
-    constexpr Zeit tick = ZeitProGanze / TicksProGanze;
-    if (z <= 0) return {0, 1};
-    Bruch b;
-    if (z % tick != 0 && ZeitBruch(z, b.num, b.den)) return b;
-    return imRaster(ZeitTicks(z));
-}
-
-Bruch ZeitAlsBruch(Zeit z) {
+// Offsets of lines and of the entries they cut, as the tool has always written them.
+Bruch StrichZeit(Zeit z) {
     return ZeitAlsBruch(z, TicksAlsBruch);
 }
 
@@ -80,7 +70,7 @@ void SchliesseAb(std::vector<NOTE>& aus) {
         if (Abstand(aus[a - 1]) != 0) break;
     }
     aus.push_back(
-        Strich(aus.back(), StrichAutomatisch, ZeitAlsBruch(std::max<Zeit>(klingt - seither, 0))));
+        Strich(aus.back(), StrichAutomatisch, StrichZeit(std::max<Zeit>(klingt - seither, 0))));
 }
 
 } // namespace
@@ -121,7 +111,7 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
                     halbGesetzt = true;
                 } else if (b == StrichAutomatisch || b == StrichPunktiert) {
                     if (i + 1 < noten.size())
-                        SetzeOffset(noten[i + 1], ZeitAlsBruch(Abstand(noten[i + 1]) + t));
+                        SetzeOffset(noten[i + 1], StrichZeit(Abstand(noten[i + 1]) + t));
                     position -= t;
                     entfernt = true;
                     break;
@@ -137,8 +127,8 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
                     // cannot lie before the entry's own start: it is put right there.
                     Zeit ueber = position - taktLaenge;
                     if (ueber > t) ueber = t;
-                    aus.push_back(Strich(e, StrichAutomatisch, ZeitAlsBruch(t - ueber)));
-                    SetzeOffset(e, ZeitAlsBruch(ueber));
+                    aus.push_back(Strich(e, StrichAutomatisch, StrichZeit(t - ueber)));
+                    SetzeOffset(e, StrichZeit(ueber));
                     position = 0;
                     continue;
                 }
