@@ -405,5 +405,59 @@ TEST_F(PlanSpeicherTest, EineBearbeitungPlantNurIhreStimme) {
     EXPECT_EQ(speicher.Plan(1), nullptr);
 }
 
+// Random edits, each reported as the editors report it: the kept plan is always the
+// plan from scratch.
+TEST_F(PlanSpeicherTest, NachZufaelligenAenderungenWieNeuGeplant) {
+    KVD dok(&ui);
+    ASSERT_EQ(dok.NeuerSatz(&ui, 0), 1);
+    for (int v = 0; v < 4; ++v) {
+        ASSERT_EQ(dok.NeueStimme(&ui, 0, v), 1);
+        dok.SetzeNoten(0, v, Stimme("M4/4 f7#/2( f7#/2) |1 c7/4( d7/4 e7/4) f7/4 |3"));
+    }
+    PlanSpeicher speicher(dok);
+    std::mt19937 zufall(7);
+    for (int schritt = 0; schritt < 200; ++schritt) {
+        const int v = static_cast<int>(zufall() % dok.HoleStimmenAnzahl(0));
+        std::vector<NOTE>& n = *dok.HoleNoten(0, v);
+        switch (zufall() % 5) {
+        case 0: // a note changed in place
+            if (n.size() > 4) {
+                NOTE& e = n[4 + zufall() % (n.size() - 4)];
+                if (e.istTon()) {
+                    e.setAccidental(static_cast<int>(zufall() % 3) - 1);
+                    e.setSlur(zufall() % 3);
+                }
+            }
+            dok.NotenGeaendert(0, v);
+            break;
+        case 1: // a bar appended
+            n.push_back(NeueNote(ArtF, 1, 7, 2, 1, 4));
+            n.back().setSlur(BogenAnfang);
+            n.push_back(NeueNote(ArtF, 1, 7, 2, 1, 2));
+            n.back().setSlur(BogenEnde);
+            n.push_back(NeuerTaktstrich(1, 1, 2));
+            dok.NotenGeaendert(0, v);
+            break;
+        case 2: // another staff
+            dok.HoleStimme(0, v)->setSubSystem(static_cast<uint8_t>(1 + zufall() % 2));
+            dok.EinstellungGeaendert(0, v);
+            break;
+        case 3: // a voice more or less
+            if (dok.HoleStimmenAnzahl(0) < 6 && zufall() % 2) {
+                ASSERT_EQ(dok.NeueStimme(&ui, 0, v), 1);
+            } else if (dok.HoleStimmenAnzahl(0) > 1) {
+                ASSERT_EQ(dok.LoescheStimme(&ui, 0, v), 1);
+            }
+            break;
+        default: // the voice replaced
+            dok.SetzeNoten(0, v, Stimme("M3/4 g7/4 |1 g7b/2.( |1 g7b/2.) |3"));
+            break;
+        }
+        const SatzPlan* p = speicher.Plan(0);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(Gleich(*p, PlaneSatz(dok.piece.saetze[0], dok.EffektiveSysteme(0)))) << schritt;
+    }
+}
+
 } // namespace
 } // namespace klav
