@@ -222,6 +222,13 @@ struct Reihe : testing::Test {
         return r;
     }
     int position(int y0) const { return static_cast<int>((y0 - 0) * 30 / 300); }
+    // The symbol drawn last: the voice's last entry.
+    Zeichnung letztesSymbol() const {
+        for (auto z = aus.rbegin(); z != aus.rend(); ++z)
+            if (z->art == Zeichnung::Art::Symbol) return *z;
+        ADD_FAILURE() << "kein Symbol";
+        return {};
+    }
 };
 
 TEST_F(Reihe, DreiKreuzeImViolinschluessel) {
@@ -286,6 +293,29 @@ TEST_F(Reihe, VerborgenerSchluesselAendertDieNotenNicht) {
     EXPECT_EQ(symbole(0).back().x0, 200);
 }
 
+// Eight groups of two double-dotted 64ths and a 128th fill a half note exactly: the line
+// after them stands where one after a half note stands (the 384ths of the score put it
+// a 48th of a whole early).
+TEST_F(Reihe, ZweihundertsechsundfuenfzigstelStehenAnIhremOrt) {
+    const std::vector<NOTE> anfang = noten;
+    noten.push_back(NeueNote(ArtC, 0, 7, 2));
+    noten.push_back(NeuerTaktstrich(1, 1, 2));
+    zeichne();
+    const int erwartet = letztesSymbol().x0;
+    noten = anfang;
+    for (int k = 0; k < 8; ++k) {
+        NOTE a = NeueNote(ArtC, 0, 7, 64, k ? 1 : 0, k ? 128 : 1);
+        a.setDots(2);
+        NOTE b = NeueNote(ArtD, 0, 7, 64, 7, 256);
+        b.setDots(2);
+        noten.insert(noten.end(), {a, b, NeueNote(ArtE, 0, 7, 128, 7, 256)});
+    }
+    noten.push_back(NeuerTaktstrich(1, 1, 128));
+    zeichne();
+    EXPECT_EQ(letztesSymbol().x0, erwartet);
+    EXPECT_EQ(letztesSymbol().zelle, 1);
+}
+
 TEST_F(Reihe, ZustandAmLinkenRand) {
     noten.push_back(NeueNote(ArtE, 0, 7, 4));
     noten.back().setSlur(0);
@@ -293,7 +323,7 @@ TEST_F(Reihe, ZustandAmLinkenRand) {
     noten.back().setOffsetNum(1);
     noten.back().setOffsetDen(4);
     noten.push_back(NeueNote(ArtE, 0, 7, 4, 1, 4));
-    LinkerRand r = ZustandAmRand(noten, 96);
+    LinkerRand r = ZustandAmRand(noten, PlaneStimme(noten), 96);
     EXPECT_EQ(r.clefType, 6u);
     EXPECT_TRUE(r.bogenOffen);
     EXPECT_EQ(r.erster, 4u);

@@ -137,6 +137,22 @@ TEST_F(Liedtext, SchlagModusMitNenner0ZaehltViertel) {
     EXPECT_EQ(Verteile("a b c"), erwartet);
 }
 
+// Every line that ends a bar starts the count of beats again, the double bar and the
+// repeats too: after a pickup of an eighth the beats fall on the bar's quarters.
+TEST_F(Liedtext, SchlagModusZaehltAbJedemTaktende) {
+    parameter.perTone = 0;
+    parameter.perBeat = 1;
+    const std::vector<NOTE> neu = *dok->HoleNoten(0, 0);
+    for (unsigned typ : {1u, 2u, 4u, 5u}) {
+        dok->SetzeNoten(0, 0, neu);
+        Stimme(0, {NeuerTakt(3, 4), NeueNote(ArtC, 0, 7, 8), NeuerTaktstrich(typ, 1, 8),
+                   ton(0, 1, 2), ton(3, 4)});
+        std::vector<Ereignis> erwartet = {{0, "N"},     {0, "A:a"},   {48, "N"}, {48, "A:b"},
+                                          {144, "A:c"}, {240, "A:d"}, {336, "N"}};
+        EXPECT_EQ(Verteile("a b c d e"), erwartet) << typ;
+    }
+}
+
 TEST_F(Liedtext, BeideModiAusEntferntNurAutoTexte) {
     Stimme(0, {ton(0, 1), lied(2, 1, 1, 1, 8), ton(1, 8), lied(0, 2, 1), lied(2, 3, 1, 1, 16),
                lied(2, 3, 1, 1, 16), ton(1, 8), lied(1, 1, 1)});

@@ -165,10 +165,30 @@ TEST_F(MidiExport, GebundeneNotenKlingenAlsEineNote) {
          {"0, Note_on_c, 0, 60, 71", "0, Note_on_c, 0, 64, 71", "480, Note_on_c, 0, 67, 71",
           "481, Note_off_c, 0, 64, 71", "960, Note_off_c, 0, 60, 71",
           "960, Note_off_c, 0, 67, 71"}},
-        // An ornament ends the tie: the note is struck again.
-        {{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), mit(viertel(ArtC), 9)},
-         {"0, Note_on_c, 0, 60, 71", "480, Note_on_c, 0, 60, 71", "481, Note_off_c, 0, 60, 71",
-          "912, Note_off_c, 0, 60, 71"}},
+        // An ornament ends the tie: the note is struck again, the old sound ending first.
+        {{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), mit(viertel(ArtC, 1, 4), 9),
+          mit(viertel(ArtC), 0, KeineDynamik, 2)},
+         {"0, Note_on_c, 0, 60, 71", "480, Note_off_c, 0, 60, 71", "480, Note_on_c, 0, 60, 71",
+          "912, Note_off_c, 0, 60, 71", "960, Note_on_c, 0, 60, 71",
+          "1440, Note_off_c, 0, 60, 71"}},
+        // A slur over a repeated pitch to another one is a phrase: each note is struck.
+        {{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), mit(viertel(ArtC), 0, KeineDynamik, kein),
+          mit(viertel(ArtD), 0, KeineDynamik, 2)},
+         {"0, Note_on_c, 0, 60, 71", "480, Note_off_c, 0, 60, 71", "480, Note_on_c, 0, 60, 71",
+          "960, Note_off_c, 0, 60, 71", "960, Note_on_c, 0, 62, 71",
+          "1440, Note_off_c, 0, 62, 71"}},
+        // A tie over bar lines, with a sharp, sounds once.
+        {{NeuerTakt(4, 4), mit(NeueNote(ArtF, 1, 7, 1), 0, KeineDynamik, 0),
+          NeuerTaktstrich(1, 1, 1), mit(NeueNote(ArtF, 1, 7, 1), 0, KeineDynamik, kein),
+          NeuerTaktstrich(1, 1, 1), mit(NeueNote(ArtF, 1, 7, 1), 0, KeineDynamik, 2),
+          NeuerTaktstrich(3, 1, 1)},
+         {"0, Note_on_c, 0, 66, 71", "5760, Note_off_c, 0, 66, 71"}},
+        // A repeat back from a tied note: the first time through it is not tied to the
+        // start of the repeat, the second time it is tied on.
+        {{mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 0), NeuerTaktstrich(5, 1, 4),
+          mit(viertel(ArtC, 0, 1), 0, KeineDynamik, 2)},
+         {"0, Note_on_c, 0, 60, 71", "480, Note_off_c, 0, 60, 71", "480, Note_on_c, 0, 60, 71",
+          "1440, Note_off_c, 0, 60, 71"}},
     };
     for (const Fall& f : faelle) {
         auswahl.clear();

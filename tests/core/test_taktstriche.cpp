@@ -115,6 +115,34 @@ INSTANTIATE_TEST_SUITE_P(
              "N0/1 N1/4 :1/4 N0/1 N1/4 B31/4 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Groups of a double-dotted 64th, another and a 128th are a 16th each; the 384 ticks of
+// the score cannot hold 7/256. The lines come after the 8th and the 16th group, and
+// every offset stays what it was.
+TEST(Taktstriche, ZweihundertsechsundfuenfzigstelFuellenDenTakt) {
+    std::vector<NOTE> v = Anfang();
+    for (int g = 0; g < 17; ++g) {
+        NOTE a = NeueNote(ArtC, 0, 7, 64, g ? 1 : 0, g ? 128 : 1);
+        a.setDots(2);
+        NOTE b = NeueNote(ArtD, 0, 7, 64, 7, 256);
+        b.setDots(2);
+        v.insert(v.end(), {a, b, NeueNote(ArtE, 0, 7, 128, 7, 256)});
+    }
+    TaktStimme(v);
+    std::string gruppe = "N1/128 N7/256 N7/256 ";
+    std::string erwartet = "N0/1 N7/256 N7/256 ";
+    for (int g = 1; g < 8; ++g)
+        erwartet += gruppe;
+    erwartet += ":1/128 N0/1 N7/256 N7/256 ";
+    for (int g = 9; g < 16; ++g)
+        erwartet += gruppe;
+    erwartet += "|1/128 N0/1 N7/256 N7/256 |1/128 ";
+    EXPECT_EQ(Zeige(v).substr(Zeige(Anfang()).size()), erwartet);
+    TaktLoeschen(v);
+    EXPECT_EQ(Zeige(v).find("|"), std::string::npos);
+    EXPECT_EQ(Zeige(v).find(":"), std::string::npos);
+    EXPECT_EQ(Zeige(v).find("/96"), std::string::npos);
+}
+
 TEST(Taktstriche, StaleComputedLinesAreRemoved) {
     // A line left from before an edit, half a bar too early, and a dotted line
     // where no half bar is.

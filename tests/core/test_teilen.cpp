@@ -1,5 +1,7 @@
 #include "tools/teilen.h"
 
+#include "analysis/satzplan.h"
+
 #include "editors/notenblock.h"
 #include "midi/rechneton.h"
 #include "score/kvd.h"
@@ -73,6 +75,27 @@ TEST(Teilen, LowerNotesTakeTheRests) {
     auto raus = TeileStimme(v, TeilenTonIndex("c1"), false);
     EXPECT_EQ(Zeige(v), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n2.7@0/1 n0.7@1/4 n4.8@1/4 k11@1/4 ");
     EXPECT_EQ(Zeige(raus), "k8@0/1 k9@0/1 k12@0/1 k10@0/1 n5.6@0/1 k11@3/4 p@0/1 n3.6@1/4 ");
+}
+
+// Offsets of /256 that the 384ths of the score cannot hold: each part keeps the exact
+// onsets of its entries.
+TEST(Teilen, ZweihundertsechsundfuenfzigstelBleibenGenau) {
+    std::vector<NOTE> v;
+    for (int k = 0; k < 12; ++k) {
+        NOTE n = NeueNote(ArtC, 0, k % 3 == 1 ? 6 : 8, 64, k ? 7 : 0, k ? 256 : 1);
+        n.setDots(2);
+        v.push_back(n);
+    }
+    const StimmenPlan vorher = PlaneStimme(v);
+    auto bleibt = v;
+    auto raus = TeileStimme(bleibt, TeilenTonIndex("c1"), true);
+    ASSERT_EQ(bleibt.size(), 4u);
+    ASSERT_EQ(raus.size(), 8u);
+    const StimmenPlan b = PlaneStimme(bleibt), r = PlaneStimme(raus);
+    for (std::size_t k = 0, j = 0, i = 0; k < v.size(); ++k)
+        EXPECT_EQ(k % 3 == 1 ? b.beginn[j++] : r.beginn[i++], vorher.beginn[k]) << k;
+    EXPECT_EQ(bleibt[1].offsetNum(), 21u);
+    EXPECT_EQ(bleibt[1].offsetDen(), 256u);
 }
 
 class TeilenJob : public test::Umgebung {

@@ -30,6 +30,7 @@ GraphikEditor::~GraphikEditor() {
 
 void GraphikEditor::abmelden() {
     if (anzeige.target.document) anzeige.target.document->MeldeAb(this);
+    plaene_.reset();
 }
 
 int GraphikEditor::LadeSymbole() {
@@ -70,7 +71,10 @@ void GraphikEditor::Starte(const EditorZiel& ziel) {
         leiste = std::make_unique<Werkzeugleiste>(werkzeug, ui_, woerter, [this] {
             if (beiZeiger) beiZeiger();
         });
-    if (ziel.document) ziel.document->MeldeAn(this);
+    if (ziel.document) {
+        plaene_ = std::make_unique<PlanSpeicher>(*ziel.document);
+        ziel.document->MeldeAn(this);
+    }
 }
 
 void GraphikEditor::ZeigeStimme(int v) {
@@ -96,6 +100,7 @@ void GraphikEditor::Schliesse() {
         d->MeldeAb(this);
         d->SetzeSatzOffen(anzeige.movement, false);
     }
+    plaene_.reset();
     anzeige.target.document = nullptr;
     leiste.reset();
     woerter.clear();
@@ -381,6 +386,7 @@ void GraphikEditor::SetzeGroesse(int breite, int hoehe) {
 void GraphikEditor::Zeichne(Zeichnungen& aus, int yVon, int yBis) const {
     const Flaeche f = flaeche();
     const KVD* d = anzeige.target.document;
+    const SatzPlan* plan = plaene_ ? plaene_->Plan(anzeige.movement) : nullptr;
     for (int k = 0; k < f.zeilen; ++k) {
         Zeile z = ZeilenLage(f, k);
         int oben = k == 0 ? f.hoehe : ZeilenLage(f, k - 1).unten;
@@ -393,6 +399,8 @@ void GraphikEditor::Zeichne(Zeichnungen& aus, int yVon, int yBis) const {
             inhalt.name = st->name();
             inhalt.links = links().gesamt();
             inhalt.woerter = &woerter;
+            if (plan && static_cast<std::size_t>(v) < plan->stimmen.size())
+                inhalt.plan = &plan->stimmen[static_cast<std::size_t>(v)];
         }
         ZeichneStimme(aus, f, k, inhalt, einstellungen);
     }

@@ -3,6 +3,7 @@
 // the scroll bars, and the drawing of its rows. The window shows what this decides.
 #pragma once
 
+#include "analysis/planspeicher.h"
 #include "editors/graphikzeichnung.h"
 #include "editors/symboldateien.h"
 #include "editors/werkzeugleiste.h"
@@ -155,6 +156,9 @@ class GraphikEditor : public DokumentBeobachter {
 
     Oberflaeche* ui_;
     int breite_ = 0, hoehe_ = 0;
+    // The plans of the document the editor shows, renewed by its change notices
+    // before the editor hears of them; painting reads them.
+    mutable std::unique_ptr<PlanSpeicher> plaene_;
 };
 
 } // namespace klav

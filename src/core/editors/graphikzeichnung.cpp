@@ -1,32 +1,30 @@
 #include "editors/graphikzeichnung.h"
 
+#include <algorithm>
 #include <array>
 
 namespace klav {
 
-LinkerRand ZustandAmRand(const std::vector<NOTE>& noten, long links) {
+LinkerRand ZustandAmRand(const std::vector<NOTE>& noten, const StimmenPlan& plan, long links) {
     LinkerRand r;
+    // The voice's head: clef and key of its first three entries, wherever they stand.
     for (std::size_t i = 0; i < noten.size() && i < 3; ++i) {
         if (noten[i].kind() == ArtSchluessel) r.clefType = noten[i].clefType();
         if (noten[i].kind() == ArtTonart) r.key = noten[i].keyAccidentals();
     }
-    long t = 0;
-    r.erster = noten.size();
-    for (std::size_t i = 0; i < noten.size(); ++i) {
-        const NOTE& n = noten[i];
-        t += OffsetTicks(n);
-        if (t >= links && r.erster == noten.size()) {
-            r.erster = i;
-            r.einsatz = t;
-        }
-        if (t > links) break;
-        if (n.kind() == ArtSchluessel) r.clefType = n.clefType();
-        if (n.kind() == ArtTonart) r.key = n.keyAccidentals();
-        if (n.istNoteOderPause()) {
-            if (n.slur() == 0) r.bogenOffen = true;
-            if (n.slur() == 2) r.bogenOffen = false;
-        }
-    }
+    const Zeit rand = static_cast<Zeit>(links) * (ZeitProGanze / TicksProGanze);
+    // The last change at or before the edge overrides it.
+    if (const Schluesselstand s = plan.SchluesselBei(rand);
+        !plan.schluessel.empty() && s.zeit <= rand)
+        r.clefType = s.typ;
+    if (const Tonartstand s = plan.TonartBei(rand); !plan.tonarten.empty() && s.zeit <= rand)
+        r.key = s.vorzeichen;
+    // Open while the last slur mark at or before the edge begins one.
+    const auto marke = std::upper_bound(plan.bogenmarken.begin(), plan.bogenmarken.end(), rand,
+                                        [&](Zeit t, uint32_t i) { return t < plan.beginn[i]; });
+    if (marke != plan.bogenmarken.begin()) r.bogenOffen = noten[*(marke - 1)].slur() == 0;
+    r.erster = plan.EintragBei(rand);
+    if (r.erster < noten.size()) r.einsatz = ZeitTicks(plan.beginn[r.erster]);
     return r;
 }
 
@@ -175,18 +173,22 @@ void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt
 
     const std::vector<NOTE>& noten = *inhalt.noten;
     const std::vector<std::string>& woerter = inhalt.woerter ? *inhalt.woerter : keineWoerter();
-    LinkerRand r = ZustandAmRand(noten, inhalt.links);
+    StimmenPlan eigener;
+    const StimmenPlan* plan = inhalt.plan;
+    if (!plan || plan->beginn.size() != noten.size()) {
+        PlaneStimme(noten, eigener);
+        plan = &eigener;
+    }
+    LinkerRand r = ZustandAmRand(noten, *plan, inhalt.links);
     m.schluessel(r.clefType, 0);
     m.tonart(r.key, 1.0 / f.spalten, r.clefType);
     std::array<int, 7> tabelle = TonartTabelle(r.key);
     unsigned clefType = r.clefType;
     bool bogenOffen = r.bogenOffen;
 
-    long t = r.einsatz;
     for (std::size_t i = r.erster; i < noten.size(); ++i) {
         const NOTE& n = noten[i];
-        if (i > r.erster) t += OffsetTicks(n);
-        double x = EintragX(g, t, inhalt.links);
+        double x = EintragX(g, ZeitTicks(plan->beginn[i]), inhalt.links);
         if (x > 1) break;
         const unsigned art = n.kind();
         if (art > ArtLiedtext) continue;

@@ -3,6 +3,7 @@
 // list out; tests read it without a display.
 #pragma once
 
+#include "analysis/satzplan.h"
 #include "editors/graphikgeometrie.h"
 
 #include <cstdint>
@@ -55,14 +56,17 @@ struct ZeilenInhalt {
     std::string name;
     long links = 0;
     const std::vector<std::string>* woerter = nullptr;
+    // The voice's plan; without one (or with one of other entries) the row plans the
+    // voice itself.
+    const StimmenPlan* plan = nullptr;
 };
 
 // ZeichneStimme: row k of the client area.
 void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt& inhalt,
                    const GRAPHIKEDIT& g);
 
-// The state of a voice at the time links: clef, key and slur, and the first entry
-// to draw.
+// The state of a voice at the time links (384ths): clef, key and slur, and the first
+// entry to draw, found in its plan by search.
 struct LinkerRand {
     unsigned clefType = 0;
     int key = 0;
@@ -70,6 +74,6 @@ struct LinkerRand {
     std::size_t erster = 0;
     long einsatz = 0; // the onset of the first entry to draw
 };
-LinkerRand ZustandAmRand(const std::vector<NOTE>& noten, long links);
+LinkerRand ZustandAmRand(const std::vector<NOTE>& noten, const StimmenPlan& plan, long links);
 
 } // namespace klav

@@ -1,5 +1,6 @@
 #include "editors/liedtext.h"
 
+#include "analysis/satzplan.h"
 #include "common/bearbeit.h"
 #include "common/brueche.h"
 #include "editors/woerter.h"
@@ -160,7 +161,7 @@ std::vector<NOTE> VerteileText(const std::vector<NOTE>& noten, const TEXTAUSGABE
                 u = schlagEinheit(e.meterDen());
                 taktZeit = 0;
                 schwelle = -1;
-            } else if (e.kind() == ArtTaktstrich && e.barType() <= 1) {
+            } else if (EndetTakt(e)) {
                 taktZeit = 0;
                 schwelle = -1;
             } else if (e.kind() == ArtLiedtext && e.lyricAnchor() == 1) {

@@ -1,5 +1,6 @@
 #include "midi/midi_exp.h"
 
+#include "analysis/satzplan.h"
 #include "common/bearbeit.h"
 #include "common/oberflaeche.h"
 #include "common/textids.h"
@@ -59,10 +60,21 @@ long abstandTicks(const NOTE& n) {
 }
 
 struct StimmenZustand {
-    explicit StimmenZustand(const std::vector<NOTE>& n)
-        : noten(&n), wiederholung(n), grenze(2 * EinmalWiederholt(n)) {}
+    // plan: room for the voice's tie chains, used again for the next voice.
+    StimmenZustand(const std::vector<NOTE>& n, StimmenPlan& plan)
+        : noten(&n), wiederholung(n), grenze(2 * EinmalWiederholt(n)) {
+        // Only a tone that begins a slur can begin a chain.
+        if (std::none_of(n.begin(), n.end(),
+                         [](const NOTE& e) { return e.istTon() && e.slur() == BogenAnfang; }))
+            return;
+        PlaneBindungen(n, plan);
+        gebundenVon = plan.gebundenVon;
+        gebundenNach = plan.gebundenNach;
+    }
 
     const std::vector<NOTE>* noten;
+    // Its ties: a note sounds on in the next one of its chain.
+    std::vector<int32_t> gebundenVon, gebundenNach;
     uint32_t noteIndex = 0;
     int32_t dueIn = 0;
     int16_t velocity = 71;
@@ -85,11 +97,12 @@ struct StimmenZustand {
 };
 
 struct SoundingNote {
+    // Twelve bytes: every note start scans the table.
     int32_t remaining = 0;
-    int16_t key = -1;
-    bool mayTie = false;
+    int32_t eintrag = KeinEintrag; // the note of the voice that sounds now
     int16_t velocity = 0;
-    int16_t voice = 0;
+    int8_t key = -1;
+    uint8_t voice = 0;
     bool frei() const { return key == -1 && remaining <= 0; }
 };
 
@@ -236,21 +249,33 @@ class SatzPlaner {
         return d;
     }
 
+    // The next note of its tie chain carries the sound on (unless an ornament makes it
+    // a note of its own).
+    static bool bindetWeiter(const StimmenZustand& s, const SoundingNote& e, uint32_t i) {
+        return e.eintrag != KeinEintrag && i < s.gebundenVon.size() &&
+               s.gebundenVon[i] == e.eintrag && (*s.noten)[i].ornament() == 0;
+    }
+
+    // A tied note sounds on for its own length, with the legato tick while its chain
+    // goes on.
+    static void fahreFort(const StimmenZustand& s, SoundingNote& e, uint32_t i) {
+        const NOTE& n = (*s.noten)[i];
+        const bool weiter = s.gebundenNach[i] != KeinEintrag;
+        e.remaining = static_cast<int32_t>(RechneDauer(n) + (weiter ? 1 : 0));
+        e.eintrag = static_cast<int32_t>(i);
+        e.velocity = s.velocity;
+    }
+
     void loeseKlingende() {
         for (int i = 0; i < benutzt_; ++i) {
             SoundingNote& e = tabelle_[i];
             if (e.key == -1 || e.remaining > 0) continue;
             StimmenZustand& s = st_[e.voice];
-            if (e.mayTie && s.hatNoten() && s.dueIn <= 0) {
-                const NOTE& n = s.aktuell();
-                if (n.istTon() && klingendeTaste(s, n) == e.key && n.ornament() == 0) {
-                    e.remaining =
-                        static_cast<int32_t>(RechneDauer(n) + (n.slur() != BogenEnde ? 1 : 0));
-                    e.mayTie = n.slur() != BogenEnde;
-                    e.velocity = s.velocity;
-                    s.weiterNach(s.noteIndex);
-                    continue;
-                }
+            if (s.hatNoten() && s.dueIn <= 0 && bindetWeiter(s, e, s.noteIndex) &&
+                klingendeTaste(s, s.aktuell()) == e.key) {
+                fahreFort(s, e, s.noteIndex);
+                s.weiterNach(s.noteIndex);
+                continue;
             }
             Write_Note_Off(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
                            static_cast<unsigned short>(e.key),
@@ -259,41 +284,47 @@ class SatzPlaner {
         }
     }
 
-    // A tied note of the same key carries on the sound of the note it is tied to:
-    // that note began a slur and its own length ends now (the legato tick is left).
-    bool fuehreFort(int16_t v, StimmenZustand& s, const NOTE& n, int k, long dauer) {
-        if (n.ornament() != 0) return false;
-        for (int i = 0; i < benutzt_; ++i) {
-            SoundingNote& e = tabelle_[i];
-            if (e.key != k || e.voice != v || !e.mayTie || e.remaining > 1) continue;
-            e.remaining = static_cast<int32_t>(dauer + (n.slur() != BogenEnde ? 1 : 0));
-            e.mayTie = n.slur() != BogenEnde;
-            e.velocity = s.velocity;
-            return true;
+    // A tied note of the same key carries on the sound of the note it is tied to,
+    // whose own length ends now (the legato tick is left). The same key struck again in
+    // its legato tick ends the old sound first, or its note-off would end the new one.
+    bool fuehreFort(int16_t v, StimmenZustand& s, uint32_t i, int k) {
+        for (int j = 0; j < benutzt_; ++j) {
+            SoundingNote& e = tabelle_[j];
+            if (e.key != k || e.voice != v || e.remaining > 1) continue;
+            if (bindetWeiter(s, e, i)) {
+                fahreFort(s, e, i);
+                return true;
+            }
+            Write_Note_Off(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
+                           static_cast<unsigned short>(e.key),
+                           static_cast<unsigned short>(e.velocity));
+            e.key = -1;
+            e.remaining = 0;
         }
         return false;
     }
 
-    void beginneNote(int16_t v, StimmenZustand& s, const NOTE& n) {
+    void beginneNote(int16_t v, StimmenZustand& s, uint32_t i) {
+        const NOTE& n = (*s.noten)[i];
         const long dauer = RechneDauer(n);
         if (n.dynamic() != KeineDynamik) neueDynamik(s, n.dynamic());
         const int k = klingendeTaste(s, n);
         if (k < 0) return;
-        if (fuehreFort(v, s, n, k, dauer)) return;
+        if (fuehreFort(v, s, i, k)) return;
         int frei = -1;
-        for (int i = 0; i < TabellenGroesse; ++i)
-            if (tabelle_[i].frei()) {
-                frei = i;
+        for (int j = 0; j < TabellenGroesse; ++j)
+            if (tabelle_[j].frei()) {
+                frei = j;
                 break;
             }
         if (frei < 0) return; // a full table drops the note
         benutzt_ = std::max(benutzt_, frei + 1);
         SoundingNote& e = tabelle_[frei];
-        e.key = static_cast<int16_t>(k);
+        e.key = static_cast<int8_t>(k);
         e.remaining = static_cast<int32_t>(dauer + (n.slur() == BogenAnfang ? 1 : 0));
-        e.mayTie = n.slur() == BogenAnfang;
+        e.eintrag = static_cast<int32_t>(i);
         e.velocity = s.velocity;
-        e.voice = v;
+        e.voice = static_cast<uint8_t>(v);
         int vel = s.velocity;
         if (n.ornament() == 8) vel = std::min(127, vel + 4);
         Write_Note_On(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
@@ -337,7 +368,7 @@ class SatzPlaner {
                                       static_cast<unsigned short>(n.tempoBpm()));
                 break;
             default:
-                if (n.istNoteOderPause()) beginneNote(v, s, n);
+                if (n.istNoteOderPause()) beginneNote(v, s, i);
                 break;
             }
             s.weiterNach(weiter);
@@ -408,13 +439,15 @@ int MidiExportAuftrag(const MidiAuftrag& a, Bearbeiten* lauf) {
         const BildSatz& bs = saetze[i];
         const SATZ* satz = &bs.satz;
         std::vector<StimmenZustand> stimmen;
+        stimmen.reserve(std::min<std::size_t>(bs.stimmen.size(), 255));
+        StimmenPlan bindungen;
         for (const BildStimme& bst : bs.stimmen) {
             if (stimmen.size() >= 255) break;
-            StimmenZustand z(bst.stimme.noten);
+            StimmenZustand z(bst.stimme.noten, bindungen);
             z.dynamics = bst.dynamik;
             z.transpose = bst.stimme.transpose();
             z.midiChannel = bst.stimme.midiChannel() & 0x0F;
-            stimmen.push_back(z);
+            stimmen.push_back(std::move(z));
         }
         if (stimmen.empty()) {
             schliesse();

@@ -71,4 +71,12 @@ Bruch Summe(Bruch a, Bruch b) {
     return {static_cast<unsigned>(num), static_cast<unsigned>(den)};
 }
 
+Bruch ZeitAlsBruch(Zeit z, Bruch (*imRaster)(long)) {
+    constexpr Zeit tick = ZeitProGanze / TicksProGanze;
+    if (z <= 0) return {0, 1};
+    Bruch b;
+    if (z % tick != 0 && ZeitBruch(z, b.num, b.den)) return b;
+    return imRaster(ZeitTicks(z));
+}
+
 } // namespace klav

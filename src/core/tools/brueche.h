@@ -1,6 +1,7 @@
 // Time arithmetic of the score tools, in score ticks.
 #pragma once
 
+#include "analysis/planzeit.h"
 #include "score/note.h"
 
 namespace klav {
@@ -28,6 +29,11 @@ long LaengeTicks(const NOTE& note);
 Bruch LaengeBruch(const NOTE& note);
 
 Bruch OffsetBruch(const NOTE& note);
+
+// An exact time (the plan's) as an offset: on the score's 384 ticks as imRaster writes
+// ticks; between them (/256, a double-dotted 128th) exactly where the fields hold it,
+// else rounded down to the ticks.
+Bruch ZeitAlsBruch(Zeit z, Bruch (*imRaster)(long) = TickBruch);
 // a + b through AddiereBrueche: reduced and bounded into the offset fields.
 Bruch Summe(Bruch a, Bruch b);
 

@@ -1,5 +1,6 @@
 #include "tools/taktstriche.h"
 
+#include "analysis/satzplan.h"
 #include "tools/brueche.h"
 #include "tools/werkzeuglauf.h"
 
@@ -36,39 +37,51 @@ Bruch TicksAlsBruch(long t) {
     return b;
 }
 
-// Common time, alla breve and a damaged meter with a 0 count as 4/4.
-bool IstVierViertel(const NOTE& takt) {
-    return takt.meterNum() == 0 || takt.meterDen() == 0 || takt.meterNum() >= TaktC ||
-           takt.meterDen() >= TaktC;
+// Offsets of lines and of the entries they cut, as the tool has always written them.
+Bruch StrichZeit(Zeit z) {
+    return ZeitAlsBruch(z, TicksAlsBruch);
+}
+
+Zeit Abstand(const NOTE& n) {
+    return OffsetZeit(n).t;
+}
+
+// The bar length of a meter entry; common time, alla breve and a damaged meter with a
+// 0 take a whole note.
+Zeit TaktLaenge(const NOTE& takt) {
+    const Taktart a = NormaleTaktart(takt);
+    return std::max<Zeit>(a.laenge(), 1);
 }
 
 // A voice that does not end on a bar line gets an automatic one after its last note.
 void SchliesseAb(std::vector<NOTE>& aus) {
     std::size_t k = aus.size();
-    long seither = 0;
+    Zeit seither = 0;
     while (k > 0 && !aus[k - 1].istNoteOderPause()) {
         const NOTE& x = aus[k - 1];
-        if (x.kind() == ArtTaktstrich && x.barType() <= 6) return;
-        seither += OffsetTicks(x);
+        if (EndetTakt(x)) return;
+        seither += Abstand(x);
         --k;
     }
     if (k == 0) return;
-    long klingt = 0;
+    Zeit klingt = 0;
     for (std::size_t a = k; a > 0; --a) {
-        klingt = std::max(klingt, LaengeTicks(aus[a - 1]));
-        if (OffsetTicks(aus[a - 1]) != 0) break;
+        klingt = std::max(klingt, NotenZeit(aus[a - 1]).t);
+        if (Abstand(aus[a - 1]) != 0) break;
     }
     aus.push_back(
-        Strich(aus.back(), StrichAutomatisch, TicksAlsBruch(std::max(klingt - seither, 0L))));
+        Strich(aus.back(), StrichAutomatisch, StrichZeit(std::max<Zeit>(klingt - seither, 0))));
 }
 
 } // namespace
 
 void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
     if (noten.size() < 2) return;
-    long taktLaenge = TicksProGanze;
-    long halberTakt = TicksProGanze / 2;
-    long position = 0;
+    // Exact time: offsets of /256 and note values down to a double-dotted 128th
+    // add up to the bar.
+    Zeit taktLaenge = ZeitProGanze;
+    Zeit halberTakt = ZeitProGanze / 2;
+    Zeit position = 0;
     bool halbGesetzt = false;
     std::vector<NOTE> aus;
     aus.reserve(noten.size() + noten.size() / 4);
@@ -85,7 +98,7 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
                 gestoppt = true;
                 break;
             }
-            const long t = OffsetTicks(e);
+            const Zeit t = Abstand(e);
             if (t != 0) {
                 position += t;
                 halbGesetzt = false;
@@ -98,7 +111,7 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
                     halbGesetzt = true;
                 } else if (b == StrichAutomatisch || b == StrichPunktiert) {
                     if (i + 1 < noten.size())
-                        SetzeOffset(noten[i + 1], Summe(OffsetBruch(noten[i + 1]), OffsetBruch(e)));
+                        SetzeOffset(noten[i + 1], StrichZeit(Abstand(noten[i + 1]) + t));
                     position -= t;
                     entfernt = true;
                     break;
@@ -112,10 +125,10 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
                     // A new meter starts a new bar: the full bar before it gets its line.
                     // A line the entries before passed without a note to stand before
                     // cannot lie before the entry's own start: it is put right there.
-                    long ueber = position - taktLaenge;
+                    Zeit ueber = position - taktLaenge;
                     if (ueber > t) ueber = t;
-                    aus.push_back(Strich(e, StrichAutomatisch, TicksAlsBruch(t - ueber)));
-                    SetzeOffset(e, TicksAlsBruch(ueber));
+                    aus.push_back(Strich(e, StrichAutomatisch, StrichZeit(t - ueber)));
+                    SetzeOffset(e, StrichZeit(ueber));
                     position = 0;
                     continue;
                 }
@@ -126,11 +139,8 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
                 halbGesetzt = true;
             }
             if (e.kind() == ArtTakt) {
-                unsigned zaehler = IstVierViertel(e) ? 4 : e.meterNum();
-                unsigned nenner = IstVierViertel(e) ? 4 : e.meterDen();
-                taktLaenge = BruchTicks(zaehler, nenner);
-                if (taktLaenge < 1) taktLaenge = 1;
-                halberTakt = zaehler % 2 == 0 ? taktLaenge / 2 : taktLaenge * 2;
+                taktLaenge = TaktLaenge(e);
+                halberTakt = NormaleTaktart(e).zaehler % 2 == 0 ? taktLaenge / 2 : taktLaenge * 2;
                 position = 0;
             }
             break;
@@ -147,16 +157,16 @@ void TaktStimme(std::vector<NOTE>& noten, const Weiter& weiter) {
 void TaktLoeschen(std::vector<NOTE>& noten) {
     std::vector<NOTE> aus;
     aus.reserve(noten.size());
-    long uebertrag = 0;
+    Zeit uebertrag = 0;
     bool offen = false; // a removed line's time waits for the next entry
     for (const NOTE& n : noten) {
         if (IstStrich(n, StrichAutomatisch) || IstStrich(n, StrichPunktiert)) {
-            uebertrag += OffsetTicks(n);
+            uebertrag += Abstand(n);
             offen = true;
             continue;
         }
         NOTE e = n;
-        if (offen) SetzeOffset(e, TickBruch(OffsetTicks(e) + uebertrag));
+        if (offen) SetzeOffset(e, ZeitAlsBruch(Abstand(e) + uebertrag, TickBruch));
         uebertrag = 0;
         offen = false;
         aus.push_back(e);

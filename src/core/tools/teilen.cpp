@@ -36,17 +36,18 @@ int TeilenTonIndex(const std::string& name) {
 }
 
 namespace {
-// An entry keeps its own fraction when no entry between left it.
-void SetzeZeit(NOTE& n, long summe, long eigene) {
-    if (summe != eigene) SetzeOffset(n, TickBruch(summe));
+// An entry keeps its own fraction when no entry between left it; the time is exact
+// (offsets of /256 add up without the 384ths' rounding).
+void SetzeZeit(NOTE& n, Zeit summe, Zeit eigene) {
+    if (summe != eigene) SetzeOffset(n, ZeitAlsBruch(summe));
 }
 } // namespace
 
 std::vector<NOTE> TeileStimme(std::vector<NOTE>& noten, int grenze, bool hoehere) {
     std::vector<NOTE> bleibt, geht;
-    long k = 0, m = 0;
+    Zeit k = 0, m = 0;
     for (NOTE n : noten) {
-        const long t = OffsetTicks(n);
+        const Zeit t = OffsetZeit(n).t;
         k += t;
         m += t;
         if (n.istNoteOderPause()) {
