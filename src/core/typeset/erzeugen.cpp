@@ -141,10 +141,9 @@ std::vector<Auswahl> Stimmenauswahl(const Schnappschuss& bild, int stimmen) {
     return teile;
 }
 
-// The file text of one part as the part after it finds it: each part used to be
-// appended to the file of the ones before, which keeps the old text only up to its
-// first line that holds "\end" and "{document}". The parts are now written in one
-// go, the earlier ones cut there the same way.
+// The text of a part that others follow. The parts stand in the file as append runs
+// would put them one after the other, and such a run keeps the text before it only up
+// to its first line that holds "\end" and "{document}": a part is cut there.
 class BisZumDokumentEnde {
   public:
     explicit BisZumDokumentEnde(SichereDatei& datei) : datei_(datei) {}
