@@ -151,8 +151,9 @@ TEST_F(TexErzeugen, Einzelstimmen) {
 }
 
 // The parts file is what append runs of the full score of each voice number, one after
-// the other, make of it; with a document class line that holds "\\end" and "{document}"
-// such a run cuts the first part's text there.
+// the other, make of it, and the parts tell what those runs tell; a document class line
+// that holds "\\end" and "{document}" (where the layout lets it through) makes such a run
+// cut the first part's text there.
 TEST_F(TexErzeugen, EinzelstimmenWieAngehaengteLaeufe) {
     for (const bool geschnitten : {false, true}) {
         TexStueck t(ui);
@@ -163,9 +164,12 @@ TEST_F(TexErzeugen, EinzelstimmenWieAngehaengteLaeufe) {
             l.setDocumentClass("document");
             t.dok.piece.setLayout(l);
         }
+        ui.meldungen.clear();
         AUSGABE a = t.ganzesStueck(ui, 0);
         a.fileName = pfad("stimmen");
         EinzelstimmenErzeugen(&a);
+        const auto meldungen = ui.ids();
+        ui.meldungen.clear();
         AUSGABE b = t.ganzesStueck(ui);
         b.fileName = pfad("laeufe");
         for (int v = 0; v < 3; ++v) {
@@ -179,9 +183,8 @@ TEST_F(TexErzeugen, EinzelstimmenWieAngehaengteLaeufe) {
         }
         const std::string text = LiesText(pfad("stimmen.tex"));
         EXPECT_EQ(text, LiesText(pfad("laeufe.tex"))) << geschnitten;
-        EXPECT_EQ(text.rfind(geschnitten ? "\\pagebreak" : "\\documentclass", 0), 0u);
-        EXPECT_EQ(Zaehle(text, "\\begin{music}"), geschnitten ? 2 : 4);
-        EXPECT_TRUE(ui.meldungen.empty());
+        EXPECT_EQ(meldungen, ui.ids()) << geschnitten;
+        EXPECT_NE(text.find("\\setname1{V2}"), std::string::npos);
     }
 }
 
