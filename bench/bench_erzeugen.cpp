@@ -1,5 +1,9 @@
 // The MusiXTeX generator on a piece of 24 voices x 5 000 entries, and its share of the
-// whole chain (generator, latex, musixflx, latex) on a piece TeX can set in one go.
+// whole chain (generator, latex, musixflx, latex) on a piece TeX can set in one go; the
+// generator on a voice of 100 000 entries at one moment and the single parts of 255
+// movements of 255 voices (each below one second).
+#include "grenzdokumente.h"
+
 #include "common/prozess.h"
 #include "common/verzeichnisse.h"
 #include "score/kvd.h"
@@ -87,6 +91,40 @@ void BM_ErzeugeTeX(benchmark::State& state) {
                             static_cast<int64_t>(std::filesystem::file_size(a.fileName + ".tex")));
 }
 BENCHMARK(BM_ErzeugeTeX)->Unit(benchmark::kMillisecond);
+
+// Arg: the kind of entries at the moment (klav::bench::Moment).
+void BM_ErzeugeTeXEinMoment(benchmark::State& state) {
+    umgebung();
+    klav::KVD dok(nullptr);
+    klav::bench::EinMomentDokument(dok, static_cast<klav::bench::Moment>(state.range(0)), 100000);
+    klav::AUSGABE a;
+    a.document = &dok;
+    a.mode = 1;
+    a.fileName = umgebung().basis + "/moment";
+    a.marks[0][0] = 1;
+    for (auto _ : state)
+        if (klav::ErzeugeTeX(&a) != 1) state.SkipWithError("ErzeugeTeX fehlgeschlagen");
+}
+BENCHMARK(BM_ErzeugeTeXEinMoment)
+    ->Arg(static_cast<int>(klav::bench::Moment::Akkord))
+    ->Arg(static_cast<int>(klav::bench::Moment::Pausen))
+    ->Arg(static_cast<int>(klav::bench::Moment::Gemischt))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Einzelstimmen255x255(benchmark::State& state) {
+    umgebung();
+    klav::KVD dok(nullptr);
+    klav::bench::VieleStimmenDokument(dok);
+    klav::AUSGABE a;
+    a.document = &dok;
+    a.mode = 0;
+    a.fileName = umgebung().basis + "/stimmen";
+    for (auto _ : state)
+        klav::EinzelstimmenErzeugen(&a);
+    state.counters["MB"] =
+        static_cast<double>(std::filesystem::file_size(a.fileName + ".tex")) / 1e6;
+}
+BENCHMARK(BM_Einzelstimmen255x255)->Unit(benchmark::kMillisecond);
 
 // One program of the chain as the typesetting path starts it, its output dropped.
 void Starte(const klav::TexAufruf& aufruf, const std::string& dir) {

@@ -1,5 +1,7 @@
 // MusicXML export and import of a movement of 64 voices with 20 000 entries each
-// (bar lines every four quarters): each below one second.
+// (bar lines every four quarters), and the export of a voice of 100 000 entries at one
+// moment: each below one second.
+#include "grenzdokumente.h"
 #include "kern_bench.h"
 #include "musicxml/mxlexport.h"
 #include "musicxml/mxlimport.h"
@@ -42,6 +44,21 @@ void BM_MusicXmlExport64x20000(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 BENCHMARK(BM_MusicXmlExport64x20000)->Unit(benchmark::kMillisecond);
+
+// Arg: the kind of entries at the moment (klav::bench::Moment).
+void BM_MusicXmlExportEinMoment(benchmark::State& state) {
+    klav::KVD dok(&ui);
+    klav::bench::EinMomentDokument(dok, static_cast<klav::bench::Moment>(state.range(0)), 100000);
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = klav::MusicXMLText(dok, 0).size();
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_MusicXmlExportEinMoment)
+    ->Arg(static_cast<int>(klav::bench::Moment::Akkord))
+    ->Arg(static_cast<int>(klav::bench::Moment::Pausen))
+    ->Arg(static_cast<int>(klav::bench::Moment::Gemischt))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MusicXmlImport64x20000(benchmark::State& state) {
     klav::KVD quelle(&ui);

@@ -8,6 +8,7 @@
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <sstream>
@@ -124,6 +125,80 @@ TEST(MusicXmlExport, DieStueckeTragenIhreZeichen) {
             xml.erase(p, 1);
         for (const std::string& m : marken)
             EXPECT_NE(xml.find(m), std::string::npos) << dok.piece.title() << ": " << m;
+    }
+}
+
+// The notes, attributes and pedal marks of a measure in their order: "C" a note, "R" a
+// rest, "+" a chord member, then its ties and its lyrics; "K-1", "T3/4", "CG" the key,
+// time and clef; "P" a pedal direction.
+std::string Kurz(const std::string& xml) {
+    pugi::xml_document doc;
+    doc.load_buffer(xml.data(), xml.size());
+    std::string k;
+    for (pugi::xml_node takt : doc.child("score-partwise").child("part").children("measure"))
+        for (pugi::xml_node e : takt.children()) {
+            const std::string name = e.name();
+            if (name == "attributes") {
+                for (pugi::xml_node a : e.children()) {
+                    const std::string art = a.name();
+                    if (art == "key") k += " K" + std::string(a.child_value("fifths"));
+                    if (art == "time")
+                        k += " T" + std::string(a.child_value("beats")) + "/" +
+                             a.child_value("beat-type");
+                    if (art == "clef") k += " C" + std::string(a.child_value("sign"));
+                }
+            } else if (name == "direction" && e.child("direction-type").child("pedal")) {
+                k += " P";
+            } else if (name == "note") {
+                k += " ";
+                k += e.child("rest") ? "R" : e.child("pitch").child_value("step");
+                if (e.child("chord")) k += "+";
+                for (pugi::xml_node b : e.children("tie"))
+                    k += std::string("~") + b.attribute("type").value();
+                for (pugi::xml_node l : e.children("lyric"))
+                    k += std::string(":") + l.child_value("text");
+            }
+        }
+    return k;
+}
+
+// Entries that stand at one moment with many others find their ties, lyrics, pedal
+// marks and places in the attributes as they would alone.
+TEST(MusicXmlExport, DieEintraegeEinesAugenblicks) {
+    const NOTE pedal = test::N(1, 7, 4, 0, 0, KeinBogen, KeineDynamik, 13);
+    const std::vector<std::pair<std::vector<std::pair<long, NOTE>>, std::string>> faelle = {
+        // Two c' begin the same tie; d' has no end to reach.
+        {{{0, test::N(0, 7, 4, 0, 0, 0)},
+          {0, test::N(0, 7, 4, 0, 0, 0)},
+          {0, test::N(1, 7, 4, 0, 0, 0)},
+          {96, test::N(0, 7, 4)},
+          {96, test::N(1, 7, 4)},
+          {192, test::N(0, 7, 4, 0, 0, 2)}},
+         " CG C~start C+~start D+ C~stop~start D+ C~stop"},
+        // The lyric goes under the moment's first note, not under the rest or the chord.
+        {{{0, test::P(4)},
+          {0, test::N(1, 7, 4)},
+          {0, test::N(2, 7, 4)},
+          {0, test::L(1, 1)},
+          {0, test::L(2, 1)}},
+         " CG R D:Ky:rie E+"},
+        // Each note or rest that starts on its own shows the moment's pedal mark from it on.
+        {{{0, test::N(0, 7, 4)}, {0, test::P(4)}, {0, pedal}, {0, test::P(4)}},
+         " CG P C P R P D R"},
+        // Keys before times, times before clefs, each in the order entered.
+        {{{0, NeuerTakt(3, 4)},
+          {0, NeueTonart(-1)},
+          {0, NeuerTakt(6, 8)},
+          {0, NeueTonart(2)},
+          {0, test::N(0, 7, 4)}},
+         " K-1 K2 T3/4 T6/8 CG C"},
+    };
+    for (const auto& [folge, erwartet] : faelle) {
+        KVD dok(nullptr);
+        test::NeuerKorpusSatz(dok, "Augenblick", "");
+        dok.HoleSatz(0)->noteText = "Ky rie";
+        test::NeueKorpusStimme(dok, "S", 1, 1, test::Mit({{0, NeuerSchluessel(0)}}, folge));
+        EXPECT_EQ(Kurz(MusicXMLText(dok, 0)), erwartet);
     }
 }
 

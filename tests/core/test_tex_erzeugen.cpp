@@ -150,6 +150,44 @@ TEST_F(TexErzeugen, Einzelstimmen) {
     EXPECT_EQ(a.marks[0][0], 0);
 }
 
+// The parts file is what append runs of the full score of each voice number, one after
+// the other, make of it, and the parts tell what those runs tell; a document class line
+// that holds "\\end" and "{document}" (where the layout lets it through) makes such a run
+// cut the first part's text there.
+TEST_F(TexErzeugen, EinzelstimmenWieAngehaengteLaeufe) {
+    for (const bool geschnitten : {false, true}) {
+        TexStueck t(ui);
+        DreiStimmen(t);
+        if (geschnitten) {
+            LAYOUT l = LAYOUT::Standard();
+            l.setPaperOptions("\\end");
+            l.setDocumentClass("document");
+            t.dok.piece.setLayout(l);
+        }
+        ui.meldungen.clear();
+        AUSGABE a = t.ganzesStueck(ui, 0);
+        a.fileName = pfad("stimmen");
+        EinzelstimmenErzeugen(&a);
+        const auto meldungen = ui.ids();
+        ui.meldungen.clear();
+        AUSGABE b = t.ganzesStueck(ui);
+        b.fileName = pfad("laeufe");
+        for (int v = 0; v < 3; ++v) {
+            for (auto& zeile : b.marks)
+                zeile.fill(0);
+            for (int s = 0; s < t.dok.HoleSatzAnzahl(); ++s)
+                if (v < t.dok.HoleStimmenAnzahl(s))
+                    b.marks[static_cast<std::size_t>(s)][static_cast<std::size_t>(v)] = 1;
+            SetzeAnhaengeModus(b, v > 0);
+            ASSERT_EQ(ErzeugeTeX(&b), 1);
+        }
+        const std::string text = LiesText(pfad("stimmen.tex"));
+        EXPECT_EQ(text, LiesText(pfad("laeufe.tex"))) << geschnitten;
+        EXPECT_EQ(meldungen, ui.ids()) << geschnitten;
+        EXPECT_NE(text.find("\\setname1{V2}"), std::string::npos);
+    }
+}
+
 TEST_F(TexErzeugen, EinzelstimmenOhneStimmenBeruehrenNichts) {
     TexStueck t(ui);
     t.satz();

@@ -169,6 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
               Ton(3, 7, 4, 1, 4, 1)},
              Z("4", "\\islurd0{!f}\\qu{!^f}") + "\\changecontext" + Z("4", "\\tslur0{!f}\\qu{!f}") +
                  Z("3", "\\qu{!^f}") + Offen},
+        // Each note of a chord finds its tie over the bar; a note without one shows its sign.
+        Fall{"AkkordGebundenUeberDenTaktstrich",
+             {Mit(Ton(3, 7, 4, 0, 1, 1), 0, 0), Mit(Ton(0, 8, 4, 0, 1, 1), 0, 0), Strich(1, 1, 4),
+              Mit(Ton(3, 7, 4, 0, 1, 1), 0, 2), Mit(Ton(0, 8, 4, 0, 1, 1), 0, 2),
+              Ton(5, 7, 4, 0, 1, 1), Ton(3, 7, 4, 1, 4, 1)},
+             Z("4", "\\lsh{!f}\\zq{!f}\\zq{!^j}\\islurd0{!f}\\qu{!j}") + "\\changecontext" +
+                 Z("4", "\\zq{!f}\\zq{!^h}\\zq{!j}\\tslur0{!f}\\qu{!j}") + Z("3", "\\qu{!^f}") +
+                 Offen},
         // The wavy line ends where the note ends: after it, or where the staff goes on.
         Fall{"Triller",
              {Mit(Ton(5, 7, 4), 15)},
@@ -298,6 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"LiedtextHinterDerListe",
              {Ton(0, 7, 4), Wort(9, 1)},
              Z("3", "\\csong{ }\\qu{!c}", "\\spacetext{  }") + Offen},
+        Fall{"PauseMitLiedtext",
+             {NeuePause(4), Wort(1, 1), Ton(0, 7, 4, 1, 4)},
+             Z("4", "\\csong{Ky-}\\qp", "\\spacetext{Ky- }") + QEnde + Offen},
         Fall{"LiedtextAllein",
              {Wort(1, 4), Ton(0, 7, 4, 1, 4)},
              Z("4", "\\csong{Ky- rie Glo- ri-}", "\\spacetext{Ky- rie Glo- ri- }") + QEnde + Offen},

@@ -146,6 +146,23 @@ INSTANTIATE_TEST_SUITE_P(
                 Ton(0, 7, 4, 1, 4)}}},
              Z("4", "\\qu{!c}") + "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\changecontext" +
                  Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
+        // Key and meter entered together before the bar line are both its.
+        Fall{"TonartUndTaktVorTaktstrich",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Versetzt(NeueTonart(-2), 1, 4), NeuerTakt(3, 4), Strich(1, 0, 1),
+                Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") +
+                 "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\setsign1{-2}\\changecontext" +
+                 Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
+        // A dotted bar line is none: the key changes in the bar.
+        Fall{"TonartVorPunktiertemStrich",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Versetzt(NeueTonart(-2), 1, 4), NeuerTakt(3, 4), Strich(9, 0, 1),
+                Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setsign1{-2}\\changesignature" + Z("4", "\\qu{!c}") +
+                 "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}" + Z("3", "\\qu{!c}") + Offen},
         Fall{"SchluesselWechsel",
              {{1,
                1,

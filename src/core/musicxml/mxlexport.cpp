@@ -35,9 +35,12 @@ struct XStimme {
     int v = 0;
     const STIMME* st = nullptr;
     std::vector<long> zeit;
-    std::vector<uint8_t> bindung; // tie start/end per entry
-    std::vector<bool> vorzeichen; // accidental printed per entry
-    std::vector<long> liedZiel;   // per lyrics entry: the note it stands under, -1 none
+    std::vector<uint8_t> bindung;   // tie start/end per entry
+    std::vector<bool> vorzeichen;   // accidental printed per entry
+    std::vector<long> liedZiel;     // per lyrics entry: the note it stands under, -1 none
+    std::vector<bool> liedTraeger;  // per entry: a lyrics entry stands under it
+    std::vector<std::size_t> pedal; // per entry: the first note or rest from it on in its
+                                    // moment with a pedal mark, or the entry count
     int staff = 1;
     int nummer = 1; // <voice> within the part
     bool ersteImStaff = false;
@@ -62,44 +65,71 @@ long ggt(long a, long b) {
     return std::gcd(a < 0 ? -a : a, b < 0 ? -b : b);
 }
 
-bool gleicheHoehe(const NOTE& a, const NOTE& b) {
-    return a.istTon() && b.kind() == a.kind() && b.octave() == a.octave() &&
-           b.accidental() == a.accidental();
+// A note's step, octave and accidental as one number.
+unsigned hoehe(const NOTE& n) {
+    return n.kind() | n.octave() << 3 | static_cast<unsigned>(n.accidental() + 4) << 7;
 }
 
 // Ties: a note that begins a slur whose following moments hold the same pitch
-// without a mark up to one that ends it.
+// without a mark up to one that ends it. Each note's successor in such a chain is
+// looked up, not searched, and a chain is followed once however many notes begin it.
 void findeBindungen(XStimme& x) {
     const std::vector<NOTE>& n = x.st->noten;
-    x.bindung.assign(n.size(), 0);
-    for (std::size_t i = 0; i < n.size(); ++i) {
-        if (!n[i].istTon() || n[i].slur() != 0) continue;
-        std::vector<std::size_t> kette{i};
-        std::size_t k = i + 1;
-        bool ende = false;
-        while (!ende) {
-            // The next moment of the voice.
-            while (k < n.size() && x.zeit[k] == x.zeit[kette.back()])
-                ++k;
-            while (k < n.size() && !n[k].istNoteOderPause())
-                ++k;
-            if (k >= n.size()) break;
-            const long t = x.zeit[k];
-            std::size_t treffer = n.size();
-            for (std::size_t j = k; j < n.size() && x.zeit[j] == t; ++j)
-                if (gleicheHoehe(n[i], n[j]) && (n[j].slur() == 2 || n[j].slur() == KeinBogen)) {
-                    treffer = j;
-                    break;
-                }
-            if (treffer == n.size()) break;
-            kette.push_back(treffer);
-            ende = n[treffer].slur() == 2;
-            k = treffer;
+    const std::size_t anzahl = n.size();
+    x.bindung.assign(anzahl, 0);
+    // The first entry after each at a later onset; the first note or rest from each on.
+    std::vector<std::size_t> spaeter(anzahl), klang(anzahl + 1, anzahl);
+    for (std::size_t k = anzahl; k-- > 0;) {
+        spaeter[k] = k + 1 < anzahl && x.zeit[k + 1] == x.zeit[k] ? spaeter[k + 1] : k + 1;
+        klang[k] = n[k].istNoteOderPause() ? k : klang[k + 1];
+    }
+    const auto fortsetzbar = [&](std::size_t k) {
+        return n[k].istTon() && (n[k].slur() == 2 || n[k].slur() == KeinBogen);
+    };
+    // The notes that may continue or end a tie, by onset and pitch, each in voice order.
+    struct Ton {
+        long zeit;
+        unsigned hoehe;
+        std::size_t i;
+    };
+    const auto vor = [](const Ton& a, const Ton& b) {
+        return a.zeit != b.zeit ? a.zeit < b.zeit : a.hoehe < b.hoehe;
+    };
+    std::vector<Ton> toene;
+    for (std::size_t k = 0; k < anzahl; ++k)
+        if (fortsetzbar(k)) toene.push_back({x.zeit[k], hoehe(n[k]), k});
+    std::stable_sort(toene.begin(), toene.end(), vor);
+    // The first note of k's pitch in the next moment that holds notes or rests.
+    const auto naechster = [&](std::size_t k) {
+        const std::size_t m = klang[spaeter[k]];
+        if (m >= anzahl) return anzahl;
+        const Ton such{x.zeit[m], hoehe(n[k]), 0};
+        const auto it = std::lower_bound(toene.begin(), toene.end(), such, vor);
+        return it != toene.end() && it->zeit == such.zeit && it->hoehe == such.hoehe ? it->i
+                                                                                     : anzahl;
+    };
+    // From the end: whether the chain through a note reaches a note that ends it.
+    std::vector<std::size_t> nach(anzahl, anzahl);
+    std::vector<bool> endet(anzahl, false);
+    for (std::size_t k = anzahl; k-- > 0;) {
+        if (!n[k].istTon()) continue;
+        if (n[k].slur() == 2) {
+            endet[k] = true;
+        } else if (n[k].slur() == 0 || n[k].slur() == KeinBogen) {
+            nach[k] = naechster(k);
+            endet[k] = n[k].slur() == KeinBogen && nach[k] < anzahl && endet[nach[k]];
         }
-        if (!ende) continue;
-        for (std::size_t j = 0; j < kette.size(); ++j) {
-            if (j + 1 < kette.size()) x.bindung[kette[j]] |= BindungAnfang;
-            if (j > 0) x.bindung[kette[j]] |= BindungEnde;
+    }
+    std::vector<bool> gebunden(anzahl, false);
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        if (!n[i].istTon() || n[i].slur() != 0 || nach[i] >= anzahl || !endet[nach[i]]) continue;
+        x.bindung[i] |= BindungAnfang;
+        // A chain another note began is marked from here on already.
+        for (std::size_t k = nach[i]; !gebunden[k]; k = nach[k]) {
+            gebunden[k] = true;
+            x.bindung[k] |= BindungEnde;
+            if (n[k].slur() == 2) break;
+            x.bindung[k] |= BindungAnfang;
         }
     }
 }
@@ -328,20 +358,25 @@ class Export {
     }
 
     // A lyrics entry stands under the first note of its moment; without one it is a
-    // text of its own.
+    // text of its own. Also the pedal mark each entry's moment shows from it on.
     void findeLiedziele(XStimme& x) {
         const std::vector<NOTE>& n = x.st->noten;
         x.liedZiel.assign(n.size(), -1);
-        for (std::size_t i = 0; i < n.size(); ++i) {
-            if (n[i].kind() != ArtLiedtext) continue;
-            std::size_t a = i;
-            while (a > 0 && x.zeit[a - 1] == x.zeit[i])
-                --a;
-            for (std::size_t j = a; j < n.size() && x.zeit[j] == x.zeit[i]; ++j)
-                if (n[j].istTon()) {
-                    x.liedZiel[i] = static_cast<long>(j);
-                    break;
+        x.liedTraeger.assign(n.size(), false);
+        x.pedal.assign(n.size(), n.size());
+        for (std::size_t a = 0, b = 0; a < n.size(); a = b) {
+            long ziel = -1;
+            for (b = a; b < n.size() && x.zeit[b] == x.zeit[a]; ++b)
+                if (ziel < 0 && n[b].istTon()) ziel = static_cast<long>(b);
+            for (std::size_t i = b; i-- > a;) {
+                if (n[i].kind() == ArtLiedtext && ziel >= 0) {
+                    x.liedZiel[i] = ziel;
+                    x.liedTraeger[static_cast<std::size_t>(ziel)] = true;
                 }
+                const bool pedal = n[i].istNoteOderPause() &&
+                                   VerzierungVon(n[i].ornament()).ort == Zeichenort::Pedal;
+                x.pedal[i] = pedal ? i : i + 1 < b ? x.pedal[i + 1] : n.size();
+            }
         }
     }
 
@@ -527,9 +562,15 @@ class Export {
         pos = zeit;
     }
 
+    // An <attributes> being filled, with its first <time> and <clef>: the schema's
+    // order puts the keys before them and the times before the clefs.
+    struct Attribute {
+        xml_node knoten, takt, schluessel;
+    };
+
     void stimme(xml_node takt, const XTeil& t, XStimme& x, long anfang, long ende, long& pos) {
         const std::vector<NOTE>& n = x.st->noten;
-        xml_node attr;
+        Attribute attr;
         long attrZeit = -1;
         for (; x.cursor < n.size() && x.zeit[x.cursor] < ende; ++x.cursor) {
             const std::size_t i = x.cursor;
@@ -541,9 +582,9 @@ class Export {
             case ArtTonart:
             case ArtTakt: {
                 if (!x.ersteImStaff) break;
-                if (!attr || attrZeit != zeit) {
+                if (!attr.knoten || attrZeit != zeit) {
                     geheZu(takt, t, x, pos, zeit);
-                    attr = kind(takt, "attributes");
+                    attr = {kind(takt, "attributes"), {}, {}};
                     attrZeit = zeit;
                 }
                 attribut(attr, t, x, e);
@@ -572,7 +613,7 @@ class Export {
                 break;
             }
             // Clef, key and meter of one moment share one <attributes>, a tempo between them too.
-            if (e.istNoteOderPause() || e.kind() == ArtTaktstrich) attr = xml_node();
+            if (e.istNoteOderPause() || e.kind() == ArtTaktstrich) attr = {};
         }
         // Every voice fills its measure, so that the measure keeps its length.
         if (pos < ende) geheZu(takt, t, x, pos, ende);
@@ -588,17 +629,16 @@ class Export {
         return danach ? eltern.insert_child_before(name, danach) : eltern.append_child(name);
     }
 
-    void attribut(xml_node attr, const XTeil& t, const XStimme& x, const NOTE& e) {
+    void attribut(Attribute& attr, const XTeil& t, const XStimme& x, const NOTE& e) {
         const bool mehrere = t.staves.size() > 1;
-        // The schema's order inside <attributes>: key, time, clef.
         if (e.kind() == ArtTonart) {
-            xml_node k =
-                vor(attr, "key", attr.child("time") ? attr.child("time") : attr.child("clef"));
+            xml_node k = vor(attr.knoten, "key", attr.takt ? attr.takt : attr.schluessel);
             if (mehrere) k.append_attribute("number") = x.staff;
             kind(k, "fifths", static_cast<long>(e.keyAccidentals()));
             if (const char* m = ModusName(e.keyMode())) kind(k, "mode", m);
         } else if (e.kind() == ArtTakt) {
-            xml_node z = vor(attr, "time", attr.child("clef"));
+            xml_node z = vor(attr.knoten, "time", attr.schluessel);
+            if (!attr.takt) attr.takt = z;
             if (mehrere) z.append_attribute("number") = x.staff;
             long num = e.meterNum(), den = e.meterDen();
             if (num == TaktC) {
@@ -611,7 +651,8 @@ class Export {
             kind(z, "beats", num);
             kind(z, "beat-type", den);
         } else {
-            xml_node c = kind(attr, "clef");
+            xml_node c = kind(attr.knoten, "clef");
+            if (!attr.schluessel) attr.schluessel = c;
             if (mehrere) c.append_attribute("number") = x.staff;
             const Schluesselzeichen z = SchluesselZeichen(e.clefType());
             kind(c, "sign", z.zeichen);
@@ -690,16 +731,12 @@ class Export {
             kind(kind(kind(d, "direction-type"), "dynamics"), name);
             richtungEnde(d, t, x);
         }
-        for (std::size_t j = i; j < n.size() && x.zeit[j] == x.zeit[i]; ++j) {
-            if (!n[j].istNoteOderPause()) continue;
-            const Verzierung v = VerzierungVon(n[j].ornament());
-            if (v.ort != Zeichenort::Pedal) continue;
+        if (const std::size_t j = x.pedal[i]; j < n.size()) {
             xml_node d = richtung(takt, "below");
             xml_node p = kind(kind(d, "direction-type"), "pedal");
-            p.append_attribute("type") = v.element;
+            p.append_attribute("type") = VerzierungVon(n[j].ornament()).element;
             p.append_attribute("line") = "no";
             richtungEnde(d, t, x);
-            break;
         }
     }
 
@@ -820,6 +857,7 @@ class Export {
     }
 
     void lieder(xml_node no, XStimme& x, std::size_t i) {
+        if (!x.liedTraeger[i]) return;
         const std::vector<NOTE>& n = x.st->noten;
         std::size_t a = i;
         while (a > 0 && x.zeit[a - 1] == x.zeit[i])

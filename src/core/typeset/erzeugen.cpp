@@ -10,9 +10,12 @@
 #include "typeset/texdokument.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace klav {
 
@@ -33,6 +36,15 @@ int Fehler(const TexAuftrag& t, Bearbeiten* lauf, int id) {
     return 0;
 }
 
+// The layout fields the preamble left out, named once after the file is written.
+void MeldeUebergangen(const TexAuftrag& t, Bearbeiten* lauf, const std::string& ignoriert) {
+    if (ignoriert.empty()) return;
+    if (lauf)
+        lauf->Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
+    else
+        Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
+}
+
 bool KopiereDatei(const std::string& von, const std::string& nach) {
     std::ifstream ein(von, std::ios::binary);
     std::ofstream aus(nach, std::ios::binary | std::ios::trunc);
@@ -42,22 +54,44 @@ bool KopiereDatei(const std::string& von, const std::string& nach) {
     return static_cast<bool>(aus) && !ein.bad();
 }
 
+// The line where an appended file's old text ends.
+bool DokumentEnde(std::string_view zeile) {
+    return zeile.find("\\end") != std::string_view::npos &&
+           zeile.find("{document}") != std::string_view::npos;
+}
+
 // Copies the old file back up to its "\end{document}" line; false when a file failed.
 bool UebernimmAltenText(const std::string& kopie, SichereDatei& aus) {
     std::ifstream ein(kopie, std::ios::binary);
     if (!ein) return false;
     std::string zeile;
     while (std::getline(ein, zeile)) {
-        if (zeile.find("\\end") != std::string::npos &&
-            zeile.find("{document}") != std::string::npos)
-            break;
+        if (DokumentEnde(zeile)) break;
         if (!ein.eof()) zeile += '\n';
         if (!aus.Schreibe(zeile.data(), zeile.size())) return false;
     }
     return !ein.bad();
 }
 
-// The movements of auswahl from the job's snapshot, appended to the file when anhaengen.
+// The title block and the movements of auswahl from the job's snapshot.
+void SchreibeStueck(TexLauf& L, const TexAuftrag& t, const Auswahl& auswahl, Bearbeiten* lauf) {
+    const STUECK& stueck = t.bild.piece();
+    if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), "");
+    SchreibeTitel(L, stueck);
+    for (std::size_t i = 0; i < auswahl.size(); ++i) {
+        const BildSatz* bs = t.bild.HoleSatz(auswahl[i].satz);
+        if (!bs) continue;
+        SatzAuftrag auftrag;
+        auftrag.satz = auswahl[i].satz;
+        auftrag.stimmen = auswahl[i].stimmen;
+        auftrag.uniformSize = t.einheitlich;
+        auftrag.weitererSatz = i + 1 < auswahl.size();
+        if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), bs->satz.title());
+        SchreibeSatz(L, t.bild, auftrag);
+    }
+}
+
+// The movements of auswahl, appended to the file when anhaengen.
 int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuenscht,
             Bearbeiten* lauf) {
     const std::string& name = t.datei;
@@ -88,32 +122,13 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
         if (!datei.Oeffne()) return Fehler(t, lauf, txt::TexDateiOeffnen);
         ignoriert = SchreibePraeambel(*L);
     }
-    L->datei = &datei;
-
-    const STUECK& stueck = t.bild.piece();
-    if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), "");
-    SchreibeTitel(*L, stueck);
-    for (std::size_t i = 0; i < auswahl.size(); ++i) {
-        const BildSatz* bs = t.bild.HoleSatz(auswahl[i].satz);
-        if (!bs) continue;
-        SatzAuftrag auftrag;
-        auftrag.satz = auswahl[i].satz;
-        auftrag.stimmen = auswahl[i].stimmen;
-        auftrag.uniformSize = t.einheitlich;
-        auftrag.weitererSatz = i + 1 < auswahl.size();
-        if (lauf) lauf->SetzeTexte(stueck.title(), stueck.composer(), bs->satz.title());
-        SchreibeSatz(*L, t.bild, auftrag);
-    }
+    L->schreibe = [&datei](const char* d, std::size_t n) { return datei.Schreibe(d, n); };
+    SchreibeStueck(*L, t, auswahl, lauf);
     L->aus += "\\end{document}\n";
     L->Spuele();
     const bool fehler = L->schreibFehler || datei.Abschliessen() != Abschluss::Ok;
     if (fehler) return Fehler(t, lauf, txt::TexDateiSchreiben);
-    if (!ignoriert.empty()) {
-        if (lauf)
-            lauf->Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
-        else
-            Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
-    }
+    MeldeUebergangen(t, lauf, ignoriert);
     return 1;
 }
 
@@ -123,6 +138,116 @@ int StimmenZahl(const Schnappschuss& bild) {
     for (const BildSatz& bs : bild.saetze())
         stimmen = std::max(stimmen, static_cast<int>(bs.stimmenAnzahl));
     return stimmen;
+}
+
+// Part v: voice v of every movement that has one.
+std::vector<Auswahl> Stimmenauswahl(const Schnappschuss& bild, int stimmen) {
+    std::vector<Auswahl> teile(static_cast<std::size_t>(stimmen));
+    for (const BildSatz& bs : bild.saetze())
+        for (const BildStimme& st : bs.stimmen) {
+            if (st.nummer < 0 || st.nummer >= stimmen) continue;
+            Auswahl& teil = teile[static_cast<std::size_t>(st.nummer)];
+            if (teil.empty() || teil.back().satz != bs.nummer)
+                teil.push_back({bs.nummer, {st.nummer}});
+        }
+    return teile;
+}
+
+// The text of a part that others follow. The parts stand in the file as append runs
+// would put them one after the other, and such a run keeps the text before it only up
+// to its first line that holds "\end" and "{document}": a part is cut there.
+class BisZumDokumentEnde {
+  public:
+    explicit BisZumDokumentEnde(SichereDatei& datei) : datei_(datei) {}
+
+    bool Schreibe(const char* d, std::size_t n) {
+        if (zu_) return true;
+        std::size_t von = 0;
+        if (!zeile_.empty()) {
+            // The line begun in the text before.
+            const char* nl = static_cast<const char*>(std::memchr(d, '\n', n));
+            von = nl ? static_cast<std::size_t>(nl - d) + 1 : n;
+            zeile_.append(d, von);
+            if (!nl) return true;
+            if (DokumentEnde(zeile_)) return schliesse();
+            if (!datei_.Schreibe(zeile_.data(), zeile_.size())) return false;
+            zeile_.clear();
+        }
+        std::size_t z = von;
+        while (z < n) {
+            const char* nl = static_cast<const char*>(std::memchr(d + z, '\n', n - z));
+            if (!nl) {
+                zeile_.assign(d + z, n - z);
+                break;
+            }
+            const std::size_t bis = static_cast<std::size_t>(nl - d) + 1;
+            if (DokumentEnde(std::string_view(d + z, bis - z))) {
+                zu_ = true;
+                break;
+            }
+            z = bis;
+        }
+        return datei_.Schreibe(d + von, z - von);
+    }
+    // The next part starts after the cut.
+    void NaechsterTeil() {
+        zu_ = false;
+        zeile_.clear();
+    }
+
+  private:
+    bool schliesse() {
+        zu_ = true;
+        zeile_.clear();
+        return true;
+    }
+
+    SichereDatei& datei_;
+    std::string zeile_; // a line not yet complete
+    bool zu_ = false;
+};
+
+// All parts into one file: the first with the preamble, every other after a page break.
+void Einzelstimmen(const TexAuftrag& t, Bearbeiten* lauf) {
+    const int stimmen = StimmenZahl(t.bild);
+    if (stimmen == 0) return;
+    VERZEICHNISSE v = t.verzeichnisse;
+    ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::TexDateien);
+    SichereDatei datei(EchteZieldatei(t.datei));
+    if (!datei.Oeffne()) {
+        // Every part reports that it found no file to write.
+        for (int s = 0; s < stimmen; ++s)
+            Fehler(t, lauf, txt::TexDateiOeffnen);
+        return;
+    }
+    BisZumDokumentEnde schnitt(datei);
+    bool fehler = false;
+    std::string ignoriert;
+    const std::vector<Auswahl> teile = Stimmenauswahl(t.bild, stimmen);
+    for (std::size_t s = 0; s < teile.size(); ++s) {
+        const bool letzter = s + 1 == teile.size();
+        auto L = std::make_unique<TexLauf>();
+        L->layout = t.bild.layout();
+        if (letzter)
+            L->schreibe = [&datei](const char* d, std::size_t n) { return datei.Schreibe(d, n); };
+        else
+            L->schreibe = [&schnitt](const char* d, std::size_t n) {
+                return schnitt.Schreibe(d, n);
+            };
+        if (s == 0)
+            ignoriert = SchreibePraeambel(*L);
+        else
+            L->aus += "\\pagebreak\n\n";
+        SchreibeStueck(*L, t, teile[s], lauf);
+        L->aus += "\\end{document}\n";
+        L->Spuele();
+        schnitt.NaechsterTeil();
+        fehler = fehler || L->schreibFehler;
+    }
+    if (fehler || datei.Abschliessen() != Abschluss::Ok)
+        Fehler(t, lauf, txt::TexDateiSchreiben);
+    else
+        MeldeUebergangen(t, lauf, ignoriert);
 }
 
 // The movements and voices of the snapshot as they were selected.
@@ -189,14 +314,7 @@ int ErzeugeTeX(const TexAuftrag& t, Bearbeiten* lauf) {
 
 void EinzelstimmenErzeugen(const TexAuftrag& t, Bearbeiten* lauf) {
     std::lock_guard<std::mutex> sperre(Sperre());
-    const int stimmen = StimmenZahl(t.bild);
-    // Part v: voice v of every movement that has one; the first part starts the file.
-    for (int v = 0; v < stimmen; ++v) {
-        Auswahl auswahl;
-        for (const BildSatz& bs : t.bild.saetze())
-            if (t.bild.HoleStimme(bs.nummer, v)) auswahl.push_back({bs.nummer, {v}});
-        Erzeuge(t, auswahl, v > 0, lauf);
-    }
+    Einzelstimmen(t, lauf);
 }
 
 int ErzeugeTeX(AUSGABE* a, Bearbeiten* lauf) {

@@ -4,6 +4,7 @@
 #include "typeset/texzeichen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace klav {
@@ -199,25 +200,49 @@ bool BeginntMoment(const NOTE* anfang, const NOTE* x) {
     return x == anfang || !ImSelbenMoment(*x) || !x[-1].istNoteOderPause();
 }
 
-// Whether e (in the voice starting at anfang) ends a tie from the same pitch of the
-// moment before, across a bar line: such a note repeats no accidental.
-bool UeberDenTaktGebunden(const NOTE* anfang, const NOTE* e) {
-    if (e->slur() != 2) return false;
-    const NOTE* x = e;
-    while (!BeginntMoment(anfang, x))
-        --x;
-    bool strich = false;
-    while (x != anfang) {
-        --x;
-        if (x->kind() == ArtTaktstrich) strich = true;
-        if (!x->istNoteOderPause()) continue;
-        if (x->istTon() && x->kind() == e->kind() && x->octave() == e->octave() &&
-            x->accidental() == e->accidental() && x->slur() == 0)
-            return strich;
-        if (BeginntMoment(anfang, x)) return false;
+// Which notes of a chord end a tie from the same pitch of the moment before, across a
+// bar line: such a note repeats no accidental. The moment before is read once for the
+// whole chord.
+class Bindungen {
+  public:
+    // The chord at e, in the voice starting at anfang.
+    Bindungen(const NOTE* anfang, const NOTE* e) : anfang_(anfang), e_(e) {}
+
+    bool ueberDenTakt(const NOTE& x) {
+        if (x.slur() != 2) return false;
+        if (!gelesen_) lies();
+        return ueber_[schluessel(x)] == 1;
     }
-    return false;
-}
+
+  private:
+    static std::size_t schluessel(const NOTE& x) {
+        return x.kind() | x.octave() << 3 | static_cast<unsigned>(x.accidental() + 4) << 7;
+    }
+
+    // For every pitch the nearest note before the chord's moment that opens a slur:
+    // whether a bar line stands between it and the moment.
+    void lies() {
+        gelesen_ = true;
+        ueber_.fill(-1);
+        const NOTE* x = e_;
+        while (!BeginntMoment(anfang_, x))
+            --x;
+        bool strich = false;
+        while (x != anfang_) {
+            --x;
+            if (x->kind() == ArtTaktstrich) strich = true;
+            if (!x->istNoteOderPause()) continue;
+            if (x->istTon() && x->slur() == 0 && ueber_[schluessel(*x)] == -1)
+                ueber_[schluessel(*x)] = strich ? 1 : 0;
+            if (BeginntMoment(anfang_, x)) return;
+        }
+    }
+
+    const NOTE* anfang_;
+    const NOTE* e_;
+    bool gelesen_ = false;
+    std::array<int8_t, 1024> ueber_;
+};
 
 struct Kopf {
     int pos;
@@ -284,13 +309,15 @@ bool DruckeVorzeichen(TexLauf& L, int a, int p, int s, int i, int j) {
 
 std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
                            int stemMode) {
+    const TexStaff& st = L.inst[i].staff[j];
+    const std::size_t hier = static_cast<std::size_t>(e - st.noten);
+    // The lyrics of the rest of the moment, found without walking its other entries.
     std::size_t lieder = 0;
-    if (n >= 2 && ImSelbenMoment(e[1]))
-        for (std::size_t k = 1; k < n && ImSelbenMoment(e[k]); ++k)
-            if (e[k].kind() == ArtLiedtext) {
-                SchreibeLiedtext(L, sp, e[k]);
-                ++lieder;
-            }
+    for (std::size_t k = st.liedNach[hier]; k < hier + n && ImSelbenMoment(st.noten[k]);
+         k = st.liedNach[k]) {
+        SchreibeLiedtext(L, sp, st.noten[k]);
+        ++lieder;
+    }
 
     const Dauer* d = DauerVon(e->duration());
     const int mitte = MittelLinie(L.clefType[i][j]);
@@ -323,15 +350,15 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     while (c < n && ImSelbenMoment(e[c]) && e[c].istNoteOderPause())
         ++c;
     std::vector<Kopf> koepfe;
-    const NOTE* anfang = L.inst[i].staff[j].noten ? L.inst[i].staff[j].noten : e;
+    Bindungen bindungen(st.noten, e);
     koepfe.push_back(
-        {p, static_cast<int>(e->kind()), e->accidental(), e, 0, UeberDenTaktGebunden(anfang, e)});
+        {p, static_cast<int>(e->kind()), e->accidental(), e, 0, bindungen.ueberDenTakt(*e)});
     for (std::size_t k = 1; k < c; ++k) {
         if (!e[k].istTon()) continue;
         int pos = TonPosition(e[k], q);
         if (PositionGueltig(pos))
             koepfe.push_back({pos, static_cast<int>(e[k].kind()), e[k].accidental(), &e[k], k,
-                              UeberDenTaktGebunden(anfang, &e[k])});
+                              bindungen.ueberDenTakt(e[k])});
     }
     const std::size_t verbraucht = (c - 1) + lieder;
     if (!d) return verbraucht;

@@ -28,13 +28,14 @@ struct Spaltenlauf {
     // The entry at the index is a bar line, or a key or meter entered just before one:
     // those belong to the bar line and are taken with it.
     bool taktstrichDa(const TexStaff& st) const {
-        for (std::size_t k = st.index; k < st.anzahl; ++k) {
-            const NOTE& x = st.noten[k];
-            if (k > st.index && x.offsetNum() != 0) return false;
-            if (x.kind() == ArtTaktstrich) return x.barType() != 9 || k == st.index;
-            if (x.kind() != ArtTonart && x.kind() != ArtTakt) return false;
-        }
-        return false;
+        if (st.ende()) return false;
+        const NOTE& x = st.noten[st.index];
+        if (x.kind() == ArtTaktstrich) return true;
+        if (x.kind() != ArtTonart && x.kind() != ArtTakt) return false;
+        const std::size_t k = st.nachTonarten[st.index];
+        if (k >= st.anzahl) return false;
+        const NOTE& y = st.noten[k];
+        return y.offsetNum() == 0 && y.kind() == ArtTaktstrich && y.barType() != 9;
     }
 
     void tonart(const NOTE& e, int i, int j, bool amTakt) {
@@ -353,6 +354,7 @@ bool Partiturlauf(TexLauf& L) {
     for (int i = 0; i < L.k; ++i)
         for (int j = 0; j < L.inst[i].staffCount; ++j) {
             TexStaff& st = L.inst[i].staff[j];
+            st.Vorbereiten();
             st.strichEnde = 0;
             st.zeit = st.taktBeginn = 0;
             for (std::size_t x = 0; x <= st.index && x < st.anzahl; ++x)

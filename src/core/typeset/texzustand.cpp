@@ -32,9 +32,26 @@ void TexLauf::NeuerSatz() {
     zeichenText.clear();
 }
 
+void TexStaff::Vorbereiten() {
+    liedNach.assign(anzahl, 0);
+    nachTonarten.assign(anzahl, 0);
+    for (std::size_t x = anzahl; x-- > 0;) {
+        const auto danach = static_cast<uint32_t>(x + 1);
+        if (x + 1 == anzahl) {
+            liedNach[x] = nachTonarten[x] = danach;
+            continue;
+        }
+        const NOTE& f = noten[x + 1];
+        liedNach[x] = !ImSelbenMoment(f) || f.kind() == ArtLiedtext ? danach : liedNach[x + 1];
+        nachTonarten[x] = f.offsetNum() != 0 || (f.kind() != ArtTonart && f.kind() != ArtTakt)
+                              ? danach
+                              : nachTonarten[x + 1];
+    }
+}
+
 void TexLauf::Spuele(std::size_t abGroesse) {
-    if (!datei || aus.size() < abGroesse || aus.empty()) return;
-    if (!datei->Schreibe(aus.data(), aus.size())) schreibFehler = true;
+    if (!schreibe || aus.size() < abGroesse || aus.empty()) return;
+    if (!schreibe(aus.data(), aus.size())) schreibFehler = true;
     aus.clear();
 }
 

@@ -8,6 +8,8 @@
 #include "typeset/vorzeichenregel.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,19 @@ struct TexStaff {
     long taktBeginn = 0;        // onset of the bar the staff is in
     int musixStaff = 0;         // the instrument's staff the voice is written on
     bool gleicherStaff = false; // shares that staff with the slot before
+    // Per entry x, so that no step walks its moment again (a voice counts its entries
+    // in 32 bits): the next entry after x that is a lyrics entry or ends the run of
+    // entries without offset, and the first after x that is no key or meter without
+    // offset.
+    std::vector<uint32_t> liedNach;
+    std::vector<uint32_t> nachTonarten;
 
     bool ende() const { return index >= anzahl; }
     std::size_t rest() const { return anzahl - index; }
     // A staff with no bar line ahead does not hold the others at theirs.
     bool strichVoraus() const { return index < strichEnde; }
+    // Fills liedNach and nachTonarten for the entries.
+    void Vorbereiten();
 };
 
 // Up to four voice slots; two voices may share one of the instrument's staffs.
@@ -100,9 +110,9 @@ struct TexLauf {
     SYSTEME systeme;
     std::vector<std::string> woerter{" "};
 
-    // The file text not yet written; Spuele hands it to the file when there is one.
+    // The file text not yet written; Spuele hands it to schreibe when there is one.
     std::string aus;
-    SichereDatei* datei = nullptr;
+    std::function<bool(const char*, std::size_t)> schreibe;
     bool schreibFehler = false;
 
     void NeuerSatz();
