@@ -120,10 +120,15 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
          Kopf + "<part id=\"A\">" + viele(Takt, ImKommentar) + "<!-- <measure number=\"9\"> -->" +
              viele(Takt, 100) + "</part></score-partwise>",
          false},
+        // A long part divides only where it holds nothing but measures.
         {"before the first measure",
-         Kopf + "<part id=\"A\"><print/>" + Takt + "</part></score-partwise>", false},
+         Kopf + "<part id=\"A\"><print/>" + viele(Takt, 30000) + "</part></score-partwise>", false},
         {"after the last measure",
-         Kopf + "<part id=\"A\">" + Takt + "<print/></part></score-partwise>", false},
+         Kopf + "<part id=\"A\">" + viele(Takt, 30000) + "<print/></part></score-partwise>", false},
+        // Short parts are read whole, many in one piece.
+        {"many short parts",
+         Kopf + viele("<part id=\"A\"><print/>" + Takt + "</part>\n", 40000) + "</score-partwise>",
+         true},
         // pugixml expands no declared entity, whole or in pieces.
         {"entities",
          "<?xml version=\"1.0\"?><!DOCTYPE score-partwise [<!ENTITY t \"7\">]><score-partwise>"
@@ -152,8 +157,12 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
         ASSERT_TRUE(LiesMusicXml(f.xml.data(), f.xml.size(), baum)) << f.was;
         EXPECT_EQ(!baum.teilDokumente.empty(), f.geteilt) << f.was;
         // A long part is read in several runs of measures beside its start and end tag.
-        if (f.geteilt && f.xml.size() > 4000000) {
+        if (f.geteilt && f.xml.size() > 4000000 && baum.teile.size() < 10) {
             EXPECT_GT(baum.teilDokumente.size(), 6u) << f.was;
+        }
+        // Not a document per short part: a page of nodes each would add up.
+        if (f.geteilt && baum.teile.size() > 1000) {
+            EXPECT_LT(baum.teilDokumente.size() * 100, baum.teile.size()) << f.was;
         }
         pugi::xml_document referenz;
         const Gelesen soll = ganz(f.xml, referenz);

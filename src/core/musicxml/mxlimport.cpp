@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace klav {
 
@@ -149,126 +150,58 @@ std::string Setzbar(const std::string& t, bool& entfernt) {
     return r;
 }
 
-class Import {
-  public:
-    explicit Import(KVD& dok) : dok_(dok) {}
+// The part list: names and instruments by id, read once and only read by the
+// readers of the parts.
+struct Teilliste {
+    std::map<std::string, std::string> namen, ersterMidi; // by part id
+    std::map<std::string, Instrument> instrumente;        // by instrument id
+    std::map<std::string, std::vector<std::string>> instrumenteDesTeils;
 
-    // 0 or the text id of why the file gave no piece, with detail.
-    int lade(const MusicXmlBaum& baum, const std::string& name, std::string& detail) {
-        xml_node score = baum.kopf.child("score-partwise");
-        if (!score) {
-            detail = Text(txt::MusicXmlKeinePartitur);
-            return txt::MusicXmlUnlesbar;
-        }
-        kopf(score, name);
-        for (xml_node sp : score.child("part-list").children("score-part"))
-            teilKopf(sp);
-        lesTeile(baum.teile, baum.laenge);
-        baue();
-        return 0;
-    }
-
-    const Ausgelassen& ausgelassen() const { return aus_; }
-
-  private:
-    // The parts are independent of each other: each is read by a copy of the import
-    // that knows the header, on the machine's cores; their voices, words and notices
-    // are then joined in the order of the parts.
-    void lesTeile(const std::vector<MusicXmlBaum::Teil>& teile, std::size_t laenge) {
-        std::vector<Import> leser;
-        leser.reserve(teile.size());
-        for (std::size_t k = 0; k < teile.size(); ++k) {
-            leser.emplace_back(*this);
-            leser.back().teile_ = static_cast<int>(k);
-        }
-        JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].teil(teile[k]); });
-        for (Import& l : leser) {
-            const int basis = static_cast<int>(woerter_.size());
-            for (std::vector<std::string>& w : l.woerter_)
-                woerter_.push_back(std::move(w));
-            for (Fertig& f : l.fertig_) {
-                if (fertig_.size() >= MaxStimmen) {
-                    aus_.merke(txt::AusgelassenStimmen);
-                    break;
-                }
-                for (Ereignis& e : f.ereignisse)
-                    if (e.worte >= 0) e.worte += basis;
-                fertig_.push_back(std::move(f));
-            }
-            aus_.was.insert(l.aus_.was.begin(), l.aus_.was.end());
-            aus_.zeichen.insert(l.aus_.zeichen.begin(), l.aus_.zeichen.end());
-            for (const auto& [nummer, vers] : l.verse_) {
-                std::string& s = verse_[nummer];
-                if (!s.empty() && !vers.empty()) s += ' ';
-                s += vers;
-            }
-        }
-    }
-
-    void kopf(xml_node score, const std::string& name) {
-        STUECK& p = dok_.piece;
-        std::string titel = text(score.child("work").child("work-title"));
-        satzTitel_ = text(score.child("movement-title"));
-        if (titel.empty()) titel = satzTitel_;
-        if (titel.empty()) titel = name;
-        p.setTitle(titel);
-        for (xml_node c : score.child("identification").children("creator"))
-            if (std::strcmp(c.attribute("type").value(), "composer") == 0) {
-                komponist_ = text(c);
-                p.setComposer(komponist_);
-            }
-        for (xml_node c : score.children("credit")) {
-            const std::string typ = text(c.child("credit-type"));
-            std::string worte;
-            for (xml_node w : c.children("credit-words"))
-                worte += w.text().as_string();
-            if (typ == "composer" && worte != komponist_) satzKomponist_ = worte;
-            if (typ == "verses") strophen_ = worte;
-        }
-    }
-
-    void teilKopf(xml_node sp) {
+    void lies(xml_node sp) {
         const std::string id = sp.attribute("id").value();
-        teilNamen_[id] = text(sp.child("part-name"));
+        namen[id] = text(sp.child("part-name"));
         for (xml_node si : sp.children("score-instrument")) {
-            instrumente_[si.attribute("id").value()].name = text(si.child("instrument-name"));
-            teilInstrumente_[id].push_back(si.attribute("id").value());
+            instrumente[si.attribute("id").value()].name = text(si.child("instrument-name"));
+            instrumenteDesTeils[id].push_back(si.attribute("id").value());
         }
         for (xml_node mi : sp.children("midi-instrument")) {
-            Instrument& in = instrumente_[mi.attribute("id").value()];
+            Instrument& in = instrumente[mi.attribute("id").value()];
             if (xml_node c = mi.child("midi-channel")) in.kanal = c.text().as_int() - 1;
             if (xml_node p = mi.child("midi-program")) in.programm = p.text().as_int() - 1;
-            if (teilInstrument_.find(id) == teilInstrument_.end())
-                teilInstrument_[id] = mi.attribute("id").value();
+            if (ersterMidi.find(id) == ersterMidi.end())
+                ersterMidi[id] = mi.attribute("id").value();
         }
     }
 
-    long ticks(double viertel) const {
-        return std::lround(std::clamp(viertel, 0.0, MaxViertel) * TicksProViertel);
+    template <class T>
+    static const T& bei(const std::map<std::string, T>& m, const std::string& id) {
+        static const T leer{};
+        const auto it = m.find(id);
+        return it == m.end() ? leer : it->second;
     }
+};
 
-    IStimme& stimme(const std::string& schluessel, int staff) {
-        auto it = std::find_if(stimmen_.begin(), stimmen_.end(),
-                               [&](const IStimme& s) { return s.schluessel == schluessel; });
-        if (it != stimmen_.end()) return *it;
-        IStimme s;
-        s.schluessel = schluessel;
-        s.staff = staff;
-        stimmen_.push_back(std::move(s));
-        return stimmen_.back();
-    }
+// A voice as the score takes it.
+struct Fertig {
+    int teil = 0;
+    int staff = 1;
+    int kanal = -1;
+    int programm = -1;
+    uint8_t hals = 0;
+    std::string name;
+    std::vector<Ereignis> ereignisse;
+};
 
-    void teilEreignis(long zeit, const NOTE& n, int staff, bool nurErste = false, int worte = -1) {
-        teilEreignisse_.push_back({{zeit, folge_++, n, worte}, staff, nurErste});
-    }
+// The reader of one part. It holds only what belongs to its part, so that the parts
+// are read side by side and a score of many parts costs what its parts do.
+class TeilLeser {
+  public:
+    TeilLeser(const Teilliste& liste, int nummer) : liste_(liste), teilNr_(nummer) {}
 
-    void teil(const MusicXmlBaum::Teil& t) {
-        stimmen_.clear();
-        teilEreignisse_.clear();
-        marken_.clear();
-        keile_.clear();
-        hoechsterStaff_ = 1;
-        divisions_ = 1;
+    std::size_t stimmenAnzahl() const { return stimmen_.size(); }
+
+    void lies(const MusicXmlBaum::Teil& t) {
+        id_ = t.knoten.attribute("id").value();
         double anfang = 0;
         int rechts = -1; // bar type at the end of the measure before, -1 none
         bool ersterTakt = true;
@@ -322,7 +255,36 @@ class Import {
         }
         if (rechts >= 0)
             teilEreignis(ticks(anfang), NeuerTaktstrich(static_cast<unsigned>(rechts)), 0);
-        schliesseTeil(t.knoten.attribute("id").value());
+    }
+
+    // The first hoechstens voices in staff order become voices of the score; what was
+    // read is freed.
+    void schliesse(std::size_t hoechstens) {
+        if (!stimmen_.empty()) schliesseTeil(hoechstens);
+        std::vector<IStimme>().swap(stimmen_);
+        std::unordered_map<std::string, std::size_t>().swap(stimmeNr_);
+        std::vector<TeilEreignis>().swap(teilEreignisse_);
+    }
+
+  private:
+    friend class Import;
+
+    long ticks(double viertel) const {
+        return std::lround(std::clamp(viertel, 0.0, MaxViertel) * TicksProViertel);
+    }
+
+    IStimme& stimme(const std::string& schluessel, int staff) {
+        const auto [it, neu] = stimmeNr_.emplace(schluessel, stimmen_.size());
+        if (!neu) return stimmen_[it->second];
+        IStimme s;
+        s.schluessel = schluessel;
+        s.staff = staff;
+        stimmen_.push_back(std::move(s));
+        return stimmen_.back();
+    }
+
+    void teilEreignis(long zeit, const NOTE& n, int staff, bool nurErste = false, int worte = -1) {
+        teilEreignisse_.push_back({{zeit, folge_++, n, worte}, staff, nurErste});
     }
 
     static int rechterStrich(xml_node b) {
@@ -720,14 +682,14 @@ class Import {
         st.ereignisse.push_back({zeit, folge_++, n, index});
     }
 
-    void schliesseTeil(const std::string& id) {
-        if (stimmen_.empty()) return;
+    void schliesseTeil(std::size_t hoechstens) {
         std::stable_sort(stimmen_.begin(), stimmen_.end(),
                          [](const IStimme& a, const IStimme& b) { return a.staff < b.staff; });
-        const int teilNr = ++teile_;
         std::set<int> ersteGesehen;
         int nummer = 0;
+        const std::vector<std::string>& reihe = Teilliste::bei(liste_.instrumenteDesTeils, id_);
         for (IStimme& st : stimmen_) {
+            if (fertig_.size() >= hoechstens) break;
             const bool erste = ersteGesehen.insert(st.staff).second;
             std::vector<Ereignis> e = std::move(st.ereignisse);
             for (const TeilEreignis& t : teilEreignisse_) {
@@ -741,7 +703,7 @@ class Import {
                 return a.folge < b.folge;
             });
             Fertig f;
-            f.teil = teilNr;
+            f.teil = teilNr_;
             f.staff = st.staff;
             f.ereignisse = std::move(e);
             // Stems all one way: the voice's stem direction.
@@ -749,23 +711,121 @@ class Import {
             std::string name;
             // Without references from the notes, a part with one instrument per voice
             // gives them in the order of its voices.
-            const std::vector<std::string>& reihe = teilInstrumente_[id];
             if (st.instrument.empty() && reihe.size() > 1 && reihe.size() == stimmen_.size())
                 st.instrument = reihe[static_cast<std::size_t>(nummer)];
-            auto in = instrumente_.find(st.instrument);
-            if (in == instrumente_.end()) in = instrumente_.find(teilInstrument_[id]);
-            if (in != instrumente_.end()) {
+            auto in = liste_.instrumente.find(st.instrument);
+            if (in == liste_.instrumente.end())
+                in = liste_.instrumente.find(Teilliste::bei(liste_.ersterMidi, id_));
+            if (in != liste_.instrumente.end()) {
                 f.kanal = in->second.kanal;
                 f.programm = in->second.programm;
                 if (!st.instrument.empty()) name = in->second.name;
             }
             ++nummer;
             if (name.empty())
-                name = teilNamen_[id] + (nummer > 1 ? " " + std::to_string(nummer) : "");
+                name = Teilliste::bei(liste_.namen, id_) +
+                       (nummer > 1 ? " " + std::to_string(nummer) : "");
             f.name = name;
             fertig_.push_back(std::move(f));
         }
-        (void)id;
+    }
+
+    const Teilliste& liste_;
+    const int teilNr_;
+    std::string id_;
+    Ausgelassen aus_;
+    std::vector<IStimme> stimmen_;
+    std::unordered_map<std::string, std::size_t> stimmeNr_;
+    std::vector<TeilEreignis> teilEreignisse_;
+    std::vector<Marke> marken_;
+    std::map<std::string, unsigned> keile_;
+    std::vector<std::vector<std::string>> woerter_;
+    std::map<std::string, std::string> verse_;
+    std::map<std::string, bool> versOffen_;
+    std::vector<Fertig> fertig_;
+    double divisions_ = 1;
+    int hoechsterStaff_ = 1;
+    uint32_t folge_ = 0;
+};
+
+class Import {
+  public:
+    explicit Import(KVD& dok) : dok_(dok) {}
+
+    // 0 or the text id of why the file gave no piece, with detail.
+    int lade(const MusicXmlBaum& baum, const std::string& name, std::string& detail) {
+        xml_node score = baum.kopf.child("score-partwise");
+        if (!score) {
+            detail = Text(txt::MusicXmlKeinePartitur);
+            return txt::MusicXmlUnlesbar;
+        }
+        kopf(score, name);
+        for (xml_node sp : score.child("part-list").children("score-part"))
+            liste_.lies(sp);
+        lesTeile(baum.teile, baum.laenge);
+        baue();
+        return 0;
+    }
+
+    const Ausgelassen& ausgelassen() const { return aus_; }
+
+  private:
+    // The parts are read side by side; the voices over the score's limit are known
+    // only when every part is read, so they are assembled in a second pass, and only
+    // those the score takes. Voices, words and notices are joined in part order.
+    void lesTeile(const std::vector<MusicXmlBaum::Teil>& teile, std::size_t laenge) {
+        std::vector<TeilLeser> leser;
+        leser.reserve(teile.size());
+        for (std::size_t k = 0; k < teile.size(); ++k)
+            leser.emplace_back(liste_, static_cast<int>(k) + 1);
+        JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].lies(teile[k]); });
+        std::vector<std::size_t> platz(teile.size());
+        std::size_t frei = MaxStimmen;
+        for (std::size_t k = 0; k < teile.size(); ++k) {
+            platz[k] = std::min(frei, leser[k].stimmenAnzahl());
+            frei -= platz[k];
+            if (platz[k] < leser[k].stimmenAnzahl()) aus_.merke(txt::AusgelassenStimmen);
+        }
+        JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].schliesse(platz[k]); });
+        for (TeilLeser& l : leser) {
+            const int basis = static_cast<int>(woerter_.size());
+            for (std::vector<std::string>& w : l.woerter_)
+                woerter_.push_back(std::move(w));
+            for (Fertig& f : l.fertig_) {
+                for (Ereignis& e : f.ereignisse)
+                    if (e.worte >= 0) e.worte += basis;
+                fertig_.push_back(std::move(f));
+            }
+            aus_.was.insert(l.aus_.was.begin(), l.aus_.was.end());
+            aus_.zeichen.insert(l.aus_.zeichen.begin(), l.aus_.zeichen.end());
+            for (const auto& [nummer, vers] : l.verse_) {
+                std::string& s = verse_[nummer];
+                if (!s.empty() && !vers.empty()) s += ' ';
+                s += vers;
+            }
+        }
+    }
+
+    void kopf(xml_node score, const std::string& name) {
+        STUECK& p = dok_.piece;
+        std::string titel = text(score.child("work").child("work-title"));
+        satzTitel_ = text(score.child("movement-title"));
+        if (titel.empty()) titel = satzTitel_;
+        if (titel.empty()) titel = name;
+        p.setTitle(titel);
+        for (xml_node c : score.child("identification").children("creator"))
+            if (std::strcmp(c.attribute("type").value(), "composer") == 0) {
+                komponist_ = text(c);
+                p.setComposer(komponist_);
+            }
+        for (xml_node c : score.children("credit")) {
+            const std::string typ = text(c.child("credit-type"));
+            std::string worte;
+            for (xml_node w : c.children("credit-words"))
+                worte += w.text().as_string();
+            if (typ == "composer" && worte != komponist_) satzKomponist_ = worte;
+            if (typ == "verses") strophen_ = worte;
+        }
     }
 
     void baue() {
@@ -854,34 +914,13 @@ class Import {
         dok_.piece.saetze.push_back(std::move(satz));
     }
 
-    struct Fertig {
-        int teil = 0;
-        int staff = 1;
-        int kanal = -1;
-        int programm = -1;
-        uint8_t hals = 0;
-        std::string name;
-        std::vector<Ereignis> ereignisse;
-    };
-
     KVD& dok_;
     Ausgelassen aus_;
     std::string satzTitel_, komponist_, satzKomponist_, strophen_;
-    std::map<std::string, std::string> teilNamen_, teilInstrument_;
-    std::map<std::string, Instrument> instrumente_;
-    std::map<std::string, std::vector<std::string>> teilInstrumente_;
-    std::vector<IStimme> stimmen_;
-    std::vector<TeilEreignis> teilEreignisse_;
-    std::vector<Marke> marken_;
-    std::map<std::string, unsigned> keile_;
+    Teilliste liste_;
     std::vector<std::vector<std::string>> woerter_;
     std::map<std::string, std::string> verse_;
-    std::map<std::string, bool> versOffen_;
     std::vector<Fertig> fertig_;
-    double divisions_ = 1;
-    int hoechsterStaff_ = 1;
-    int teile_ = 0;
-    uint32_t folge_ = 0;
 };
 
 } // namespace

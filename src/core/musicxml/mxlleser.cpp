@@ -49,25 +49,39 @@ bool istElement(pugi::xml_node k, const char* name) {
     return k.type() == pugi::node_element && std::strcmp(k.name(), name) == 0;
 }
 
-// Exactly one <part> element, empty when leer.
-bool einTeil(const pugi::xml_document& d, bool leer) {
-    const pugi::xml_node k = d.first_child();
-    return istElement(k, "part") && !k.next_sibling() && (!leer || !k.first_child());
+// Exactly n <part> elements and nothing else, empty when leer.
+bool nurTeile(const pugi::xml_document& d, std::size_t n, bool leer) {
+    for (pugi::xml_node k : d.children()) {
+        if (n == 0 || !istElement(k, "part") || (leer && k.first_child())) return false;
+        --n;
+    }
+    return n == 0;
 }
 
-// A piece of a part: the part whole (whole, no measure found in it), its start tag up
-// to the first measure (kopf), a run of measures (takte), or its end tag (schluss).
+// A piece of the parts: parts whole (ganz: short parts one after the other, or a part
+// in which no measure was found), a part's start tag up to its first measure (kopf),
+// a run of its measures (takte), or its end tag (schluss). A document per piece, not
+// per part: a score of many small parts would otherwise cost a page of nodes each.
 struct Stueck {
     enum Art { Ganz, Kopf, Takte, Schluss } art;
     std::size_t teil, von, bis;
     std::unique_ptr<pugi::xml_document> doc;
+    std::size_t teile = 1; // parts in a whole piece
 };
 
 // The pieces of the part in [von, bis), whose measures begin at takt[i..j).
 void zerlege(std::size_t teil, std::size_t von, std::size_t bis, const std::size_t* takt,
              const std::size_t* taktEnde, std::size_t ende, std::vector<Stueck>& stuecke) {
-    if (takt == taktEnde || ende == std::string_view::npos || ende < *(taktEnde - 1)) {
-        stuecke.push_back({Stueck::Ganz, teil, von, bis, nullptr});
+    if (bis - von < Lauflaenge || takt == taktEnde || ende == std::string_view::npos ||
+        ende < *(taktEnde - 1)) {
+        Stueck* vorher = stuecke.empty() ? nullptr : &stuecke.back();
+        if (vorher && vorher->art == Stueck::Ganz && vorher->bis == von &&
+            bis - vorher->von < Lauflaenge) {
+            vorher->bis = bis;
+            ++vorher->teile;
+        } else {
+            stuecke.push_back({Stueck::Ganz, teil, von, bis, nullptr});
+        }
         return;
     }
     stuecke.push_back({Stueck::Kopf, teil, von, *takt, nullptr});
@@ -100,7 +114,7 @@ bool lies(std::string_view t, Stueck& s) {
     if (!s.doc->load_buffer(quelle.data(), quelle.size(), Optionen | pugi::parse_fragment,
                             pugi::encoding_utf8))
         return false;
-    if (s.art != Stueck::Takte) return einTeil(*s.doc, s.art != Stueck::Ganz);
+    if (s.art != Stueck::Takte) return nurTeile(*s.doc, s.teile, s.art != Stueck::Ganz);
     for (pugi::xml_node k : s.doc->children())
         if (!istElement(k, "measure")) return false;
     return static_cast<bool>(s.doc->first_child());
@@ -141,9 +155,13 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
     for (Stueck& s : stuecke) {
         MusicXmlBaum::Teil& teil = baum.teile[s.teil];
         if (s.art == Stueck::Ganz) {
-            teil.knoten = s.doc->first_child();
-            for (pugi::xml_node m : teil.knoten.children("measure"))
-                teil.takte.push_back(m);
+            std::size_t k = s.teil;
+            for (pugi::xml_node p : s.doc->children()) {
+                MusicXmlBaum::Teil& ganz = baum.teile[k++];
+                ganz.knoten = p;
+                for (pugi::xml_node m : p.children("measure"))
+                    ganz.takte.push_back(m);
+            }
         } else if (s.art == Stueck::Kopf) {
             teil.knoten = s.doc->first_child();
         } else if (s.art == Stueck::Takte) {

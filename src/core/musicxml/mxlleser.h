@@ -1,9 +1,8 @@
-// A MusicXML text as trees. A partwise score is parsed in pieces side by side (each
-// part's start tag, runs of its measures, its end tag) whenever the text divides
-// cleanly at them (a large file holds little but measures); otherwise the whole is
-// parsed at once. The trees are the same either way, and so are the errors: every
-// failure of the divided reading leads to the reading of the whole, which then names
-// the error.
+// A MusicXML text as trees. A partwise score is parsed in pieces side by side (short
+// parts whole, a long part's start tag, runs of its measures, its end tag) whenever the text
+// divides cleanly at them (a large file holds little but measures); otherwise the whole is parsed
+// at once. The trees are the same either way, and so are the errors: every failure of the divided
+// reading leads to the reading of the whole, which then names the error.
 #pragma once
 
 #include <pugixml.hpp>
