@@ -3,6 +3,7 @@
 #include "common/importdatei.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "common/zahltext.h"
 #include "midi/lade_midi.h"
 #include "musicxml/mxlcontainer.h"
 #include "musicxml/mxlleser.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <type_traits>
 #include <unordered_map>
 
 namespace klav {
@@ -30,6 +32,14 @@ using pugi::xml_node;
 
 // Far beyond any real piece; keeps damaged durations from overflowing.
 constexpr double MaxViertel = 1e7;
+// Divisions per quarter: positive, at most what any program writes many times over.
+constexpr double MaxTeilung = 1e9;
+// The octaves of MusicXML that the entries' octaves 0..15 hold (4: the middle C's).
+constexpr int MinOktave = -3, MaxOktave = 12;
+// Tempo marks hold 1..65535 beats a minute.
+constexpr double MaxTempo = 65535;
+// Notes of a tuplet.
+constexpr int MaxTupel = 1000;
 
 struct Ereignis {
     long zeit;
@@ -63,16 +73,57 @@ struct Instrument {
     int programm = -1;
 };
 
-// What the score could not take, and which marks those were.
+// What the score could not take, which marks and which numbers those were.
 struct Ausgelassen {
     std::set<int> was;
-    std::set<std::string> zeichen;
+    std::set<std::string> zeichen, zahlen;
+    std::size_t stimmen = 0; // voices over the limit
+    std::string abTeil;      // the first part that lost voices
     void merke(int id) { was.insert(id); }
     void merkeZeichen(const std::string& name) {
         was.insert(txt::AusgelassenZeichen);
         zeichen.insert(name);
     }
+    void merkeZahl(const std::string& name) {
+        was.insert(txt::AusgelassenZahlen);
+        zahlen.insert(name);
+    }
+    void nimm(const Ausgelassen& a) {
+        was.insert(a.was.begin(), a.was.end());
+        zeichen.insert(a.zeichen.begin(), a.zeichen.end());
+        zahlen.insert(a.zahlen.begin(), a.zahlen.end());
+    }
+
+    // A number of the file: the text of an element or an attribute, true with wert when
+    // it is a number within [min, max]. A missing one gives false; so does any other
+    // text, which is named among the numbers out of range. Checked before any
+    // arithmetic, so that no value of the file can overflow it.
+    template <class T>
+    bool zahl(const char* text, bool da, const char* name, T min, T max, T& wert) {
+        if (!da) return false;
+        bool gut = false;
+        if constexpr (std::is_integral_v<T>) {
+            int64_t w = 0;
+            gut = GanzeZahl(text, w) && w >= min && w <= max;
+            if (gut) wert = static_cast<T>(w);
+        } else {
+            double w = 0;
+            gut = Dezimalzahl(text, w) && w >= min && w <= max;
+            if (gut) wert = w;
+        }
+        if (!gut) merkeZahl(name);
+        return gut;
+    }
+    template <class T> bool zahl(xml_node n, const char* name, T min, T max, T& wert) {
+        return zahl(n.text().get(), static_cast<bool>(n), name, min, max, wert);
+    }
+    template <class T> bool zahl(pugi::xml_attribute a, const char* name, T min, T max, T& wert) {
+        return zahl(a.value(), static_cast<bool>(a), name, min, max, wert);
+    }
 };
+
+// A staff number of the file: 1..255 (the sub-systems a voice can name).
+constexpr int MaxStaff = 255;
 
 std::string text(xml_node n) {
     return n.text().as_string();
@@ -157,7 +208,7 @@ struct Teilliste {
     std::map<std::string, Instrument> instrumente;        // by instrument id
     std::map<std::string, std::vector<std::string>> instrumenteDesTeils;
 
-    void lies(xml_node sp) {
+    void lies(xml_node sp, Ausgelassen& aus) {
         const std::string id = sp.attribute("id").value();
         namen[id] = text(sp.child("part-name"));
         for (xml_node si : sp.children("score-instrument")) {
@@ -166,8 +217,11 @@ struct Teilliste {
         }
         for (xml_node mi : sp.children("midi-instrument")) {
             Instrument& in = instrumente[mi.attribute("id").value()];
-            if (xml_node c = mi.child("midi-channel")) in.kanal = c.text().as_int() - 1;
-            if (xml_node p = mi.child("midi-program")) in.programm = p.text().as_int() - 1;
+            int kanal = 0, programm = 0;
+            if (aus.zahl(mi.child("midi-channel"), "midi-channel", 1, 16, kanal))
+                in.kanal = kanal - 1;
+            if (aus.zahl(mi.child("midi-program"), "midi-program", 1, 128, programm))
+                in.programm = programm - 1;
             if (ersterMidi.find(id) == ersterMidi.end())
                 ersterMidi[id] = mi.attribute("id").value();
         }
@@ -199,6 +253,11 @@ class TeilLeser {
     TeilLeser(const Teilliste& liste, int nummer) : liste_(liste), teilNr_(nummer) {}
 
     std::size_t stimmenAnzahl() const { return stimmen_.size(); }
+    // The part's name, or its id when it has none.
+    std::string name() const {
+        const std::string& n = Teilliste::bei(liste_.namen, id_);
+        return n.empty() ? id_ : n;
+    }
 
     void lies(const MusicXmlBaum::Teil& t) {
         id_ = t.knoten.attribute("id").value();
@@ -215,7 +274,7 @@ class TeilLeser {
                         links = 4;
                     if (xml_node e = b.child("ending"))
                         if (std::strcmp(e.attribute("type").value(), "start") == 0)
-                            ende = std::atoi(e.attribute("number").value()) >= 2 ? 8 : 7;
+                            ende = DezimalWert(e.attribute("number").value()) >= 2 ? 8 : 7;
                 }
             const long t0 = ticks(anfang);
             if (!ersterTakt || links >= 0) {
@@ -287,6 +346,20 @@ class TeilLeser {
         teilEreignisse_.push_back({{zeit, folge_++, n, worte}, staff, nurErste});
     }
 
+    // A staff number, vorgabe when there is none or it is out of range.
+    template <class Quelle> int staffVon(Quelle q, const char* name, int vorgabe) {
+        int staff = vorgabe;
+        aus_.zahl(q, name, 1, MaxStaff, staff);
+        return staff;
+    }
+
+    // The number of a line or an arpeggio among those at one note: 1..16.
+    int ebene(xml_node k, const char* name) {
+        int nummer = 1;
+        aus_.zahl(k.attribute("number"), name, 1, 16, nummer);
+        return nummer;
+    }
+
     static int rechterStrich(xml_node b) {
         if (std::strcmp(b.child("repeat").attribute("direction").value(), "backward") == 0)
             return 5;
@@ -298,63 +371,75 @@ class TeilLeser {
         return 0;
     }
 
-    double dauer(xml_node duration) const {
-        const double d = duration.text().as_double() / divisions_;
-        return std::isfinite(d) ? std::clamp(d, 0.0, MaxViertel) : 0.0;
+    // In quarters; a length beyond MaxViertel is named as out of range.
+    double dauer(xml_node duration) {
+        double d = 0;
+        if (!aus_.zahl(duration, "duration", 0.0, MaxViertel * MaxTeilung, d)) return 0;
+        d /= divisions_;
+        if (d <= MaxViertel) return d;
+        aus_.merkeZahl("duration");
+        return 0;
     }
 
     void attribute(xml_node a, long zeit) {
-        if (xml_node d = a.child("divisions")) {
-            const double v = d.text().as_double();
-            if (v > 0 && std::isfinite(v)) divisions_ = v;
+        double teilung = 0;
+        if (aus_.zahl(a.child("divisions"), "divisions", 0.0, MaxTeilung, teilung)) {
+            if (teilung > 0)
+                divisions_ = teilung;
+            else
+                aus_.merkeZahl("divisions");
         }
-        if (xml_node s = a.child("staves"))
-            hoechsterStaff_ = std::max(hoechsterStaff_, s.text().as_int());
+        int staves = 1;
+        if (aus_.zahl(a.child("staves"), "staves", 1, MaxStaff, staves))
+            hoechsterStaff_ = std::max(hoechsterStaff_, staves);
         for (xml_node k : a.children("key")) {
             if (!k.child("fifths")) {
                 aus_.merkeZeichen("key");
                 continue;
             }
-            const int f = std::clamp(k.child("fifths").text().as_int(), -7, 7);
+            int f = 0;
+            if (!aus_.zahl(k.child("fifths"), "fifths", -7, 7, f)) continue;
             int modus = ModusAusName(text(k.child("mode")));
             if (modus < 0) modus = 0;
             teilEreignis(zeit, NeueTonart(f, static_cast<unsigned>(modus)),
-                         k.attribute("number").as_int());
+                         staffVon(k.attribute("number"), "key number", 0));
         }
         for (xml_node t : a.children("time")) {
             const std::string symbol = t.attribute("symbol").value();
-            const std::string beats = text(t.child("beats"));
-            const int num = std::atoi(beats.c_str());
-            const int den = t.child("beat-type").text().as_int();
-            NOTE n;
-            if (symbol == "common" && num == 4 && den == 4) {
-                n = NeuerTakt(TaktC, TaktC);
-            } else if (symbol == "cut" && num == 2 && den == 2) {
-                n = NeuerTakt(TaktAllaBreve, TaktAllaBreve);
-            } else if (num >= 1 && num <= 250 && den >= 1 && den <= 128 &&
-                       beats.find_first_not_of("0123456789") == std::string::npos) {
-                n = NeuerTakt(static_cast<unsigned>(num), static_cast<unsigned>(den));
-            } else {
+            const xml_node beats = t.child("beats");
+            int64_t zahl = 0;
+            // Beats such as "3+2" and a time without beats or beat type have no counterpart.
+            if (!GanzeZahl(beats.text().get(), zahl) || !t.child("beat-type")) {
                 aus_.merkeZeichen("time");
                 continue;
             }
-            teilEreignis(zeit, n, t.attribute("number").as_int());
+            int num = 0, den = 0;
+            if (!aus_.zahl(beats, "beats", 1, 250, num) ||
+                !aus_.zahl(t.child("beat-type"), "beat-type", 1, 128, den))
+                continue;
+            NOTE n = NeuerTakt(static_cast<unsigned>(num), static_cast<unsigned>(den));
+            if (symbol == "common" && num == 4 && den == 4)
+                n = NeuerTakt(TaktC, TaktC);
+            else if (symbol == "cut" && num == 2 && den == 2)
+                n = NeuerTakt(TaktAllaBreve, TaktAllaBreve);
+            teilEreignis(zeit, n, staffVon(t.attribute("number"), "time number", 0));
         }
         for (xml_node c : a.children("clef")) {
-            const int typ = SchluesselAusZeichen(
-                text(c.child("sign")),
-                c.child("line").text().as_int(text(c.child("sign")) == "F" ? 4 : 2));
+            const std::string zeichen = text(c.child("sign"));
+            int linie = zeichen == "F" ? 4 : 2, oktave = 0;
+            aus_.zahl(c.child("line"), "line", 1, 5, linie);
+            const int typ = SchluesselAusZeichen(zeichen, linie);
             if (typ < 0) aus_.merkeZeichen("clef");
-            const int oktave = std::clamp(c.child("clef-octave-change").text().as_int(), -2, 2);
+            aus_.zahl(c.child("clef-octave-change"), "clef-octave-change", -2, 2, oktave);
             teilEreignis(zeit, NeuerSchluessel(typ < 0 ? 0u : static_cast<unsigned>(typ), oktave),
-                         std::max(1, c.attribute("number").as_int(1)));
+                         staffVon(c.attribute("number"), "clef number", 1));
         }
     }
 
     // The voice a direction belongs to: its own, else the first one of its staff.
     void richtung(xml_node d, long zeit) {
         const std::string v = text(d.child("voice"));
-        const int staff = std::max(1, d.child("staff").text().as_int(1));
+        const int staff = staffVon(d.child("staff"), "staff", 1);
         const std::string schluessel = v.empty() ? std::string() : v;
         bool metronom = false;
         for (xml_node dt : d.children("direction-type"))
@@ -379,10 +464,11 @@ class TeilLeser {
                           std::strcmp(d.attribute("placement").value(), "below") != 0);
                 } else if (name == "metronome") {
                     const unsigned einheit = TempoEinheitAusName(text(k.child("beat-unit")));
-                    const int bpm = k.child("per-minute").text().as_int();
-                    if (einheit && !k.child("beat-unit-dot") && bpm > 0 && bpm < 65536) {
+                    double bpm = 0;
+                    if (einheit && !k.child("beat-unit-dot") &&
+                        aus_.zahl(k.child("per-minute"), "per-minute", 1.0, MaxTempo, bpm)) {
                         tempo(schluessel, staff, zeit,
-                              NeuesTempo(static_cast<unsigned>(bpm), einheit));
+                              NeuesTempo(static_cast<unsigned>(std::lround(bpm)), einheit));
                         metronom = true;
                     }
                 } else if (name == "pedal") {
@@ -398,8 +484,8 @@ class TeilLeser {
     }
 
     void klang(xml_node s, long zeit, int staff, const std::string& schluessel) {
-        const double t = s.attribute("tempo").as_double();
-        if (t > 0 && t < 65536)
+        double t = 0;
+        if (aus_.zahl(s.attribute("tempo"), "sound tempo", 1.0, MaxTempo, t))
             tempo(schluessel, staff, zeit, NeuesTempo(static_cast<unsigned>(std::lround(t)), 4));
     }
 
@@ -461,7 +547,7 @@ class TeilLeser {
         }
         const bool akkord = static_cast<bool>(t.chord);
         const double d = dauer(t.duration);
-        const int staff = std::max(1, t.staff.text().as_int(1));
+        const int staff = staffVon(t.staff, "staff", 1);
         hoechsterStaff_ = std::max(hoechsterStaff_, staff);
         std::string v = t.voice.text().as_string();
         if (v.empty()) v = "#" + std::to_string(staff);
@@ -489,14 +575,16 @@ class TeilLeser {
                 if (std::strcmp(name, "step") == 0)
                     schritt = c.text().get();
                 else if (std::strcmp(name, "octave") == 0)
-                    oktave = c.text().as_int(4);
+                    aus_.zahl(c, "octave", MinOktave, MaxOktave, oktave);
                 else if (std::strcmp(name, "alter") == 0)
-                    alter = c.text().as_double();
+                    aus_.zahl(c, "alter", -2.0, 2.0, alter);
             }
             n = ton(schritt, alter, oktave);
         } else if (t.unpitched) {
-            n = ton(text(t.unpitched.child("display-step")), 0,
-                    t.unpitched.child("display-octave").text().as_int(4));
+            int oktave = 4;
+            aus_.zahl(t.unpitched.child("display-octave"), "display-octave", MinOktave, MaxOktave,
+                      oktave);
+            n = ton(text(t.unpitched.child("display-step")), 0, oktave);
         } else {
             // An invisible rest only makes room, as a forward does.
             if (std::strcmp(k.attribute("print-object").value(), "no") == 0) return;
@@ -538,12 +626,11 @@ class TeilLeser {
             aus_.merkeZeichen("step");
             p = schritte;
         }
-        long a = std::isfinite(alter) ? std::lround(alter) : 0;
-        if (a != alter || a < -2 || a > 2) aus_.merkeZeichen("alter");
-        a = std::clamp(a, -2L, 2L);
-        const int o = std::clamp(oktave + 3, 0, 15);
+        // alter in -2..2 and the octave in range, as read: quarter tones have no counterpart.
+        const long a = std::lround(alter);
+        if (a != alter) aus_.merkeZeichen("alter");
         NOTE n = NeueNote(static_cast<unsigned>(p - schritte), static_cast<int>(a),
-                          static_cast<unsigned>(o), 4);
+                          static_cast<unsigned>(oktave - MinOktave), 4);
         n.setSlur(KeinBogen);
         n.setDynamic(KeineDynamik);
         return n;
@@ -554,8 +641,9 @@ class TeilLeser {
         unsigned d = DauerAusTyp(t.type.text().as_string());
         unsigned punkte = t.punkte;
         if (xml_node tm = t.zeit) {
-            const int ist = tm.child("actual-notes").text().as_int();
-            const int normal = tm.child("normal-notes").text().as_int();
+            int ist = 1, normal = 1;
+            aus_.zahl(tm.child("actual-notes"), "actual-notes", 1, MaxTupel, ist);
+            aus_.zahl(tm.child("normal-notes"), "normal-notes", 1, MaxTupel, normal);
             if (ist == 3 && normal == 2 && d >= 1 && d <= 64) {
                 d = d * 3 / 2;
                 if (d == 1) d = 0;
@@ -621,7 +709,7 @@ class TeilLeser {
                 if (std::strcmp(w.attribute("type").value(), "start") == 0) {
                     setzeZeichen(n,
                                  VerzierungsCode(Zeichenort::Verzierung, "wavy-line",
-                                                 w.attribute("number").as_int(1), false, triller),
+                                                 ebene(w, "wavy-line number"), false, triller),
                                  "wavy-line");
                     wellen = true;
                 }
@@ -650,8 +738,7 @@ class TeilLeser {
         if (xml_node a = nt.child("arpeggiate"))
             setzeZeichen(n,
                          VerzierungsCode(Zeichenort::Arpeggio, "arpeggiate",
-                                         std::clamp(a.attribute("number").as_int(1), 1, 6), false,
-                                         false),
+                                         std::min(ebene(a, "arpeggiate number"), 6), false, false),
                          "arpeggiate");
     }
 
@@ -761,7 +848,7 @@ class Import {
         }
         kopf(score, name);
         for (xml_node sp : score.child("part-list").children("score-part"))
-            liste_.lies(sp);
+            liste_.lies(sp, aus_);
         lesTeile(baum.teile, baum.laenge);
         baue();
         return 0;
@@ -784,7 +871,11 @@ class Import {
         for (std::size_t k = 0; k < teile.size(); ++k) {
             platz[k] = std::min(frei, leser[k].stimmenAnzahl());
             frei -= platz[k];
-            if (platz[k] < leser[k].stimmenAnzahl()) aus_.merke(txt::AusgelassenStimmen);
+            if (platz[k] < leser[k].stimmenAnzahl()) {
+                aus_.merke(txt::AusgelassenStimmen);
+                if (aus_.stimmen == 0) aus_.abTeil = leser[k].name();
+                aus_.stimmen += leser[k].stimmenAnzahl() - platz[k];
+            }
         }
         JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].schliesse(platz[k]); });
         for (TeilLeser& l : leser) {
@@ -796,8 +887,7 @@ class Import {
                     if (e.worte >= 0) e.worte += basis;
                 fertig_.push_back(std::move(f));
             }
-            aus_.was.insert(l.aus_.was.begin(), l.aus_.was.end());
-            aus_.zeichen.insert(l.aus_.zeichen.begin(), l.aus_.zeichen.end());
+            aus_.nimm(l.aus_);
             for (const auto& [nummer, vers] : l.verse_) {
                 std::string& s = verse_[nummer];
                 if (!s.empty() && !vers.empty()) s += ' ';
@@ -927,23 +1017,29 @@ class Import {
 
 bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
                        const std::string& name) {
-    std::string entpackt;
-    const char* xml = reinterpret_cast<const char*>(daten);
-    std::size_t n = laenge;
-    if (IstMXL(daten, laenge)) {
-        if (!EntpackeMXL(daten, laenge, entpackt)) {
-            Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok,
-                  Text(txt::MusicXmlArchiv));
-            return false;
-        }
-        xml = entpackt.data();
-        n = entpackt.size();
+    const bool archiv = IstMXL(daten, laenge);
+    std::string entpackt, grund;
+    if (archiv && !EntpackeMXL(daten, laenge, entpackt, grund)) {
+        Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok, grund);
+        return false;
     }
+    const char* xml = archiv ? entpackt.data() : reinterpret_cast<const char*>(daten);
+    const std::size_t n = archiv ? entpackt.size() : laenge;
+    // XML allows no NUL, and pugixml takes one for the end of the text: the error it
+    // reports then would name what stands unclosed there instead.
+    const void* nul = std::memchr(xml, 0, n);
+    const std::size_t nulBei =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - xml) : std::string::npos;
     MusicXmlBaum baum;
-    const pugi::xml_parse_result r = LiesMusicXml(xml, n, baum);
+    const pugi::xml_parse_result r =
+        archiv ? LiesMusicXml(std::move(entpackt), baum) : LiesMusicXml(xml, n, baum);
     if (!r) {
+        const bool einByte =
+            r.encoding == pugi::encoding_utf8 || r.encoding == pugi::encoding_latin1;
         Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok,
-              std::string(r.description()) + " (Byte " + std::to_string(r.offset) + ")");
+              einByte && nulBei <= static_cast<std::size_t>(r.offset)
+                  ? TextMitZahl(txt::MusicXmlNulZeichen, static_cast<long>(nulBei))
+                  : std::string(r.description()) + " (Byte " + std::to_string(r.offset) + ")");
         return false;
     }
     Import import(dok);
@@ -955,14 +1051,24 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
     MeldeStueck(dok);
     const std::set<int>& was = import.ausgelassen().was;
     if (!was.empty()) {
+        const Ausgelassen& aus = import.ausgelassen();
         std::string liste;
         for (int id : was) {
             liste += (liste.empty() ? "" : ", ") + std::string(Text(id));
-            if (id != txt::AusgelassenZeichen) continue;
-            std::string namen;
-            for (const std::string& z : import.ausgelassen().zeichen)
-                namen += (namen.empty() ? "" : " ") + z;
-            liste += " (" + namen + ")";
+            const std::set<std::string>* welche = id == txt::AusgelassenZeichen  ? &aus.zeichen
+                                                  : id == txt::AusgelassenZahlen ? &aus.zahlen
+                                                                                 : nullptr;
+            if (welche) {
+                std::string namen;
+                for (const std::string& z : *welche)
+                    namen += (namen.empty() ? "" : ", ") + z;
+                liste += " (" + namen + ")";
+            } else if (id == txt::AusgelassenStimmen && aus.stimmen) {
+                liste += " (" +
+                         TextMitZahl(txt::AusgelassenStimmenAb, static_cast<long>(aus.stimmen),
+                                     aus.abTeil) +
+                         ")";
+            }
         }
         Melde(ui, txt::MusicXmlAusgelassen, Symbol::Warnung, Knoepfe::Ok, liste);
     }

@@ -175,14 +175,10 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
 
 } // namespace
 
-pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum) {
-    baum.teilDokumente.clear();
-    baum.teile.clear();
-    baum.laenge = n;
-    pugi::xml_parse_result r;
-    if (liesGeteilt(std::string_view(xml, n), baum, r)) return r;
-    r = baum.kopf.load_buffer(xml, n, Optionen);
-    if (!r) return r;
+namespace {
+
+// The parts of a tree read whole, a timewise one turned partwise first.
+void teileDesGanzen(MusicXmlBaum& baum) {
     if (baum.kopf.child("score-timewise")) ZeitweiseZuTeilweise(baum.kopf);
     for (pugi::xml_node p : baum.kopf.child("score-partwise").children("part")) {
         MusicXmlBaum::Teil teil{p, {}};
@@ -190,6 +186,35 @@ pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum
             teil.takte.push_back(m);
         baum.teile.push_back(std::move(teil));
     }
+}
+
+} // namespace
+
+pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum) {
+    baum.teilDokumente.clear();
+    baum.teile.clear();
+    baum.laenge = n;
+    pugi::xml_parse_result r;
+    if (liesGeteilt(std::string_view(xml, n), baum, r)) return r;
+    r = baum.kopf.load_buffer(xml, n, Optionen);
+    if (r) teileDesGanzen(baum);
+    return r;
+}
+
+pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum) {
+    baum.teilDokumente.clear();
+    baum.teile.clear();
+    baum.laenge = xml.size();
+    baum.kopf.reset(); // it may stand in the text before
+    baum.text = std::move(xml);
+    pugi::xml_parse_result r;
+    if (liesGeteilt(baum.text, baum, r)) {
+        // The pieces were parsed from copies.
+        std::string().swap(baum.text);
+        return r;
+    }
+    r = baum.kopf.load_buffer_inplace(baum.text.data(), baum.text.size(), Optionen);
+    if (r) teileDesGanzen(baum);
     return r;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace klav {
@@ -26,9 +27,14 @@ struct MusicXmlBaum {
     std::vector<Teil> teile;
     // The length of the text read.
     std::size_t laenge = 0;
+    // The text handed over, which a whole reading parses in place.
+    std::string text;
 };
 
 // Parses n bytes of xml into baum; a failure as pugixml reports it for the whole text.
 pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum);
+// The same for a text the tree may keep: read whole, it is parsed where it stands
+// instead of in a copy (an unpacked .mxl score).
+pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum);
 
 } // namespace klav
