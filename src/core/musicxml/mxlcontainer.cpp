@@ -53,8 +53,10 @@ bool liesDatei(zip_t* z, zip_int64_t i, std::size_t laenge, std::string& inhalt,
     zip_stat_init(&st);
     if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0)
         return kaputt(zip_strerror(z));
-    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
-        return kaputt(zip_error_strerror(zip_get_error(z)));
+    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) {
+        grund = Text(txt::MusicXmlArchiv);
+        return false;
+    }
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
         grund = Text(txt::MusicXmlVerschluesselt);
         return false;
@@ -72,15 +74,21 @@ bool liesDatei(zip_t* z, zip_int64_t i, std::size_t laenge, std::string& inhalt,
     if (!f) return kaputt(zip_strerror(z));
     inhalt.assign(static_cast<std::size_t>(st.size), '\0');
     std::size_t gelesen = 0;
-    zip_int64_t n = 1;
+    zip_int64_t n = 0;
     while (gelesen < inhalt.size() &&
            (n = zip_fread(f, &inhalt[gelesen], inhalt.size() - gelesen)) > 0)
         gelesen += static_cast<std::size_t>(n);
-    std::string fehler = n < 0 ? zip_file_strerror(f) : "";
+    // Then the end must follow: a score longer than announced is damaged as well (and
+    // libzip checks the sum at the end).
+    char mehr = 0;
+    if (n >= 0 && gelesen == inhalt.size()) n = zip_fread(f, &mehr, 1);
+    const std::string fehler = n < 0 ? zip_file_strerror(f) : "";
     zip_fclose(f);
-    if (gelesen == inhalt.size() && fehler.empty()) return true;
+    if (n == 0 && gelesen == inhalt.size()) return true;
     std::string().swap(inhalt);
-    return kaputt(fehler.empty() ? zip_error_strerror(zip_get_error(z)) : fehler.c_str());
+    if (!fehler.empty()) return kaputt(fehler.c_str());
+    grund = Text(txt::MusicXmlArchivGroesse);
+    return false;
 }
 
 bool endetAuf(const std::string& s, const char* ende) {
