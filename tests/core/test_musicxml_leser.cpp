@@ -149,6 +149,7 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
          "id=\"B\"><note/></part></measure></score-timewise>",
          false},
     };
+    int neuGeholt = 0;
     for (const Fall& f : faelle) {
         MusicXmlBaum baum;
         // A tree read into before holds nothing of that reading afterwards.
@@ -170,7 +171,23 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
         EXPECT_FALSE(soll.teile.empty()) << f.was;
         EXPECT_EQ(ist.kopf, soll.kopf) << f.was;
         EXPECT_EQ(ist.teile, soll.teile) << f.was;
+        // Parsed in the text itself: the same trees; a reading in pieces that failed asks
+        // for the text anew.
+        MusicXmlBaum vorOrt;
+        int nochmal = 0;
+        ASSERT_TRUE(LiesMusicXml(std::string(f.xml), vorOrt, [&] {
+            ++nochmal;
+            return f.xml;
+        })) << f.was;
+        EXPECT_EQ(!vorOrt.teilDokumente.empty(), f.geteilt) << f.was;
+        EXPECT_LE(nochmal, f.geteilt ? 0 : 1) << f.was;
+        neuGeholt += nochmal;
+        const Gelesen dort = vergleichbar(vorOrt.kopf.child("score-partwise"), vorOrt.teile);
+        EXPECT_EQ(dort.kopf, soll.kopf) << f.was;
+        EXPECT_EQ(dort.teile, soll.teile) << f.was;
     }
+    // Those that failed only in some piece (a comment, CDATA, a nested part, ...).
+    EXPECT_GE(neuGeholt, 4);
 }
 
 TEST(MusicXmlLeser, FehlerWieBeimGanzenText) {
@@ -195,6 +212,11 @@ TEST(MusicXmlLeser, FehlerWieBeimGanzenText) {
         EXPECT_FALSE(r) << xml;
         EXPECT_EQ(r.status, soll.status) << xml;
         EXPECT_EQ(r.offset, soll.offset) << xml;
+        MusicXmlBaum vorOrt;
+        const pugi::xml_parse_result dort =
+            LiesMusicXml(std::string(xml), vorOrt, [&] { return xml; });
+        EXPECT_EQ(dort.status, soll.status) << xml;
+        EXPECT_EQ(dort.offset, soll.offset) << xml;
     }
 }
 

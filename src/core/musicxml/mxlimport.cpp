@@ -1032,7 +1032,13 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
         nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - xml) : std::string::npos;
     MusicXmlBaum baum;
     const pugi::xml_parse_result r =
-        archiv ? LiesMusicXml(std::move(entpackt), baum) : LiesMusicXml(xml, n, baum);
+        archiv ? LiesMusicXml(std::move(entpackt), baum,
+                              [&] {
+                                  std::string nochmal;
+                                  EntpackeMXL(daten, laenge, nochmal, grund);
+                                  return nochmal;
+                              })
+               : LiesMusicXml(xml, n, baum);
     if (!r) {
         const bool einByte =
             r.encoding == pugi::encoding_utf8 || r.encoding == pugi::encoding_latin1;

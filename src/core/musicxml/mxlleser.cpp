@@ -95,8 +95,9 @@ void zerlege(std::size_t teil, std::size_t von, std::size_t bis, const std::size
     stuecke.push_back({Stueck::Schluss, teil, ende, bis, nullptr});
 }
 
-// Parses the piece; false when it is not what its kind must be.
-bool lies(std::string_view t, Stueck& s) {
+// Parses the piece, where it stands in text when that is given (then the text is
+// changed); false when it is not what its kind must be.
+bool lies(std::string_view t, char* text, Stueck& s) {
     std::string_view quelle = t.substr(s.von, s.bis - s.von);
     // A fragment's top level takes what no element's content does: a NUL, which ends
     // the text there, and a document type. Such a piece is left to the whole reading.
@@ -105,14 +106,17 @@ bool lies(std::string_view t, Stueck& s) {
         memmem(quelle.data(), quelle.size(), Dokumenttyp.data(), Dokumenttyp.size()))
         return false;
     s.doc = std::make_unique<pugi::xml_document>();
-    std::string text;
+    std::string mitTag;
     if (s.art == Stueck::Kopf || s.art == Stueck::Schluss) {
-        text = s.art == Stueck::Kopf ? std::string(quelle) + "</part>"
-                                     : "<part>" + std::string(quelle);
-        quelle = text;
+        mitTag = s.art == Stueck::Kopf ? std::string(quelle) + "</part>"
+                                       : "<part>" + std::string(quelle);
+        quelle = mitTag;
+        text = nullptr;
     }
-    if (!s.doc->load_buffer(quelle.data(), quelle.size(), Optionen | pugi::parse_fragment,
-                            pugi::encoding_utf8))
+    constexpr unsigned Fragment = Optionen | pugi::parse_fragment;
+    if (!(text ? s.doc->load_buffer_inplace(text + s.von, quelle.size(), Fragment,
+                                            pugi::encoding_utf8)
+               : s.doc->load_buffer(quelle.data(), quelle.size(), Fragment, pugi::encoding_utf8)))
         return false;
     if (s.art != Stueck::Takte) return nurTeile(*s.doc, s.teile, s.art != Stueck::Ganz);
     for (pugi::xml_node k : s.doc->children())
@@ -124,7 +128,10 @@ bool lies(std::string_view t, Stueck& s) {
 // UTF-8, and each part must divide into its start tag, runs of measures and its end
 // tag. A cut inside a comment, a CDATA section, a tag or a nested element leaves some
 // piece unbalanced, so the pieces join to the whole text only when every one parses.
-bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result& r) {
+// With text, the pieces are parsed where they stand; verdorben then tells whether the
+// text was changed before the reading failed.
+bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result& r,
+                 char* text = nullptr, bool* verdorben = nullptr) {
     const std::vector<std::size_t> anfang = tagAnfaenge(t, "part");
     const std::size_t schluss = t.rfind("</score-partwise");
     if (anfang.empty() || schluss == std::string_view::npos || schluss < anfang.back())
@@ -146,8 +153,9 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
         zerlege(k, von, bis, a, b, ende < von ? std::string_view::npos : ende, stuecke);
     }
     std::atomic<bool> ok{true};
+    if (verdorben) *verdorben = text != nullptr;
     JedesNebenher(stuecke.size(), t.size(), [&](std::size_t k) {
-        if (ok && !lies(t, stuecke[k])) ok = false;
+        if (ok && !lies(t, text, stuecke[k])) ok = false;
     });
     if (!ok) return false;
     baum.teilDokumente.reserve(stuecke.size());
@@ -193,6 +201,8 @@ void teileDesGanzen(MusicXmlBaum& baum) {
 pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum) {
     baum.teilDokumente.clear();
     baum.teile.clear();
+    baum.kopf.reset();
+    std::string().swap(baum.text);
     baum.laenge = n;
     pugi::xml_parse_result r;
     if (liesGeteilt(std::string_view(xml, n), baum, r)) return r;
@@ -201,17 +211,21 @@ pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum
     return r;
 }
 
-pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum) {
+pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum,
+                                    const std::function<std::string()>& nochmal) {
+    // The trees of a reading before may stand in the text it replaces.
     baum.teilDokumente.clear();
     baum.teile.clear();
+    baum.kopf.reset();
     baum.laenge = xml.size();
-    baum.kopf.reset(); // it may stand in the text before
     baum.text = std::move(xml);
     pugi::xml_parse_result r;
-    if (liesGeteilt(baum.text, baum, r)) {
-        // The pieces were parsed from copies.
-        std::string().swap(baum.text);
-        return r;
+    bool verdorben = false;
+    if (liesGeteilt(baum.text, baum, r, baum.text.data(), &verdorben)) return r;
+    if (verdorben) {
+        baum.teilDokumente.clear();
+        baum.text = nochmal();
+        baum.laenge = baum.text.size();
     }
     r = baum.kopf.load_buffer_inplace(baum.text.data(), baum.text.size(), Optionen);
     if (r) teileDesGanzen(baum);

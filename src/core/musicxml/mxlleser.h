@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,14 +28,16 @@ struct MusicXmlBaum {
     std::vector<Teil> teile;
     // The length of the text read.
     std::size_t laenge = 0;
-    // The text handed over, which a whole reading parses in place.
+    // The text handed over, in which the trees then stand.
     std::string text;
 };
 
 // Parses n bytes of xml into baum; a failure as pugixml reports it for the whole text.
 pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum);
-// The same for a text the tree may keep: read whole, it is parsed where it stands
-// instead of in a copy (an unpacked .mxl score).
-pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum);
+// The same for a text the trees keep and are parsed in, instead of in a copy (an
+// unpacked .mxl score). A reading in pieces that fails has changed the text; nochmal
+// then gives it anew for the reading of the whole.
+pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum,
+                                    const std::function<std::string()>& nochmal);
 
 } // namespace klav
