@@ -95,6 +95,15 @@ void zerlege(std::size_t teil, std::size_t von, std::size_t bis, const std::size
     stuecke.push_back({Stueck::Schluss, teil, ende, bis, nullptr});
 }
 
+// Whether pugixml reads the text in place as it reads a copy: in place it takes the
+// last character for the end, which is exact only after a tag (and blanks), and it
+// reads past a NUL, which in a copy ends the text.
+bool wieKopie(std::string_view t) {
+    const std::size_t letztes = t.find_last_not_of(" \t\r\n");
+    return letztes != std::string_view::npos && t[letztes] == '>' &&
+           !std::memchr(t.data(), 0, t.size());
+}
+
 // Parses the piece, where it stands in text when that is given (then the text is
 // changed); false when it is not what its kind must be.
 bool lies(std::string_view t, char* text, Stueck& s) {
@@ -113,6 +122,7 @@ bool lies(std::string_view t, char* text, Stueck& s) {
         quelle = mitTag;
         text = nullptr;
     }
+    if (!wieKopie(quelle)) text = nullptr;
     constexpr unsigned Fragment = Optionen | pugi::parse_fragment;
     if (!(text ? s.doc->load_buffer_inplace(text + s.von, quelle.size(), Fragment,
                                             pugi::encoding_utf8)
@@ -227,7 +237,16 @@ pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum,
         baum.text = nochmal();
         baum.laenge = baum.text.size();
     }
-    r = baum.kopf.load_buffer_inplace(baum.text.data(), baum.text.size(), Optionen);
+    r = wieKopie(baum.text)
+            ? baum.kopf.load_buffer_inplace(baum.text.data(), baum.text.size(), Optionen)
+            : baum.kopf.load_buffer(baum.text.data(), baum.text.size(), Optionen);
+    if (!r) {
+        // In place pugixml may name another error than in a copy (at a NUL, at a cut
+        // end); the message is the copy's, as for every other text.
+        baum.text = nochmal();
+        baum.laenge = baum.text.size();
+        r = baum.kopf.load_buffer(baum.text.data(), baum.text.size(), Optionen);
+    }
     if (r) teileDesGanzen(baum);
     return r;
 }
