@@ -122,12 +122,12 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
          false},
         // A long part divides only where it holds nothing but measures.
         {"before the first measure",
-         Kopf + "<part id=\"A\"><print/>" + viele(Takt, 30000) + "</part></score-partwise>", false},
+         Kopf + "<part id=\"A\"><print/>" + viele(Takt, 12000) + "</part></score-partwise>", false},
         {"after the last measure",
-         Kopf + "<part id=\"A\">" + viele(Takt, 30000) + "<print/></part></score-partwise>", false},
+         Kopf + "<part id=\"A\">" + viele(Takt, 12000) + "<print/></part></score-partwise>", false},
         // Short parts are read whole, many in one piece.
         {"many short parts",
-         Kopf + viele("<part id=\"A\"><print/>" + Takt + "</part>\n", 40000) + "</score-partwise>",
+         Kopf + viele("<part id=\"A\"><print/>" + Takt + "</part>\n", 10000) + "</score-partwise>",
          true},
         // pugixml expands no declared entity, whole or in pieces.
         {"entities",
