@@ -142,7 +142,8 @@ TEST_P(MuseScoreDateien, ImportJederStimmeAufIhremSystemUndSatz) {
     std::vector<uint8_t> roh = test::LiesDatei(datei);
     std::string xml(roh.begin(), roh.end());
     if (IstMXL(roh.data(), roh.size())) {
-        ASSERT_TRUE(EntpackeMXL(roh.data(), roh.size(), xml));
+        std::string grund;
+        ASSERT_TRUE(EntpackeMXL(roh.data(), roh.size(), xml, grund)) << grund;
     }
     std::size_t teile = 0;
     for (auto p = xml.find("<score-part "); p != std::string::npos;
