@@ -143,8 +143,56 @@ INSTANTIATE_TEST_SUITE_P(
                              1,
                              {{"\\write18", 0}, {"\\input", 0}},
                              {SonderTitel, SonderKomponist, SonderSatz, SonderName, "Ä&-", "ö#_",
-                              "100%", "Zeile_1 & %1 mehr"}}),
+                              "100%", "Zeile_1 & %1 mehr"}},
+                      // A word wider than its notes in a piece of one line.
+                      Stueck{"sonne",
+                             [](TexStueck& t) {
+                                 KurzesLied(t, "Sonne", {"Sonne", {2, 2}, {0}});
+                             },
+                             1,
+                             {{"\\spacetext{Sonne }", 1}},
+                             {"Sonne"}},
+                      Stueck{"halleluja",
+                             [](TexStueck& t) {
+                                 KurzesLied(t, "Halleluja", {"Halleluja,", {1, 1}, {0}});
+                             },
+                             1,
+                             {{"\\spacetext{Halleluja, }", 1}},
+                             {"Halleluja,"}},
+                      Stueck{"ky",
+                             [](TexStueck& t) {
+                                 KurzesLied(t, "Ky", {"Ky", {1}, {0}});
+                             },
+                             1,
+                             {{"\\spacetext{Ky }", 1}},
+                             {"Ky"}},
+                      Stueck{"donau",
+                             [](TexStueck& t) {
+                                 KurzesLied(t, "Donau",
+                                            {"Auf der Donaudampfschifffahrtsgesellschaft fährt man",
+                                             std::vector<unsigned>(32, 4),
+                                             {0, 1, 2, 3, 4}});
+                             },
+                             1,
+                             {{"\\spacetext{Donaudampfschifffahrtsgesellschaft }", 1}},
+                             {"Donaudampfschifffahrtsgesellschaft", "fährt"}}),
     [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
+
+using TexUeberbreit = Umgebung;
+
+// A word wider than the line, centred under its note, sticks out on both sides of the
+// line; the piece is typeset all the same.
+TEST_F(TexUeberbreit, WortRagtUeberDieZeile) {
+    const std::string wort =
+        "Donaudampfschifffahrtsgesellschaftskapitaenswitwenrentenauszahlungsstellenleiterin";
+    TexStueck t(ui);
+    KurzesLied(t, "Breit", {wort.c_str(), std::vector<unsigned>(8, 4), {0}});
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("breit");
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    EXPECT_EQ(SetzePdf(basis, "breit"), 1);
+    EXPECT_NE(PdfText(basis, "breit").find("rentenauszahlungsstellenleiterin"), std::string::npos);
+}
 
 } // namespace
 } // namespace klav::test

@@ -512,4 +512,26 @@ inline void KorpusSonderzeichen(TexStueck& t) {
     t.stimme(s, SonderName, 1, 1, f.v);
 }
 
+// Short songs with long words: a syllable far wider than its notes in a piece of one line.
+struct Liedzeile {
+    const char* text;               // the movement's lyrics
+    std::vector<unsigned> dauern;   // the notes, from h' downwards, one value each
+    std::vector<unsigned> silbeBei; // the note that carries each word, in order
+};
+
+inline void KurzesLied(TexStueck& t, const std::string& titel, const Liedzeile& z) {
+    t.dok.piece.setTitle(titel);
+    int s = t.satz("Lied");
+    t.dok.HoleSatz(s)->noteText = z.text;
+    Folge f;
+    unsigned wort = 1;
+    for (std::size_t k = 0; k < z.dauern.size(); ++k) {
+        f.n(V(static_cast<unsigned>(6 - k % 5), 7, z.dauern[k]), 384 / z.dauern[k]);
+        for (unsigned bei : z.silbeBei)
+            if (bei == k) f.zu(Wort(wort++, 1));
+    }
+    f.fuelle();
+    t.stimme(s, "Sopran", 1, 1, MitSchlussstrich(f));
+}
+
 } // namespace klav::test
