@@ -24,6 +24,7 @@ struct Stueck {
     int seiten;
     std::vector<Anzahl> imTex;
     std::vector<const char*> imPdf;
+    std::string meldung = ""; // the one message the run gives, if any
 };
 
 void PrintTo(const Stueck& k, std::ostream* os) {
@@ -46,6 +47,12 @@ TEST_P(TexKorpus, SetztWieEsDerMusikerLiest) {
     AUSGABE a = t.ganzesStueck(ui);
     a.fileName = pfad(k.name);
     ASSERT_EQ(ErzeugeTeX(&a), 1);
+    if (k.meldung.empty()) {
+        EXPECT_TRUE(ui.meldungen.empty()) << ui.meldungen[0].text;
+    } else {
+        ASSERT_EQ(ui.meldungen.size(), 1u);
+        EXPECT_EQ(ui.meldungen[0].text, k.meldung);
+    }
     const std::string tex = LiesText(pfad(std::string(k.name) + ".tex"));
     for (const Anzahl& z : k.imTex) {
         if (z.mal < 0)
@@ -175,7 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              1,
                              {{"\\spacetext{Donaudampfschifffahrtsgesellschaft }", 1}},
-                             {"Donaudampfschifffahrtsgesellschaft", "fährt"}}),
+                             {"Donaudampfschifffahrtsgesellschaft", "fährt"}},
+                      Stueck{"schriften",
+                             KorpusSchriften,
+                             1,
+                             {{"\\usepackage[T1,LGR,T2A,OT1]{fontenc}\n", 1},
+                              {"\\kvschrift{LGR}{Κύριε}", 1},
+                              {"{\\kvbe}", 3},
+                              {"{\\kversatz}", 1}},
+                             {"Κύριε ἐλέησον", "Пётр Чайковский", "«Lied» aus „Russland“", "ęsa Ŋ",
+                              "Trompete in B♭", "Horn in F♯, Пауке", "Κύ-", "ρι-", "Гос-", "Ą-",
+                              "♭♯♮", "λληλούϊα, Слава", "Schneemann ? am Ende"},
+                             "Diese Zeichen hat keine installierte Schrift; sie stehen im "
+                             "Notensatz als Ersatzzeichen „?“: „☃“ (U+2603)"}),
     [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
 
 using TexUeberbreit = Umgebung;

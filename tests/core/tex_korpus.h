@@ -512,6 +512,29 @@ inline void KorpusSonderzeichen(TexStueck& t) {
     t.stimme(s, SonderName, 1, 1, f.v);
 }
 
+// Greek, Cyrillic and Latin beyond the default encoding in every kind of text, the music
+// signs in names, and a character no font has in the verse text.
+inline void KorpusSchriften(TexStueck& t) {
+    t.dok.piece.setTitle("Κύριε ἐλέησον");
+    t.dok.piece.setComposer("Пётр Чайковский");
+    int s = t.satz("«Lied» aus „Russland“");
+    SATZ* satz = t.dok.HoleSatz(s);
+    satz->setComposer("Wałęsa Ŋ");
+    satz->noteText = "Κύ- ρι- ε Гос- по- ди Ą- ę ♭♯♮";
+    satz->verseText = "Ἀλληλούϊα, Слава\nSchneemann ☃ am Ende";
+    Folge f;
+    for (unsigned k = 0; k < 9; ++k)
+        f.n(V(k % 7, 7, 4), 96).zu(Wort(k + 1, 1));
+    f.fuelle();
+    t.stimme(s, "Trompete in B♭", 1, 1, MitSchlussstrich(f));
+    Folge g({NeuerSchluessel(6), NeueTonart(0), NeuerTakt(4, 4)});
+    for (unsigned k = 0; k < 4; ++k)
+        g.n(V(k, 5, 2), 192);
+    g.fuelle();
+    g.bisTakte(f.takte());
+    t.stimme(s, "Horn in F♯, Пауке", 2, 1, MitSchlussstrich(g));
+}
+
 // Short songs with long words: a syllable far wider than its notes in a piece of one line.
 struct Liedzeile {
     const char* text;               // the movement's lyrics

@@ -6,12 +6,13 @@ namespace klav {
 
 namespace {
 
-// Length of the UTF-8 sequence starting at i, or 0 when it is not well-formed.
-std::size_t sequenzLaenge(const std::string& s, std::size_t i) {
+// Length of the UTF-8 sequence starting at i, or 0 when it is not well-formed; the
+// character in wert.
+std::size_t sequenzLaenge(const std::string& s, std::size_t i, uint32_t& wert) {
     auto b = [&](std::size_t k) { return static_cast<uint8_t>(s[k]); };
     uint8_t c = b(i);
     std::size_t n;
-    uint32_t wert;
+    wert = c;
     if (c < 0x80) return 1;
     if ((c & 0xE0) == 0xC0) {
         n = 2;
@@ -66,11 +67,16 @@ void haengeAn(std::string& out, uint32_t cp) {
 
 bool IstUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = sequenzLaenge(text, i);
+        uint32_t zeichen;
+        std::size_t n = sequenzLaenge(text, i, zeichen);
         if (n == 0) return false;
         i += n;
     }
     return true;
+}
+
+std::size_t Utf8Zeichen(const std::string& text, std::size_t i, uint32_t& zeichen) {
+    return i < text.size() ? sequenzLaenge(text, i, zeichen) : 0;
 }
 
 std::size_t Utf8Grenze(const std::string& text, std::size_t maxBytes) {

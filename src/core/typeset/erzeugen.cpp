@@ -33,6 +33,13 @@ int Fehler(const TexAuftrag& t, Bearbeiten* lauf, int id) {
     return 0;
 }
 
+void Warnung(const TexAuftrag& t, Bearbeiten* lauf, int id, const std::string& detail) {
+    if (lauf)
+        lauf->Melde(t.ui, id, Symbol::Warnung, Knoepfe::Ok, detail);
+    else
+        Melde(t.ui, id, Symbol::Warnung, Knoepfe::Ok, detail);
+}
+
 bool KopiereDatei(const std::string& von, const std::string& nach) {
     std::ifstream ein(von, std::ios::binary);
     std::ofstream aus(nach, std::ios::binary | std::ios::trunc);
@@ -42,12 +49,16 @@ bool KopiereDatei(const std::string& von, const std::string& nach) {
     return static_cast<bool>(aus) && !ein.bad();
 }
 
-// Copies the old file back up to its "\end{document}" line; false when a file failed.
-bool UebernimmAltenText(const std::string& kopie, SichereDatei& aus) {
+// Copies the old file back up to its "\end{document}" line, and tells the encodings its
+// preamble loads; false when a file failed.
+bool UebernimmAltenText(const std::string& kopie, SichereDatei& aus,
+                        std::vector<TexSchrift>& geladen) {
     std::ifstream ein(kopie, std::ios::binary);
     if (!ein) return false;
     std::string zeile;
     while (std::getline(ein, zeile)) {
+        const std::vector<TexSchrift> schriften = FontencSchriften(zeile);
+        if (!schriften.empty()) geladen = schriften;
         if (zeile.find("\\end") != std::string::npos &&
             zeile.find("{document}") != std::string::npos)
             break;
@@ -58,8 +69,10 @@ bool UebernimmAltenText(const std::string& kopie, SichereDatei& aus) {
 }
 
 // The movements of auswahl from the job's snapshot, appended to the file when anhaengen.
-int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuenscht,
-            Bearbeiten* lauf) {
+// A new file's preamble loads the encodings schriften needs; geladen tells what the
+// file's preamble loads.
+int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuenscht, Bearbeiten* lauf,
+            const TexSchriftbedarf& schriften, std::vector<TexSchrift>& geladen) {
     const std::string& name = t.datei;
     VERZEICHNISSE v = t.verzeichnisse;
     ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::TexDateien);
@@ -79,14 +92,16 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
         ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Temp);
         std::string kopie = v.tempDir();
         kopie += "/erzeugen.tmp";
-        const bool ok =
-            KopiereDatei(name, kopie) && datei.Oeffne() && UebernimmAltenText(kopie, datei);
+        geladen.clear();
+        const bool ok = KopiereDatei(name, kopie) && datei.Oeffne() &&
+                        UebernimmAltenText(kopie, datei, geladen);
         std::remove(kopie.c_str());
         if (!ok) return Fehler(t, lauf, txt::TexDateiOeffnen);
         L->aus += "\\pagebreak\n\n";
     } else {
         if (!datei.Oeffne()) return Fehler(t, lauf, txt::TexDateiOeffnen);
-        ignoriert = SchreibePraeambel(*L);
+        ignoriert = SchreibePraeambel(*L, schriften);
+        geladen = schriften.Schriften();
     }
     L->datei = &datei;
 
@@ -108,13 +123,28 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
     L->Spuele();
     const bool fehler = L->schreibFehler || datei.Abschliessen() != Abschluss::Ok;
     if (fehler) return Fehler(t, lauf, txt::TexDateiSchreiben);
-    if (!ignoriert.empty()) {
-        if (lauf)
-            lauf->Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
-        else
-            Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
-    }
+    if (!ignoriert.empty()) Warnung(t, lauf, txt::LayoutIgnoriert, ignoriert);
     return 1;
+}
+
+// The characters of every text the movements of auswahl set.
+TexSchriftbedarf SchriftbedarfVon(const Schnappschuss& bild, const Auswahl& auswahl) {
+    TexSchriftbedarf b;
+    ErfasseSchriften(b, bild.piece());
+    for (const AuswahlSatz& as : auswahl) {
+        SatzAuftrag a;
+        a.satz = as.satz;
+        a.stimmen = as.stimmen;
+        ErfasseSchriften(b, bild, a);
+    }
+    return b;
+}
+
+// One message for the characters of the run that print as the substitute.
+void MeldeErsetzte(const TexAuftrag& t, Bearbeiten* lauf, const TexSchriftbedarf& schriften,
+                   const std::vector<TexSchrift>& geladen) {
+    const std::string ersetzt = schriften.Ersetzte(geladen);
+    if (!ersetzt.empty()) Warnung(t, lauf, txt::ZeichenErsetzt, ersetzt);
 }
 
 // The most voices of a movement: the number of single parts.
@@ -184,19 +214,29 @@ TexAuftrag NimmTexAuftrag(const AUSGABE& a) {
 
 int ErzeugeTeX(const TexAuftrag& t, Bearbeiten* lauf) {
     std::lock_guard<std::mutex> sperre(Sperre());
-    return Erzeuge(t, AuswahlVon(t.bild), t.anhaengen, lauf);
+    const Auswahl auswahl = AuswahlVon(t.bild);
+    const TexSchriftbedarf schriften = SchriftbedarfVon(t.bild, auswahl);
+    std::vector<TexSchrift> geladen;
+    const int ok = Erzeuge(t, auswahl, t.anhaengen, lauf, schriften, geladen);
+    if (ok) MeldeErsetzte(t, lauf, schriften, geladen);
+    return ok;
 }
 
 void EinzelstimmenErzeugen(const TexAuftrag& t, Bearbeiten* lauf) {
     std::lock_guard<std::mutex> sperre(Sperre());
     const int stimmen = StimmenZahl(t.bild);
+    // The first part's preamble serves every part.
+    const TexSchriftbedarf schriften = SchriftbedarfVon(t.bild, AuswahlVon(t.bild));
+    std::vector<TexSchrift> geladen;
+    bool geschrieben = false;
     // Part v: voice v of every movement that has one; the first part starts the file.
     for (int v = 0; v < stimmen; ++v) {
         Auswahl auswahl;
         for (const BildSatz& bs : t.bild.saetze())
             if (t.bild.HoleStimme(bs.nummer, v)) auswahl.push_back({bs.nummer, {v}});
-        Erzeuge(t, auswahl, v > 0, lauf);
+        geschrieben = Erzeuge(t, auswahl, v > 0, lauf, schriften, geladen) != 0 || geschrieben;
     }
+    if (geschrieben) MeldeErsetzte(t, lauf, schriften, geladen);
 }
 
 int ErzeugeTeX(AUSGABE* a, Bearbeiten* lauf) {
