@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                              1,
                              {{"\\spacetext{Donaudampfschifffahrtsgesellschaft }", 1}},
                              {"Donaudampfschifffahrtsgesellschaft", "fährt"}},
+                      Stueck{"dichtertakt", KorpusDichterTakt, 1, {}, {"Reel", "Geige"}},
                       Stueck{"schriften",
                              KorpusSchriften,
                              1,

@@ -535,6 +535,23 @@ inline void KorpusSchriften(TexStueck& t) {
     t.stimme(s, "Horn in F♯, Пауке", 2, 1, MitSchlussstrich(g));
 }
 
+// A bar as an import may give it: a plain bar, then a bar of 4/4 in sixty-fourth notes and
+// rests with an accidental on every other note, twice as wide as the line at the natural
+// spacing, then a plain bar again.
+inline void KorpusDichterTakt(TexStueck& t) {
+    t.dok.piece.setTitle("Reel");
+    int s = t.satz("Dichter Takt");
+    Folge f({NeuerSchluessel(0), NeueTonart(0), NeuerTakt(4, 4)});
+    for (unsigned k = 0; k < 8; ++k)
+        f.n(V(k % 7, 7, 8), 48);
+    for (unsigned k = 0; k < 32; ++k)
+        f.n(V(k % 7, 7 + k % 2, 64, k % 4 == 1 ? 1 : k % 4 == 3 ? -1 : 0), 6).n(NeuePause(64), 6);
+    for (unsigned k = 0; k < 8; ++k)
+        f.n(V((k + 3) % 7, 7, 8), 48);
+    f.fuelle();
+    t.stimme(s, "Geige", 1, 1, MitSchlussstrich(f));
+}
+
 // Short songs with long words: a syllable far wider than its notes in a piece of one line.
 struct Liedzeile {
     const char* text;               // the movement's lyrics
