@@ -65,7 +65,7 @@ TEST_F(TexSonderzeichen, ImTexGeschuetzt) {
     EXPECT_NE(text.find("\\csong{Ä\\&-}"), std::string::npos) << text;
     EXPECT_NE(text.find("\\spacetext{ö\\#{\\ttfamily\\char95} }"), std::string::npos);
     EXPECT_NE(text.find("\\uptext{100\\%}"), std::string::npos);
-    EXPECT_NE(text.find("\\Uptext{{\\ttfamily\\char92}relax \\{a\\}}"), std::string::npos);
+    EXPECT_NE(text.find("\\Uptext{{\\ttfamily\\char92}relax a}"), std::string::npos);
     EXPECT_NE(text.find("Zeile{\\ttfamily\\char95}1 \\& \\%1 mehr\\\\\nZeile 2 "
                         "{\\ttfamily\\char92}par\\}\n\nStrophe \\{2\\} 100\\%\\end{verse}"),
               std::string::npos)
@@ -90,8 +90,8 @@ TEST_F(TexSonderzeichen, DruckenWieGetippt) {
     EXPECT_FALSE(std::filesystem::exists(pfad("gemacht")));
     const std::string pdf = PdfText(basis, "zeichen");
     for (const char* erwartet :
-         {SonderTitel, SonderKomponist, SonderSatz, "Über~setzt", "Ä&-", "ö#_", "100%",
-          "\\relax {a}", "Zeile_1 & %1 mehr", "Zeile 2 \\par}", "Strophe {2} 100%", "~^$"})
+         {SonderTitel, SonderKomponist, SonderSatz, "Über~setzt", "Ä&-", "ö#_", "100%", "\\relax a",
+          "Zeile_1 & %1 mehr", "Zeile 2 \\par}", "Strophe {2} 100%", "~^$"})
         EXPECT_NE(pdf.find(erwartet), std::string::npos) << erwartet << " in\n" << pdf;
     EXPECT_NE(pdf.find(SonderName), std::string::npos);
 }

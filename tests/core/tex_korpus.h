@@ -552,6 +552,18 @@ inline void KorpusDichterTakt(TexStueck& t) {
     t.stimme(s, "Geige", 1, 1, MitSchlussstrich(f));
 }
 
+// Syllables grouped with braces, a blank inside one, and braces that print.
+inline void KorpusKlammern(TexStueck& t) {
+    t.dok.piece.setTitle("Kyrie");
+    int s = t.satz("Lied");
+    t.dok.HoleSatz(s)->noteText = "{Ky rie} e- {lei-} son \\{Chri- ste\\}";
+    Folge f;
+    for (unsigned k = 0; k < 6; ++k)
+        f.n(V(k % 7, 7, 4), 96).zu(Wort(k + 1, 1));
+    f.fuelle();
+    t.stimme(s, "Sopran", 1, 1, MitSchlussstrich(f));
+}
+
 // Short songs with long words: a syllable far wider than its notes in a piece of one line.
 struct Liedzeile {
     const char* text;               // the movement's lyrics

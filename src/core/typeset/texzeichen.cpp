@@ -1,5 +1,6 @@
 #include "typeset/texzeichen.h"
 
+#include "editors/woerter.h"
 #include "typeset/texnoten.h"
 #include "typeset/texschutz.h"
 
@@ -250,9 +251,9 @@ std::string LiedtextWorte(const std::vector<std::string>& woerter, const NOTE& e
     long letztes = erstes + static_cast<long>(e.wordCount()) - 1;
     if (erstes >= anzahl) erstes = letztes = 0;
     if (letztes >= anzahl || letztes < 0) letztes = 0;
-    std::string w = woerter[static_cast<std::size_t>(erstes)];
+    std::string w = GedruckteSilbe(woerter[static_cast<std::size_t>(erstes)]);
     for (long k = erstes + 1; k <= letztes; ++k)
-        w += " " + woerter[static_cast<std::size_t>(k)];
+        w += " " + GedruckteSilbe(woerter[static_cast<std::size_t>(k)]);
     return w;
 }
 
