@@ -586,7 +586,7 @@ class Export {
         if (!vor && !ende) return;
         xml_node b = kind(takt, "barline");
         b.append_attribute("location") = "left";
-        if (vor) kind(b, "bar-style", "heavy-light");
+        kind(b, "bar-style", vor ? "heavy-light" : "regular");
         if (ende) {
             xml_node e = kind(b, "ending", (std::to_string(ende) + ".").c_str());
             e.append_attribute("number") = ende;
