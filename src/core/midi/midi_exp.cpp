@@ -24,32 +24,6 @@ std::string SatzDateiName(const std::string& stamm, int satz, int device) {
     return stamm + endung;
 }
 
-long RechneDauer(const NOTE& note) {
-    const unsigned wert = note.duration();
-    if (wert == 0) return 0; // a damaged entry sounds for no time
-    long t = MidiTicksProGanze / static_cast<long>(wert);
-    switch (note.dots()) {
-    case 0:
-        break;
-    case 1:
-        t = t + t / 2;
-        break;
-    default:
-        t = t + t / 4 + t / 2;
-        break;
-    }
-    switch (note.ornament()) {
-    case 7:
-        return t * 6 / 10;
-    case 9:
-        return t * 9 / 10;
-    case 10:
-        return t * 4 / 10;
-    default:
-        return t;
-    }
-}
-
 namespace {
 
 constexpr int TabellenGroesse = 255;
@@ -90,7 +64,6 @@ struct SoundingNote {
     bool mayTie = false;
     int16_t velocity = 0;
     int16_t voice = 0;
-    bool frei() const { return key == -1 && remaining <= 0; }
 };
 
 void neueDynamik(StimmenZustand& st, unsigned code) {
@@ -186,7 +159,7 @@ Auftakt findeAuftakt(const std::vector<NOTE>& noten) {
 class SatzPlaner {
   public:
     SatzPlaner(MidiDatei& m, Bearbeiten* lauf, std::vector<StimmenZustand>& stimmen)
-        : m_(m), lauf_(lauf), st_(stimmen) {
+        : m_(m), lauf_(lauf), st_(stimmen), offeneBoegen_(stimmen.size(), 0) {
         if (!st_.empty()) auftakt_ = findeAuftakt(*st_.front().noten);
         bisVollerTakt_ = auftakt_.ticks;
     }
@@ -211,9 +184,8 @@ class SatzPlaner {
                 bearbeiteStimme(static_cast<int16_t>(v));
             if (endlos_) return false;
             int64_t schritt = INT64_MAX;
-            for (int i = 0; i < benutzt_; ++i)
-                if (tabelle_[i].key != -1)
-                    schritt = std::min<int64_t>(schritt, tabelle_[i].remaining);
+            jedeKlingende(
+                [&](int i) { schritt = std::min<int64_t>(schritt, tabelle_[i].remaining); });
             for (const StimmenZustand& s : st_)
                 if (s.hatNoten()) schritt = std::min<int64_t>(schritt, s.dueIn);
             if (schritt == INT64_MAX) return true;
@@ -222,9 +194,10 @@ class SatzPlaner {
             if (bisVollerTakt_ > 0) bisVollerTakt_ -= schritt;
             for (StimmenZustand& s : st_)
                 if (s.hatNoten()) s.dueIn -= static_cast<int32_t>(schritt);
-            for (int i = 0; i < benutzt_; ++i)
+            jedeKlingende([&](int i) {
                 if (tabelle_[i].remaining > 0)
                     tabelle_[i].remaining -= static_cast<int32_t>(schritt);
+            });
             delta_ += static_cast<unsigned long>(schritt);
         }
     }
@@ -236,41 +209,73 @@ class SatzPlaner {
         return d;
     }
 
+    // The sounding slots in slot order (the order of their note-off events); f may end
+    // the sound of the slot it is given, nothing else.
+    template <class F> void jedeKlingende(F&& f) {
+        for (int w = 0; w < Woerter; ++w)
+            for (uint64_t bits = belegt_[w]; bits; bits &= bits - 1)
+                f(w * 64 + __builtin_ctzll(bits));
+    }
+
+    void belege(int i) { belegt_[i / 64] |= uint64_t(1) << (i % 64); }
+    void gibFrei(int i) { belegt_[i / 64] &= ~(uint64_t(1) << (i % 64)); }
+    // The first free slot, or -1.
+    int freierPlatz() const {
+        for (int w = 0; w < Woerter; ++w) {
+            const uint64_t frei = ~belegt_[w];
+            if (frei) {
+                const int i = w * 64 + __builtin_ctzll(frei);
+                return i < TabellenGroesse ? i : -1;
+            }
+        }
+        return -1;
+    }
+
+    // Whether a slot may go on with a tied note; counted per voice, so a voice without
+    // an open slur is not looked for in the table.
+    void setzeBindbar(SoundingNote& e, bool bindbar) {
+        if (e.mayTie != bindbar) offeneBoegen_[e.voice] += bindbar ? 1 : -1;
+        e.mayTie = bindbar;
+    }
+
     void loeseKlingende() {
-        for (int i = 0; i < benutzt_; ++i) {
+        jedeKlingende([&](int i) {
             SoundingNote& e = tabelle_[i];
-            if (e.key == -1 || e.remaining > 0) continue;
+            if (e.remaining > 0) return;
             StimmenZustand& s = st_[e.voice];
             if (e.mayTie && s.hatNoten() && s.dueIn <= 0) {
                 const NOTE& n = s.aktuell();
                 if (n.istTon() && klingendeTaste(s, n) == e.key && n.ornament() == 0) {
                     e.remaining =
                         static_cast<int32_t>(RechneDauer(n) + (n.slur() != BogenEnde ? 1 : 0));
-                    e.mayTie = n.slur() != BogenEnde;
+                    setzeBindbar(e, n.slur() != BogenEnde);
                     e.velocity = s.velocity;
                     s.weiterNach(s.noteIndex);
-                    continue;
+                    return;
                 }
             }
             Write_Note_Off(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
                            static_cast<unsigned short>(e.key),
                            static_cast<unsigned short>(e.velocity));
+            setzeBindbar(e, false);
             e.key = -1;
-        }
+            gibFrei(i);
+        });
     }
 
     // A tied note of the same key carries on the sound of the note it is tied to:
     // that note began a slur and its own length ends now (the legato tick is left).
     bool fuehreFort(int16_t v, StimmenZustand& s, const NOTE& n, int k, long dauer) {
-        if (n.ornament() != 0) return false;
-        for (int i = 0; i < benutzt_; ++i) {
-            SoundingNote& e = tabelle_[i];
-            if (e.key != k || e.voice != v || !e.mayTie || e.remaining > 1) continue;
-            e.remaining = static_cast<int32_t>(dauer + (n.slur() != BogenEnde ? 1 : 0));
-            e.mayTie = n.slur() != BogenEnde;
-            e.velocity = s.velocity;
-            return true;
-        }
+        if (n.ornament() != 0 || offeneBoegen_[v] == 0) return false;
+        for (int w = 0; w < Woerter; ++w)
+            for (uint64_t bits = belegt_[w]; bits; bits &= bits - 1) {
+                SoundingNote& e = tabelle_[w * 64 + __builtin_ctzll(bits)];
+                if (e.key != k || e.voice != v || !e.mayTie || e.remaining > 1) continue;
+                e.remaining = static_cast<int32_t>(dauer + (n.slur() != BogenEnde ? 1 : 0));
+                setzeBindbar(e, n.slur() != BogenEnde);
+                e.velocity = s.velocity;
+                return true;
+            }
         return false;
     }
 
@@ -280,20 +285,15 @@ class SatzPlaner {
         const int k = klingendeTaste(s, n);
         if (k < 0) return;
         if (fuehreFort(v, s, n, k, dauer)) return;
-        int frei = -1;
-        for (int i = 0; i < TabellenGroesse; ++i)
-            if (tabelle_[i].frei()) {
-                frei = i;
-                break;
-            }
+        const int frei = freierPlatz();
         if (frei < 0) return; // a full table drops the note
-        benutzt_ = std::max(benutzt_, frei + 1);
+        belege(frei);
         SoundingNote& e = tabelle_[frei];
         e.key = static_cast<int16_t>(k);
         e.remaining = static_cast<int32_t>(dauer + (n.slur() == BogenAnfang ? 1 : 0));
-        e.mayTie = n.slur() == BogenAnfang;
-        e.velocity = s.velocity;
         e.voice = v;
+        setzeBindbar(e, n.slur() == BogenAnfang);
+        e.velocity = s.velocity;
         int vel = s.velocity;
         if (n.ornament() == 8) vel = std::min(127, vel + 4);
         Write_Note_On(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
@@ -347,8 +347,12 @@ class SatzPlaner {
     MidiDatei& m_;
     Bearbeiten* lauf_;
     std::vector<StimmenZustand>& st_;
+    // A slot sounds (its key is not -1) exactly when its bit is set; a free slot has no
+    // time left, so the first clear bit is the first free slot.
+    static constexpr int Woerter = (TabellenGroesse + 63) / 64;
     std::array<SoundingNote, TabellenGroesse> tabelle_{};
-    int benutzt_ = 0;
+    std::array<uint64_t, Woerter> belegt_{};
+    std::vector<int> offeneBoegen_;
     unsigned long delta_ = 0;
     bool endlos_ = false;
     Auftakt auftakt_;

@@ -37,14 +37,19 @@ constexpr uint8_t TaktC = 254;
 // they are copied as they stand (every field access goes through here, so this is the
 // hot path of every pass over a voice).
 inline uint64_t LiesLE7(const uint8_t* b) {
-    uint64_t w = 0;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(&w, b, 7);
+    // Two overlapping words read straight into registers: a copy of seven bytes into a
+    // zeroed word goes through memory, and every field access would wait for it.
+    uint32_t unten, oben;
+    std::memcpy(&unten, b, 4);
+    std::memcpy(&oben, b + 3, 4);
+    return unten | uint64_t{oben} << 24;
 #else
+    uint64_t w = 0;
     for (int i = 6; i >= 0; --i)
         w = (w << 8) | b[i];
-#endif
     return w;
+#endif
 }
 inline void SchreibeLE7(uint8_t* b, uint64_t w) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
