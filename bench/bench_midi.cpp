@@ -1,6 +1,7 @@
 // MIDI export of a large piece and import of a large file; the import is measured
 // next to midicsv reading the same file.
 #include "common/prozess.h"
+#include "common/speicher.h"
 #include "kern_bench.h"
 #include "midi/lade_midi.h"
 #include "midi/midi_exp.h"
@@ -78,6 +79,8 @@ BENCHMARK(BM_ExportGegenCsvmidi)->Unit(benchmark::kMillisecond)->Iterations(10);
 // 200 000 notes on four channels, written once.
 const std::string& GrosseDatei() {
     static const std::string pfad = [] {
+        // The heap as the programs set it up.
+        klav::RichteSpeicherEin();
         std::string p = klav::bench::PrivatesHeim() + "/gross.mid";
         klav::MidiDatei m;
         // Four notes at a time, released a sixteenth later.
@@ -99,24 +102,43 @@ const std::string& GrosseDatei() {
     return pfad;
 }
 
-void BM_Import200000Noten(benchmark::State& state) {
-    const std::string& p = GrosseDatei();
-    for (auto _ : state) {
-        klav::KVD dok(&ui);
-        klav::Lade_MIDI(dok, &ui, p);
-        benchmark::DoNotOptimize(dok.HoleNotenAnzahl(0, 0));
-    }
+void importiere() {
+    klav::KVD dok(&ui);
+    klav::Lade_MIDI(dok, &ui, GrosseDatei());
+    benchmark::DoNotOptimize(dok.HoleNotenAnzahl(0, 0));
 }
-BENCHMARK(BM_Import200000Noten)->Unit(benchmark::kMillisecond);
 
-void BM_MidicsvLiestDieselbeDatei(benchmark::State& state) {
+klav::ProzessAuftrag midicsv() {
     klav::ProzessAuftrag a;
     a.programm = "midicsv";
     a.argumente = {GrosseDatei()};
     a.ausgabe = klav::AusgabeArt::Verwerfen;
+    return a;
+}
+
+void BM_Import200000Noten(benchmark::State& state) {
+    for (auto _ : state)
+        importiere();
+}
+BENCHMARK(BM_Import200000Noten)->Unit(benchmark::kMillisecond);
+
+void BM_MidicsvLiestDieselbeDatei(benchmark::State& state) {
+    const klav::ProzessAuftrag a = midicsv();
     for (auto _ : state)
         benchmark::DoNotOptimize(klav::FuehreAus(a).status);
 }
 BENCHMARK(BM_MidicsvLiestDieselbeDatei)->Unit(benchmark::kMillisecond);
+
+// The import and midicsv on the same file, in turn.
+void BM_ImportGegenMidicsv(benchmark::State& state) {
+    const klav::ProzessAuftrag a = midicsv();
+    klav::bench::Vergleich v;
+    for (auto _ : state) {
+        v.Eigen(importiere);
+        v.Peer([&] { benchmark::DoNotOptimize(klav::FuehreAus(a).status); });
+    }
+    v.Melde(state);
+}
+BENCHMARK(BM_ImportGegenMidicsv)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

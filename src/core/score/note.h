@@ -38,12 +38,14 @@ constexpr uint8_t TaktC = 254;
 // hot path of every pass over a voice).
 inline uint64_t LiesLE7(const uint8_t* b) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // Two overlapping words read straight into registers: a copy of seven bytes into a
-    // zeroed word goes through memory, and every field access would wait for it.
-    uint32_t unten, oben;
+    // Read in the pieces the write below stores (4, 2 and 1 bytes), straight into
+    // registers: a copy of seven bytes into a zeroed word goes through memory, and a
+    // read spanning several stores waits for all of them, on every field access.
+    uint32_t unten;
+    uint16_t mitte;
     std::memcpy(&unten, b, 4);
-    std::memcpy(&oben, b + 3, 4);
-    return unten | uint64_t{oben} << 24;
+    std::memcpy(&mitte, b + 4, 2);
+    return unten | uint64_t{mitte} << 32 | uint64_t{b[6]} << 48;
 #else
     uint64_t w = 0;
     for (int i = 6; i >= 0; --i)
@@ -53,7 +55,11 @@ inline uint64_t LiesLE7(const uint8_t* b) {
 }
 inline void SchreibeLE7(uint8_t* b, uint64_t w) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(b, &w, 7);
+    const uint32_t unten = static_cast<uint32_t>(w);
+    const uint16_t mitte = static_cast<uint16_t>(w >> 32);
+    std::memcpy(b, &unten, 4);
+    std::memcpy(b + 4, &mitte, 2);
+    b[6] = static_cast<uint8_t>(w >> 48);
 #else
     for (int i = 0; i < 7; ++i)
         b[i] = static_cast<uint8_t>(w >> (8 * i));
