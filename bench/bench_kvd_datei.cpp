@@ -1,6 +1,7 @@
 // Loading and saving a large document (64 voices x 50 000 entries, about 22 MB)
 // against reading and writing the same number of bytes with plain buffered I/O.
 #include "common/speicher.h"
+#include "kern_bench.h"
 #include "score/kvd.h"
 #include "score/lader.h"
 
@@ -52,28 +53,45 @@ Umgebung& umgebung() {
     return u;
 }
 
-void BM_Laden(benchmark::State& state) {
-    auto& u = umgebung();
-    for (auto _ : state) {
-        klav::KVD dok(nullptr);
-        klav::Lade_KVD2(dok, nullptr, u.dokument);
-        benchmark::DoNotOptimize(dok.HoleNotenAnzahl(0, Stimmen - 1));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * u.groesse));
+void laden(const Umgebung& u) {
+    klav::KVD dok(nullptr);
+    klav::Lade_KVD2(dok, nullptr, u.dokument);
+    benchmark::DoNotOptimize(dok.HoleNotenAnzahl(0, Stimmen - 1));
 }
 
 // Read into memory allocated for the purpose, as a loader has to.
+void einfachLesen(const Umgebung& u) {
+    std::unique_ptr<char[]> puffer(new char[u.groesse]);
+    std::FILE* f = std::fopen(u.dokument.c_str(), "rb");
+    std::size_t n = std::fread(puffer.get(), 1, u.groesse, f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(puffer.get());
+    benchmark::DoNotOptimize(n);
+}
+
+void BM_Laden(benchmark::State& state) {
+    auto& u = umgebung();
+    for (auto _ : state)
+        laden(u);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * u.groesse));
+}
+
 void BM_EinfachLesen(benchmark::State& state) {
     auto& u = umgebung();
-    for (auto _ : state) {
-        std::unique_ptr<char[]> puffer(new char[u.groesse]);
-        std::FILE* f = std::fopen(u.dokument.c_str(), "rb");
-        std::size_t n = std::fread(puffer.get(), 1, u.groesse, f);
-        std::fclose(f);
-        benchmark::DoNotOptimize(puffer.get());
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        einfachLesen(u);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * u.groesse));
+}
+
+// The load and the plain read in turn, so both see the same machine.
+void BM_LadenGegenEinfachLesen(benchmark::State& state) {
+    auto& u = umgebung();
+    klav::bench::Vergleich v;
+    for (auto _ : state) {
+        v.Eigen([&] { laden(u); });
+        v.Peer([&] { einfachLesen(u); });
+    }
+    v.Melde(state);
 }
 
 void BM_Sichern(benchmark::State& state) {
@@ -107,5 +125,6 @@ void BM_EinfachSchreiben(benchmark::State& state) {
 
 BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EinfachLesen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadenGegenEinfachLesen)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_Sichern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EinfachSchreiben)->Unit(benchmark::kMillisecond);

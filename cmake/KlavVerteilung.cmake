@@ -1,5 +1,6 @@
 # The installed tree (cmake --install) and the distribution made from it (CPack):
-#   bin/                 klav, klavtool (and install, in the archive only)
+#   bin/                 klav, klavtool with klavtool-play and klavtool-render (and install,
+#                        in the archive only)
 #   share/klavaro/       programDir: every run-time file of resources/ (help, symbol
 #                        files, kv_musix.sty, pictures) and the handbook
 #   share/applications, share/mime/packages, share/desktop-directories (not in the
@@ -19,7 +20,7 @@ add_custom_command(OUTPUT ${KLAV_HANDBUCH}
     COMMENT "Handbuch")
 add_custom_target(klav_handbuch ALL DEPENDS ${KLAV_HANDBUCH})
 
-install(TARGETS klav klavtool RUNTIME DESTINATION bin COMPONENT programm)
+install(TARGETS klav klavtool klavtool-play klavtool-render RUNTIME DESTINATION bin COMPONENT programm)
 # The installer goes with the archives only: on a PATH its name would stand for
 # coreutils' install, which builds and packages call.
 install(PROGRAMS $<TARGET_FILE:klavinstall> DESTINATION bin RENAME install

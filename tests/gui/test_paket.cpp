@@ -148,7 +148,8 @@ void TestPaket::debianPaket() {
     auto inhalt = starte("dpkg-deb", {"--contents", deb});
     QVERIFY(inhalt.Erfolg());
     for (const char* datei :
-         {"./usr/bin/klav\n", "./usr/bin/klavtool\n", "./usr/share/klavaro/klav.hlp\n",
+         {"./usr/bin/klav\n", "./usr/bin/klavtool\n", "./usr/bin/klavtool-play\n",
+          "./usr/bin/klavtool-render\n", "./usr/share/klavaro/klav.hlp\n",
           "./usr/share/klavaro/kv_musix.sty\n", "./usr/share/applications/klavaro.desktop\n",
           "./usr/share/mime/packages/klavaro.xml\n"})
         QVERIFY2(inhalt.ausgabe.find(datei) != std::string::npos, datei);

@@ -2,19 +2,17 @@
 #include "anwenden.h"
 #include "ausgabe.h"
 #include "konsole.h"
+#include "lauf.h"
 #include "midi_befehle.h"
-#ifdef KLAV_MIT_RENDER
-#include "render.h"
-#endif
 #include "satz.h"
-#include "spielen.h"
 #include "ziele.h"
 
 #include "common/einstellungen.h"
 #include "common/inifile.h"
-#include "common/speicher.h"
+#include "common/prozess.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "common/verzeichnisse.h"
 #include "editors/stimmenliste.h"
 #include "score/kvd.h"
 #include "score/lader.h"
@@ -22,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,12 +79,18 @@ int liste(int argc, char** argv, klav::Konsole& konsole) {
     return 0;
 }
 
-// The commands that read the profile: all but the two that only show a file.
-bool liestProfil(const char* name) {
-    for (const char* b : {"convert", "import-v1", "apply", "midi", "import-midi", "musicxml",
-                          "import-musicxml", "tex", "typeset", "play", "render"})
-        if (std::strcmp(name, b) == 0) return true;
-    return false;
+// "play" and "render" run in the program of that name beside this one, which alone loads
+// the sound or GUI libraries; it gets this process and the same arguments.
+int uebergib(const char* programm, char** argv) {
+    const std::string pfad = klav::EigenesProgrammVerzeichnis() + "/" + programm;
+    std::vector<std::string> argumente;
+    for (char** a = argv + 1; *a; ++a)
+        argumente.emplace_back(*a);
+    klav::WechsleZu(pfad, argumente);
+    klav::Konsole konsole;
+    klav::Melde(&konsole, klav::txt::HilfsprogrammFehlt, klav::Symbol::Fehler, klav::Knoepfe::Ok,
+                pfad);
+    return 1;
 }
 
 int befehl(int argc, char** argv, klav::Konsole& konsole) {
@@ -96,9 +102,6 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         klav::SchreibeDokument(dok, stdout);
         return konsole.meldungen() ? 1 : 0;
     }
-    // A profile that cannot be used (damaged, locked) stops the run before anything
-    // is written with settings that are not the user's.
-    if (liestProfil(argv[1]) && !klav::OeffneIni(&konsole)) return 1;
     if (std::strcmp(argv[1], "convert") == 0 && argc == 4) {
         klav::Ziele ziele;
         ziele.Eingabe(argv[2]);
@@ -147,10 +150,6 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         return klav::ImportMusicXmlBefehl(konsole, argc, argv);
     if (std::strcmp(argv[1], "tex") == 0) return klav::KlavtoolTex(argc, argv, konsole);
     if (std::strcmp(argv[1], "typeset") == 0) return klav::KlavtoolTypeset(argc, argv, konsole);
-    if (std::strcmp(argv[1], "play") == 0) return klav::SpielBefehl(konsole, argc, argv);
-#ifdef KLAV_MIT_RENDER
-    if (std::strcmp(argv[1], "render") == 0) return klav::Zeichne(argc, argv, konsole);
-#endif
     return benutzung();
 }
 
@@ -158,10 +157,9 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return benutzung();
-    klav::RichteSpeicherEin();
-    klav::Konsole konsole;
-    if (klav::NimmErsetzen(argc, argv)) konsole.erlaubeErsetzen();
-    const int ergebnis = befehl(argc, argv, konsole);
-    // Whatever the command made of it: a run that showed a message did not succeed.
-    return ergebnis == 0 && konsole.meldungen() ? 1 : ergebnis;
+    if (std::strcmp(argv[1], "play") == 0) return uebergib("klavtool-play", argv);
+#ifdef KLAV_MIT_RENDER
+    if (std::strcmp(argv[1], "render") == 0) return uebergib("klavtool-render", argv);
+#endif
+    return klav::KlavtoolLauf(argc, argv, befehl);
 }

@@ -461,4 +461,14 @@ ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag, const std::function<boo
     return p.Warte();
 }
 
+int WechsleZu(const std::string& programm, const std::vector<std::string>& argumente) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(programm.c_str()));
+    for (const std::string& a : argumente)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(programm.c_str(), argv.data());
+    return errno;
+}
+
 } // namespace klav

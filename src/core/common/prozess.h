@@ -116,4 +116,9 @@ ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag,
 // The same with the cancel asked of a function (polled every few milliseconds).
 ProzessErgebnis FuehreAus(const ProzessAuftrag& auftrag, const std::function<bool()>& abbrechen);
 
+// Hands this process over to a program given by its path: the same process id,
+// descriptors, signals and environment, so its exit status is this process's. Returns
+// only when that failed, with errno.
+int WechsleZu(const std::string& programm, const std::vector<std::string>& argumente);
+
 } // namespace klav

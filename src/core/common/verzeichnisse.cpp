@@ -33,20 +33,21 @@ bool IstVerzeichnis(const std::string& pfad) {
     return !pfad.empty() && ::stat(pfad.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string ProgrammDatenVerzeichnis() {
+std::string EigenesProgrammVerzeichnis() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) {
-        std::string exe(buf, static_cast<std::size_t>(n));
-        auto schnitt = exe.rfind('/');
-        if (schnitt != std::string::npos) {
-            std::string bin = exe.substr(0, schnitt);
-            auto oben = bin.rfind('/');
-            if (oben != std::string::npos) {
-                std::string share = bin.substr(0, oben) + "/share/klavaro";
-                if (IstVerzeichnis(share)) return share;
-            }
-        }
+    if (n <= 0) return {};
+    std::string exe(buf, static_cast<std::size_t>(n));
+    auto schnitt = exe.rfind('/');
+    return schnitt == std::string::npos ? std::string() : exe.substr(0, schnitt);
+}
+
+std::string ProgrammDatenVerzeichnis() {
+    const std::string bin = EigenesProgrammVerzeichnis();
+    auto oben = bin.rfind('/');
+    if (oben != std::string::npos) {
+        std::string share = bin.substr(0, oben) + "/share/klavaro";
+        if (IstVerzeichnis(share)) return share;
     }
     return KLAV_RESOURCES_DIR;
 }

@@ -40,6 +40,8 @@ class VERZEICHNISSE : public ByteBild<1820> {
 
 // The user's home directory ($HOME, else the password database).
 std::string HeimVerzeichnis();
+// The directory of the running executable ("" when it cannot be told).
+std::string EigenesProgrammVerzeichnis();
 // The program's own data: share/klavaro beside the executable's bin, or the
 // source tree's resources when run from the build tree.
 std::string ProgrammDatenVerzeichnis();

@@ -25,32 +25,6 @@ std::string SatzDateiName(const std::string& stamm, int satz, int device) {
     return stamm + endung;
 }
 
-long RechneDauer(const NOTE& note) {
-    const unsigned wert = note.duration();
-    if (wert == 0) return 0; // a damaged entry sounds for no time
-    long t = MidiTicksProGanze / static_cast<long>(wert);
-    switch (note.dots()) {
-    case 0:
-        break;
-    case 1:
-        t = t + t / 2;
-        break;
-    default:
-        t = t + t / 4 + t / 2;
-        break;
-    }
-    switch (note.ornament()) {
-    case 7:
-        return t * 6 / 10;
-    case 9:
-        return t * 9 / 10;
-    case 10:
-        return t * 4 / 10;
-    default:
-        return t;
-    }
-}
-
 namespace {
 
 constexpr int TabellenGroesse = 255;

@@ -1,6 +1,7 @@
 // MIDI export: the marked movements and voices of a piece as a Standard MIDI File.
 #pragma once
 
+#include "common/zeit.h"
 #include "score/note.h"
 #include "workspace/schnappschuss.h"
 
@@ -25,7 +26,31 @@ std::string SatzDateiName(const std::string& stamm, int satz, int device);
 
 // Sounding length in ticks of 1920 per whole note: value, dots, then the
 // shortening of Pizzicato (0.6), Portato (0.9) and Strong Pizzicato (0.4).
-long RechneDauer(const NOTE& note);
+inline long RechneDauer(const NOTE& note) {
+    const unsigned wert = note.duration();
+    if (wert == 0) return 0; // a damaged entry sounds for no time
+    long t = MidiTicksProGanze / static_cast<long>(wert);
+    switch (note.dots()) {
+    case 0:
+        break;
+    case 1:
+        t = t + t / 2;
+        break;
+    default:
+        t = t + t / 4 + t / 2;
+        break;
+    }
+    switch (note.ornament()) {
+    case 7:
+        return t * 6 / 10;
+    case 9:
+        return t * 9 / 10;
+    case 10:
+        return t * 4 / 10;
+    default:
+        return t;
+    }
+}
 
 // An export as its worker runs it: the score as it was when the job was taken, and
 // where it goes.

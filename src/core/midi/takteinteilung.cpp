@@ -46,18 +46,20 @@ const std::vector<Wert>& werte() {
     return w;
 }
 
-// The values of a span: the longest that fits, then the rest the same way. A rest
-// shorter than every value (a 1/192 left by the grid) is given up.
-std::vector<Wert> zerlege(int64_t t) {
-    std::vector<Wert> aus;
+// The values of a span from p on, appended with their start times: the longest that
+// fits, then the rest the same way. A rest shorter than every value (a 1/192 left by
+// the grid) is given up.
+void zerlege(int64_t p, int64_t t, std::vector<std::pair<int64_t, Wert>>& aus) {
+    const std::vector<Wert>& w = werte();
+    auto naechster = w.begin();
     while (t > 0) {
-        auto w = std::find_if(werte().begin(), werte().end(),
-                              [&](const Wert& x) { return x.laenge <= t; });
-        if (w == werte().end()) break;
-        aus.push_back(*w);
-        t -= w->laenge;
+        // Longest first: what did not fit before does not fit the smaller rest either.
+        naechster = std::find_if(naechster, w.end(), [&](const Wert& x) { return x.laenge <= t; });
+        if (naechster == w.end()) break;
+        aus.push_back({p, *naechster});
+        p += naechster->laenge;
+        t -= naechster->laenge;
     }
-    return aus;
 }
 
 struct Zeitpunkt {
@@ -110,6 +112,7 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
     if (noten.size() <= Kopf) return true;
     // Absolute times; the rests of the file's gaps are made again below.
     std::vector<Ton> toene;
+    toene.reserve(noten.size() - Kopf);
     std::vector<Zeitpunkt> zeichen;
     std::vector<std::pair<int64_t, int64_t>> takte; // meter changes: time, bar length
     int64_t t = 0;
@@ -198,13 +201,17 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
         zeichen.erase(std::remove_if(zeichen.begin(), zeichen.end(),
                                      [&](const Zeitpunkt& z) { return z.zeit > enden.back(); }),
                       zeichen.end());
-    std::vector<Zeitpunkt> aus = zeichen;
+    std::vector<Zeitpunkt> aus;
+    // Each note is mostly one value, a silence between notes one or two.
+    aus.reserve(zeichen.size() + enden.size() + 3 * toene.size());
+    aus = zeichen;
     std::size_t folge = noten.size();
     for (int64_t e : enden)
         aus.push_back({e, 0, folge++, NeuerTaktstrich(0)});
     // Each note and each silence within one bar at a time, in note values.
+    std::vector<std::pair<int64_t, Wert>> teile;
     auto lege = [&](int64_t von, int64_t bis, NOTE vorlage, std::size_t rang, bool ton) {
-        std::vector<std::pair<int64_t, Wert>> teile;
+        teile.clear();
         int64_t a = von;
         // The bars from the one von lies in: a search, not a walk from the first bar, as
         // a file can hold thousands of notes and bars.
@@ -212,11 +219,7 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
             const int64_t e = *it;
             if (e <= a) continue;
             const int64_t b = std::min(e, bis);
-            int64_t p = a;
-            for (const Wert& w : zerlege(b - a)) {
-                teile.push_back({p, w});
-                p += w.laenge;
-            }
+            zerlege(a, b - a, teile);
             a = b;
             if (a >= bis) break;
         }
@@ -234,9 +237,11 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
         lege(x.start, x.ende, x.n, x.folge, true);
     // Silence: where no note sounds, up to the last bar end.
     std::vector<std::pair<int64_t, int64_t>> klang;
+    klang.reserve(toene.size());
     for (const Ton& x : toene)
         klang.push_back({x.start, x.ende});
-    std::sort(klang.begin(), klang.end());
+    // The notes come in time order; only chords of different lengths need the sort.
+    if (!std::is_sorted(klang.begin(), klang.end())) std::sort(klang.begin(), klang.end());
     int64_t frei = 0;
     const int64_t letztesEnde = enden.back();
     for (std::size_t k = 0; k <= klang.size(); ++k) {
@@ -251,6 +256,7 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
     });
     const std::size_t vorherAnzahl = noten.size();
     noten.resize(Kopf);
+    noten.reserve(Kopf + aus.size());
     int64_t vorher = 0;
     for (Zeitpunkt& z : aus) {
         SetzeImportOffset(z.n, z.zeit - vorher);

@@ -37,24 +37,29 @@ constexpr uint8_t TaktC = 254;
 // they are copied as they stand (every field access goes through here, so this is the
 // hot path of every pass over a voice).
 inline uint64_t LiesLE7(const uint8_t* b) {
-    uint64_t w = 0;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // Three loads into registers: seven bytes copied into a 64-bit variable go through
-    // memory, and the wide load after the narrow stores stalls (ten times slower).
-    uint32_t vier;
-    uint16_t zwei;
-    std::memcpy(&vier, b, 4);
-    std::memcpy(&zwei, b + 4, 2);
-    w = vier | (uint64_t{zwei} << 32) | (uint64_t{b[6]} << 48);
+    // Read in the pieces the write below stores (4, 2 and 1 bytes), straight into
+    // registers: a copy of seven bytes into a zeroed word goes through memory, and a
+    // read spanning several stores waits for all of them, on every field access.
+    uint32_t unten;
+    uint16_t mitte;
+    std::memcpy(&unten, b, 4);
+    std::memcpy(&mitte, b + 4, 2);
+    return unten | uint64_t{mitte} << 32 | uint64_t{b[6]} << 48;
 #else
+    uint64_t w = 0;
     for (int i = 6; i >= 0; --i)
         w = (w << 8) | b[i];
-#endif
     return w;
+#endif
 }
 inline void SchreibeLE7(uint8_t* b, uint64_t w) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(b, &w, 7);
+    const uint32_t unten = static_cast<uint32_t>(w);
+    const uint16_t mitte = static_cast<uint16_t>(w >> 32);
+    std::memcpy(b, &unten, 4);
+    std::memcpy(b + 4, &mitte, 2);
+    b[6] = static_cast<uint8_t>(w >> 48);
 #else
     for (int i = 0; i < 7; ++i)
         b[i] = static_cast<uint8_t>(w >> (8 * i));
