@@ -46,6 +46,23 @@ QString schreibeStueck(const GuiUmgebung& u) {
     return dok.SichernAls(nullptr, pfad.toStdString(), false) == 1 ? pfad : QString();
 }
 
+// The graphical editor on a new movement with one voice, spacing and bar lines by
+// hand, so every click stays where it is made.
+GraphikEditorFenster* neuerEditor(Hauptfenster& f) {
+    f.show();
+    f.Befehl(cmd::NeuerSatz);
+    f.Liste()->SetzeKontext(0, -1);
+    f.Befehl(cmd::NeueStimme);
+    f.Liste()->SetzeKontext(0, 0);
+    f.Befehl(cmd::GraphikEditor);
+    GraphikEditorFenster* g = graphik(f);
+    if (!g || !QTest::qWaitForWindowExposed(g)) return nullptr;
+    g->aktion(3373)->trigger();
+    g->aktion(3374)->trigger();
+    g->flaeche()->setFocus();
+    return g;
+}
+
 } // namespace
 
 class TestGraphikKlick : public QObject {
@@ -162,6 +179,70 @@ class TestGraphikKlick : public QObject {
         Lade_KVD2(wieder, nullptr, datei.toStdString());
         QCOMPARE(wieder.HoleNotenAnzahl(0, 0), vorher + 1);
         QCOMPARE(wieder.HoleNoten(0, 0)->back().kind(), unsigned(ArtE));
+    }
+
+    // With a mark armed, a click on a placed note marks it; a click on a note the view
+    // moved under the pointer by scrolling itself changes that note too. Never a second
+    // note of one pitch at one moment.
+    void klickAufNoteMarkiertSie() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        GraphikEditorFenster* g = neuerEditor(f);
+        QVERIFY(g);
+        QWidget* w = g->flaeche();
+        const int z = g->editor().einstellungen.columns();
+        const std::size_t vorher = f.Dokument()->HoleNotenAnzahl(0, 0);
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 2, 10)); // e'
+        QTest::keyClick(w, '#');
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 4, 11)); // fis'
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), vorher + 2);
+
+        struct Fall {
+            const char* name;
+            char taste;
+            int spalte, position;
+        };
+        const Fall faelle[] = {
+            {"Bogen", '(', 2, 10},
+            {"Dynamik", 'f', 4, 11},
+            {"Bogenende", ')', 4, 11},
+        };
+        for (const Fall& fall : faelle) {
+            QTest::keyClick(w, fall.taste);
+            QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, fall.spalte, fall.position));
+            QVERIFY2(f.Dokument()->HoleNotenAnzahl(0, 0) == vorher + 2, fall.name);
+        }
+        std::vector<NOTE> n = *f.Dokument()->HoleNoten(0, 0);
+        QCOMPARE(n[vorher].slur(), 0u);
+        QCOMPARE(n[vorher + 1].dynamic(), 7u); // mf
+        QCOMPARE(n[vorher + 1].slur(), 2u);
+        QCOMPARE(n[vorher + 1].accidental(), 1); // the written sharp stays
+        QCOMPARE(n[vorher + 1].duration(), 4u);
+
+        // A plain click on a head gives it the tool's length; the same click again
+        // changes nothing.
+        QTest::keyClick(w, '8');
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 2, 10));
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), vorher + 2);
+        QCOMPARE(f.Dokument()->HoleNoten(0, 0)->at(vorher).duration(), 8u);
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 2, 10));
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), vorher + 2);
+
+        // A note in the right quarter scrolls the view by its length: the next click at
+        // the same spot lands on it and marks it.
+        QTest::keyClick(w, '4');
+        const long links = g->editor().links().gesamt();
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, z - 1, 12));
+        QVERIFY(g->editor().links().gesamt() > links);
+        const std::size_t danach = f.Dokument()->HoleNotenAnzahl(0, 0);
+        const long schritt = g->editor().links().gesamt() - links;
+        QCOMPARE(schritt % 48, 0L);
+        const int zurueck = static_cast<int>(schritt / 48);
+        QTest::keyClick(w, 'p');
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, z - 1 - zurueck, 12));
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), danach);
+        QCOMPARE(f.Dokument()->HoleNoten(0, 0)->back().dynamic(), 3u); // mp
+        g->close();
     }
 
     void werkzeugleisteMitPalette() {

@@ -109,6 +109,42 @@ void schreibeNote(NOTE& n, const WERKZEUG& w, bool neu, const Tonhoehe& t) {
     n.setMarkV(0);
 }
 
+bool markeGewaehlt(const WERKZEUG& w) {
+    return w.accidentalOn || w.dotsOn || w.slurOn || w.dynamicOn || w.ornamentOn;
+}
+
+// A click in insert mode on a note head (or a rest with the rest tool) at its moment:
+// the latched marks go onto it, or without one the tool's length. Its pitch and
+// written accidental stay. False when that changes nothing.
+bool markiere(NOTE& n, const WERKZEUG& w, const Tonhoehe& t) {
+    const NOTE vorher = n;
+    if (markeGewaehlt(w)) {
+        WERKZEUG nurMarken = w;
+        nurMarken.noteValueOn = 0;
+        const int accidental = n.accidental();
+        const unsigned markV = n.markV();
+        schreibeNote(n, nurMarken, false, t);
+        if (!w.accidentalOn) n.setAccidental(accidental);
+        n.setMarkV(markV);
+    } else {
+        n.setDuration(1u << (static_cast<unsigned>(w.durationIndex) % 7));
+    }
+    return vorher != n;
+}
+
+// The entry of the moment anfang..ende the click points at: a note of the clicked
+// pitch, or with the rest tool a rest; ende when there is none.
+std::size_t getroffen(const std::vector<NOTE>& n, std::size_t anfang, std::size_t ende,
+                      const WERKZEUG& w, const Tonhoehe& t) {
+    const bool pause = w.durationIndex >= 7;
+    for (std::size_t j = anfang; j < ende; ++j) {
+        if (pause ? n[j].kind() == ArtPause
+                  : n[j].istTon() && n[j].kind() == t.stufe && n[j].octave() == t.oktave)
+            return j;
+    }
+    return ende;
+}
+
 void schreibeWerte(NOTE& n, const WERKZEUG& w, bool neu, const Tonhoehe& t) {
     switch (w.toolKind) {
     case 0:
@@ -282,12 +318,30 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
         // 3. The change pass over the rest of the moment's group.
         if (ein[i] == zeit && i >= geprueftBis) {
             geprueftBis = gruppenEnde(n, gruppenAnfang(n, i));
+            // A clef or key of the moment itself sets its pitches.
+            for (std::size_t j = i; j < geprueftBis; ++j) {
+                if (n[j].kind() == ArtSchluessel) schluessel = n[j].clefType();
+                if (n[j].kind() == ArtTonart) tonart = n[j].keyAccidentals();
+            }
             bool geaendert = false, nichtErster = false;
             for (std::size_t j = i; j < geprueftBis; ++j) {
                 if (!aenderbar(n[j], w)) continue;
                 schreibeWerte(n[j], w, false, tonhoehe());
                 geaendert = true;
                 nichtErster = nichtErster || j != 0;
+            }
+            // In insert mode a click on a note of the moment marks that note: a second
+            // note of the same pitch at one moment would lie hidden under it.
+            if (w.toolKind == 0 && w.insertMode) {
+                const std::size_t j = getroffen(n, i, geprueftBis, w, tonhoehe());
+                if (j < geprueftBis) {
+                    if (!markiere(n[j], w, tonhoehe())) {
+                        aus = Ausgang::Abgelehnt;
+                        break;
+                    }
+                    geaendert = true;
+                    nichtErster = j != 0;
+                }
             }
             if (geaendert) {
                 if (nichtErster) {
