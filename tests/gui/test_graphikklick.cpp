@@ -245,6 +245,52 @@ class TestGraphikKlick : public QObject {
         g->close();
     }
 
+    // Far above the staff, below its fourth ledger line (the lyrics) and in the other
+    // staff's half of the gap the note tool refuses the click; nothing moves.
+    void fernerKlickWirdAbgelehnt() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::NeueStimme);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        g->aktion(3373)->trigger();
+        g->aktion(3374)->trigger();
+        g->aktion(3209)->trigger(); // two rows
+        QWidget* w = g->flaeche();
+        w->setFocus();
+        const int z = g->editor().einstellungen.columns();
+        const int hoehe = w->height() / 2;
+        // Row 1 (the lower one) at staff position p.
+        auto unten = [&](int spalte, double p) {
+            const double c = static_cast<double>(w->width()) / z;
+            return QPoint(static_cast<int>(spalte * c + c / 3),
+                          w->height() - 1 - static_cast<int>((p + 0.7) * hoehe / 30));
+        };
+        for (int k : {2, 4, 6})
+            QTest::mouseClick(w, Qt::LeftButton, {}, unten(k, 12));
+        const std::vector<NOTE> vorher = *f.Dokument()->HoleNoten(0, 1);
+        const int geaendert = f.Dokument()->modified();
+        for (double p : {0.0, 28.0, 29.0}) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, unten(3, p));
+            QTest::mouseClick(w, Qt::RightButton, {}, unten(4, p));
+            QVERIFY2(*f.Dokument()->HoleNoten(0, 1) == vorher, QByteArray::number(p));
+        }
+        QCOMPARE(f.Dokument()->modified(), geaendert);
+        // Four ledger lines out are still notes: c under the treble staff.
+        QTest::mouseClick(w, Qt::LeftButton, {}, unten(3, 1));
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 1), vorher.size() + 1);
+        QCOMPARE(f.Dokument()->HoleNoten(0, 1)->at(vorher.size() - 2).kind(), unsigned(ArtC));
+        g->close();
+    }
+
     void werkzeugleisteMitPalette() {
         GuiUmgebung umgebung;
         Hauptfenster f;

@@ -17,6 +17,9 @@ namespace {
 
 // The first three entries of a voice (clef, key, tempo) are never deleted or preceded.
 constexpr std::size_t Geschuetzt = 3;
+// The staff's lines lie at the positions 10..18; a note under its fourth ledger line
+// below (position 2) or over the fourth above (26).
+constexpr int TiefsteKlickPosition = 1, HoechsteKlickPosition = 27;
 
 bool istSchlusszeichen(unsigned barType) {
     return barType == 7 || barType == 8;
@@ -276,6 +279,12 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
     if (g.triplets()) schritt /= 3;
     const long zeit = a.scrollWhole * TicksProGanze + a.scrollTicks + schritt;
     const int position = static_cast<int>(std::trunc(30 * ((y - h * zeilen) / h) - 0.5));
+    // Notes reach four ledger lines beyond the staff; a click further out lies between
+    // the staves, in the lyrics or next to another staff, and means no pitch.
+    if (w.toolKind == 0 && (position < TiefsteKlickPosition || position > HoechsteKlickPosition)) {
+        wirkung.warnton = true;
+        return wirkung;
+    }
 
     std::vector<NOTE> n = st->noten;
     std::vector<long> ein = Einsaetze(n);
