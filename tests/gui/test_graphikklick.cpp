@@ -274,18 +274,18 @@ class TestGraphikKlick : public QObject {
             return QPoint(static_cast<int>(spalte * c + c / 3),
                           w->height() - 1 - static_cast<int>((p + 0.7) * hoehe / 30));
         };
-        for (int k : {2, 4, 6})
+        for (int k : {6, 8, 10})
             QTest::mouseClick(w, Qt::LeftButton, {}, unten(k, 12));
         const std::vector<NOTE> vorher = *f.Dokument()->HoleNoten(0, 1);
         const int geaendert = f.Dokument()->modified();
         for (double p : {0.0, 28.0, 29.0}) {
-            QTest::mouseClick(w, Qt::LeftButton, {}, unten(3, p));
-            QTest::mouseClick(w, Qt::RightButton, {}, unten(4, p));
+            QTest::mouseClick(w, Qt::LeftButton, {}, unten(7, p));
+            QTest::mouseClick(w, Qt::RightButton, {}, unten(8, p));
             QVERIFY2(*f.Dokument()->HoleNoten(0, 1) == vorher, QByteArray::number(p));
         }
         QCOMPARE(f.Dokument()->modified(), geaendert);
         // Four ledger lines out are still notes: c under the treble staff.
-        QTest::mouseClick(w, Qt::LeftButton, {}, unten(3, 1));
+        QTest::mouseClick(w, Qt::LeftButton, {}, unten(7, 1));
         QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 1), vorher.size() + 1);
         QCOMPARE(f.Dokument()->HoleNoten(0, 1)->at(vorher.size() - 2).kind(), unsigned(ArtC));
         g->close();

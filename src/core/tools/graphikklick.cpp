@@ -1,6 +1,7 @@
 #include "tools/graphikklick.h"
 
 #include "common/befehlsids.h"
+#include "editors/graphikzeichnung.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
 #include "score/verlauf.h"
@@ -277,7 +278,8 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
     if (!st || u < 2) return wirkung;
     long schritt = static_cast<long>(std::trunc(u - 2)) * TicksProGanze / g.raster();
     if (g.triplets()) schritt /= 3;
-    const long zeit = a.scrollWhole * TicksProGanze + a.scrollTicks + schritt;
+    const long links = a.scrollWhole * TicksProGanze + a.scrollTicks;
+    long zeit = links + schritt;
     const int position = static_cast<int>(std::trunc(30 * ((y - h * zeilen) / h) - 0.5));
     // Notes reach four ledger lines beyond the staff; a click further out lies between
     // the staves, in the lyrics or next to another staff, and means no pitch.
@@ -285,6 +287,10 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
         wirkung.warnton = true;
         return wirkung;
     }
+
+    // A note moved right past its moment's clef, key or meter is its moment's.
+    if (const long kopf = VerschobenerKopf(st->noten, f, g, links, x, position); kopf >= 0)
+        zeit = kopf;
 
     std::vector<NOTE> n = st->noten;
     std::vector<long> ein = Einsaetze(n);
