@@ -291,6 +291,69 @@ class TestGraphikKlick : public QObject {
         g->close();
     }
 
+    // Every button and palette entry names its symbol and key; Escape closes a palette;
+    // a latched button is seen to be latched.
+    void werkzeugleisteNenntUndZeigt() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        GraphikEditorFenster* g = neuerEditor(f);
+        QVERIFY(g);
+        QPointer<WerkzeugleisteDialog> d = g->werkzeugleiste();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        const QList<QToolButton*> knoepfe = d->findChildren<QToolButton*>();
+        QVERIFY(knoepfe.size() > 20);
+        for (QToolButton* k : knoepfe)
+            QVERIFY2(!k->toolTip().isEmpty(), QByteArray::number(IdVon(k)));
+        QCOMPARE(FindeId<QToolButton>(d, 11302)->toolTip(), QString("Note (Taste F4)"));
+        QCOMPARE(FindeId<QToolButton>(d, 11304)->toolTip(), QString("Viertelnote (Taste 4)"));
+        QCOMPARE(FindeId<QToolButton>(d, 11314)->toolTip(), QString("Triller (tr) (Taste o)"));
+
+        // Latched and released look apart; "#" latches the accidental button.
+        QWidget* w = g->flaeche();
+        QToolButton* vorzeichen = FindeId<QToolButton>(d, 11306);
+        QVERIFY(!vorzeichen->isChecked());
+        const QImage los = vorzeichen->grab().toImage();
+        QTest::keyClick(w, '#');
+        QVERIFY(vorzeichen->isChecked());
+        QCOMPARE(vorzeichen->toolTip(), QString("Kreuz (Taste #)"));
+        const QImage fest = vorzeichen->grab().toImage();
+        int anders = 0;
+        for (int y = 0; y < los.height(); ++y)
+            for (int x = 0; x < los.width(); ++x) {
+                const QColor a = los.pixelColor(x, y), b = fest.pixelColor(x, y);
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                        std::abs(a.blue() - b.blue()) >
+                    120)
+                    ++anders;
+            }
+        QVERIFY2(anders > los.width() * 4, QByteArray::number(anders));
+
+        // The dynamics palette names each value; Escape there closes it, keeping the
+        // value, and the tool bar stays.
+        const int16_t dynamik = g->editor().werkzeug.dynamicValue;
+        QTest::mouseClick(FindeId<QToolButton>(d, 11311), Qt::LeftButton);
+        QDialog* p = d->palette();
+        QVERIFY(p);
+        QCOMPARE(FindeId<QToolButton>(p, 11407)->toolTip(), QString("mf (Taste f)"));
+        QCOMPARE(FindeId<QToolButton>(p, 11406)->toolTip(), QString("Crescendo (Taste <)"));
+        for (QToolButton* k : p->findChildren<QToolButton*>())
+            QVERIFY(!k->toolTip().isEmpty());
+        QTest::keyClick(p, Qt::Key_Escape);
+        QVERIFY(!d->palette());
+        QCOMPARE(g->editor().werkzeug.dynamicValue, dynamik);
+        QVERIFY(d->isVisible());
+
+        // Escape on the tool bar closes the open ornament palette, then does nothing.
+        QTest::mouseClick(FindeId<QToolButton>(d, 11313), Qt::LeftButton);
+        QVERIFY(d->palette());
+        QCOMPARE(FindeId<QToolButton>(d->palette(), 11400)->toolTip(), QString("Keine Verzierung"));
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(!d->palette());
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        g->close();
+    }
+
     void werkzeugleisteMitPalette() {
         GuiUmgebung umgebung;
         Hauptfenster f;

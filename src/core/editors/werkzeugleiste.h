@@ -46,6 +46,12 @@ const PalettenZeile* PalettenZeileVon(int knopf);
 // The bitmap id the picture button knopf (or its palette's button) shows for wert.
 int BildFuer(int knopf, int wert);
 
+// The German name of value wert of the picture button knopf (for the key mode, its
+// "<" button 11319), the key that chooses it ("" for none), and both as a tooltip.
+std::string WertName(int knopf, int wert);
+std::string WertTaste(int knopf, int wert);
+std::string WertTipp(int knopf, int wert);
+
 class Werkzeugleiste {
   public:
     // Creation: the panel of kind 0, the word lists filled, every initial value set.
@@ -71,6 +77,9 @@ class Werkzeugleiste {
     // The latched button's state (down), false for others.
     bool Unten(int knopf) const;
     int Bild(int knopf) const;
+    // The tooltip of a button: a picture button names its value and its key (without
+    // one the key that latches the button), a "<" button its palette.
+    std::string Tipp(int knopf) const;
     // The open palette's "<" button and dialog, 0 when none is open.
     int offenerKnopf() const { return offen_; }
     int offenerDialog() const;
