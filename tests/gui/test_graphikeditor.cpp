@@ -272,17 +272,8 @@ class TestGraphikEditor : public QObject {
         QTRY_VERIFY(dialoge.fertig());
         QCOMPARE(dialoge.gesehen, QStringList{"503"});
         QVERIFY(!graphik(f));
-        // The text note editor closes when the graphical one opens, and back.
-        f.Liste()->SetzeKontext(0, 0);
-        f.Befehl(cmd::TextEditor);
-        QVERIFY(FensterVon(f.Dokument()).textEditorWindow);
-        f.Befehl(cmd::GraphikEditor);
-        QVERIFY(graphik(f));
-        QTRY_VERIFY(!FensterVon(f.Dokument()).textEditorWindow);
-        f.Befehl(cmd::TextEditor);
-        QTRY_VERIFY(!graphik(f));
-        QVERIFY(FensterVon(f.Dokument()).textEditorWindow);
         // Deleting the movement elsewhere closes the editor.
+        f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::GraphikEditor);
         QVERIFY(graphik(f));
         f.Dokument()->LoescheSatz(nullptr, 0);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QListView>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -352,6 +353,75 @@ class TestGraphikKlick : public QObject {
         QTest::keyClick(d, Qt::Key_Escape);
         QVERIFY(d->isVisible());
         g->close();
+    }
+
+    // Both editors of a voice stand side by side; reopened, each stands where it was.
+    void editorenNebeneinanderUndWieder() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        GraphikEditorFenster* g = neuerEditor(f);
+        QVERIFY(g);
+        std::vector<NOTE> noten = *f.Dokument()->HoleNoten(0, 0);
+        for (int k = 0; k < 80; ++k)
+            noten.push_back(NeueNote(ArtC + k % 7, 0, 7, 4, k ? 1 : 0, 4));
+        f.Dokument()->SetzeNoten(0, 0, noten);
+
+        f.Befehl(cmd::TextEditor);
+        QPointer<TextEditorFenster> t = qobject_cast<TextEditorFenster*>(
+            static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
+        QVERIFY(t);
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        QCOMPARE(graphik(f), g);
+        QVERIFY(g->isVisible());
+        f.Befehl(cmd::GraphikEditor);
+        QCOMPARE(graphik(f), g);
+        QVERIFY(t && t->isVisible());
+
+        // The graphical editor: an eighth, two pages on; closed and opened again.
+        QWidget* w = g->flaeche();
+        g->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g));
+        w->setFocus();
+        QTest::keyClick(w, '8');
+        QTest::keyClick(w, Qt::Key_PageDown);
+        QTest::keyClick(w, Qt::Key_PageDown);
+        const Zeitpunkt links = g->editor().links();
+        QVERIFY(links.gesamt() > 0);
+        g->close();
+        QTRY_VERIFY(!graphik(f));
+        QVERIFY(t && t->isVisible());
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::GraphikEditor);
+        g = graphik(f);
+        QVERIFY(g);
+        QCOMPARE(g->editor().links(), links);
+        QCOMPARE(g->editor().werkzeug.durationIndex, int16_t{3});
+        QCOMPARE(g->editor().werkzeug.pointerId, int16_t{3104});
+        QVERIFY(FindeId<QToolButton>(g->werkzeugleiste(), 11304)->isChecked());
+        QCOMPARE(g->horizontal()->value(), g->editor().HorizontalerBalken().pos);
+        QVERIFY(t && t->isVisible());
+
+        // The text note editor: an entry far down chosen with the mouse, closed, opened.
+        QListView* liste = t->liste();
+        liste->scrollToBottom();
+        const QModelIndex zeile = liste->model()->index(60, 0);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(zeile).center());
+        const long eintrag = t->editor().current;
+        const int rollen = liste->verticalScrollBar()->value();
+        QVERIFY(eintrag > 50);
+        QVERIFY(rollen > 0);
+        t->done(QDialog::Accepted);
+        QTRY_VERIFY(!t);
+        QVERIFY(graphik(f));
+        f.Befehl(cmd::TextEditor);
+        t = qobject_cast<TextEditorFenster*>(
+            static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
+        QVERIFY(t);
+        QCOMPARE(t->editor().current, eintrag);
+        QCOMPARE(t->liste()->verticalScrollBar()->value(), rollen);
+        QCOMPARE(graphik(f), g);
+        g->close();
+        t->done(QDialog::Accepted);
     }
 
     void werkzeugleisteMitPalette() {

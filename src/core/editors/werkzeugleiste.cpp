@@ -217,6 +217,13 @@ std::string WertTipp(int knopf, int wert) {
     return mitTaste(WertName(knopf, wert), WertTaste(knopf, wert));
 }
 
+void Werkzeugleiste::SetzeLaenge(int16_t index) {
+    if (index < 0 || index > 13) return;
+    if (offen_) Klick(offen_);
+    Klick(wcmd::Laenge - 1);
+    Waehle(index);
+}
+
 std::string Werkzeugleiste::Tipp(int knopf) const {
     if (PalettenZeileVon(knopf)) return Text(txt::WerkzeugAuswahl);
     int wert = 0;

@@ -65,6 +65,8 @@ class Werkzeugleiste {
     void Waehle(int wert);
     // The key commands 11501..11531 and 11540.
     void Befehl(int id);
+    // The length (durationIndex 0..13) as if chosen in its palette.
+    void SetzeLaenge(int16_t index);
     // The entry fields and lists.
     void SetzeZaehler(const std::string& text);
     void SetzeNenner(int listenPlatz);
