@@ -377,7 +377,8 @@ TEST_F(Reihe, TexteUndTakt) {
     EXPECT_EQ(symbole(17)[0].zelle, 1);
     EXPECT_EQ(aus.back().lyricAlign, 1);
     EXPECT_EQ(aus.back().farbe, Farbe::Blau);
-    EXPECT_EQ(aus.back().x0, 100 + 25);
+    // Under the moment's notes: after its clef (50), 3/8 (25) and common time (37.5).
+    EXPECT_EQ(aus.back().x0, 100 + 112 + 25);
 }
 
 TEST_F(Reihe, EintraegeJenseitsDesRandesEndenDieReihe) {

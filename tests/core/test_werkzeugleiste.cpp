@@ -1,10 +1,13 @@
 // The tool bar's behaviour without its window: initial values, buttons, keys,
 // palettes, inputs and the pointer it asks the editor for.
+#include "common/texte.h"
 #include "common/textids.h"
 #include "editors/werkzeugleiste.h"
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace klav {
 namespace {
@@ -247,6 +250,36 @@ TEST(WerkzeugBilder, JedeZeile) {
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(BildFuer(f.knopf, f.wert), f.bild) << f.knopf << " " << f.wert;
+}
+
+// Every value of every palette has a name of its own in its row; the keys are those
+// the key commands use.
+TEST_F(WerkzeugleisteKern, JederWertHatNamenUndTaste) {
+    for (const PalettenZeile& z : PalettenZeilen()) {
+        const int knopf = z.bildKnopf ? z.bildKnopf : z.knopf;
+        std::set<std::string> namen;
+        for (int v = 0; v < z.werte; ++v) {
+            const std::string name = WertName(knopf, v);
+            EXPECT_FALSE(name.empty()) << knopf << " " << v;
+            EXPECT_TRUE(namen.insert(name).second) << knopf << " " << name;
+        }
+        EXPECT_EQ(WertName(knopf, z.werte), z.knopf == 11313 ? "?" : "") << knopf;
+    }
+    struct Fall {
+        int knopf, wert;
+        const char* tipp;
+    };
+    const Fall faelle[] = {
+        {wcmd::Art, 4, "Taktstrich (Taste F8)"},     {wcmd::Laenge, 10, "Achtelpause (Taste r, 8)"},
+        {wcmd::Laenge, 6, "Vierundsechzigstelnote"}, {wcmd::Vorzeichen, 1, "b (Taste b)"},
+        {wcmd::Punkte, 1, "Punkt (Taste .)"},        {wcmd::Bogen, 2, "Bogenende (Taste ))"},
+        {wcmd::Dynamik, 4, "Decrescendo (Taste >)"}, {wcmd::Tonart, 10, "3 Kreuze"},
+        {wcmd::TaktC, 0, "Viervierteltakt (C)"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(WertTipp(f.knopf, f.wert), f.tipp);
+    EXPECT_EQ(leiste.Tipp(wcmd::Laenge), "Viertelnote (Taste 4)");
+    EXPECT_EQ(leiste.Tipp(11303), Text(txt::WerkzeugAuswahl));
 }
 
 } // namespace

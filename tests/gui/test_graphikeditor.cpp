@@ -64,6 +64,22 @@ QRect teil(const Zeichnung& z, int hoehe, double x0, double x1, double y0, doubl
         QPoint(z.x0 + static_cast<int>(w * x1), hoehe - 1 - z.y0 - static_cast<int>(h * y0)));
 }
 
+// The box of what one entry of a drawing list inks, painted alone on white.
+QRect tintenKasten(const SymbolPuffer& symbole, const Zeichnung& z, int breite, int hoehe) {
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter p(&bild);
+        SymbolMaler maler(symbole);
+        maler.Male(p, hoehe, Zeichnungen{z});
+    }
+    QRect kasten;
+    for (int y = 0; y < hoehe; ++y)
+        for (int x = 0; x < breite; ++x)
+            if (bild.pixel(x, y) != qRgb(255, 255, 255)) kasten |= QRect(x, y, 1, 1);
+    return kasten;
+}
+
 } // namespace
 
 class TestGraphikEditor : public QObject {
@@ -179,6 +195,71 @@ class TestGraphikEditor : public QObject {
         QCOMPARE(gespeichert.visibleVoices(), int16_t(3));
     }
 
+    // The voice's first moment: clef, key, tempo, meter and the first note side by side,
+    // none of their inks on another's; a click on that note's head changes it.
+    void ersteSpalteUeberlapptNicht() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        struct Fall {
+            int tonart;
+            unsigned zaehler, nenner;
+        };
+        for (const Fall fall : {Fall{0, 4, 4}, Fall{3, 12, 8}, Fall{-4, TaktC, TaktC}}) {
+            std::vector<NOTE> noten = {NeuerSchluessel(0),
+                                       NeueTonart(fall.tonart),
+                                       NeuesTempo(120, 4),
+                                       NeuerTakt(fall.zaehler, fall.nenner),
+                                       NeueNote(ArtA, TonartTabelle(fall.tonart)[ArtA], 7, 2),
+                                       NeuePause(4, 1, 2)};
+            f.Dokument()->SetzeNoten(0, 0, noten);
+            f.Liste()->SetzeKontext(0, 0);
+            f.Befehl(cmd::GraphikEditor);
+            GraphikEditorFenster* g = graphik(f);
+            QVERIFY(g);
+            QVERIFY(QTest::qWaitForWindowExposed(g));
+            for (int id : {3373, 3374})
+                if (g->aktion(id)->isChecked()) g->aktion(id)->trigger();
+            QWidget* w = g->flaeche();
+            GraphikEditor& ed = g->editor();
+            ed.SetzeGroesse(w->width(), w->height());
+            const Flaeche fl = ed.flaeche();
+            Zeichnungen liste;
+            ed.Zeichne(liste);
+            // Left of the rest (column 6): the moment at 0 alone.
+            std::vector<QRect> kaesten;
+            for (const Zeichnung& z : liste) {
+                if (z.art != Zeichnung::Art::Symbol && z.art != Zeichnung::Art::Text) continue;
+                if (z.x0 < GitterX(fl, 2) || z.x0 >= GitterX(fl, 6)) continue;
+                kaesten.push_back(tintenKasten(ed.anzeige.symbols, z, w->width(), w->height()));
+            }
+            // Clef, the key's accidentals, tempo note and text, meter, note.
+            const int tonart = std::abs(fall.tonart);
+            const int erwartet = 1 + tonart + 2 + (fall.zaehler == TaktC ? 1 : 2) + 1;
+            QCOMPARE(int(kaesten.size()), erwartet);
+            for (std::size_t i = 0; i < kaesten.size(); ++i)
+                for (std::size_t j = i + 1; j < kaesten.size(); ++j)
+                    QVERIFY2(!kaesten[i].intersects(kaesten[j]),
+                             qPrintable(QString("%1: %2 und %3").arg(fall.tonart).arg(i).arg(j)));
+
+            // The half note's head, wherever the moment's entries moved it: the click
+            // gives it the tool's quarter length.
+            const QRect kopf = kaesten.back();
+            const int p = TonPosition(0, ArtA, 7);
+            QTest::mouseClick(
+                w, Qt::LeftButton, {},
+                QPoint(kopf.left() + 4,
+                       w->height() - 1 - static_cast<int>((p + 1.0) * w->height() / 30)));
+            QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), noten.size());
+            QCOMPARE(f.Dokument()->HoleNoten(0, 0)->at(4).duration(), 4u);
+            g->close();
+            QTRY_VERIFY(!graphik(f));
+        }
+    }
+
     void keineStimmeUndAndereEditoren() {
         GuiUmgebung umgebung;
         Hauptfenster f;
@@ -191,17 +272,8 @@ class TestGraphikEditor : public QObject {
         QTRY_VERIFY(dialoge.fertig());
         QCOMPARE(dialoge.gesehen, QStringList{"503"});
         QVERIFY(!graphik(f));
-        // The text note editor closes when the graphical one opens, and back.
-        f.Liste()->SetzeKontext(0, 0);
-        f.Befehl(cmd::TextEditor);
-        QVERIFY(FensterVon(f.Dokument()).textEditorWindow);
-        f.Befehl(cmd::GraphikEditor);
-        QVERIFY(graphik(f));
-        QTRY_VERIFY(!FensterVon(f.Dokument()).textEditorWindow);
-        f.Befehl(cmd::TextEditor);
-        QTRY_VERIFY(!graphik(f));
-        QVERIFY(FensterVon(f.Dokument()).textEditorWindow);
         // Deleting the movement elsewhere closes the editor.
+        f.Liste()->SetzeKontext(0, 0);
         f.Befehl(cmd::GraphikEditor);
         QVERIFY(graphik(f));
         f.Dokument()->LoescheSatz(nullptr, 0);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QListView>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -44,6 +45,23 @@ QString schreibeStueck(const GuiUmgebung& u) {
     dok.NeuerSatz(nullptr, 0);
     dok.NeueStimme(nullptr, 0, 0);
     return dok.SichernAls(nullptr, pfad.toStdString(), false) == 1 ? pfad : QString();
+}
+
+// The graphical editor on a new movement with one voice, spacing and bar lines by
+// hand, so every click stays where it is made.
+GraphikEditorFenster* neuerEditor(Hauptfenster& f) {
+    f.show();
+    f.Befehl(cmd::NeuerSatz);
+    f.Liste()->SetzeKontext(0, -1);
+    f.Befehl(cmd::NeueStimme);
+    f.Liste()->SetzeKontext(0, 0);
+    f.Befehl(cmd::GraphikEditor);
+    GraphikEditorFenster* g = graphik(f);
+    if (!g || !QTest::qWaitForWindowExposed(g)) return nullptr;
+    g->aktion(3373)->trigger();
+    g->aktion(3374)->trigger();
+    g->flaeche()->setFocus();
+    return g;
 }
 
 } // namespace
@@ -162,6 +180,248 @@ class TestGraphikKlick : public QObject {
         Lade_KVD2(wieder, nullptr, datei.toStdString());
         QCOMPARE(wieder.HoleNotenAnzahl(0, 0), vorher + 1);
         QCOMPARE(wieder.HoleNoten(0, 0)->back().kind(), unsigned(ArtE));
+    }
+
+    // With a mark armed, a click on a placed note marks it; a click on a note the view
+    // moved under the pointer by scrolling itself changes that note too. Never a second
+    // note of one pitch at one moment.
+    void klickAufNoteMarkiertSie() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        GraphikEditorFenster* g = neuerEditor(f);
+        QVERIFY(g);
+        QWidget* w = g->flaeche();
+        const int z = g->editor().einstellungen.columns();
+        const std::size_t vorher = f.Dokument()->HoleNotenAnzahl(0, 0);
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 2, 10)); // e'
+        QTest::keyClick(w, '#');
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 4, 11)); // fis'
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), vorher + 2);
+
+        struct Fall {
+            const char* name;
+            char taste;
+            int spalte, position;
+        };
+        const Fall faelle[] = {
+            {"Bogen", '(', 2, 10},
+            {"Dynamik", 'f', 4, 11},
+            {"Bogenende", ')', 4, 11},
+        };
+        for (const Fall& fall : faelle) {
+            QTest::keyClick(w, fall.taste);
+            QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, fall.spalte, fall.position));
+            QVERIFY2(f.Dokument()->HoleNotenAnzahl(0, 0) == vorher + 2, fall.name);
+        }
+        std::vector<NOTE> n = *f.Dokument()->HoleNoten(0, 0);
+        QCOMPARE(n[vorher].slur(), 0u);
+        QCOMPARE(n[vorher + 1].dynamic(), 7u); // mf
+        QCOMPARE(n[vorher + 1].slur(), 2u);
+        QCOMPARE(n[vorher + 1].accidental(), 1); // the written sharp stays
+        QCOMPARE(n[vorher + 1].duration(), 4u);
+
+        // A plain click on a head gives it the tool's length; the same click again
+        // changes nothing.
+        QTest::keyClick(w, '8');
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 2, 10));
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), vorher + 2);
+        QCOMPARE(f.Dokument()->HoleNoten(0, 0)->at(vorher).duration(), 8u);
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, 2, 10));
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), vorher + 2);
+
+        // A note in the right quarter scrolls the view by its length: the next click at
+        // the same spot lands on it and marks it.
+        QTest::keyClick(w, '4');
+        const long links = g->editor().links().gesamt();
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, z - 1, 12));
+        QVERIFY(g->editor().links().gesamt() > links);
+        const std::size_t danach = f.Dokument()->HoleNotenAnzahl(0, 0);
+        const long schritt = g->editor().links().gesamt() - links;
+        QCOMPARE(schritt % 48, 0L);
+        const int zurueck = static_cast<int>(schritt / 48);
+        QTest::keyClick(w, 'p');
+        QTest::mouseClick(w, Qt::LeftButton, {}, punkt(w, z, z - 1 - zurueck, 12));
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), danach);
+        QCOMPARE(f.Dokument()->HoleNoten(0, 0)->back().dynamic(), 3u); // mp
+        g->close();
+    }
+
+    // Far above the staff, below its fourth ledger line (the lyrics) and in the other
+    // staff's half of the gap the note tool refuses the click; nothing moves.
+    void fernerKlickWirdAbgelehnt() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        f.Befehl(cmd::NeuerSatz);
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::NeueStimme);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::NeueStimme);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        g->aktion(3373)->trigger();
+        g->aktion(3374)->trigger();
+        g->aktion(3209)->trigger(); // two rows
+        QWidget* w = g->flaeche();
+        w->setFocus();
+        const int z = g->editor().einstellungen.columns();
+        const int hoehe = w->height() / 2;
+        // Row 1 (the lower one) at staff position p.
+        auto unten = [&](int spalte, double p) {
+            const double c = static_cast<double>(w->width()) / z;
+            return QPoint(static_cast<int>(spalte * c + c / 3),
+                          w->height() - 1 - static_cast<int>((p + 0.7) * hoehe / 30));
+        };
+        for (int k : {6, 8, 10})
+            QTest::mouseClick(w, Qt::LeftButton, {}, unten(k, 12));
+        const std::vector<NOTE> vorher = *f.Dokument()->HoleNoten(0, 1);
+        const int geaendert = f.Dokument()->modified();
+        for (double p : {0.0, 28.0, 29.0}) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, unten(7, p));
+            QTest::mouseClick(w, Qt::RightButton, {}, unten(8, p));
+            QVERIFY2(*f.Dokument()->HoleNoten(0, 1) == vorher, QByteArray::number(p));
+        }
+        QCOMPARE(f.Dokument()->modified(), geaendert);
+        // Four ledger lines out are still notes: c under the treble staff.
+        QTest::mouseClick(w, Qt::LeftButton, {}, unten(7, 1));
+        QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 1), vorher.size() + 1);
+        QCOMPARE(f.Dokument()->HoleNoten(0, 1)->at(vorher.size() - 2).kind(), unsigned(ArtC));
+        g->close();
+    }
+
+    // Every button and palette entry names its symbol and key; Escape closes a palette;
+    // a latched button is seen to be latched.
+    void werkzeugleisteNenntUndZeigt() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        GraphikEditorFenster* g = neuerEditor(f);
+        QVERIFY(g);
+        QPointer<WerkzeugleisteDialog> d = g->werkzeugleiste();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        const QList<QToolButton*> knoepfe = d->findChildren<QToolButton*>();
+        QVERIFY(knoepfe.size() > 20);
+        for (QToolButton* k : knoepfe)
+            QVERIFY2(!k->toolTip().isEmpty(), QByteArray::number(IdVon(k)));
+        QCOMPARE(FindeId<QToolButton>(d, 11302)->toolTip(), QString("Note (Taste F4)"));
+        QCOMPARE(FindeId<QToolButton>(d, 11304)->toolTip(), QString("Viertelnote (Taste 4)"));
+        QCOMPARE(FindeId<QToolButton>(d, 11314)->toolTip(), QString("Triller (tr) (Taste o)"));
+
+        // Latched and released look apart; "#" latches the accidental button.
+        QWidget* w = g->flaeche();
+        QToolButton* vorzeichen = FindeId<QToolButton>(d, 11306);
+        QVERIFY(!vorzeichen->isChecked());
+        const QImage los = vorzeichen->grab().toImage();
+        QTest::keyClick(w, '#');
+        QVERIFY(vorzeichen->isChecked());
+        QCOMPARE(vorzeichen->toolTip(), QString("Kreuz (Taste #)"));
+        const QImage fest = vorzeichen->grab().toImage();
+        int anders = 0;
+        for (int y = 0; y < los.height(); ++y)
+            for (int x = 0; x < los.width(); ++x) {
+                const QColor a = los.pixelColor(x, y), b = fest.pixelColor(x, y);
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                        std::abs(a.blue() - b.blue()) >
+                    120)
+                    ++anders;
+            }
+        QVERIFY2(anders > los.width() * 4, QByteArray::number(anders));
+
+        // The dynamics palette names each value; Escape there closes it, keeping the
+        // value, and the tool bar stays.
+        const int16_t dynamik = g->editor().werkzeug.dynamicValue;
+        QTest::mouseClick(FindeId<QToolButton>(d, 11311), Qt::LeftButton);
+        QDialog* p = d->palette();
+        QVERIFY(p);
+        QCOMPARE(FindeId<QToolButton>(p, 11407)->toolTip(), QString("mf (Taste f)"));
+        QCOMPARE(FindeId<QToolButton>(p, 11406)->toolTip(), QString("Crescendo (Taste <)"));
+        for (QToolButton* k : p->findChildren<QToolButton*>())
+            QVERIFY(!k->toolTip().isEmpty());
+        QTest::keyClick(p, Qt::Key_Escape);
+        QVERIFY(!d->palette());
+        QCOMPARE(g->editor().werkzeug.dynamicValue, dynamik);
+        QVERIFY(d->isVisible());
+
+        // Escape on the tool bar closes the open ornament palette, then does nothing.
+        QTest::mouseClick(FindeId<QToolButton>(d, 11313), Qt::LeftButton);
+        QVERIFY(d->palette());
+        QCOMPARE(FindeId<QToolButton>(d->palette(), 11400)->toolTip(), QString("Keine Verzierung"));
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(!d->palette());
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        g->close();
+    }
+
+    // Both editors of a voice stand side by side; reopened, each stands where it was.
+    void editorenNebeneinanderUndWieder() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        GraphikEditorFenster* g = neuerEditor(f);
+        QVERIFY(g);
+        std::vector<NOTE> noten = *f.Dokument()->HoleNoten(0, 0);
+        for (int k = 0; k < 80; ++k)
+            noten.push_back(NeueNote(ArtC + k % 7, 0, 7, 4, k ? 1 : 0, 4));
+        f.Dokument()->SetzeNoten(0, 0, noten);
+
+        f.Befehl(cmd::TextEditor);
+        QPointer<TextEditorFenster> t = qobject_cast<TextEditorFenster*>(
+            static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
+        QVERIFY(t);
+        QVERIFY(QTest::qWaitForWindowExposed(t));
+        QCOMPARE(graphik(f), g);
+        QVERIFY(g->isVisible());
+        f.Befehl(cmd::GraphikEditor);
+        QCOMPARE(graphik(f), g);
+        QVERIFY(t && t->isVisible());
+
+        // The graphical editor: an eighth, two pages on; closed and opened again.
+        QWidget* w = g->flaeche();
+        g->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g));
+        w->setFocus();
+        QTest::keyClick(w, '8');
+        QTest::keyClick(w, Qt::Key_PageDown);
+        QTest::keyClick(w, Qt::Key_PageDown);
+        const Zeitpunkt links = g->editor().links();
+        QVERIFY(links.gesamt() > 0);
+        g->close();
+        QTRY_VERIFY(!graphik(f));
+        QVERIFY(t && t->isVisible());
+        f.Liste()->SetzeKontext(0, -1);
+        f.Befehl(cmd::GraphikEditor);
+        g = graphik(f);
+        QVERIFY(g);
+        QCOMPARE(g->editor().links(), links);
+        QCOMPARE(g->editor().werkzeug.durationIndex, int16_t{3});
+        QCOMPARE(g->editor().werkzeug.pointerId, int16_t{3104});
+        QVERIFY(FindeId<QToolButton>(g->werkzeugleiste(), 11304)->isChecked());
+        QCOMPARE(g->horizontal()->value(), g->editor().HorizontalerBalken().pos);
+        QVERIFY(t && t->isVisible());
+
+        // The text note editor: an entry far down chosen with the mouse, closed, opened.
+        QListView* liste = t->liste();
+        liste->scrollToBottom();
+        const QModelIndex zeile = liste->model()->index(60, 0);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(zeile).center());
+        const long eintrag = t->editor().current;
+        const int rollen = liste->verticalScrollBar()->value();
+        QVERIFY(eintrag > 50);
+        QVERIFY(rollen > 0);
+        t->done(QDialog::Accepted);
+        QTRY_VERIFY(!t);
+        QVERIFY(graphik(f));
+        f.Befehl(cmd::TextEditor);
+        t = qobject_cast<TextEditorFenster*>(
+            static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow));
+        QVERIFY(t);
+        QCOMPARE(t->editor().current, eintrag);
+        QCOMPARE(t->liste()->verticalScrollBar()->value(), rollen);
+        QCOMPARE(graphik(f), g);
+        g->close();
+        t->done(QDialog::Accepted);
     }
 
     void werkzeugleisteMitPalette() {

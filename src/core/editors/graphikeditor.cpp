@@ -106,6 +106,11 @@ void GraphikEditor::Schliesse() {
     woerter.clear();
 }
 
+void GraphikEditor::SetzeLinks(long gesamt) {
+    const long schritt = ZeilenSchritt(einstellungen);
+    setzeZeit(gesamt / schritt * schritt);
+}
+
 void GraphikEditor::setzeZeit(long gesamt) {
     Zeitpunkt t = AusTicks(gesamt);
     anzeige.scrollWhole = t.ganze;

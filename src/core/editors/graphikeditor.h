@@ -114,6 +114,9 @@ class GraphikEditor : public DokumentBeobachter {
     void Zeichne(Zeichnungen& aus, int yVon, int yBis) const;
     void Zeichne(Zeichnungen& aus) const { Zeichne(aus, 0, hoehe_); }
 
+    // The time at the left edge (384ths), snapped down to the grid as the raster
+    // items do.
+    void SetzeLinks(long gesamt);
     Zeitpunkt links() const { return {anzeige.scrollWhole, anzeige.scrollTicks}; }
     int Stimmenzahl() const;
     bool gestartet() const { return anzeige.target.document != nullptr; }

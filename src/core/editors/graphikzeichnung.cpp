@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace klav {
 
@@ -26,6 +27,49 @@ LinkerRand ZustandAmRand(const std::vector<NOTE>& noten, const StimmenPlan& plan
     r.erster = plan.EintragBei(rand);
     if (r.erster < noten.size()) r.einsatz = ZeitTicks(plan.beginn[r.erster]);
     return r;
+}
+
+double Vorlauf(const NOTE& n, const GRAPHIKEDIT& g, double c) {
+    switch (n.kind()) {
+    case ArtSchluessel:
+        return g.show(1) ? c : 0;
+    case ArtTonart: {
+        const int k = n.keyAccidentals();
+        if (!g.show(2) || k == 0) return 0;
+        const double w = TonartAbstand(k, c);
+        return w * (std::abs(k) > 7 ? 6 : std::abs(k) - 1) / 2 + w;
+    }
+    case ArtTakt:
+        if (!g.show(3)) return 0;
+        return n.meterNum() >= TaktC || n.meterDen() >= TaktC ? 3 * c / 4 : c / 2;
+    default:
+        return 0;
+    }
+}
+
+long VerschobenerKopf(const std::vector<NOTE>& noten, const Flaeche& f, const GRAPHIKEDIT& g,
+                      long links, int x, int p) {
+    const double c = f.spaltenBreite();
+    long einsatz = 0, moment = -1;
+    double vorlauf = 0;
+    unsigned clefType = 0;
+    for (const NOTE& n : noten) {
+        einsatz += OffsetTicks(n);
+        if (einsatz != moment) {
+            moment = einsatz;
+            vorlauf = 0;
+        }
+        if (n.kind() == ArtSchluessel && g.show(1)) clefType = n.clefType();
+        if (einsatz < links) continue;
+        const double x0 = EintragX(g, einsatz, links) * f.breite + vorlauf;
+        if (x0 > f.breite) break;
+        // The head lies in the right half of the note's column.
+        if (n.istTon() && vorlauf > 0 && x >= x0 + c / 2 && x < x0 + c &&
+            TonPosition(clefType, n.kind(), n.octave()) == p)
+            return einsatz;
+        vorlauf += Vorlauf(n, g, c);
+    }
+    return -1;
 }
 
 namespace {
@@ -186,10 +230,19 @@ void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt
     unsigned clefType = r.clefType;
     bool bogenOffen = r.bogenOffen;
 
+    Zeit moment = -1;
+    double vorlauf = 0;
     for (std::size_t i = r.erster; i < noten.size(); ++i) {
         const NOTE& n = noten[i];
         double x = EintragX(g, ZeitTicks(plan->beginn[i]), inhalt.links);
         if (x > 1) break;
+        // Entries of one moment stand side by side, the notes after them.
+        if (plan->beginn[i] != moment) {
+            moment = plan->beginn[i];
+            vorlauf = 0;
+        }
+        x += m.px(vorlauf);
+        vorlauf += Vorlauf(n, g, m.c);
         const unsigned art = n.kind();
         if (art > ArtLiedtext) continue;
         const int filter = art <= ArtPause ? 0 : static_cast<int>(art) - ArtSchluessel + 1;

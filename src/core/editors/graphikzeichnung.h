@@ -65,6 +65,16 @@ struct ZeilenInhalt {
 void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt& inhalt,
                    const GRAPHIKEDIT& g);
 
+// The room an entry takes before the notes of its moment, in pixels for columns c
+// wide: clef, key and meter stand side by side in the moment's order and its notes
+// after them; tempo (above the staff) and bar lines take none. 0 for a kind hidden.
+double Vorlauf(const NOTE& n, const GRAPHIKEDIT& g, double c);
+
+// The onset (384ths) of the moment whose note at staff position p, moved right past
+// the clef, key or meter of that moment, has its head drawn at pixel x; -1 when none.
+long VerschobenerKopf(const std::vector<NOTE>& noten, const Flaeche& f, const GRAPHIKEDIT& g,
+                      long links, int x, int p);
+
 // The state of a voice at the time links (384ths): clef, key and slur, and the first
 // entry to draw, found in its plan by search.
 struct LinkerRand {

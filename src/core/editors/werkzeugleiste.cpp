@@ -1,9 +1,12 @@
 #include "editors/werkzeugleiste.h"
 
 #include "common/oberflaeche.h"
+#include "common/texte.h"
 #include "common/textids.h"
+#include "editors/notation.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace klav {
@@ -96,6 +99,138 @@ int BildFuer(int knopf, int wert) {
     default:
         return 0;
     }
+}
+
+namespace {
+
+// Entry i of a text of names separated by "|"; "" beyond.
+std::string listenEintrag(int id, int i) {
+    if (i < 0) return "";
+    const std::string liste = Text(id);
+    std::size_t anfang = 0;
+    for (int k = 0; k < i; ++k) {
+        anfang = liste.find('|', anfang);
+        if (anfang == std::string::npos) return "";
+        ++anfang;
+    }
+    return liste.substr(anfang, liste.find('|', anfang) - anfang);
+}
+
+// The key of a button that latches or releases it.
+const char* knopfTaste(int knopf) {
+    switch (knopf) {
+    case wcmd::Art:
+        return "F12";
+    case wcmd::Laenge:
+        return "n, r";
+    case wcmd::Vorzeichen:
+        return "v";
+    case wcmd::Dynamik:
+        return "d";
+    case wcmd::Verzierung:
+        return "o";
+    default:
+        return "";
+    }
+}
+
+std::string mitTaste(const std::string& name, const std::string& taste) {
+    if (taste.empty()) return name;
+    char puffer[256];
+    std::snprintf(puffer, sizeof puffer, Text(txt::WerkzeugMitTaste), name.c_str(), taste.c_str());
+    return puffer;
+}
+
+} // namespace
+
+std::string WertName(int knopf, int wert) {
+    const unsigned v = static_cast<unsigned>(wert);
+    switch (knopf) {
+    case wcmd::Art:
+        return EintragTypName(wert);
+    case wcmd::Laenge:
+        return listenEintrag(txt::WerkzeugNotenwerte, wert);
+    case wcmd::TempoEinheit:
+        return wert < 7 ? listenEintrag(txt::WerkzeugNotenwerte, wert) : "";
+    case wcmd::Vorzeichen:
+        return listenEintrag(txt::WerkzeugVorzeichen, wert);
+    case wcmd::Punkte:
+        return listenEintrag(txt::WerkzeugPunkte, wert);
+    case wcmd::Bogen:
+        return listenEintrag(txt::WerkzeugBoegen, wert);
+    case wcmd::Dynamik:
+        return listenEintrag(txt::WerkzeugDynamik, wert);
+    case wcmd::Verzierung:
+        return wert == 0 ? Text(txt::WerkzeugKeineVerzierung) : VerzierungName(v);
+    case wcmd::Schluessel:
+        return SchluesselName(v);
+    case wcmd::Tonart:
+        return listenEintrag(txt::WerkzeugTonarten, wert);
+    case wcmd::TonartModus:
+        return ModusName(v);
+    case wcmd::AllaBreve:
+        return Text(txt::AllaBreve);
+    case wcmd::TaktC:
+        return Text(txt::WerkzeugTaktC);
+    case wcmd::Taktstrich:
+        return TaktstrichName(v);
+    case wcmd::Anker:
+        return LiedAnkerName(v);
+    case wcmd::Platz:
+        return LiedPlatzName(v);
+    case wcmd::Ausrichtung:
+        return LiedAusrichtungName(v);
+    default:
+        return "";
+    }
+}
+
+std::string WertTaste(int knopf, int wert) {
+    static const char* const Arten[] = {"F4", "F5", "F6", "F7", "F8", "F9", "F11"};
+    static const char* const Laengen[] = {"1", "2", "4", "8", "6"};
+    static const char* const Vorzeichen[] = {"", "b", "=", "#", ""};
+    static const char* const Punkte[] = {"3", ".", ":"};
+    switch (knopf) {
+    case wcmd::Art:
+        return wert >= 0 && wert < 7 ? Arten[wert] : "";
+    case wcmd::Laenge:
+        if (wert >= 0 && wert < 5) return Laengen[wert];
+        if (wert >= 7 && wert < 12) return std::string("r, ") + Laengen[wert - 7];
+        return "";
+    case wcmd::Vorzeichen:
+        return wert >= 0 && wert < 5 ? Vorzeichen[wert] : "";
+    case wcmd::Punkte:
+        return wert >= 0 && wert < 3 ? Punkte[wert] : "";
+    case wcmd::Bogen:
+        return wert == 0 ? "(" : wert == 2 ? ")" : "";
+    case wcmd::Dynamik:
+        if (wert >= 0 && wert <= 3) return "p";
+        if (wert == 4) return ">";
+        if (wert == 6) return "<";
+        return wert >= 7 && wert <= 10 ? "f" : "";
+    default:
+        return "";
+    }
+}
+
+std::string WertTipp(int knopf, int wert) {
+    return mitTaste(WertName(knopf, wert), WertTaste(knopf, wert));
+}
+
+void Werkzeugleiste::SetzeLaenge(int16_t index) {
+    if (index < 0 || index > 13) return;
+    if (offen_) Klick(offen_);
+    Klick(wcmd::Laenge - 1);
+    Waehle(index);
+}
+
+std::string Werkzeugleiste::Tipp(int knopf) const {
+    if (PalettenZeileVon(knopf)) return Text(txt::WerkzeugAuswahl);
+    int wert = 0;
+    for (const PalettenZeile& z : PalettenZeilen())
+        if (z.bildKnopf == knopf && knopf != 0) wert = w_.*z.feld;
+    const std::string taste = WertTaste(knopf, wert);
+    return mitTaste(WertName(knopf, wert), taste.empty() ? knopfTaste(knopf) : taste);
 }
 
 Werkzeugleiste::Werkzeugleiste(WERKZEUG& w, Oberflaeche* ui, std::vector<std::string> woerter,

@@ -46,6 +46,12 @@ const PalettenZeile* PalettenZeileVon(int knopf);
 // The bitmap id the picture button knopf (or its palette's button) shows for wert.
 int BildFuer(int knopf, int wert);
 
+// The German name of value wert of the picture button knopf (for the key mode, its
+// "<" button 11319), the key that chooses it ("" for none), and both as a tooltip.
+std::string WertName(int knopf, int wert);
+std::string WertTaste(int knopf, int wert);
+std::string WertTipp(int knopf, int wert);
+
 class Werkzeugleiste {
   public:
     // Creation: the panel of kind 0, the word lists filled, every initial value set.
@@ -59,6 +65,8 @@ class Werkzeugleiste {
     void Waehle(int wert);
     // The key commands 11501..11531 and 11540.
     void Befehl(int id);
+    // The length (durationIndex 0..13) as if chosen in its palette.
+    void SetzeLaenge(int16_t index);
     // The entry fields and lists.
     void SetzeZaehler(const std::string& text);
     void SetzeNenner(int listenPlatz);
@@ -71,6 +79,9 @@ class Werkzeugleiste {
     // The latched button's state (down), false for others.
     bool Unten(int knopf) const;
     int Bild(int knopf) const;
+    // The tooltip of a button: a picture button names its value and its key (without
+    // one the key that latches the button), a "<" button its palette.
+    std::string Tipp(int knopf) const;
     // The open palette's "<" button and dialog, 0 when none is open.
     int offenerKnopf() const { return offen_; }
     int offenerDialog() const;

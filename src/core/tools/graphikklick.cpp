@@ -1,6 +1,7 @@
 #include "tools/graphikklick.h"
 
 #include "common/befehlsids.h"
+#include "editors/graphikzeichnung.h"
 #include "editors/liedtext.h"
 #include "score/kvd.h"
 #include "score/verlauf.h"
@@ -17,6 +18,9 @@ namespace {
 
 // The first three entries of a voice (clef, key, tempo) are never deleted or preceded.
 constexpr std::size_t Geschuetzt = 3;
+// The staff's lines lie at the positions 10..18; a note under its fourth ledger line
+// below (position 2) or over the fourth above (26).
+constexpr int TiefsteKlickPosition = 1, HoechsteKlickPosition = 27;
 
 bool istSchlusszeichen(unsigned barType) {
     return barType == 7 || barType == 8;
@@ -107,6 +111,42 @@ void schreibeNote(NOTE& n, const WERKZEUG& w, bool neu, const Tonhoehe& t) {
     if (w.dynamicOn || neu) n.setDynamic(w.dynamicOn ? low8(w.dynamicValue) : KeineDynamik);
     if (w.ornamentOn || neu) n.setOrnament(w.ornamentOn ? low8(w.ornamentValue) : 0);
     n.setMarkV(0);
+}
+
+bool markeGewaehlt(const WERKZEUG& w) {
+    return w.accidentalOn || w.dotsOn || w.slurOn || w.dynamicOn || w.ornamentOn;
+}
+
+// A click in insert mode on a note head (or a rest with the rest tool) at its moment:
+// the latched marks go onto it, or without one the tool's length. Its pitch and
+// written accidental stay. False when that changes nothing.
+bool markiere(NOTE& n, const WERKZEUG& w, const Tonhoehe& t) {
+    const NOTE vorher = n;
+    if (markeGewaehlt(w)) {
+        WERKZEUG nurMarken = w;
+        nurMarken.noteValueOn = 0;
+        const int accidental = n.accidental();
+        const unsigned markV = n.markV();
+        schreibeNote(n, nurMarken, false, t);
+        if (!w.accidentalOn) n.setAccidental(accidental);
+        n.setMarkV(markV);
+    } else {
+        n.setDuration(1u << (static_cast<unsigned>(w.durationIndex) % 7));
+    }
+    return vorher != n;
+}
+
+// The entry of the moment anfang..ende the click points at: a note of the clicked
+// pitch, or with the rest tool a rest; ende when there is none.
+std::size_t getroffen(const std::vector<NOTE>& n, std::size_t anfang, std::size_t ende,
+                      const WERKZEUG& w, const Tonhoehe& t) {
+    const bool pause = w.durationIndex >= 7;
+    for (std::size_t j = anfang; j < ende; ++j) {
+        if (pause ? n[j].kind() == ArtPause
+                  : n[j].istTon() && n[j].kind() == t.stufe && n[j].octave() == t.oktave)
+            return j;
+    }
+    return ende;
 }
 
 void schreibeWerte(NOTE& n, const WERKZEUG& w, bool neu, const Tonhoehe& t) {
@@ -238,8 +278,19 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
     if (!st || u < 2) return wirkung;
     long schritt = static_cast<long>(std::trunc(u - 2)) * TicksProGanze / g.raster();
     if (g.triplets()) schritt /= 3;
-    const long zeit = a.scrollWhole * TicksProGanze + a.scrollTicks + schritt;
+    const long links = a.scrollWhole * TicksProGanze + a.scrollTicks;
+    long zeit = links + schritt;
     const int position = static_cast<int>(std::trunc(30 * ((y - h * zeilen) / h) - 0.5));
+    // Notes reach four ledger lines beyond the staff; a click further out lies between
+    // the staves, in the lyrics or next to another staff, and means no pitch.
+    if (w.toolKind == 0 && (position < TiefsteKlickPosition || position > HoechsteKlickPosition)) {
+        wirkung.warnton = true;
+        return wirkung;
+    }
+
+    // A note moved right past its moment's clef, key or meter is its moment's.
+    if (const long kopf = VerschobenerKopf(st->noten, f, g, links, x, position); kopf >= 0)
+        zeit = kopf;
 
     std::vector<NOTE> n = st->noten;
     std::vector<long> ein = Einsaetze(n);
@@ -282,12 +333,30 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
         // 3. The change pass over the rest of the moment's group.
         if (ein[i] == zeit && i >= geprueftBis) {
             geprueftBis = gruppenEnde(n, gruppenAnfang(n, i));
+            // A clef or key of the moment itself sets its pitches.
+            for (std::size_t j = i; j < geprueftBis; ++j) {
+                if (n[j].kind() == ArtSchluessel) schluessel = n[j].clefType();
+                if (n[j].kind() == ArtTonart) tonart = n[j].keyAccidentals();
+            }
             bool geaendert = false, nichtErster = false;
             for (std::size_t j = i; j < geprueftBis; ++j) {
                 if (!aenderbar(n[j], w)) continue;
                 schreibeWerte(n[j], w, false, tonhoehe());
                 geaendert = true;
                 nichtErster = nichtErster || j != 0;
+            }
+            // In insert mode a click on a note of the moment marks that note: a second
+            // note of the same pitch at one moment would lie hidden under it.
+            if (w.toolKind == 0 && w.insertMode) {
+                const std::size_t j = getroffen(n, i, geprueftBis, w, tonhoehe());
+                if (j < geprueftBis) {
+                    if (!markiere(n[j], w, tonhoehe())) {
+                        aus = Ausgang::Abgelehnt;
+                        break;
+                    }
+                    geaendert = true;
+                    nichtErster = j != 0;
+                }
             }
             if (geaendert) {
                 if (nichtErster) {

@@ -1,4 +1,5 @@
 #include "editors/graphikeditorfenster.h"
+#include "editors/texteditorfenster.h"
 #include "editors/werkzeugtasten.h"
 
 #include "common/fensterlage.h"
@@ -293,6 +294,15 @@ void GraphikEditorFenster::Starte(const EditorZiel& ziel) {
     flaeche_->update();
 }
 
+void GraphikEditorFenster::StelleWieder(long links, int laenge) {
+    ed_.SetzeLinks(links);
+    if (ed_.leiste && laenge >= 0) ed_.leiste->SetzeLaenge(static_cast<int16_t>(laenge));
+    if (leiste_) leiste_->Zeige();
+    setzeHorizontal();
+    zeigeZeiger();
+    flaeche_->update();
+}
+
 void GraphikEditorFenster::ZeigeStimme(int v) {
     ed_.ZeigeStimme(v);
     setzeVertikal();
@@ -347,7 +357,12 @@ void GraphikEditorFenster::closeEvent(QCloseEvent* e) {
         geschlossen_ = true;
         SichereFensterlage(this, ui_, ini::PosGraphikEdit);
         if (leiste_) leiste_->Schliesse();
+        const int satz = ed_.anzeige.movement;
+        if (dok_ && ed_.gestartet())
+            FensterVon(dok_).graphikStand = {satz, ed_.anzeige.firstVoice, ed_.links().gesamt(), 0,
+                                             ed_.werkzeug.durationIndex};
         ed_.Schliesse();
+        if (dok_ && EditorAufSatz(dok_, satz, this)) dok_->SetzeSatzOffen(satz, true);
         // Also when the editor's movement went: its place in the register is freed.
         if (dok_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
     }
@@ -358,12 +373,26 @@ GraphikEditorFenster* OeffneGraphikEditor(KVD* dok, int satz, int stimme, Oberfl
     if (!dok || !dok->HoleStimme(satz, 0)) return nullptr;
     auto* f = new GraphikEditorFenster(ui);
     f->setAttribute(Qt::WA_DeleteOnClose);
-    FensterVon(dok).graphicEditorWindow = static_cast<QWidget*>(f);
+    DokumentFenster& register_ = FensterVon(dok);
+    register_.graphicEditorWindow = static_cast<QWidget*>(f);
     dok->SetzeSatzOffen(satz, true);
     if (!StelleFensterlageWieder(f, ui, ini::PosGraphikEdit)) ZentriereAuf(f);
     f->show();
-    f->Starte({dok, satz, stimme});
+    const EditorStand stand = register_.graphikStand;
+    const bool wieder = stand.satz == satz;
+    f->Starte({dok, satz, stimme >= 0 ? stimme : wieder ? stand.stimme : 0});
+    if (wieder) f->StelleWieder(stand.position, stand.laenge);
     return f;
+}
+
+bool EditorAufSatz(const KVD* dok, int satz, const QWidget* ausser) {
+    const DokumentFenster& r = FensterVon(dok);
+    if (auto* g = qobject_cast<GraphikEditorFenster*>(static_cast<QWidget*>(r.graphicEditorWindow)))
+        if (g != ausser && g->editor().gestartet() && g->editor().anzeige.movement == satz)
+            return true;
+    if (auto* t = qobject_cast<TextEditorFenster*>(static_cast<QWidget*>(r.textEditorWindow)))
+        if (t != ausser && t->editor().movement == satz) return true;
+    return false;
 }
 
 QImage MaleGraphikEditor(GraphikEditor& ed, int breite, int hoehe) {

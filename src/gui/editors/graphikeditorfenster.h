@@ -33,6 +33,9 @@ class GraphikEditorFenster : public QMainWindow {
     void Starte(const EditorZiel& ziel);
     // The show-voice message.
     void ZeigeStimme(int v);
+    // Where it stood when it last closed: the time at the left edge and the tool's
+    // length (-1: the tool bar's own).
+    void StelleWieder(long links, int laenge);
     // A command of the menu or the accelerator table.
     void Befehl(int id);
 
@@ -79,7 +82,13 @@ class GraphikEditorFenster : public QMainWindow {
 // Opens the graphical editor on a target, as the workspace list does: the movement
 // marked open, the window registered as the document's graphicEditorWindow, placed,
 // shown and started. It deletes itself when it closes.
+// With stimme -1 the rows start where the editor of that movement stood when it last
+// closed; its time at the left edge and the tool's length come back as well.
 GraphikEditorFenster* OeffneGraphikEditor(KVD* dok, int satz, int stimme, Oberflaeche* ui);
+
+// Whether the text or graphical editor of the document, other than ausser, is open on
+// movement satz (which then stays marked open when ausser closes).
+bool EditorAufSatz(const KVD* dok, int satz, const QWidget* ausser);
 
 // The client area of the editor as a picture of breite x hoehe, as the window paints it.
 QImage MaleGraphikEditor(GraphikEditor& ed, int breite, int hoehe);

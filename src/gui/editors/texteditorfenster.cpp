@@ -6,6 +6,7 @@
 #include "common/steuerid.h"
 #include "common/texte.h"
 #include "common/verlaufsaktionen.h"
+#include "editors/graphikeditorfenster.h"
 #include "editors/notation.h"
 #include "editors/notenbilder.h"
 #include "editors/textspin.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -157,6 +159,12 @@ void TextEditorFenster::zeigeReiter() {
         reiter_->addTab(QString::fromUtf8(name));
     }
     reiter_->setCurrentIndex(ed_.voice);
+}
+
+void TextEditorFenster::StelleWieder(long eintrag, int rollen) {
+    if (eintrag >= 0 && eintrag <= ed_.Anzahl())
+        zeileGewaehlt(static_cast<int>(ed_.ListenPosition(eintrag)));
+    liste_->verticalScrollBar()->setValue(rollen);
 }
 
 void TextEditorFenster::ZeigeNeu() {
@@ -665,7 +673,10 @@ void TextEditorFenster::done(int ergebnis) {
     if (!geschlossen_) {
         geschlossen_ = true;
         if (dok_) {
-            if (ed_.movement >= 0) dok_->SetzeSatzOffen(ed_.movement, false);
+            if (ed_.movement >= 0 && !EditorAufSatz(dok_, ed_.movement, this))
+                dok_->SetzeSatzOffen(ed_.movement, false);
+            FensterVon(dok_).textStand = {ed_.movement, ed_.voice, ed_.current,
+                                          liste_->verticalScrollBar()->value(), -1};
             FensterGeschlossen(dok_, static_cast<QWidget*>(this));
         }
         SichereFensterlage(this, ui_, ini::PosTextEdit);
@@ -675,11 +686,15 @@ void TextEditorFenster::done(int ergebnis) {
 
 TextEditorFenster* OeffneTextEditor(KVD* dok, int satz, int stimme, Oberflaeche* ui,
                                     QWidget* owner) {
+    const EditorStand stand = dok ? FensterVon(dok).textStand : EditorStand{};
+    const bool wieder = stand.satz == satz && (stimme < 0 || stimme == stand.stimme);
+    if (stimme < 0) stimme = wieder ? stand.stimme : 0;
     if (!dok || !dok->HoleStimme(satz, stimme)) return nullptr;
     dok->SetzeSatzOffen(satz, true);
     auto* f = new TextEditorFenster(dok, satz, stimme, ui, owner);
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->show();
+    if (wieder) f->StelleWieder(stand.position, stand.rollen);
     return f;
 }
 

@@ -44,6 +44,8 @@ class TextEditorFenster : public QDialog {
     // Enables the block menu's items as they apply now (done before it opens).
     void AktualisiereBlockMenue();
     QListView* liste() const { return liste_; }
+    // Where it stood when it last closed: the current entry and the list's scroll bar.
+    void StelleWieder(long eintrag, int rollen);
     QTabBar* reiter() const { return reiter_; }
 
     // Shows its voice anew (form reset), keeping the current entry where it still is.
@@ -130,7 +132,8 @@ class TextEditorFenster : public QDialog {
 // Opens the text note editor for a document target: marks the movement open and
 // shows the window, which closes itself (and deletes itself) with OK, Cancel or its
 // close command. The window is also the document's textEditorWindow (a QWidget*) in
-// the window register.
+// the window register. With stimme -1, or on the voice it showed, it opens on the entry
+// and scroll position it had when it last closed on that movement.
 TextEditorFenster* OeffneTextEditor(KVD* dok, int satz, int stimme, Oberflaeche* ui,
                                     QWidget* owner = nullptr);
 

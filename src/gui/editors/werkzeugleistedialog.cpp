@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace klav {
 
 namespace {
@@ -48,14 +50,22 @@ void zeigeBild(QToolButton* k, int bild) {
     k->setProperty("bild", bild);
 }
 
-// The palette: one button per value; it closes only through the tool bar.
+// A latched picture button stands out from the released ones at a glance.
+const QString EingerastetStil = QStringLiteral(
+    "QToolButton:checked { background: #9cc3f5; border: 3px solid #1c4f9c; border-radius: 3px; }");
+
+// The palette: one button per value; it closes through the tool bar, also on Escape.
 class PalettenDialog : public QDialog {
   public:
-    using QDialog::QDialog;
+    PalettenDialog(QWidget* leiste, std::function<void()> schliessen)
+        : QDialog(leiste, Qt::Tool), schliessen_(std::move(schliessen)) {}
 
   protected:
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
-    void reject() override {}
+    void reject() override { schliessen_(); }
+
+  private:
+    std::function<void()> schliessen_;
 };
 
 } // namespace
@@ -160,6 +170,7 @@ QToolButton* WerkzeugleisteDialog::knopf(int id, bool bild) {
         k->setFixedSize(KnopfGroesse, KnopfGroesse);
         k->setIconSize(QSize(KnopfGroesse - 6, KnopfGroesse - 6));
         k->setCheckable(true);
+        k->setStyleSheet(EingerastetStil);
     } else {
         k->setText(QStringLiteral("<"));
     }
@@ -180,6 +191,7 @@ void WerkzeugleisteDialog::Zeige() {
             k->setChecked(leiste_.Unten(id));
             zeigeBild(k, leiste_.Bild(id));
         }
+        k->setToolTip(QtString(leiste_.Tipp(id)));
     }
     for (auto& [id, e] : elemente_) {
         e->setVisible(leiste_.Sichtbar(id));
@@ -202,7 +214,7 @@ void WerkzeugleisteDialog::zeigePalette() {
     }
     if (!offen || palette_) return;
     const PalettenZeile* z = PalettenZeileVon(offen);
-    palette_ = MitId(new PalettenDialog(this, Qt::Tool), z->dialog);
+    palette_ = MitId(new PalettenDialog(this, [this] { schliessePalette(); }), z->dialog);
     auto* raster = new QGridLayout(palette_);
     raster->setContentsMargins(2, 2, 2, 2);
     raster->setSpacing(1);
@@ -212,6 +224,8 @@ void WerkzeugleisteDialog::zeigePalette() {
         k->setCheckable(true);
         k->setChecked(v == leiste_.PalettenWert());
         k->setFocusPolicy(Qt::NoFocus);
+        k->setStyleSheet(EingerastetStil);
+        k->setToolTip(QtString(WertTipp(z->bildKnopf ? z->bildKnopf : offen, v)));
         if (offen == ModusPalette) {
             k->setText(QtString(ModusName(static_cast<unsigned>(v))));
         } else {
@@ -236,6 +250,11 @@ void WerkzeugleisteDialog::zeigePalette() {
     const QSize groesse = RahmenGroesse(palette_);
     LegeAufDenBildschirm(palette_,
                          QRect(QPoint(Rahmen(this).left() - groesse.width(), oben.y()), groesse));
+}
+
+// As a second press on its "<" button: the row keeps its value.
+void WerkzeugleisteDialog::schliessePalette() {
+    if (leiste_.offenerKnopf()) klick(leiste_.offenerKnopf());
 }
 
 void WerkzeugleisteDialog::Schliesse() {

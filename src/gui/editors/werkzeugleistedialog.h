@@ -29,12 +29,14 @@ class WerkzeugleisteDialog : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
-    void reject() override {} // Escape is consumed
+    // Escape closes an open palette and never the tool bar.
+    void reject() override { schliessePalette(); }
 
   private:
     QToolButton* knopf(int id, bool bild);
     void klick(int id);
     void zeigePalette();
+    void schliessePalette();
 
     Werkzeugleiste& leiste_;
     Oberflaeche* ui_;

@@ -237,21 +237,44 @@ void EditorVerwaltung::Oeffne(int id, int s, int v, bool aufStimme) {
     if (id == cmd::GraphikEditor || id == cmd::TastGraphikEditor) art = Art::Graphik;
     if (art == Art::Keiner) return;
 
-    // The other editors close; the requested one stays when it is on this movement.
-    if (offen() != Art::Keiner && offen() != art) Schliesse();
-    if (offen() == art) {
-        if (satz() == s) {
-            if (art != Art::Lied && aufStimme) ZeigeStimme(v);
-            return;
+    if (art == Art::Lied) {
+        // The lyrics editor, which edits the texts in place, stands alone.
+        if (LiedtextEditor* l = liedFenster(dok)) {
+            if (liedSatz_ == s) return l->raise();
         }
         Schliesse();
+        return oeffneLied(s);
     }
+    if (liedFenster(dok)) Schliesse();
+    // The text and graphical editors stand side by side; one of the requested kind
+    // stays when it is on this movement.
+    TextEditorFenster* t = textFenster(dok);
+    GraphikEditorFenster* g = graphikFenster(dok);
+    QWidget* offenes = art == Art::Text ? static_cast<QWidget*>(t) : g;
+    const int offenerSatz = art == Art::Text ? (t ? t->editor().movement : -1)
+                                             : (g ? g->editor().anzeige.movement : -1);
+    if (offenes && offenerSatz == s) {
+        if (aufStimme) {
+            if (art == Art::Graphik)
+                g->ZeigeStimme(v);
+            else if (v >= 0 && v < t->reiter()->count())
+                t->reiter()->setCurrentIndex(v);
+        }
+        offenes->raise();
+        offenes->activateWindow();
+        return;
+    }
+    if (offenes) {
+        if (art == Art::Text)
+            t->done(QDialog::Accepted);
+        else
+            g->close();
+    }
+    // Without a voice each opens where it stood when it last closed on the movement.
     if (art == Art::Text)
-        oeffneText(s, aufStimme ? v : 0);
-    else if (art == Art::Graphik)
-        oeffneGraphik(s, aufStimme ? v : 0);
+        oeffneText(s, aufStimme ? v : -1);
     else
-        oeffneLied(s);
+        oeffneGraphik(s, aufStimme ? v : -1);
 }
 
 void EditorVerwaltung::ContainerBefehl(int id) {

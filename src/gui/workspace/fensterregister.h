@@ -12,6 +12,15 @@ namespace klav {
 
 class KVD;
 
+// Where an editor stood when it closed; opened again on that movement it stands there.
+struct EditorStand {
+    int satz = -1;     // -1: nothing kept
+    int stimme = 0;    // the voice shown (the graphical editor's top row)
+    long position = 0; // graphical: the time at the left edge; text: the current entry
+    int rollen = 0;    // text: the list's scroll bar
+    int laenge = -1;   // graphical: the tool's length (durationIndex)
+};
+
 struct DokumentFenster {
     Fenster textEditorWindow = nullptr;
     Fenster graphicEditorWindow = nullptr;
@@ -20,6 +29,7 @@ struct DokumentFenster {
     std::vector<Fenster> playerWindows;
     // externalSequencerSession and importSequencerSession.
     SequencerSitzungen sequencer;
+    EditorStand textStand, graphikStand;
 };
 
 // The entry of a document, made empty on first use.
