@@ -31,23 +31,15 @@ bool KopiereHinein(const std::string& quelle, const std::string& ziel) {
     if (ein < 0) return errno == ENOENT;
     const int aus =
         ::open(ziel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool ok = aus >= 0;
-    char puffer[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(ein, puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t geschrieben = 0; ok && geschrieben < n;) {
-            const ssize_t w =
-                ::write(aus, puffer + geschrieben, static_cast<std::size_t>(n - geschrieben));
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            if (ok) geschrieben += w;
-        }
-    }
+    bool ok = aus >= 0 && LiesBloecke(ein, [aus](const char* d, std::size_t n) {
+                  for (std::size_t geschrieben = 0; geschrieben < n;) {
+                      const ssize_t w = ::write(aus, d + geschrieben, n - geschrieben);
+                      if (w < 0 && errno == EINTR) continue;
+                      if (w <= 0) return false;
+                      geschrieben += static_cast<std::size_t>(w);
+                  }
+                  return true;
+              });
     const int e = errno;
     if (aus >= 0 && ::close(aus) != 0) ok = false;
     ::close(ein);
@@ -64,17 +56,9 @@ bool BringeAnSeinenPlatz(const std::string& quelle, const std::string& ziel) {
     const int ein = ::open(quelle.c_str(), O_RDONLY | O_CLOEXEC);
     if (ein < 0) return false;
     SichereDatei aus(EchteZieldatei(ziel));
-    bool ok = aus.Oeffne();
-    char puffer[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(ein, puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = aus.Schreibe(puffer, static_cast<std::size_t>(n));
-    }
+    const bool ok = aus.Oeffne() && LiesBloecke(ein, [&aus](const char* d, std::size_t n) {
+                        return aus.Schreibe(d, n);
+                    });
     const int e = errno;
     ::close(ein);
     if (ok) return aus.Abschliessen() == Abschluss::Ok;

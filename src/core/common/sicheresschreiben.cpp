@@ -403,19 +403,21 @@ bool SichereKopie(const std::string& original, const std::string& sicherung) {
     if (ein < 0) return false;
     SichereDatei kopie(sicherung);
     kopie.SetzeRechte(o.st_mode & 07777);
-    bool ok = kopie.Oeffne();
-    std::vector<char> puffer(1 << 16);
-    while (ok) {
-        const ssize_t n = ::read(ein, puffer.data(), puffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = kopie.Schreibe(puffer.data(), static_cast<std::size_t>(n));
-    }
+    const bool ok = kopie.Oeffne() && LiesBloecke(ein, [&](const char* d, std::size_t n) {
+                        return kopie.Schreibe(d, n);
+                    });
     ::close(ein);
     return ok && kopie.Abschliessen() == Abschluss::Ok;
+}
+
+bool LiesBloecke(int fd, const std::function<bool(const char*, std::size_t)>& nimm) {
+    std::vector<char> puffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        if (!nimm(puffer.data(), static_cast<std::size_t>(n))) return false;
+    }
 }
 
 } // namespace klav

@@ -101,6 +101,10 @@ class SichereDateiGruppe {
 // False with errno ENOENT when there is no original.
 bool SichereKopie(const std::string& original, const std::string& sicherung);
 
+// Reads fd to its end in blocks and gives each to nimm; false on a read error (errno set)
+// or as soon as nimm returns false.
+bool LiesBloecke(int fd, const std::function<bool(const char*, std::size_t)>& nimm);
+
 // Removes the temporary files of ziel that killed writers left and no running
 // writer holds.
 void RaeumeVerwaisteAuf(const std::string& ziel);

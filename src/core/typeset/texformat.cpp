@@ -52,19 +52,11 @@ std::optional<std::string> LiesHoechstens(const std::string& pfad, std::size_t g
     std::optional<std::string> inhalt;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         std::string text;
-        char puffer[1 << 16];
-        bool ok = true;
-        while (ok) {
-            const ssize_t n = ::read(fd, puffer, sizeof puffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            text.append(puffer, static_cast<std::size_t>(n));
-            ok = text.size() <= grenze;
-        }
-        if (ok) inhalt = std::move(text);
+        if (LiesBloecke(fd, [&](const char* d, std::size_t n) {
+                text.append(d, n);
+                return text.size() <= grenze;
+            }))
+            inhalt = std::move(text);
     }
     ::close(fd);
     return inhalt;
