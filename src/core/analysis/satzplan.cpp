@@ -538,6 +538,7 @@ void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
     Planer pl(noten, p);
     pl.zeiten();
     pl.bindungen();
+    pl.boegen();
 }
 
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten) {
