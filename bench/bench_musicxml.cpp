@@ -1,8 +1,11 @@
 // MusicXML export and import of a movement of 64 voices with 20 000 entries each
 // (bar lines every four quarters), and the export of a voice of 100 000 entries at one
-// moment: each below one second.
+// moment: each below one second. The import of 10 000 parts (below 200 MB and 2 s) and of
+// .mxl containers, with the peak memory each import adds (getrusage in a child that
+// imports once) as a counter.
 #include "grenzdokumente.h"
 #include "kern_bench.h"
+#include "musicxml/mxlcontainer.h"
 #include "musicxml/mxlexport.h"
 #include "musicxml/mxlimport.h"
 #include "score/kvd.h"
@@ -10,7 +13,14 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,5 +95,89 @@ void BM_PugixmlLiestDenselbenText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PugixmlLiestDenselbenText)->Unit(benchmark::kMillisecond);
+
+// How far the peak resident size of a child rises while it imports the bytes once,
+// in MB; -1 when the import failed. The child first gives back the free memory it
+// inherited and starts its peak anew (clear_refs), or the import would reuse pages
+// counted before it.
+double SpitzeDesImports(const std::string& daten) {
+    int rohr[2];
+    if (pipe(rohr) != 0) return -1;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        close(rohr[0]);
+        malloc_trim(0);
+        if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        rusage vorher{}, nachher{};
+        getrusage(RUSAGE_SELF, &vorher);
+        klav::KVD dok(&ui);
+        const bool ok = klav::LadeMusicXMLDaten(
+            dok, &ui, reinterpret_cast<const uint8_t*>(daten.data()), daten.size(), "bench");
+        getrusage(RUSAGE_SELF, &nachher);
+        const double mb =
+            ok ? static_cast<double>(nachher.ru_maxrss - vorher.ru_maxrss) / 1024 : -1;
+        const bool geschrieben = write(rohr[1], &mb, sizeof mb) == sizeof mb;
+        _exit(geschrieben ? 0 : 1);
+    }
+    close(rohr[1]);
+    double mb = -1;
+    if (kind < 0 || read(rohr[0], &mb, sizeof mb) != sizeof mb) mb = -1;
+    close(rohr[0]);
+    if (kind > 0) waitpid(kind, nullptr, 0);
+    return mb;
+}
+
+std::string ZehntausendTeile() {
+    std::string xml = "<score-partwise version=\"4.0\"><part-list>";
+    for (int k = 0; k < 10000; ++k)
+        xml += "<score-part id=\"P" + std::to_string(k) + "\"><part-name>T" + std::to_string(k) +
+               "</part-name></score-part>";
+    xml += "</part-list>";
+    for (int k = 0; k < 10000; ++k)
+        xml += "<part id=\"P" + std::to_string(k) +
+               "\"><measure><attributes><divisions>1</divisions></attributes><note><pitch><step>"
+               "C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note>"
+               "</measure></part>";
+    return xml + "</score-partwise>";
+}
+
+std::string AlsMxl(const std::string& xml) {
+    std::vector<uint8_t> archiv;
+    klav::PackeMXL(xml, archiv);
+    return std::string(archiv.begin(), archiv.end());
+}
+
+// Each iteration is one import in a child; the time includes starting it.
+void importiereImKind(benchmark::State& state, const std::string& daten, std::size_t text) {
+    double mb = 0;
+    for (auto _ : state)
+        mb = SpitzeDesImports(daten);
+    state.counters["SpitzeMB"] = mb;
+    state.counters["TextMB"] = static_cast<double>(text) / 1e6;
+    state.counters["SpitzeJeText"] = mb * 1048576 / static_cast<double>(text);
+}
+
+void BM_MusicXmlImport10000Teile(benchmark::State& state) {
+    const std::string xml = ZehntausendTeile();
+    importiereImKind(state, xml, xml.size());
+}
+BENCHMARK(BM_MusicXmlImport10000Teile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MxlImport10000Teile(benchmark::State& state) {
+    const std::string xml = ZehntausendTeile();
+    importiereImKind(state, AlsMxl(xml), xml.size());
+}
+BENCHMARK(BM_MxlImport10000Teile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MxlImport64x20000(benchmark::State& state) {
+    klav::KVD quelle(&ui);
+    baue(quelle);
+    const std::string xml = klav::MusicXMLText(quelle, 0);
+    importiereImKind(state, AlsMxl(xml), xml.size());
+}
+BENCHMARK(BM_MxlImport64x20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

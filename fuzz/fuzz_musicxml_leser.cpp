@@ -1,5 +1,6 @@
 // The MusicXML reader on arbitrary bytes against pugixml on the whole text: the same
-// result, and where the reading went in pieces, the same parts and measures.
+// result, and where the reading went in pieces, the same parts and measures; read from
+// a copy and in the text itself alike.
 #include "musicxml/mxlleser.h"
 
 #include <cstdint>
@@ -33,18 +34,12 @@ std::string kopfText(const pugi::xml_document& d) {
     return t;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
-    const char* xml = reinterpret_cast<const char*>(daten);
-    klav::MusicXmlBaum baum;
-    const pugi::xml_parse_result r = klav::LiesMusicXml(xml, laenge, baum);
-    pugi::xml_document ganz;
-    const pugi::xml_parse_result soll =
-        ganz.load_buffer(xml, laenge, pugi::parse_default | pugi::parse_embed_pcdata);
+// The reading of baum against pugixml's of the whole text.
+void vergleiche(const klav::MusicXmlBaum& baum, const pugi::xml_parse_result& r,
+                const pugi::xml_document& ganz, const pugi::xml_parse_result& soll) {
     if (r.status != soll.status || (!r && r.offset != soll.offset)) __builtin_trap();
     // Read whole, the trees are pugixml's own.
-    if (!r || baum.teilDokumente.empty()) return 0;
+    if (!r || baum.teilDokumente.empty()) return;
     if (kopfText(ganz) != kopfText(baum.kopf)) __builtin_trap();
     std::size_t k = 0;
     for (pugi::xml_node p : ganz.child("score-partwise").children("part")) {
@@ -56,5 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
         if (teilText(p, takte) != teilText(t.knoten, t.takte)) __builtin_trap();
     }
     if (k != baum.teile.size()) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
+    const char* xml = reinterpret_cast<const char*>(daten);
+    pugi::xml_document ganz;
+    const pugi::xml_parse_result soll =
+        ganz.load_buffer(xml, laenge, pugi::parse_default | pugi::parse_embed_pcdata);
+    klav::MusicXmlBaum kopie;
+    vergleiche(kopie, klav::LiesMusicXml(xml, laenge, kopie), ganz, soll);
+    klav::MusicXmlBaum vorOrt;
+    const std::string text(xml, laenge);
+    vergleiche(vorOrt, klav::LiesMusicXml(std::string(text), vorOrt, [&] { return text; }), ganz,
+               soll);
     return 0;
 }

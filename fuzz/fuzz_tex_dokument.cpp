@@ -2,8 +2,10 @@
 // names, lyrics, verse), its layout record and its entries come from the data. The output
 // may hold a document's byte only in protected text: with the protection's marks on, every
 // stretch between the marks must be protected text, the texts' marker word must never stand
-// outside them, and the layout fields in the preamble (which holds no text) must be what a
-// class, its options and a page style may be.
+// outside them, the layout fields in the preamble (which holds no text) must be what a
+// class, its options and a page style may be, and the preamble must load the encodings
+// the texts need.
+#include "common/utf8.h"
 #include "score/kvd.h"
 #include "typeset/texdokument.h"
 #include "typeset/texschutz.h"
@@ -72,7 +74,7 @@ std::string Zwischen(const std::string& aus, const std::string& vor, const std::
     return t;
 }
 
-void PruefePraeambel(const std::string& aus) {
+void PruefePraeambel(const std::string& aus, const klav::TexSchriftbedarf& schriften) {
     Pruefe(aus.find_first_of("\x01\x02") == std::string::npos);
     std::size_t pos = 0;
     const std::string optionen = Zwischen(aus, "\\documentclass[", "]{", pos);
@@ -81,16 +83,55 @@ void PruefePraeambel(const std::string& aus) {
         Pruefe((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '.' || c == ',' || c == '-' || c == ' ');
     Pruefe(Buchstaben(Zwischen(aus, "", "}\n\n\\usepackage{kv_musix}\n", pos)));
+    // The encodings the texts need, and only those.
+    const std::string kodierungen =
+        "\\usepackage[utf8]{inputenc}\n" + schriften.FontencZeile() + "\n";
+    Pruefe(aus.compare(pos, kodierungen.size(), kodierungen) == 0);
     Pruefe(Buchstaben(Zwischen(aus, "\\pagestyle{", "}\n\n", pos)));
 }
 
-// Protected text: bytes that print as they are, "\\" before one of TeX's specials, or a
-// typewriter character; never a mark, a control character or a special of its own.
+// The UTF-8 characters at i of the one source s, up to a byte below 0x80.
+std::size_t Zeichenfolge(const std::string& t, std::size_t i, klav::TexSchrift s) {
+    Pruefe(i < t.size() && static_cast<unsigned char>(t[i]) >= 0x80);
+    while (i < t.size() && static_cast<unsigned char>(t[i]) >= 0x80) {
+        uint32_t z = 0;
+        const std::size_t n = klav::Utf8Zeichen(t, i, z);
+        Pruefe(n > 0 && klav::SchriftFuer(z) == s);
+        i += n;
+    }
+    return i;
+}
+
+// Protected text: bytes that print as they are, "\\" before one of TeX's specials, a
+// typewriter character, characters of another encoding in their group, a music sign or
+// the substitute; never a mark, a control character or a special of its own.
 void PruefeGeschuetzt(const std::string& t) {
     static const char* const zeichen[] = {"92", "126", "94", "95", "60", "62", "124"};
+    static const char* const makros[] = {"{\\kvbe}", "{\\kvkreuz}", "{\\kvaufloesung}",
+                                         "{\\kversatz}"};
+    static const std::pair<const char*, klav::TexSchrift> gruppen[] = {
+        {"\\kvschrift{T1}{", klav::TexSchrift::T1},
+        {"\\kvschrift{LGR}{", klav::TexSchrift::LGR},
+        {"\\kvschrift{T2A}{", klav::TexSchrift::T2A}};
     for (std::size_t i = 0; i < t.size();) {
         const unsigned char c = static_cast<unsigned char>(t[i]);
-        if (c == '\\') {
+        bool gefunden = false;
+        for (const auto& [vorn, schrift] : gruppen)
+            if (t.compare(i, std::strlen(vorn), vorn) == 0) {
+                i = Zeichenfolge(t, i + std::strlen(vorn), schrift);
+                Pruefe(i < t.size() && t[i] == '}');
+                ++i;
+                gefunden = true;
+            }
+        for (const char* m : makros)
+            if (!gefunden && t.compare(i, std::strlen(m), m) == 0) {
+                i += std::strlen(m);
+                gefunden = true;
+            }
+        if (gefunden) continue;
+        if (c >= 0x80) {
+            i = Zeichenfolge(t, i, klav::TexSchrift::Grund);
+        } else if (c == '\\') {
             Pruefe(i + 1 < t.size() && std::strchr("&#%${}", t[i + 1]) && t[i + 1] != '\0');
             i += 2;
         } else if (c == '{') {
@@ -174,15 +215,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     klav::TexLauf L;
     L.layout = layout;
     L.layout.setPrintTempo(1);
-    klav::SchreibePraeambel(L);
-    PruefePraeambel(L.aus);
-    // The checked fields may carry the marker word; the texts follow the preamble.
-    const std::size_t texte = L.aus.size();
-    klav::SchreibeTitel(L, dok.piece);
     klav::SatzAuftrag a;
     for (int v = 0; v < stimmen; ++v)
         a.stimmen.push_back(v);
-    klav::SchreibeSatz(L, klav::Schnappschuss(dok, {{a.satz, a.stimmen}}), a);
+    const klav::Schnappschuss bild(dok, {{a.satz, a.stimmen}});
+    klav::TexSchriftbedarf schriften;
+    klav::ErfasseSchriften(schriften, dok.piece);
+    klav::ErfasseSchriften(schriften, bild, a);
+    klav::SchreibePraeambel(L, schriften);
+    PruefePraeambel(L.aus, schriften);
+    // The checked fields may carry the marker word; the texts follow the preamble.
+    const std::size_t texte = L.aus.size();
+    klav::SchreibeTitel(L, dok.piece);
+    klav::SchreibeSatz(L, bild, a);
     PruefeAusgabe(L.aus.substr(texte));
     return 0;
 }

@@ -178,11 +178,11 @@ TEST_F(MusicXmlImport, KaputteDateienSindEineKlareMeldung) {
 TEST_F(MusicXmlImport, ContainerOhneContainerXmlNimmtDiePartitur) {
     std::vector<uint8_t> archiv;
     ASSERT_TRUE(PackeMXL(Teilweise, archiv));
-    std::string xml;
-    ASSERT_TRUE(EntpackeMXL(archiv.data(), archiv.size(), xml));
+    std::string xml, grund;
+    ASSERT_TRUE(EntpackeMXL(archiv.data(), archiv.size(), xml, grund)) << grund;
     EXPECT_EQ(xml, Teilweise);
     // A score larger than the limit is refused, not read.
-    EXPECT_FALSE(EntpackeMXL(archiv.data(), archiv.size(), xml, 100));
+    EXPECT_FALSE(EntpackeMXL(archiv.data(), archiv.size(), xml, grund, 100));
 }
 
 } // namespace

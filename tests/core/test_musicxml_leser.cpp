@@ -120,10 +120,15 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
          Kopf + "<part id=\"A\">" + viele(Takt, ImKommentar) + "<!-- <measure number=\"9\"> -->" +
              viele(Takt, 100) + "</part></score-partwise>",
          false},
+        // A long part divides only where it holds nothing but measures.
         {"before the first measure",
-         Kopf + "<part id=\"A\"><print/>" + Takt + "</part></score-partwise>", false},
+         Kopf + "<part id=\"A\"><print/>" + viele(Takt, 12000) + "</part></score-partwise>", false},
         {"after the last measure",
-         Kopf + "<part id=\"A\">" + Takt + "<print/></part></score-partwise>", false},
+         Kopf + "<part id=\"A\">" + viele(Takt, 12000) + "<print/></part></score-partwise>", false},
+        // Short parts are read whole, many in one piece.
+        {"many short parts",
+         Kopf + viele("<part id=\"A\"><print/>" + Takt + "</part>\n", 10000) + "</score-partwise>",
+         true},
         // pugixml expands no declared entity, whole or in pieces.
         {"entities",
          "<?xml version=\"1.0\"?><!DOCTYPE score-partwise [<!ENTITY t \"7\">]><score-partwise>"
@@ -144,6 +149,7 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
          "id=\"B\"><note/></part></measure></score-timewise>",
          false},
     };
+    int neuGeholt = 0;
     for (const Fall& f : faelle) {
         MusicXmlBaum baum;
         // A tree read into before holds nothing of that reading afterwards.
@@ -152,8 +158,12 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
         ASSERT_TRUE(LiesMusicXml(f.xml.data(), f.xml.size(), baum)) << f.was;
         EXPECT_EQ(!baum.teilDokumente.empty(), f.geteilt) << f.was;
         // A long part is read in several runs of measures beside its start and end tag.
-        if (f.geteilt && f.xml.size() > 4000000) {
+        if (f.geteilt && f.xml.size() > 4000000 && baum.teile.size() < 10) {
             EXPECT_GT(baum.teilDokumente.size(), 6u) << f.was;
+        }
+        // Not a document per short part: a page of nodes each would add up.
+        if (f.geteilt && baum.teile.size() > 1000) {
+            EXPECT_LT(baum.teilDokumente.size() * 100, baum.teile.size()) << f.was;
         }
         pugi::xml_document referenz;
         const Gelesen soll = ganz(f.xml, referenz);
@@ -161,7 +171,23 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
         EXPECT_FALSE(soll.teile.empty()) << f.was;
         EXPECT_EQ(ist.kopf, soll.kopf) << f.was;
         EXPECT_EQ(ist.teile, soll.teile) << f.was;
+        // Parsed in the text itself: the same trees; a reading in pieces that failed asks
+        // for the text anew.
+        MusicXmlBaum vorOrt;
+        int nochmal = 0;
+        ASSERT_TRUE(LiesMusicXml(std::string(f.xml), vorOrt, [&] {
+            ++nochmal;
+            return f.xml;
+        })) << f.was;
+        EXPECT_EQ(!vorOrt.teilDokumente.empty(), f.geteilt) << f.was;
+        EXPECT_LE(nochmal, f.geteilt ? 0 : 1) << f.was;
+        neuGeholt += nochmal;
+        const Gelesen dort = vergleichbar(vorOrt.kopf.child("score-partwise"), vorOrt.teile);
+        EXPECT_EQ(dort.kopf, soll.kopf) << f.was;
+        EXPECT_EQ(dort.teile, soll.teile) << f.was;
     }
+    // Those that failed only in some piece (a comment, CDATA, a nested part, ...).
+    EXPECT_GE(neuGeholt, 4);
 }
 
 TEST(MusicXmlLeser, FehlerWieBeimGanzenText) {
@@ -186,6 +212,11 @@ TEST(MusicXmlLeser, FehlerWieBeimGanzenText) {
         EXPECT_FALSE(r) << xml;
         EXPECT_EQ(r.status, soll.status) << xml;
         EXPECT_EQ(r.offset, soll.offset) << xml;
+        MusicXmlBaum vorOrt;
+        const pugi::xml_parse_result dort =
+            LiesMusicXml(std::string(xml), vorOrt, [&] { return xml; });
+        EXPECT_EQ(dort.status, soll.status) << xml;
+        EXPECT_EQ(dort.offset, soll.offset) << xml;
     }
 }
 

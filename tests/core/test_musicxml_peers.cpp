@@ -11,9 +11,11 @@
 #include "testumgebung.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -96,6 +98,54 @@ TEST_F(MusicXmlFremd, ExportIstWohlgeformtUndGegenDasSchemaGeprueft) {
         << "kein MusicXML-4.0-Schema aus einem Debian-Paket: nur die Schemaprüfung entfällt";
 }
 
+// MuseScore 3 reads every export with the piece's title above the movement's, one
+// tempo mark, the beams, and each voice's name in its part, without complaint about
+// bar lines.
+TEST_F(MusicXmlFremd, MuseScoreLiestTitelNamenTempoUndBalken) {
+    if (!ProgrammDa("mscore3"))
+        GTEST_SKIP() << "mscore3 fehlt: nur der Schritt mit MuseScore entfällt";
+    const std::vector<std::string> umgebung = ProgrammUmgebung(
+        {"QT_QPA_PLATFORM=offscreen", "HOME=" + pfad(""), "XDG_CONFIG_HOME=" + pfad("")});
+    for (const test::KorpusStueck& k : test::Korpus()) {
+        KVD dok(&ui);
+        k.baue(dok);
+        dok.HoleSatz(0)->setTitle("Erster Satz");
+        const std::string datei = pfad(std::string(k.name) + ".musicxml");
+        ASSERT_EQ(MusicXML_Export(dok, &ui, datei), 1);
+        const std::string mscx = pfad(std::string(k.name) + ".mscx");
+        const ProzessErgebnis e =
+            test::Programm("mscore3", {"-o", mscx, datei}, AusgabeArt::Getrennt, {}, umgebung);
+        ASSERT_EQ(e.status, 0) << k.name << "\n" << e.fehlerausgabe;
+        EXPECT_EQ(e.fehlerausgabe.find("empty bar type"), std::string::npos) << e.fehlerausgabe;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(mscx.c_str())) << mscx;
+        const pugi::xml_node score = doc.child("museScore").child("Score");
+        std::map<std::string, std::string> texte, meta;
+        for (pugi::xpath_node t : score.select_nodes(".//VBox/Text"))
+            texte[t.node().child_value("style")] = t.node().child("text").text().get();
+        for (pugi::xml_node m : score.children("metaTag"))
+            meta[m.attribute("name").value()] = m.text().get();
+        EXPECT_NE(texte["Title"].find(dok.piece.title()), std::string::npos) << k.name;
+        EXPECT_NE(texte["Subtitle"].find("Erster Satz"), std::string::npos) << k.name;
+        EXPECT_EQ(meta["workTitle"], dok.piece.title());
+        EXPECT_EQ(meta["movementTitle"], "Erster Satz");
+        EXPECT_EQ(score.select_nodes(".//Tempo").size(), 1u) << k.name;
+        std::string namen;
+        for (pugi::xml_node p : score.children("Part"))
+            namen += std::string(p.child_value("trackName")) + "\n";
+        bool achtel = false;
+        for (int v = 0; v < dok.HoleStimmenAnzahl(0); ++v) {
+            const STIMME& st = *dok.HoleStimme(0, v);
+            EXPECT_NE(namen.find(st.name()), std::string::npos) << k.name << ": " << st.name();
+            for (const NOTE& n : st.noten)
+                achtel = achtel || (n.istTon() && n.duration() >= 8 && n.duration() % 3 != 0);
+        }
+        if (achtel) {
+            EXPECT_FALSE(score.select_nodes(".//Beam").empty()) << k.name;
+        }
+    }
+}
+
 // MuseScore 3 writes its own demo scores once for all tests of the suite.
 class MuseScoreDateien : public test::Umgebung, public ::testing::WithParamInterface<const char*> {
   protected:
@@ -142,7 +192,8 @@ TEST_P(MuseScoreDateien, ImportJederStimmeAufIhremSystemUndSatz) {
     std::vector<uint8_t> roh = test::LiesDatei(datei);
     std::string xml(roh.begin(), roh.end());
     if (IstMXL(roh.data(), roh.size())) {
-        ASSERT_TRUE(EntpackeMXL(roh.data(), roh.size(), xml));
+        std::string grund;
+        ASSERT_TRUE(EntpackeMXL(roh.data(), roh.size(), xml, grund)) << grund;
     }
     std::size_t teile = 0;
     for (auto p = xml.find("<score-part "); p != std::string::npos;

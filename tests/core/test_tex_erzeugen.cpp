@@ -188,6 +188,52 @@ TEST_F(TexErzeugen, EinzelstimmenWieAngehaengteLaeufe) {
     }
 }
 
+// The characters that print as the substitute are named in one message: those no font
+// has, and in an append run those of an encoding the old file's preamble did not load.
+TEST_F(TexErzeugen, ErsetzteZeichenEinmalGemeldet) {
+    const std::string meldung = "Diese Zeichen hat keine installierte Schrift; sie stehen im "
+                                "Notensatz als Ersatzzeichen „?“: ";
+    TexStueck t(ui);
+    BeispielStueck(t);
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("alt");
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    EXPECT_TRUE(ui.meldungen.empty());
+    t.dok.piece.setTitle("Ωμ ☃ Ω");
+    SetzeAnhaengeModus(a, true);
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    ASSERT_EQ(ui.ids(), std::vector<int>{720});
+    EXPECT_EQ(ui.meldungen[0].text, meldung + "„Ω“ (U+03A9), „μ“ (U+03BC), „☃“ (U+2603)");
+    EXPECT_EQ(ui.meldungen[0].symbol, Symbol::Warnung);
+
+    // A file that loads the Greek encoding: only the snowman.
+    ui.meldungen.clear();
+    SetzeAnhaengeModus(a, false);
+    a.fileName = pfad("neu");
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    SetzeAnhaengeModus(a, true);
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    ASSERT_EQ(ui.meldungen.size(), 2u);
+    EXPECT_EQ(ui.meldungen[1].text, meldung + "„☃“ (U+2603)");
+    EXPECT_EQ(Zaehle(LiesText(pfad("neu.tex")), "\\usepackage[LGR,OT1]{fontenc}"), 1);
+}
+
+// The first part's preamble loads what every part needs; one message for all parts.
+TEST_F(TexErzeugen, EinzelstimmenMitSchriftenAllerStimmen) {
+    TexStueck t(ui);
+    DreiStimmen(t);
+    t.dok.HoleStimme(0, 1)->setName("V1 ☃");
+    t.dok.HoleStimme(0, 2)->setName("V2 Привет ☃");
+    AUSGABE a = t.ganzesStueck(ui, 0);
+    EinzelstimmenErzeugen(&a);
+    const std::string text = LiesText(t.dok.texBase() + ".tex");
+    EXPECT_EQ(text.find("\\usepackage[T2A,OT1]{fontenc}\n"),
+              text.find("\\usepackage[utf8]{inputenc}\n") + 28);
+    EXPECT_NE(text.find("\\setname1{V2 \\kvschrift{T2A}{Привет} {\\kversatz}}"), std::string::npos);
+    ASSERT_EQ(ui.ids(), std::vector<int>{720});
+    EXPECT_NE(ui.meldungen[0].text.find(": „☃“ (U+2603)"), std::string::npos);
+}
+
 TEST_F(TexErzeugen, EinzelstimmenOhneStimmenBeruehrenNichts) {
     TexStueck t(ui);
     t.satz();

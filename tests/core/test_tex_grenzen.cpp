@@ -11,6 +11,7 @@
 #include "tex_stueck.h"
 #include "typeset/erzeugenwahl.h"
 #include "typeset/texausgabe.h"
+#include "typeset/texformat.h"
 #include "typeset/texschritte.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,8 @@ class TexGrenzen : public Umgebung {
         return [this, name](const std::string& p) {
             for (const char* endung : {".tex", ".dvi", ".log", ".aux", ".mx1", ".mx2", ".pdf"})
                 if (p == tex + "/" + name + endung) return true;
+            // The chain's own preloaded format of the preamble.
+            if (p.rfind(FormatVerzeichnis(VERZEICHNISSE::Standard()) + "/kv", 0) == 0) return true;
             return p.rfind(profilVerzeichnis() + "/KLAV.INI", 0) == 0;
         };
     }

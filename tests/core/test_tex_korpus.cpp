@@ -24,6 +24,7 @@ struct Stueck {
     int seiten;
     std::vector<Anzahl> imTex;
     std::vector<const char*> imPdf;
+    std::string meldung = ""; // the one message the run gives, if any
 };
 
 void PrintTo(const Stueck& k, std::ostream* os) {
@@ -46,6 +47,12 @@ TEST_P(TexKorpus, SetztWieEsDerMusikerLiest) {
     AUSGABE a = t.ganzesStueck(ui);
     a.fileName = pfad(k.name);
     ASSERT_EQ(ErzeugeTeX(&a), 1);
+    if (k.meldung.empty()) {
+        EXPECT_TRUE(ui.meldungen.empty()) << ui.meldungen[0].text;
+    } else {
+        ASSERT_EQ(ui.meldungen.size(), 1u);
+        EXPECT_EQ(ui.meldungen[0].text, k.meldung);
+    }
     const std::string tex = LiesText(pfad(std::string(k.name) + ".tex"));
     for (const Anzahl& z : k.imTex) {
         if (z.mal < 0)
@@ -68,83 +75,150 @@ TEST_P(TexKorpus, SetztWieEsDerMusikerLiest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Korpus, TexKorpus,
-    ::testing::Values(Stueck{"klavier",
-                             KorpusKlavier,
-                             1,
-                             {{"\\generalsignature{-2}%", 1},
-                              {"\\setstaffs1{2}%", 1},
-                              {"{!=e}", 4}, // e natural in the odd bars
-                              {"{!_e}", 4}, // and flat again in the even ones
-                              {"\\setdoubleBAR", 1}},
-                             {"Klavierstueck in B", "Korpus", "Andante", "Klavier"}},
-                      Stueck{"vorzeichen",
-                             KorpusVorzeichen,
-                             1,
-                             {{"{!=f}", 3},  // f' natural in G major
-                              {"{!=m}", 3},  // and f'' in the same bar
-                              {"{!^f}", 3},  // f' sharp in the next bar: a cautionary sign
-                              {"{!^m}", 3},  // f'' sharp likewise
-                              {"{!^j}", 9},  // c'' sharp: before the tie, after it, in the chord
-                              {"{!^c}", 6}}, // c' sharp, alone and in the chord
-                             {"Melodie mit Vorzeichen", "Floete"}},
-                      Stueck{"strophen",
-                             KorpusStrophenlied,
-                             1,
-                             {{"\\csong{", 36},
-                              {"\\kvliedunten%", 1},
-                              {"\\begin{verse}", 1},
-                              {"\\settrebleclefsymbol1{\\treblelowoct}%", 1},
-                              {"\\ql{!j}", -1},  // the first note, c'' on the staff as written
-                              {"\\qu{!g}", -1}}, // g' below the middle line: stem up
-                             {"Strophenlied", "Volksweise", "Tenor", "Al-", "Vo-", "gel", "schon",
-                              "da,", "1. Alle Voegel sind schon da,",
-                              "2. Wie sie alle lustig sind,", "3. Was sie uns verkuenden nun,"}},
-                      Stueck{"wiederholung",
-                             KorpusWiederholung,
-                             1,
-                             {{"\\leftrepeat", 1},
-                              {"\\setvolta1", 1},
-                              {"\\rightrepeat", 1},
-                              {"\\setvolta2", 1},
-                              {"\\setdoubleBAR", 1}},
-                             {"Wiederholung", "Tanz"}},
-                      Stueck{"wechsel",
-                             KorpusWechselMitAuftakt,
-                             1,
-                             {{"\\startbarno=0%\n", 1},
-                              {"\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\changecontext", 1},
-                              {"\\setsign1{-3}", 1},
-                              {"\\setmeter1{{\\meterfrac{2}{4}}{}{}{}}\\changecontext", 1},
-                              {"\\changesignature", 0}},
-                             {"Wechsel mit Auftakt"}},
-                      Stueck{"rhythmen",
-                             KorpusRhythmen,
-                             1,
-                             {{"\\triolet", 4},
-                              {"\\uptuplet", 2}, // the quarter and eighth triplet without a beam
-                              {"\\Ibb", -1},
-                              {"\\roff{\\tbb", 2},            // the snaps' sixteenths
-                              {"\\tbl0\\pt{!j}\\qb0{!j}", 2}, // each snap a group of its own
-                              {"\\pt{!g}", -1},
-                              {"\\lsh{!c}\\zq{!c}\\zq{!_e}\\qu{!e}", 1},
-                              {"\\zq{!g}\\rq{!h}\\qu{!h}", 1}},
-                             {"Rhythmen", "Klarinette"}},
-                      Stueck{"chorsatz",
-                             KorpusChorsatz,
-                             1,
-                             {{"\\instrumentnumber{2}%", 1},
-                              {"\\kvzwei{Sopran}{Alt}", 1},
-                              {"\\kvzwei{Tenor}{Bass}", 1},
-                              {"\\setclef1{{6}{0}{0}{0}}%", 1},
-                              {"\\off{-\\noteskip}", -1}},
-                             {"Choralsatz", "Sopran", "Alt", "Tenor", "Bass"}},
-                      Stueck{"sonderzeichen",
-                             KorpusSonderzeichen,
-                             1,
-                             {{"\\write18", 0}, {"\\input", 0}},
-                             {SonderTitel, SonderKomponist, SonderSatz, SonderName, "Ä&-", "ö#_",
-                              "100%", "Zeile_1 & %1 mehr"}}),
+    ::testing::Values(
+        Stueck{"klavier",
+               KorpusKlavier,
+               1,
+               {{"\\generalsignature{-2}%", 1},
+                {"\\setstaffs1{2}%", 1},
+                {"{!=e}", 4}, // e natural in the odd bars
+                {"{!_e}", 4}, // and flat again in the even ones
+                {"\\setdoubleBAR", 1}},
+               {"Klavierstueck in B", "Korpus", "Andante", "Klavier"}},
+        Stueck{"vorzeichen",
+               KorpusVorzeichen,
+               1,
+               {{"{!=f}", 3},  // f' natural in G major
+                {"{!=m}", 3},  // and f'' in the same bar
+                {"{!^f}", 3},  // f' sharp in the next bar: a cautionary sign
+                {"{!^m}", 3},  // f'' sharp likewise
+                {"{!^j}", 9},  // c'' sharp: before the tie, after it, in the chord
+                {"{!^c}", 6}}, // c' sharp, alone and in the chord
+               {"Melodie mit Vorzeichen", "Floete"}},
+        Stueck{"strophen",
+               KorpusStrophenlied,
+               1,
+               {{"\\csong{", 36},
+                {"\\kvliedunten%", 1},
+                {"\\begin{verse}", 1},
+                {"\\settrebleclefsymbol1{\\treblelowoct}%", 1},
+                {"\\ql{!j}", -1},  // the first note, c'' on the staff as written
+                {"\\qu{!g}", -1}}, // g' below the middle line: stem up
+               {"Strophenlied", "Volksweise", "Tenor", "Al-", "Vo-", "gel", "schon", "da,",
+                "1. Alle Voegel sind schon da,", "2. Wie sie alle lustig sind,",
+                "3. Was sie uns verkuenden nun,"}},
+        Stueck{"wiederholung",
+               KorpusWiederholung,
+               1,
+               {{"\\leftrepeat", 1},
+                {"\\setvolta1", 1},
+                {"\\rightrepeat", 1},
+                {"\\setvolta2", 1},
+                {"\\setdoubleBAR", 1}},
+               {"Wiederholung", "Tanz"}},
+        Stueck{"wechsel",
+               KorpusWechselMitAuftakt,
+               1,
+               {{"\\startbarno=0%\n", 1},
+                {"\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\changecontext", 1},
+                {"\\setsign1{-3}", 1},
+                {"\\setmeter1{{\\meterfrac{2}{4}}{}{}{}}\\changecontext", 1},
+                {"\\changesignature", 0}},
+               {"Wechsel mit Auftakt"}},
+        Stueck{"rhythmen",
+               KorpusRhythmen,
+               1,
+               {{"\\triolet", 4},
+                {"\\uptuplet", 2}, // the quarter and eighth triplet without a beam
+                {"\\Ibb", -1},
+                {"\\roff{\\tbb", 2},            // the snaps' sixteenths
+                {"\\tbl0\\pt{!j}\\qb0{!j}", 2}, // each snap a group of its own
+                {"\\pt{!g}", -1},
+                {"\\lsh{!c}\\zq{!c}\\zq{!_e}\\qu{!e}", 1},
+                {"\\zq{!g}\\rq{!h}\\qu{!h}", 1}},
+               {"Rhythmen", "Klarinette"}},
+        Stueck{"chorsatz",
+               KorpusChorsatz,
+               1,
+               {{"\\instrumentnumber{2}%", 1},
+                {"\\kvzwei{Sopran}{Alt}", 1},
+                {"\\kvzwei{Tenor}{Bass}", 1},
+                {"\\setclef1{{6}{0}{0}{0}}%", 1},
+                {"\\off{-\\noteskip}", -1}},
+               {"Choralsatz", "Sopran", "Alt", "Tenor", "Bass"}},
+        Stueck{"sonderzeichen",
+               KorpusSonderzeichen,
+               1,
+               {{"\\write18", 0}, {"\\input", 0}},
+               {SonderTitel, SonderKomponist, SonderSatz, SonderName, "Ä&-", "ö#_", "100%",
+                "Zeile_1 & %1 mehr"}},
+        // A word wider than its notes in a piece of one line.
+        Stueck{"sonne",
+               [](TexStueck& t) {
+                   KurzesLied(t, "Sonne", {"Sonne", {2, 2}, {0}});
+               },
+               1,
+               {{"\\spacetext{Sonne }", 1}},
+               {"Sonne"}},
+        Stueck{"halleluja",
+               [](TexStueck& t) {
+                   KurzesLied(t, "Halleluja", {"Halleluja,", {1, 1}, {0}});
+               },
+               1,
+               {{"\\spacetext{Halleluja, }", 1}},
+               {"Halleluja,"}},
+        Stueck{"ky",
+               [](TexStueck& t) {
+                   KurzesLied(t, "Ky", {"Ky", {1}, {0}});
+               },
+               1,
+               {{"\\spacetext{Ky }", 1}},
+               {"Ky"}},
+        Stueck{"donau",
+               [](TexStueck& t) {
+                   KurzesLied(t, "Donau",
+                              {"Auf der Donaudampfschifffahrtsgesellschaft fährt man",
+                               std::vector<unsigned>(32, 4),
+                               {0, 1, 2, 3, 4}});
+               },
+               1,
+               {{"\\spacetext{Donaudampfschifffahrtsgesellschaft }", 1}},
+               {"Donaudampfschifffahrtsgesellschaft", "fährt"}},
+        Stueck{"dichtertakt", KorpusDichterTakt, 1, {}, {"Reel", "Geige"}},
+        Stueck{"klammern",
+               KorpusKlammern,
+               1,
+               {{"\\csong{Ky rie}", 1}, {"\\csong{\\{Chri-}", 1}, {"\\csong{ste\\}}", 1}},
+               {"Ky rie", "lei-", "son", "{Chri-", "ste}"}},
+        Stueck{"schriften",
+               KorpusSchriften,
+               1,
+               {{"\\usepackage[T1,LGR,T2A,OT1]{fontenc}\n", 1},
+                {"\\kvschrift{LGR}{Κύριε}", 1},
+                {"{\\kvbe}", 3},
+                {"{\\kversatz}", 1}},
+               {"Κύριε ἐλέησον", "Пётр Чайковский", "«Lied» aus „Russland“", "ęsa Ŋ",
+                "Trompete in B♭", "Horn in F♯, Пауке", "Κύ-", "ρι-", "Гос-", "Ą-", "♭♯♮",
+                "λληλούϊα, Слава", "Schneemann ? am Ende"},
+               "Diese Zeichen hat keine installierte Schrift; sie stehen im "
+               "Notensatz als Ersatzzeichen „?“: „☃“ (U+2603)"}),
     [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
+
+using TexUeberbreit = Umgebung;
+
+// A word wider than the line, centred under its note, sticks out on both sides of the
+// line; the piece is typeset all the same.
+TEST_F(TexUeberbreit, WortRagtUeberDieZeile) {
+    const std::string wort =
+        "Donaudampfschifffahrtsgesellschaftskapitaenswitwenrentenauszahlungsstellenleiterin";
+    TexStueck t(ui);
+    KurzesLied(t, "Breit", {wort.c_str(), std::vector<unsigned>(8, 4), {0}});
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("breit");
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    EXPECT_EQ(SetzePdf(basis, "breit"), 1);
+    EXPECT_NE(PdfText(basis, "breit").find("rentenauszahlungsstellenleiterin"), std::string::npos);
+}
 
 } // namespace
 } // namespace klav::test

@@ -19,6 +19,42 @@ TEST(TexSchutz, JedesSonderzeichen) {
     EXPECT_EQ(TexSchutz("Grüße\tß"), "Grüße ß");
 }
 
+TEST(TexSchutz, AndereSchriftenMusikzeichenUndErsatz) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"Müller ß é Dvořák ½ €", "Müller ß é Dvořák ½ €"}, // the default encoding as typed
+        {"Κύριε ἐλέησον", "\\kvschrift{LGR}{Κύριε} \\kvschrift{LGR}{ἐλέησον}"},
+        {"Привет, мир", "\\kvschrift{T2A}{Привет}, \\kvschrift{T2A}{мир}"},
+        {"«a» „b“ Ŋ",
+         "\\kvschrift{T1}{«}a\\kvschrift{T1}{»} \\kvschrift{T1}{„}b“ \\kvschrift{T1}{Ŋ}"},
+        {"ΑБ«", "\\kvschrift{LGR}{Α}\\kvschrift{T2A}{Б}\\kvschrift{T1}{«}"},
+        {"Trompete in B♭", "Trompete in B{\\kvbe}"},
+        {"F♯G♮a", "F{\\kvkreuz}G{\\kvaufloesung}a"},
+        {"a☃b😀", "a{\\kversatz}b{\\kversatz}"},
+        {"x\xFFy\xE2\x99", "x{\\kversatz}y{\\kversatz}{\\kversatz}"},
+        {"\xCE\xBA{", "\\kvschrift{LGR}{\xCE\xBA}\\{"},
+    };
+    for (const auto& [text, tex] : faelle)
+        EXPECT_EQ(TexSchutz(text), tex) << text;
+}
+
+TEST(TexSchutz, SchriftbedarfUndMeldung) {
+    TexSchriftbedarf nurLatein;
+    nurLatein.Erfasse("Müller ♭ ß");
+    EXPECT_EQ(nurLatein.FontencZeile(), "");
+    EXPECT_EQ(nurLatein.Ersetzte({}), "");
+
+    TexSchriftbedarf b;
+    b.Erfasse("Ωx«😀\xFF Ω");
+    b.Erfasse("«☃");
+    EXPECT_EQ(b.FontencZeile(), "\\usepackage[T1,LGR,OT1]{fontenc}\n");
+    EXPECT_EQ(FontencSchriften(b.FontencZeile()), b.Schriften());
+    EXPECT_TRUE(FontencSchriften("\\usepackage{kv_musix}").empty());
+    // Each character once, in the order met; those of a loaded encoding print.
+    EXPECT_EQ(b.Ersetzte(b.Schriften()), "„😀“ (U+1F600), Byte 0xFF, „☃“ (U+2603)");
+    EXPECT_EQ(b.Ersetzte({TexSchrift::LGR}),
+              "„«“ (U+00AB), „😀“ (U+1F600), Byte 0xFF, „☃“ (U+2603)");
+}
+
 class TexSonderzeichen : public Umgebung {};
 
 TEST_F(TexSonderzeichen, ImTexGeschuetzt) {
@@ -29,7 +65,7 @@ TEST_F(TexSonderzeichen, ImTexGeschuetzt) {
     EXPECT_NE(text.find("\\csong{Ä\\&-}"), std::string::npos) << text;
     EXPECT_NE(text.find("\\spacetext{ö\\#{\\ttfamily\\char95} }"), std::string::npos);
     EXPECT_NE(text.find("\\uptext{100\\%}"), std::string::npos);
-    EXPECT_NE(text.find("\\Uptext{{\\ttfamily\\char92}relax \\{a\\}}"), std::string::npos);
+    EXPECT_NE(text.find("\\Uptext{{\\ttfamily\\char92}relax a}"), std::string::npos);
     EXPECT_NE(text.find("Zeile{\\ttfamily\\char95}1 \\& \\%1 mehr\\\\\nZeile 2 "
                         "{\\ttfamily\\char92}par\\}\n\nStrophe \\{2\\} 100\\%\\end{verse}"),
               std::string::npos)
@@ -54,8 +90,8 @@ TEST_F(TexSonderzeichen, DruckenWieGetippt) {
     EXPECT_FALSE(std::filesystem::exists(pfad("gemacht")));
     const std::string pdf = PdfText(basis, "zeichen");
     for (const char* erwartet :
-         {SonderTitel, SonderKomponist, SonderSatz, "Über~setzt", "Ä&-", "ö#_", "100%",
-          "\\relax {a}", "Zeile_1 & %1 mehr", "Zeile 2 \\par}", "Strophe {2} 100%", "~^$"})
+         {SonderTitel, SonderKomponist, SonderSatz, "Über~setzt", "Ä&-", "ö#_", "100%", "\\relax a",
+          "Zeile_1 & %1 mehr", "Zeile 2 \\par}", "Strophe {2} 100%", "~^$"})
         EXPECT_NE(pdf.find(erwartet), std::string::npos) << erwartet << " in\n" << pdf;
     EXPECT_NE(pdf.find(SonderName), std::string::npos);
 }

@@ -32,4 +32,14 @@ TEST(Woerter, ListeBeginntMitLeerwort) {
     EXPECT_EQ(WortListe(std::string("A {} B")), (std::vector<std::string>{" ", "A", "{}", "B"}));
 }
 
+// The braces group for the distribution and never print; escaped ones print as braces.
+TEST(Woerter, GedruckteSilbeOhneGruppenklammern) {
+    const std::pair<const char*, const char*> faelle[] = {
+        {"{Ky rie}", "Ky rie"}, {"{}", ""},          {"a{b c}d-", "ab cd-"}, {"\\{a\\}", "{a}"},
+        {"{x \\} y}", "x } y"}, {"{offen", "offen"}, {"zu}", "zu}"},         {"\\relax", "\\relax"},
+        {"{{a} b}", "a b"}};
+    for (const auto& [wort, silbe] : faelle)
+        EXPECT_EQ(GedruckteSilbe(wort), silbe) << wort;
+}
+
 } // namespace klav

@@ -99,11 +99,14 @@ inline std::string PdfText(const std::string& dir, const std::string& name) {
     const std::string aus = dir + "/" + name + ".txt";
     ProzessErgebnis l = Starte({"pdftotext", "-raw", "-enc", "UTF-8", name + ".pdf", aus}, dir);
     if (!l.Erfolg()) ADD_FAILURE() << "pdftotext: " << l.ausgabe;
-    // The text fonts build umlauts from a letter and an accent: composed again here.
+    // The text fonts build umlauts from a letter and an accent: composed again here; their
+    // ligatures of f come out as one character each: taken apart again.
     std::string t = LiesLog(aus);
-    static const char* const paare[][2] = {{"a\xCC\x88", "ä"}, {"o\xCC\x88", "ö"},
-                                           {"u\xCC\x88", "ü"}, {"A\xCC\x88", "Ä"},
-                                           {"O\xCC\x88", "Ö"}, {"U\xCC\x88", "Ü"}};
+    static const char* const paare[][2] = {
+        {"a\xCC\x88", "ä"},      {"o\xCC\x88", "ö"},     {"u\xCC\x88", "ü"},
+        {"A\xCC\x88", "Ä"},      {"O\xCC\x88", "Ö"},     {"U\xCC\x88", "Ü"},
+        {"\xEF\xAC\x80", "ff"},  {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"},
+        {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"}};
     for (const auto& p : paare)
         for (auto f = t.find(p[0]); f != std::string::npos; f = t.find(p[0], f))
             t.replace(f, 3, p[1]);

@@ -512,4 +512,78 @@ inline void KorpusSonderzeichen(TexStueck& t) {
     t.stimme(s, SonderName, 1, 1, f.v);
 }
 
+// Greek, Cyrillic and Latin beyond the default encoding in every kind of text, the music
+// signs in names, and a character no font has in the verse text.
+inline void KorpusSchriften(TexStueck& t) {
+    t.dok.piece.setTitle("Κύριε ἐλέησον");
+    t.dok.piece.setComposer("Пётр Чайковский");
+    int s = t.satz("«Lied» aus „Russland“");
+    SATZ* satz = t.dok.HoleSatz(s);
+    satz->setComposer("Wałęsa Ŋ");
+    satz->noteText = "Κύ- ρι- ε Гос- по- ди Ą- ę ♭♯♮";
+    satz->verseText = "Ἀλληλούϊα, Слава\nSchneemann ☃ am Ende";
+    Folge f;
+    for (unsigned k = 0; k < 9; ++k)
+        f.n(V(k % 7, 7, 4), 96).zu(Wort(k + 1, 1));
+    f.fuelle();
+    t.stimme(s, "Trompete in B♭", 1, 1, MitSchlussstrich(f));
+    Folge g({NeuerSchluessel(6), NeueTonart(0), NeuerTakt(4, 4)});
+    for (unsigned k = 0; k < 4; ++k)
+        g.n(V(k, 5, 2), 192);
+    g.fuelle();
+    g.bisTakte(f.takte());
+    t.stimme(s, "Horn in F♯, Пауке", 2, 1, MitSchlussstrich(g));
+}
+
+// A bar as an import may give it: a plain bar, then a bar of 4/4 in sixty-fourth notes and
+// rests with an accidental on every other note, twice as wide as the line at the natural
+// spacing, then a plain bar again.
+inline void KorpusDichterTakt(TexStueck& t) {
+    t.dok.piece.setTitle("Reel");
+    int s = t.satz("Dichter Takt");
+    Folge f({NeuerSchluessel(0), NeueTonart(0), NeuerTakt(4, 4)});
+    for (unsigned k = 0; k < 8; ++k)
+        f.n(V(k % 7, 7, 8), 48);
+    for (unsigned k = 0; k < 32; ++k)
+        f.n(V(k % 7, 7 + k % 2, 64, k % 4 == 1 ? 1 : k % 4 == 3 ? -1 : 0), 6).n(NeuePause(64), 6);
+    for (unsigned k = 0; k < 8; ++k)
+        f.n(V((k + 3) % 7, 7, 8), 48);
+    f.fuelle();
+    t.stimme(s, "Geige", 1, 1, MitSchlussstrich(f));
+}
+
+// Syllables grouped with braces, a blank inside one, and braces that print.
+inline void KorpusKlammern(TexStueck& t) {
+    t.dok.piece.setTitle("Kyrie");
+    int s = t.satz("Lied");
+    t.dok.HoleSatz(s)->noteText = "{Ky rie} e- {lei-} son \\{Chri- ste\\}";
+    Folge f;
+    for (unsigned k = 0; k < 6; ++k)
+        f.n(V(k % 7, 7, 4), 96).zu(Wort(k + 1, 1));
+    f.fuelle();
+    t.stimme(s, "Sopran", 1, 1, MitSchlussstrich(f));
+}
+
+// Short songs with long words: a syllable far wider than its notes in a piece of one line.
+struct Liedzeile {
+    const char* text;               // the movement's lyrics
+    std::vector<unsigned> dauern;   // the notes, from h' downwards, one value each
+    std::vector<unsigned> silbeBei; // the note that carries each word, in order
+};
+
+inline void KurzesLied(TexStueck& t, const std::string& titel, const Liedzeile& z) {
+    t.dok.piece.setTitle(titel);
+    int s = t.satz("Lied");
+    t.dok.HoleSatz(s)->noteText = z.text;
+    Folge f;
+    unsigned wort = 1;
+    for (std::size_t k = 0; k < z.dauern.size(); ++k) {
+        f.n(V(static_cast<unsigned>(6 - k % 5), 7, z.dauern[k]), 384 / z.dauern[k]);
+        for (unsigned bei : z.silbeBei)
+            if (bei == k) f.zu(Wort(wort++, 1));
+    }
+    f.fuelle();
+    t.stimme(s, "Sopran", 1, 1, MitSchlussstrich(f));
+}
+
 } // namespace klav::test

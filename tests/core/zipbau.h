@@ -30,6 +30,13 @@ class ZipBau {
     ZipBau& verweis(const std::string& name, const std::string& ziel) {
         return datei(name, ziel, 0120777, false);
     }
+    // An entry encrypted with AES-256 under the password.
+    ZipBau& verschluesselt(const std::string& name, const std::string& inhalt,
+                           const std::string& passwort) {
+        datei(name, inhalt);
+        eintraege_.back().passwort = passwort;
+        return *this;
+    }
 
     void schreibe(const std::string& pfad) const {
         int fehler = 0;
@@ -43,6 +50,10 @@ class ZipBau {
                                      e.komprimiert ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
             zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(i), 0,
                                              e.mode ? ZIP_OPSYS_UNIX : ZIP_OPSYS_DOS, e.mode << 16);
+            if (!e.passwort.empty() &&
+                zip_file_set_encryption(za, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256,
+                                        e.passwort.c_str()) != 0)
+                throw std::runtime_error(zip_strerror(za));
         }
         if (zip_close(za) != 0) throw std::runtime_error("zip_close");
     }
@@ -79,6 +90,7 @@ class ZipBau {
         std::string inhalt;
         uint32_t mode;
         bool komprimiert;
+        std::string passwort = {};
     };
     std::deque<Eintrag> eintraege_;
 };

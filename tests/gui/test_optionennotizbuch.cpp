@@ -293,7 +293,9 @@ class TestOptionenNotizbuch : public QObject {
         const ProzessErgebnis e = FuehreAus(auftrag);
         QVERIFY2(e.Erfolg(), e.ausgabe.c_str());
         QVERIFY(QFile::exists(pdf));
-        QCOMPARE(lies(protokoll), QStringLiteral("latex\nmusixflx\nlatex\n"));
+        // The first typesetting asks latex for its version and makes the preloaded format
+        // before the chain's two runs.
+        QCOMPARE(lies(protokoll), QStringLiteral("latex\nlatex\nlatex\nmusixflx\nlatex\n"));
     }
 };
 

@@ -77,16 +77,6 @@ Zeit BalkenFenster(const Taktart& t, unsigned dauer) {
     return BruchZeit(1, n).t;
 }
 
-namespace {
-
-template <class T> const T* StandBei(const std::vector<T>& v, Zeit t) {
-    if (v.empty()) return nullptr;
-    auto it =
-        std::upper_bound(v.begin(), v.end(), t, [](Zeit x, const T& a) { return x < a.zeit; });
-    // Before the first change the voice's leading one holds.
-    return it == v.begin() ? &v.front() : &*(it - 1);
-}
-
 unsigned BalkenStufe(unsigned d) {
     switch (d) {
     case 8:
@@ -106,6 +96,16 @@ unsigned BalkenStufe(unsigned d) {
     default:
         return 0;
     }
+}
+
+namespace {
+
+template <class T> const T* StandBei(const std::vector<T>& v, Zeit t) {
+    if (v.empty()) return nullptr;
+    auto it =
+        std::upper_bound(v.begin(), v.end(), t, [](Zeit x, const T& a) { return x < a.zeit; });
+    // Before the first change the voice's leading one holds.
+    return it == v.begin() ? &v.front() : &*(it - 1);
 }
 
 // The fields of an entry the walks read, decoded once.

@@ -49,6 +49,9 @@ struct Schlagmass {
     unsigned schlaege = 4;
 };
 Schlagmass SchlagmassVon(const Taktart& t);
+// The beams of a note of the value 1/dauer (triplet values as their plain value),
+// 0 for a quarter or longer.
+unsigned BalkenStufe(unsigned dauer);
 // The stretch of a bar one beam may cover for notes of the value 1/dauer: a dotted
 // quarter in compound meters of eighths, the whole bar in other meters of eighths or
 // shorter units, half a 4/4 bar for eighths, else the beat of the unit.

@@ -115,6 +115,12 @@ bool IstAusfuehrbar(const std::string& programm, const std::vector<std::string>&
            ::access(datei.c_str(), X_OK) == 0;
 }
 
+std::string ProgrammDatei(const std::string& programm, const std::vector<std::string>& umgebung) {
+    if (!IstAusfuehrbar(programm, umgebung)) return {};
+    int fehler = 0;
+    return findeProgramm(programm, umgebung, fehler);
+}
+
 std::vector<std::string> ProgrammUmgebung(const std::vector<std::string>& darueber) {
     std::vector<std::string> umgebung;
     for (char** e = environ; e && *e; ++e)

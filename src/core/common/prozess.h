@@ -28,6 +28,9 @@ std::string HoleVariable(const std::vector<std::string>& umgebung, const std::st
 // the PATH of umgebung as the start looks it up.
 bool IstAusfuehrbar(const std::string& programm,
                     const std::vector<std::string>& umgebung = ProgrammUmgebung());
+// The file the start would run for programm (looked up as IstAusfuehrbar does); "" when
+// there is none.
+std::string ProgrammDatei(const std::string& programm, const std::vector<std::string>& umgebung);
 
 enum class AusgabeArt {
     Getrennt,  // stdout and stderr collected separately

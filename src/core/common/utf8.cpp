@@ -72,6 +72,13 @@ bool IstUtf8(const std::string& text) {
     return true;
 }
 
+std::size_t Utf8Zeichen(const std::string& text, std::size_t i, uint32_t& zeichen) {
+    if (i >= text.size()) return 0;
+    const Utf8Wert w = Utf8Zeichen(text, i);
+    zeichen = w.wert;
+    return w.laenge;
+}
+
 std::size_t Utf8Grenze(const std::string& text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text.size();
     std::size_t i = maxBytes;

@@ -16,6 +16,9 @@ struct Utf8Wert {
 Utf8Wert Utf8Zeichen(const std::string& text, std::size_t i);
 
 bool IstUtf8(const std::string& text);
+// The character at byte i into zeichen; its length in bytes, 0 when the bytes there are
+// no well-formed UTF-8 (or i is at the end).
+std::size_t Utf8Zeichen(const std::string& text, std::size_t i, uint32_t& zeichen);
 // Length of the longest prefix of at most maxBytes bytes that does not split a character.
 std::size_t Utf8Grenze(const std::string& text, std::size_t maxBytes);
 // A text that is not valid UTF-8 is taken as code page 850 and converted.

@@ -1,6 +1,7 @@
 #include "common/zahltext.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace klav {
@@ -16,7 +17,37 @@ std::string_view ohneVorzeichen(std::string_view t, bool& negativ) {
     return t;
 }
 
+// The text without the white space of a file's field around it, and without a "+".
+std::string_view feld(std::string_view t) {
+    constexpr std::string_view Leer = " \t\r\n";
+    const std::size_t a = t.find_first_not_of(Leer);
+    if (a == std::string_view::npos) return {};
+    t = t.substr(a, t.find_last_not_of(Leer) - a + 1);
+    if (t.size() > 1 && t.front() == '+' && t[1] != '-') t.remove_prefix(1);
+    return t;
+}
+
 } // namespace
+
+bool GanzeZahl(std::string_view text, int64_t& wert) {
+    const std::string_view t = feld(text);
+    int64_t w = 0;
+    const auto [ende, fehler] = std::from_chars(t.data(), t.data() + t.size(), w);
+    if (t.empty() || fehler != std::errc() || ende != t.data() + t.size()) return false;
+    wert = w;
+    return true;
+}
+
+bool Dezimalzahl(std::string_view text, double& wert) {
+    const std::string_view t = feld(text);
+    double w = 0;
+    const auto [ende, fehler] =
+        std::from_chars(t.data(), t.data() + t.size(), w, std::chars_format::fixed);
+    if (t.empty() || fehler != std::errc() || ende != t.data() + t.size() || !std::isfinite(w))
+        return false;
+    wert = w;
+    return true;
+}
 
 int32_t DezimalWert(std::string_view text) {
     bool negativ = false;

@@ -50,6 +50,27 @@ std::optional<std::string> NaechstesWort(const char** cursor) {
     return std::string(start, p);
 }
 
+std::string GedruckteSilbe(const std::string& wort) {
+    std::string t;
+    int tiefe = 0;
+    for (std::size_t i = 0; i < wort.size(); ++i) {
+        const char c = wort[i];
+        const bool frei = i == 0 || wort[i - 1] != '\\';
+        if (c == '{' && frei) {
+            ++tiefe;
+            continue;
+        }
+        if (c == '}' && frei && tiefe > 0) {
+            --tiefe;
+            continue;
+        }
+        if (c == '\\' && i + 1 < wort.size() && (wort[i + 1] == '{' || wort[i + 1] == '}'))
+            continue;
+        t += c;
+    }
+    return t;
+}
+
 std::vector<std::string> WortListe(const std::optional<std::string>& noteText) {
     std::vector<std::string> liste{" "};
     if (!noteText) return liste;

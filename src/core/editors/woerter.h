@@ -13,6 +13,8 @@ int ZaehleWoerter(const char* text);
 // cursor pointer or the cursor is null; "" with the cursor at the end when only
 // white space is left.
 std::optional<std::string> NaechstesWort(const char** cursor);
+// What a word prints: without its grouping braces, "\\{" and "\\}" as the braces themselves.
+std::string GedruckteSilbe(const std::string& wort);
 // " " followed by every word of the text (just " " when there is none).
 std::vector<std::string> WortListe(const std::optional<std::string>& noteText);
 

@@ -1,8 +1,12 @@
 #include "musicxml/mxlcontainer.h"
 
+#include "common/texte.h"
+#include "common/textids.h"
+
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -36,24 +40,55 @@ bool fuegeHinzu(zip_t* z, const char* name, const void* daten, std::size_t n, bo
                                     packen ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
 }
 
-// The whole file i, at most grenze bytes.
-bool liesDatei(zip_t* z, zip_int64_t i, std::string& inhalt, std::size_t grenze) {
+// The whole file i, at most grenze bytes and at most MaxEntpackFaktor times its packed
+// size (bounded by the archive's length, which a lying header cannot exceed). The
+// sizes are checked before anything is allocated; grund says why it failed.
+bool liesDatei(zip_t* z, zip_int64_t i, std::size_t laenge, std::string& inhalt, std::size_t grenze,
+               std::string& grund) {
+    const auto kaputt = [&](const char* warum) {
+        grund = TextMit(txt::MusicXmlArchivKaputt, warum);
+        return false;
+    };
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
-        !(st.valid & ZIP_STAT_SIZE) || st.size > grenze)
+    if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+        return kaputt(zip_strerror(z));
+    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)) {
+        grund = Text(txt::MusicXmlArchiv);
         return false;
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        grund = Text(txt::MusicXmlVerschluesselt);
+        return false;
+    }
+    if (st.size > grenze) {
+        grund = TextMitZahl(txt::MusicXmlArchivZuGross, static_cast<long>(grenze >> 20));
+        return false;
+    }
+    const zip_uint64_t gepackt = std::min<zip_uint64_t>(st.comp_size, laenge);
+    if (st.size > FreiEntpackt && st.size / MaxEntpackFaktor >= gepackt) {
+        grund = TextMitZahl(txt::MusicXmlZipBombe, static_cast<long>(MaxEntpackFaktor));
+        return false;
+    }
     zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-    if (!f) return false;
+    if (!f) return kaputt(zip_strerror(z));
     inhalt.assign(static_cast<std::size_t>(st.size), '\0');
     std::size_t gelesen = 0;
-    while (gelesen < inhalt.size()) {
-        const zip_int64_t n = zip_fread(f, &inhalt[gelesen], inhalt.size() - gelesen);
-        if (n <= 0) break;
+    zip_int64_t n = 0;
+    while (gelesen < inhalt.size() &&
+           (n = zip_fread(f, &inhalt[gelesen], inhalt.size() - gelesen)) > 0)
         gelesen += static_cast<std::size_t>(n);
-    }
+    // Then the end must follow: a score longer than announced is damaged as well (and
+    // libzip checks the sum at the end).
+    char mehr = 0;
+    if (n >= 0 && gelesen == inhalt.size()) n = zip_fread(f, &mehr, 1);
+    const std::string fehler = n < 0 ? zip_file_strerror(f) : "";
     zip_fclose(f);
-    return gelesen == inhalt.size();
+    if (n == 0 && gelesen == inhalt.size()) return true;
+    std::string().swap(inhalt);
+    if (!fehler.empty()) return kaputt(fehler.c_str());
+    grund = Text(txt::MusicXmlArchivGroesse);
+    return false;
 }
 
 bool endetAuf(const std::string& s, const char* ende) {
@@ -101,7 +136,9 @@ bool PackeMXL(const std::string& xml, std::vector<uint8_t>& archiv) {
     return ok;
 }
 
-bool EntpackeMXL(const uint8_t* daten, std::size_t laenge, std::string& xml, std::size_t grenze) {
+bool EntpackeMXL(const uint8_t* daten, std::size_t laenge, std::string& xml, std::string& grund,
+                 std::size_t grenze) {
+    grund = Text(txt::MusicXmlArchiv);
     zip_error_t fehler;
     zip_error_init(&fehler);
     zip_source_t* q = zip_source_buffer_create(daten, laenge, 0, &fehler);
@@ -117,8 +154,9 @@ bool EntpackeMXL(const uint8_t* daten, std::size_t laenge, std::string& xml, std
     }
     std::string pfad;
     const zip_int64_t c = zip_name_locate(z.get(), "META-INF/container.xml", 0);
-    std::string container;
-    if (c >= 0 && liesDatei(z.get(), c, container, std::size_t{1} << 20)) {
+    std::string container, warum;
+    // A container.xml that cannot be read leaves the search for the score.
+    if (c >= 0 && liesDatei(z.get(), c, laenge, container, std::size_t{1} << 20, warum)) {
         pugi::xml_document doc;
         if (doc.load_buffer(container.data(), container.size()))
             pfad = doc.select_node("//rootfile").node().attribute("full-path").value();
@@ -134,7 +172,7 @@ bool EntpackeMXL(const uint8_t* daten, std::size_t laenge, std::string& xml, std
                 i = k;
         }
     }
-    return i >= 0 && liesDatei(z.get(), i, xml, grenze);
+    return i >= 0 && liesDatei(z.get(), i, laenge, xml, grenze, grund);
 }
 
 } // namespace klav

@@ -1,5 +1,6 @@
 #include "musicxml/mxlexport.h"
 
+#include "analysis/satzplan.h"
 #include "analysis/vorzeichenstand.h"
 #include "common/pfad.h"
 #include "common/sicheresschreiben.h"
@@ -41,6 +42,8 @@ struct XStimme {
     std::vector<bool> liedTraeger;  // per entry: a lyrics entry stands under it
     std::vector<std::size_t> pedal; // per entry: the first note or rest from it on in its
                                     // moment with a pedal mark, or the entry count
+    // Per entry: the state of each beam level (3 bits each from level 1 up), 0 none.
+    std::vector<uint16_t> balken;
     int staff = 1;
     int nummer = 1; // <voice> within the part
     bool ersteImStaff = false;
@@ -130,6 +133,44 @@ void findeBindungen(XStimme& x) {
             x.bindung[k] |= BindungEnde;
             if (n[k].slur() == 2) break;
             x.bindung[k] |= BindungAnfang;
+        }
+    }
+}
+
+const char* const BalkenArten[] = {nullptr, "begin",        "continue",
+                                   "end",   "forward hook", "backward hook"};
+
+// The beams of the analysis, level by level: a level runs on while the next note of
+// the group has it too; a note alone at its level gets a hook towards the group.
+void findeBalken(XStimme& x) {
+    const std::vector<NOTE>& n = x.st->noten;
+    x.balken.assign(n.size(), 0);
+    const StimmenPlan plan = PlaneStimme(n);
+    std::vector<uint32_t> glieder;
+    std::vector<unsigned> stufen;
+    for (const Balkengruppe& g : plan.balken) {
+        glieder.clear();
+        stufen.clear();
+        uint32_t ende = g.letzter;
+        while (ende < n.size() && plan.moment[ende] == plan.moment[g.letzter])
+            ++ende;
+        for (uint32_t i = g.erster; i < ende; ++i)
+            if (n[i].istNoteOderPause() &&
+                (glieder.empty() || plan.moment[i] != plan.moment[glieder.back()])) {
+                glieder.push_back(i);
+                stufen.push_back(BalkenStufe(n[i].duration()));
+            }
+        for (std::size_t m = 0; m < glieder.size(); ++m) {
+            uint16_t code = 0;
+            for (unsigned l = 1; l <= stufen[m] && l <= 5; ++l) {
+                const bool vor = m > 0 && stufen[m - 1] >= l;
+                const bool nach = m + 1 < glieder.size() && stufen[m + 1] >= l;
+                const unsigned art = vor && nach ? 2 : nach ? 1 : vor ? 3 : m > 0 ? 5 : 4;
+                code = static_cast<uint16_t>(code | art << (3 * (l - 1)));
+            }
+            const uint32_t bis = m + 1 < glieder.size() ? glieder[m + 1] : ende;
+            for (uint32_t i = glieder[m]; i < bis; ++i)
+                if (n[i].istTon() && plan.moment[i] == plan.moment[glieder[m]]) x.balken[i] = code;
         }
     }
 }
@@ -398,16 +439,29 @@ class Export {
         xml_node su = kind(enc, "supports");
         su.append_attribute("element") = "accidental";
         su.append_attribute("type") = "yes";
-        credit(score, "title", satzTitel.empty() ? stueckTitel : satzTitel, "24", "center");
+        // An A4 page in tenths of 7 mm per staff height, so that readers place the
+        // credits where they stand: the piece's title above the movement's.
+        xml_node def = kind(score, "defaults");
+        xml_node sk = kind(def, "scaling");
+        kind(sk, "millimeters", "7");
+        kind(sk, "tenths", "40");
+        xml_node seite = kind(def, "page-layout");
+        kind(seite, "page-height", SeiteHoehe);
+        kind(seite, "page-width", SeiteBreite);
+        const std::string titel = stueckTitel.empty() ? satzTitel : stueckTitel;
+        credit(score, "title", titel, "24", "center", SeiteBreite / 2, SeiteHoehe - 60);
+        if (!stueckTitel.empty() && satzTitel != stueckTitel)
+            credit(score, "subtitle", satzTitel, "16", "center", SeiteBreite / 2, SeiteHoehe - 120);
         credit(score, "composer", satzKomponist.empty() ? stueckKomponist : satzKomponist, "12",
-               "right");
-        if (satz_.verseText) credit(score, "verses", texte_.Text(*satz_.verseText), "10", "left");
+               "right", SeiteBreite - 60, SeiteHoehe - 170);
+        if (satz_.verseText)
+            credit(score, "verses", texte_.Text(*satz_.verseText), "10", "left", 60, 200);
         xml_node liste = kind(score, "part-list");
         const KANAL_EINST kanaele = dok_.EffektiveKanaele(s_);
         for (const XTeil& t : teile_) {
             xml_node sp = kind(liste, "score-part");
             sp.append_attribute("id") = t.id.c_str();
-            kind(sp, "part-name", texte_.Text(t.stimmen.front().st->name()).c_str());
+            kind(sp, "part-name", teilName(t).c_str());
             for (const XStimme& x : t.stimmen) {
                 xml_node si = kind(sp, "score-instrument");
                 si.append_attribute("id") = instrument(t, x).c_str();
@@ -423,15 +477,34 @@ class Export {
         }
     }
 
+    static constexpr long SeiteHoehe = 1697, SeiteBreite = 1200;
+
     void credit(xml_node score, const char* typ, const std::string& text, const char* groesse,
-                const char* ausrichtung) {
+                const char* ausrichtung, long x, long y) {
         if (text.empty()) return;
         xml_node c = kind(score, "credit");
         c.append_attribute("page") = 1;
         kind(c, "credit-type", typ);
         xml_node w = kind(c, "credit-words", text.c_str());
+        w.append_attribute("default-x") = x;
+        w.append_attribute("default-y") = y;
         w.append_attribute("font-size") = groesse;
         w.append_attribute("justify") = ausrichtung;
+        w.append_attribute("valign") = "top";
+    }
+
+    // A part is one name in other programs: the names of all its voices, each once,
+    // so that the voices of its lower staves keep theirs.
+    std::string teilName(const XTeil& t) {
+        std::string name;
+        std::set<std::string> gesehen;
+        for (const XStimme& x : t.stimmen) {
+            const std::string n = texte_.Text(x.st->name());
+            if (n.empty() || !gesehen.insert(n).second) continue;
+            if (!name.empty()) name += ", ";
+            name += n;
+        }
+        return name;
     }
 
     static std::string instrument(const XTeil& t, const XStimme& x) {
@@ -455,6 +528,8 @@ class Export {
             for (const XStimme& x : teile_[k].stimmen)
                 eintraege += x.zeit.size();
             w.s.reserve(eintraege * 200);
+            for (XStimme& x : teile_[k].stimmen)
+                findeBalken(x);
             teil(w, teile_[k]);
             takte[k] = std::move(w.s);
         });
@@ -511,7 +586,7 @@ class Export {
         if (!vor && !ende) return;
         xml_node b = kind(takt, "barline");
         b.append_attribute("location") = "left";
-        if (vor) kind(b, "bar-style", "heavy-light");
+        kind(b, "bar-style", vor ? "heavy-light" : "regular");
         if (ende) {
             xml_node e = kind(b, "ending", (std::to_string(ende) + ".").c_str());
             e.append_attribute("number") = ende;
@@ -527,8 +602,10 @@ class Export {
         bool rueck = false, schluss = false;
         if (it != t.striche.end())
             for (unsigned typ : it->second) {
+                // A forward repeat stands on a regular line; its sign is the next
+                // measure's left bar line.
                 static const char* const stile[] = {nullptr,       "regular", "light-light",
-                                                    "light-heavy", nullptr,   "light-heavy",
+                                                    "light-heavy", "regular", "light-heavy",
                                                     "light-heavy"};
                 if (typ <= 6 && stile[typ]) stil = stile[typ];
                 if (typ == 0) stil = nullptr;
@@ -591,16 +668,14 @@ class Export {
                 break;
             }
             case ArtTaktstrich:
-                if (e.barType() == 9 && x.nummer == 1) {
-                    geheZu(takt, t, x, pos, zeit);
-                    xml_node b = kind(takt, "barline");
-                    b.append_attribute("location") = "middle";
-                    kind(b, "bar-style", "dotted");
-                }
+                // A dotted guide ends no bar: readers would show it as a bar line.
                 break;
             case ArtTempo:
-                geheZu(takt, t, x, pos, zeit);
-                tempo(takt, t, x, e);
+                // The tempo holds for the movement: written once, from the first voice.
+                if (&t == &teile_.front() && x.nummer == 1) {
+                    geheZu(takt, t, x, pos, zeit);
+                    tempo(takt, t, x, e);
+                }
                 break;
             case ArtLiedtext:
                 if (x.liedZiel[i] < 0) {
@@ -788,6 +863,9 @@ class Export {
         if (e.istTon() && (x.st->stemDirection() == 1 || x.st->stemDirection() == 2))
             kind(no, "stem", x.st->stemDirection() == 1 ? "up" : "down");
         if (t.staves.size() > 1) kind(no, "staff", x.staff);
+        for (unsigned l = 0; l < 5; ++l)
+            if (const unsigned art = x.balken[i] >> (3 * l) & 7)
+                kind(no, "beam", BalkenArten[art]).append_attribute("number") = l + 1;
         notationen(no, x, i, tuplet);
         lieder(no, x, i);
         if (!akkord) {

@@ -3,6 +3,7 @@
 #include "common/importdatei.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "common/zahltext.h"
 #include "midi/lade_midi.h"
 #include "musicxml/mxlcontainer.h"
 #include "musicxml/mxlleser.h"
@@ -20,6 +21,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <type_traits>
+#include <unordered_map>
 
 namespace klav {
 
@@ -29,6 +32,14 @@ using pugi::xml_node;
 
 // Far beyond any real piece; keeps damaged durations from overflowing.
 constexpr double MaxViertel = 1e7;
+// Divisions per quarter: positive, at most what any program writes many times over.
+constexpr double MaxTeilung = 1e9;
+// The octaves of MusicXML that the entries' octaves 0..15 hold (4: the middle C's).
+constexpr int MinOktave = -3, MaxOktave = 12;
+// Tempo marks hold 1..65535 beats a minute.
+constexpr double MaxTempo = 65535;
+// Notes of a tuplet.
+constexpr int MaxTupel = 1000;
 
 struct Ereignis {
     long zeit;
@@ -62,16 +73,57 @@ struct Instrument {
     int programm = -1;
 };
 
-// What the score could not take, and which marks those were.
+// What the score could not take, which marks and which numbers those were.
 struct Ausgelassen {
     std::set<int> was;
-    std::set<std::string> zeichen;
+    std::set<std::string> zeichen, zahlen;
+    std::size_t stimmen = 0; // voices over the limit
+    std::string abTeil;      // the first part that lost voices
     void merke(int id) { was.insert(id); }
     void merkeZeichen(const std::string& name) {
         was.insert(txt::AusgelassenZeichen);
         zeichen.insert(name);
     }
+    void merkeZahl(const std::string& name) {
+        was.insert(txt::AusgelassenZahlen);
+        zahlen.insert(name);
+    }
+    void nimm(const Ausgelassen& a) {
+        was.insert(a.was.begin(), a.was.end());
+        zeichen.insert(a.zeichen.begin(), a.zeichen.end());
+        zahlen.insert(a.zahlen.begin(), a.zahlen.end());
+    }
+
+    // A number of the file: the text of an element or an attribute, true with wert when
+    // it is a number within [min, max]. A missing one gives false; so does any other
+    // text, which is named among the numbers out of range. Checked before any
+    // arithmetic, so that no value of the file can overflow it.
+    template <class T>
+    bool zahl(const char* text, bool da, const char* name, T min, T max, T& wert) {
+        if (!da) return false;
+        bool gut = false;
+        if constexpr (std::is_integral_v<T>) {
+            int64_t w = 0;
+            gut = GanzeZahl(text, w) && w >= min && w <= max;
+            if (gut) wert = static_cast<T>(w);
+        } else {
+            double w = 0;
+            gut = Dezimalzahl(text, w) && w >= min && w <= max;
+            if (gut) wert = w;
+        }
+        if (!gut) merkeZahl(name);
+        return gut;
+    }
+    template <class T> bool zahl(xml_node n, const char* name, T min, T max, T& wert) {
+        return zahl(n.text().get(), static_cast<bool>(n), name, min, max, wert);
+    }
+    template <class T> bool zahl(pugi::xml_attribute a, const char* name, T min, T max, T& wert) {
+        return zahl(a.value(), static_cast<bool>(a), name, min, max, wert);
+    }
 };
+
+// A staff number of the file: 1..255 (the sub-systems a voice can name).
+constexpr int MaxStaff = 255;
 
 std::string text(xml_node n) {
     return n.text().as_string();
@@ -149,126 +201,66 @@ std::string Setzbar(const std::string& t, bool& entfernt) {
     return r;
 }
 
-class Import {
-  public:
-    explicit Import(KVD& dok) : dok_(dok) {}
+// The part list: names and instruments by id, read once and only read by the
+// readers of the parts.
+struct Teilliste {
+    std::map<std::string, std::string> namen, ersterMidi; // by part id
+    std::map<std::string, Instrument> instrumente;        // by instrument id
+    std::map<std::string, std::vector<std::string>> instrumenteDesTeils;
 
-    // 0 or the text id of why the file gave no piece, with detail.
-    int lade(const MusicXmlBaum& baum, const std::string& name, std::string& detail) {
-        xml_node score = baum.kopf.child("score-partwise");
-        if (!score) {
-            detail = Text(txt::MusicXmlKeinePartitur);
-            return txt::MusicXmlUnlesbar;
-        }
-        kopf(score, name);
-        for (xml_node sp : score.child("part-list").children("score-part"))
-            teilKopf(sp);
-        lesTeile(baum.teile, baum.laenge);
-        baue();
-        return 0;
-    }
-
-    const Ausgelassen& ausgelassen() const { return aus_; }
-
-  private:
-    // The parts are independent of each other: each is read by a copy of the import
-    // that knows the header, on the machine's cores; their voices, words and notices
-    // are then joined in the order of the parts.
-    void lesTeile(const std::vector<MusicXmlBaum::Teil>& teile, std::size_t laenge) {
-        std::vector<Import> leser;
-        leser.reserve(teile.size());
-        for (std::size_t k = 0; k < teile.size(); ++k) {
-            leser.emplace_back(*this);
-            leser.back().teile_ = static_cast<int>(k);
-        }
-        JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].teil(teile[k]); });
-        for (Import& l : leser) {
-            const int basis = static_cast<int>(woerter_.size());
-            for (std::vector<std::string>& w : l.woerter_)
-                woerter_.push_back(std::move(w));
-            for (Fertig& f : l.fertig_) {
-                if (fertig_.size() >= MaxStimmen) {
-                    aus_.merke(txt::AusgelassenStimmen);
-                    break;
-                }
-                for (Ereignis& e : f.ereignisse)
-                    if (e.worte >= 0) e.worte += basis;
-                fertig_.push_back(std::move(f));
-            }
-            aus_.was.insert(l.aus_.was.begin(), l.aus_.was.end());
-            aus_.zeichen.insert(l.aus_.zeichen.begin(), l.aus_.zeichen.end());
-            for (const auto& [nummer, vers] : l.verse_) {
-                std::string& s = verse_[nummer];
-                if (!s.empty() && !vers.empty()) s += ' ';
-                s += vers;
-            }
-        }
-    }
-
-    void kopf(xml_node score, const std::string& name) {
-        STUECK& p = dok_.piece;
-        std::string titel = text(score.child("work").child("work-title"));
-        satzTitel_ = text(score.child("movement-title"));
-        if (titel.empty()) titel = satzTitel_;
-        if (titel.empty()) titel = name;
-        p.setTitle(titel);
-        for (xml_node c : score.child("identification").children("creator"))
-            if (std::strcmp(c.attribute("type").value(), "composer") == 0) {
-                komponist_ = text(c);
-                p.setComposer(komponist_);
-            }
-        for (xml_node c : score.children("credit")) {
-            const std::string typ = text(c.child("credit-type"));
-            std::string worte;
-            for (xml_node w : c.children("credit-words"))
-                worte += w.text().as_string();
-            if (typ == "composer" && worte != komponist_) satzKomponist_ = worte;
-            if (typ == "verses") strophen_ = worte;
-        }
-    }
-
-    void teilKopf(xml_node sp) {
+    void lies(xml_node sp, Ausgelassen& aus) {
         const std::string id = sp.attribute("id").value();
-        teilNamen_[id] = text(sp.child("part-name"));
+        namen[id] = text(sp.child("part-name"));
         for (xml_node si : sp.children("score-instrument")) {
-            instrumente_[si.attribute("id").value()].name = text(si.child("instrument-name"));
-            teilInstrumente_[id].push_back(si.attribute("id").value());
+            instrumente[si.attribute("id").value()].name = text(si.child("instrument-name"));
+            instrumenteDesTeils[id].push_back(si.attribute("id").value());
         }
         for (xml_node mi : sp.children("midi-instrument")) {
-            Instrument& in = instrumente_[mi.attribute("id").value()];
-            if (xml_node c = mi.child("midi-channel")) in.kanal = c.text().as_int() - 1;
-            if (xml_node p = mi.child("midi-program")) in.programm = p.text().as_int() - 1;
-            if (teilInstrument_.find(id) == teilInstrument_.end())
-                teilInstrument_[id] = mi.attribute("id").value();
+            Instrument& in = instrumente[mi.attribute("id").value()];
+            int kanal = 0, programm = 0;
+            if (aus.zahl(mi.child("midi-channel"), "midi-channel", 1, 16, kanal))
+                in.kanal = kanal - 1;
+            if (aus.zahl(mi.child("midi-program"), "midi-program", 1, 128, programm))
+                in.programm = programm - 1;
+            if (ersterMidi.find(id) == ersterMidi.end())
+                ersterMidi[id] = mi.attribute("id").value();
         }
     }
 
-    long ticks(double viertel) const {
-        return std::lround(std::clamp(viertel, 0.0, MaxViertel) * TicksProViertel);
+    template <class T>
+    static const T& bei(const std::map<std::string, T>& m, const std::string& id) {
+        static const T leer{};
+        const auto it = m.find(id);
+        return it == m.end() ? leer : it->second;
+    }
+};
+
+// A voice as the score takes it.
+struct Fertig {
+    int teil = 0;
+    int staff = 1;
+    int kanal = -1;
+    int programm = -1;
+    uint8_t hals = 0;
+    std::string name;
+    std::vector<Ereignis> ereignisse;
+};
+
+// The reader of one part. It holds only what belongs to its part, so that the parts
+// are read side by side and a score of many parts costs what its parts do.
+class TeilLeser {
+  public:
+    TeilLeser(const Teilliste& liste, int nummer) : liste_(liste), teilNr_(nummer) {}
+
+    std::size_t stimmenAnzahl() const { return stimmen_.size(); }
+    // The part's name, or its id when it has none.
+    std::string name() const {
+        const std::string& n = Teilliste::bei(liste_.namen, id_);
+        return n.empty() ? id_ : n;
     }
 
-    IStimme& stimme(const std::string& schluessel, int staff) {
-        auto it = std::find_if(stimmen_.begin(), stimmen_.end(),
-                               [&](const IStimme& s) { return s.schluessel == schluessel; });
-        if (it != stimmen_.end()) return *it;
-        IStimme s;
-        s.schluessel = schluessel;
-        s.staff = staff;
-        stimmen_.push_back(std::move(s));
-        return stimmen_.back();
-    }
-
-    void teilEreignis(long zeit, const NOTE& n, int staff, bool nurErste = false, int worte = -1) {
-        teilEreignisse_.push_back({{zeit, folge_++, n, worte}, staff, nurErste});
-    }
-
-    void teil(const MusicXmlBaum::Teil& t) {
-        stimmen_.clear();
-        teilEreignisse_.clear();
-        marken_.clear();
-        keile_.clear();
-        hoechsterStaff_ = 1;
-        divisions_ = 1;
+    void lies(const MusicXmlBaum::Teil& t) {
+        id_ = t.knoten.attribute("id").value();
         double anfang = 0;
         int rechts = -1; // bar type at the end of the measure before, -1 none
         bool ersterTakt = true;
@@ -282,7 +274,7 @@ class Import {
                         links = 4;
                     if (xml_node e = b.child("ending"))
                         if (std::strcmp(e.attribute("type").value(), "start") == 0)
-                            ende = std::atoi(e.attribute("number").value()) >= 2 ? 8 : 7;
+                            ende = DezimalWert(e.attribute("number").value()) >= 2 ? 8 : 7;
                 }
             const long t0 = ticks(anfang);
             if (!ersterTakt || links >= 0) {
@@ -322,7 +314,50 @@ class Import {
         }
         if (rechts >= 0)
             teilEreignis(ticks(anfang), NeuerTaktstrich(static_cast<unsigned>(rechts)), 0);
-        schliesseTeil(t.knoten.attribute("id").value());
+    }
+
+    // The first hoechstens voices in staff order become voices of the score; what was
+    // read is freed.
+    void schliesse(std::size_t hoechstens) {
+        if (!stimmen_.empty()) schliesseTeil(hoechstens);
+        std::vector<IStimme>().swap(stimmen_);
+        std::unordered_map<std::string, std::size_t>().swap(stimmeNr_);
+        std::vector<TeilEreignis>().swap(teilEreignisse_);
+    }
+
+  private:
+    friend class Import;
+
+    long ticks(double viertel) const {
+        return std::lround(std::clamp(viertel, 0.0, MaxViertel) * TicksProViertel);
+    }
+
+    IStimme& stimme(const std::string& schluessel, int staff) {
+        const auto [it, neu] = stimmeNr_.emplace(schluessel, stimmen_.size());
+        if (!neu) return stimmen_[it->second];
+        IStimme s;
+        s.schluessel = schluessel;
+        s.staff = staff;
+        stimmen_.push_back(std::move(s));
+        return stimmen_.back();
+    }
+
+    void teilEreignis(long zeit, const NOTE& n, int staff, bool nurErste = false, int worte = -1) {
+        teilEreignisse_.push_back({{zeit, folge_++, n, worte}, staff, nurErste});
+    }
+
+    // A staff number, vorgabe when there is none or it is out of range.
+    template <class Quelle> int staffVon(Quelle q, const char* name, int vorgabe) {
+        int staff = vorgabe;
+        aus_.zahl(q, name, 1, MaxStaff, staff);
+        return staff;
+    }
+
+    // The number of a line or an arpeggio among those at one note: 1..16.
+    int ebene(xml_node k, const char* name) {
+        int nummer = 1;
+        aus_.zahl(k.attribute("number"), name, 1, 16, nummer);
+        return nummer;
     }
 
     static int rechterStrich(xml_node b) {
@@ -336,63 +371,75 @@ class Import {
         return 0;
     }
 
-    double dauer(xml_node duration) const {
-        const double d = duration.text().as_double() / divisions_;
-        return std::isfinite(d) ? std::clamp(d, 0.0, MaxViertel) : 0.0;
+    // In quarters; a length beyond MaxViertel is named as out of range.
+    double dauer(xml_node duration) {
+        double d = 0;
+        if (!aus_.zahl(duration, "duration", 0.0, MaxViertel * MaxTeilung, d)) return 0;
+        d /= divisions_;
+        if (d <= MaxViertel) return d;
+        aus_.merkeZahl("duration");
+        return 0;
     }
 
     void attribute(xml_node a, long zeit) {
-        if (xml_node d = a.child("divisions")) {
-            const double v = d.text().as_double();
-            if (v > 0 && std::isfinite(v)) divisions_ = v;
+        double teilung = 0;
+        if (aus_.zahl(a.child("divisions"), "divisions", 0.0, MaxTeilung, teilung)) {
+            if (teilung > 0)
+                divisions_ = teilung;
+            else
+                aus_.merkeZahl("divisions");
         }
-        if (xml_node s = a.child("staves"))
-            hoechsterStaff_ = std::max(hoechsterStaff_, s.text().as_int());
+        int staves = 1;
+        if (aus_.zahl(a.child("staves"), "staves", 1, MaxStaff, staves))
+            hoechsterStaff_ = std::max(hoechsterStaff_, staves);
         for (xml_node k : a.children("key")) {
             if (!k.child("fifths")) {
                 aus_.merkeZeichen("key");
                 continue;
             }
-            const int f = std::clamp(k.child("fifths").text().as_int(), -7, 7);
+            int f = 0;
+            if (!aus_.zahl(k.child("fifths"), "fifths", -7, 7, f)) continue;
             int modus = ModusAusName(text(k.child("mode")));
             if (modus < 0) modus = 0;
             teilEreignis(zeit, NeueTonart(f, static_cast<unsigned>(modus)),
-                         k.attribute("number").as_int());
+                         staffVon(k.attribute("number"), "key number", 0));
         }
         for (xml_node t : a.children("time")) {
             const std::string symbol = t.attribute("symbol").value();
-            const std::string beats = text(t.child("beats"));
-            const int num = std::atoi(beats.c_str());
-            const int den = t.child("beat-type").text().as_int();
-            NOTE n;
-            if (symbol == "common" && num == 4 && den == 4) {
-                n = NeuerTakt(TaktC, TaktC);
-            } else if (symbol == "cut" && num == 2 && den == 2) {
-                n = NeuerTakt(TaktAllaBreve, TaktAllaBreve);
-            } else if (num >= 1 && num <= 250 && den >= 1 && den <= 128 &&
-                       beats.find_first_not_of("0123456789") == std::string::npos) {
-                n = NeuerTakt(static_cast<unsigned>(num), static_cast<unsigned>(den));
-            } else {
+            const xml_node beats = t.child("beats");
+            int64_t zahl = 0;
+            // Beats such as "3+2" and a time without beats or beat type have no counterpart.
+            if (!GanzeZahl(beats.text().get(), zahl) || !t.child("beat-type")) {
                 aus_.merkeZeichen("time");
                 continue;
             }
-            teilEreignis(zeit, n, t.attribute("number").as_int());
+            int num = 0, den = 0;
+            if (!aus_.zahl(beats, "beats", 1, 250, num) ||
+                !aus_.zahl(t.child("beat-type"), "beat-type", 1, 128, den))
+                continue;
+            NOTE n = NeuerTakt(static_cast<unsigned>(num), static_cast<unsigned>(den));
+            if (symbol == "common" && num == 4 && den == 4)
+                n = NeuerTakt(TaktC, TaktC);
+            else if (symbol == "cut" && num == 2 && den == 2)
+                n = NeuerTakt(TaktAllaBreve, TaktAllaBreve);
+            teilEreignis(zeit, n, staffVon(t.attribute("number"), "time number", 0));
         }
         for (xml_node c : a.children("clef")) {
-            const int typ = SchluesselAusZeichen(
-                text(c.child("sign")),
-                c.child("line").text().as_int(text(c.child("sign")) == "F" ? 4 : 2));
+            const std::string zeichen = text(c.child("sign"));
+            int linie = zeichen == "F" ? 4 : 2, oktave = 0;
+            aus_.zahl(c.child("line"), "line", 1, 5, linie);
+            const int typ = SchluesselAusZeichen(zeichen, linie);
             if (typ < 0) aus_.merkeZeichen("clef");
-            const int oktave = std::clamp(c.child("clef-octave-change").text().as_int(), -2, 2);
+            aus_.zahl(c.child("clef-octave-change"), "clef-octave-change", -2, 2, oktave);
             teilEreignis(zeit, NeuerSchluessel(typ < 0 ? 0u : static_cast<unsigned>(typ), oktave),
-                         std::max(1, c.attribute("number").as_int(1)));
+                         staffVon(c.attribute("number"), "clef number", 1));
         }
     }
 
     // The voice a direction belongs to: its own, else the first one of its staff.
     void richtung(xml_node d, long zeit) {
         const std::string v = text(d.child("voice"));
-        const int staff = std::max(1, d.child("staff").text().as_int(1));
+        const int staff = staffVon(d.child("staff"), "staff", 1);
         const std::string schluessel = v.empty() ? std::string() : v;
         bool metronom = false;
         for (xml_node dt : d.children("direction-type"))
@@ -417,10 +464,11 @@ class Import {
                           std::strcmp(d.attribute("placement").value(), "below") != 0);
                 } else if (name == "metronome") {
                     const unsigned einheit = TempoEinheitAusName(text(k.child("beat-unit")));
-                    const int bpm = k.child("per-minute").text().as_int();
-                    if (einheit && !k.child("beat-unit-dot") && bpm > 0 && bpm < 65536) {
+                    double bpm = 0;
+                    if (einheit && !k.child("beat-unit-dot") &&
+                        aus_.zahl(k.child("per-minute"), "per-minute", 1.0, MaxTempo, bpm)) {
                         tempo(schluessel, staff, zeit,
-                              NeuesTempo(static_cast<unsigned>(bpm), einheit));
+                              NeuesTempo(static_cast<unsigned>(std::lround(bpm)), einheit));
                         metronom = true;
                     }
                 } else if (name == "pedal") {
@@ -436,8 +484,8 @@ class Import {
     }
 
     void klang(xml_node s, long zeit, int staff, const std::string& schluessel) {
-        const double t = s.attribute("tempo").as_double();
-        if (t > 0 && t < 65536)
+        double t = 0;
+        if (aus_.zahl(s.attribute("tempo"), "sound tempo", 1.0, MaxTempo, t))
             tempo(schluessel, staff, zeit, NeuesTempo(static_cast<unsigned>(std::lround(t)), 4));
     }
 
@@ -499,7 +547,7 @@ class Import {
         }
         const bool akkord = static_cast<bool>(t.chord);
         const double d = dauer(t.duration);
-        const int staff = std::max(1, t.staff.text().as_int(1));
+        const int staff = staffVon(t.staff, "staff", 1);
         hoechsterStaff_ = std::max(hoechsterStaff_, staff);
         std::string v = t.voice.text().as_string();
         if (v.empty()) v = "#" + std::to_string(staff);
@@ -527,14 +575,16 @@ class Import {
                 if (std::strcmp(name, "step") == 0)
                     schritt = c.text().get();
                 else if (std::strcmp(name, "octave") == 0)
-                    oktave = c.text().as_int(4);
+                    aus_.zahl(c, "octave", MinOktave, MaxOktave, oktave);
                 else if (std::strcmp(name, "alter") == 0)
-                    alter = c.text().as_double();
+                    aus_.zahl(c, "alter", -2.0, 2.0, alter);
             }
             n = ton(schritt, alter, oktave);
         } else if (t.unpitched) {
-            n = ton(text(t.unpitched.child("display-step")), 0,
-                    t.unpitched.child("display-octave").text().as_int(4));
+            int oktave = 4;
+            aus_.zahl(t.unpitched.child("display-octave"), "display-octave", MinOktave, MaxOktave,
+                      oktave);
+            n = ton(text(t.unpitched.child("display-step")), 0, oktave);
         } else {
             // An invisible rest only makes room, as a forward does.
             if (std::strcmp(k.attribute("print-object").value(), "no") == 0) return;
@@ -576,12 +626,11 @@ class Import {
             aus_.merkeZeichen("step");
             p = schritte;
         }
-        long a = std::isfinite(alter) ? std::lround(alter) : 0;
-        if (a != alter || a < -2 || a > 2) aus_.merkeZeichen("alter");
-        a = std::clamp(a, -2L, 2L);
-        const int o = std::clamp(oktave + 3, 0, 15);
+        // alter in -2..2 and the octave in range, as read: quarter tones have no counterpart.
+        const long a = std::lround(alter);
+        if (a != alter) aus_.merkeZeichen("alter");
         NOTE n = NeueNote(static_cast<unsigned>(p - schritte), static_cast<int>(a),
-                          static_cast<unsigned>(o), 4);
+                          static_cast<unsigned>(oktave - MinOktave), 4);
         n.setSlur(KeinBogen);
         n.setDynamic(KeineDynamik);
         return n;
@@ -592,8 +641,9 @@ class Import {
         unsigned d = DauerAusTyp(t.type.text().as_string());
         unsigned punkte = t.punkte;
         if (xml_node tm = t.zeit) {
-            const int ist = tm.child("actual-notes").text().as_int();
-            const int normal = tm.child("normal-notes").text().as_int();
+            int ist = 1, normal = 1;
+            aus_.zahl(tm.child("actual-notes"), "actual-notes", 1, MaxTupel, ist);
+            aus_.zahl(tm.child("normal-notes"), "normal-notes", 1, MaxTupel, normal);
             if (ist == 3 && normal == 2 && d >= 1 && d <= 64) {
                 d = d * 3 / 2;
                 if (d == 1) d = 0;
@@ -659,7 +709,7 @@ class Import {
                 if (std::strcmp(w.attribute("type").value(), "start") == 0) {
                     setzeZeichen(n,
                                  VerzierungsCode(Zeichenort::Verzierung, "wavy-line",
-                                                 w.attribute("number").as_int(1), false, triller),
+                                                 ebene(w, "wavy-line number"), false, triller),
                                  "wavy-line");
                     wellen = true;
                 }
@@ -688,8 +738,7 @@ class Import {
         if (xml_node a = nt.child("arpeggiate"))
             setzeZeichen(n,
                          VerzierungsCode(Zeichenort::Arpeggio, "arpeggiate",
-                                         std::clamp(a.attribute("number").as_int(1), 1, 6), false,
-                                         false),
+                                         std::min(ebene(a, "arpeggiate number"), 6), false, false),
                          "arpeggiate");
     }
 
@@ -720,14 +769,14 @@ class Import {
         st.ereignisse.push_back({zeit, folge_++, n, index});
     }
 
-    void schliesseTeil(const std::string& id) {
-        if (stimmen_.empty()) return;
+    void schliesseTeil(std::size_t hoechstens) {
         std::stable_sort(stimmen_.begin(), stimmen_.end(),
                          [](const IStimme& a, const IStimme& b) { return a.staff < b.staff; });
-        const int teilNr = ++teile_;
         std::set<int> ersteGesehen;
         int nummer = 0;
+        const std::vector<std::string>& reihe = Teilliste::bei(liste_.instrumenteDesTeils, id_);
         for (IStimme& st : stimmen_) {
+            if (fertig_.size() >= hoechstens) break;
             const bool erste = ersteGesehen.insert(st.staff).second;
             std::vector<Ereignis> e = std::move(st.ereignisse);
             for (const TeilEreignis& t : teilEreignisse_) {
@@ -741,7 +790,7 @@ class Import {
                 return a.folge < b.folge;
             });
             Fertig f;
-            f.teil = teilNr;
+            f.teil = teilNr_;
             f.staff = st.staff;
             f.ereignisse = std::move(e);
             // Stems all one way: the voice's stem direction.
@@ -749,23 +798,124 @@ class Import {
             std::string name;
             // Without references from the notes, a part with one instrument per voice
             // gives them in the order of its voices.
-            const std::vector<std::string>& reihe = teilInstrumente_[id];
             if (st.instrument.empty() && reihe.size() > 1 && reihe.size() == stimmen_.size())
                 st.instrument = reihe[static_cast<std::size_t>(nummer)];
-            auto in = instrumente_.find(st.instrument);
-            if (in == instrumente_.end()) in = instrumente_.find(teilInstrument_[id]);
-            if (in != instrumente_.end()) {
+            auto in = liste_.instrumente.find(st.instrument);
+            if (in == liste_.instrumente.end())
+                in = liste_.instrumente.find(Teilliste::bei(liste_.ersterMidi, id_));
+            if (in != liste_.instrumente.end()) {
                 f.kanal = in->second.kanal;
                 f.programm = in->second.programm;
                 if (!st.instrument.empty()) name = in->second.name;
             }
             ++nummer;
             if (name.empty())
-                name = teilNamen_[id] + (nummer > 1 ? " " + std::to_string(nummer) : "");
+                name = Teilliste::bei(liste_.namen, id_) +
+                       (nummer > 1 ? " " + std::to_string(nummer) : "");
             f.name = name;
             fertig_.push_back(std::move(f));
         }
-        (void)id;
+    }
+
+    const Teilliste& liste_;
+    const int teilNr_;
+    std::string id_;
+    Ausgelassen aus_;
+    std::vector<IStimme> stimmen_;
+    std::unordered_map<std::string, std::size_t> stimmeNr_;
+    std::vector<TeilEreignis> teilEreignisse_;
+    std::vector<Marke> marken_;
+    std::map<std::string, unsigned> keile_;
+    std::vector<std::vector<std::string>> woerter_;
+    std::map<std::string, std::string> verse_;
+    std::map<std::string, bool> versOffen_;
+    std::vector<Fertig> fertig_;
+    double divisions_ = 1;
+    int hoechsterStaff_ = 1;
+    uint32_t folge_ = 0;
+};
+
+class Import {
+  public:
+    explicit Import(KVD& dok) : dok_(dok) {}
+
+    // 0 or the text id of why the file gave no piece, with detail.
+    int lade(const MusicXmlBaum& baum, const std::string& name, std::string& detail) {
+        xml_node score = baum.kopf.child("score-partwise");
+        if (!score) {
+            detail = Text(txt::MusicXmlKeinePartitur);
+            return txt::MusicXmlUnlesbar;
+        }
+        kopf(score, name);
+        for (xml_node sp : score.child("part-list").children("score-part"))
+            liste_.lies(sp, aus_);
+        lesTeile(baum.teile, baum.laenge);
+        baue();
+        return 0;
+    }
+
+    const Ausgelassen& ausgelassen() const { return aus_; }
+
+  private:
+    // The parts are read side by side; the voices over the score's limit are known
+    // only when every part is read, so they are assembled in a second pass, and only
+    // those the score takes. Voices, words and notices are joined in part order.
+    void lesTeile(const std::vector<MusicXmlBaum::Teil>& teile, std::size_t laenge) {
+        std::vector<TeilLeser> leser;
+        leser.reserve(teile.size());
+        for (std::size_t k = 0; k < teile.size(); ++k)
+            leser.emplace_back(liste_, static_cast<int>(k) + 1);
+        JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].lies(teile[k]); });
+        std::vector<std::size_t> platz(teile.size());
+        std::size_t frei = MaxStimmen;
+        for (std::size_t k = 0; k < teile.size(); ++k) {
+            platz[k] = std::min(frei, leser[k].stimmenAnzahl());
+            frei -= platz[k];
+            if (platz[k] < leser[k].stimmenAnzahl()) {
+                aus_.merke(txt::AusgelassenStimmen);
+                if (aus_.stimmen == 0) aus_.abTeil = leser[k].name();
+                aus_.stimmen += leser[k].stimmenAnzahl() - platz[k];
+            }
+        }
+        JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].schliesse(platz[k]); });
+        for (TeilLeser& l : leser) {
+            const int basis = static_cast<int>(woerter_.size());
+            for (std::vector<std::string>& w : l.woerter_)
+                woerter_.push_back(std::move(w));
+            for (Fertig& f : l.fertig_) {
+                for (Ereignis& e : f.ereignisse)
+                    if (e.worte >= 0) e.worte += basis;
+                fertig_.push_back(std::move(f));
+            }
+            aus_.nimm(l.aus_);
+            for (const auto& [nummer, vers] : l.verse_) {
+                std::string& s = verse_[nummer];
+                if (!s.empty() && !vers.empty()) s += ' ';
+                s += vers;
+            }
+        }
+    }
+
+    void kopf(xml_node score, const std::string& name) {
+        STUECK& p = dok_.piece;
+        std::string titel = text(score.child("work").child("work-title"));
+        satzTitel_ = text(score.child("movement-title"));
+        if (titel.empty()) titel = satzTitel_;
+        if (titel.empty()) titel = name;
+        p.setTitle(titel);
+        for (xml_node c : score.child("identification").children("creator"))
+            if (std::strcmp(c.attribute("type").value(), "composer") == 0) {
+                komponist_ = text(c);
+                p.setComposer(komponist_);
+            }
+        for (xml_node c : score.children("credit")) {
+            const std::string typ = text(c.child("credit-type"));
+            std::string worte;
+            for (xml_node w : c.children("credit-words"))
+                worte += w.text().as_string();
+            if (typ == "composer" && worte != komponist_) satzKomponist_ = worte;
+            if (typ == "verses") strophen_ = worte;
+        }
     }
 
     void baue() {
@@ -854,57 +1004,48 @@ class Import {
         dok_.piece.saetze.push_back(std::move(satz));
     }
 
-    struct Fertig {
-        int teil = 0;
-        int staff = 1;
-        int kanal = -1;
-        int programm = -1;
-        uint8_t hals = 0;
-        std::string name;
-        std::vector<Ereignis> ereignisse;
-    };
-
     KVD& dok_;
     Ausgelassen aus_;
     std::string satzTitel_, komponist_, satzKomponist_, strophen_;
-    std::map<std::string, std::string> teilNamen_, teilInstrument_;
-    std::map<std::string, Instrument> instrumente_;
-    std::map<std::string, std::vector<std::string>> teilInstrumente_;
-    std::vector<IStimme> stimmen_;
-    std::vector<TeilEreignis> teilEreignisse_;
-    std::vector<Marke> marken_;
-    std::map<std::string, unsigned> keile_;
+    Teilliste liste_;
     std::vector<std::vector<std::string>> woerter_;
     std::map<std::string, std::string> verse_;
-    std::map<std::string, bool> versOffen_;
     std::vector<Fertig> fertig_;
-    double divisions_ = 1;
-    int hoechsterStaff_ = 1;
-    int teile_ = 0;
-    uint32_t folge_ = 0;
 };
 
 } // namespace
 
 bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::size_t laenge,
                        const std::string& name) {
-    std::string entpackt;
-    const char* xml = reinterpret_cast<const char*>(daten);
-    std::size_t n = laenge;
-    if (IstMXL(daten, laenge)) {
-        if (!EntpackeMXL(daten, laenge, entpackt)) {
-            Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok,
-                  Text(txt::MusicXmlArchiv));
-            return false;
-        }
-        xml = entpackt.data();
-        n = entpackt.size();
+    const bool archiv = IstMXL(daten, laenge);
+    std::string entpackt, grund;
+    if (archiv && !EntpackeMXL(daten, laenge, entpackt, grund)) {
+        Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok, grund);
+        return false;
     }
+    const char* xml = archiv ? entpackt.data() : reinterpret_cast<const char*>(daten);
+    const std::size_t n = archiv ? entpackt.size() : laenge;
+    // XML allows no NUL, and pugixml takes one for the end of the text: the error it
+    // reports then would name what stands unclosed there instead.
+    const void* nul = std::memchr(xml, 0, n);
+    const std::size_t nulBei =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - xml) : std::string::npos;
     MusicXmlBaum baum;
-    const pugi::xml_parse_result r = LiesMusicXml(xml, n, baum);
+    const pugi::xml_parse_result r =
+        archiv ? LiesMusicXml(std::move(entpackt), baum,
+                              [&] {
+                                  std::string nochmal;
+                                  EntpackeMXL(daten, laenge, nochmal, grund);
+                                  return nochmal;
+                              })
+               : LiesMusicXml(xml, n, baum);
     if (!r) {
+        const bool einByte =
+            r.encoding == pugi::encoding_utf8 || r.encoding == pugi::encoding_latin1;
         Melde(ui, txt::MusicXmlUnlesbar, Symbol::Fehler, Knoepfe::Ok,
-              std::string(r.description()) + " (Byte " + std::to_string(r.offset) + ")");
+              einByte && nulBei <= static_cast<std::size_t>(r.offset)
+                  ? TextMitZahl(txt::MusicXmlNulZeichen, static_cast<long>(nulBei))
+                  : std::string(r.description()) + " (Byte " + std::to_string(r.offset) + ")");
         return false;
     }
     Import import(dok);
@@ -916,14 +1057,24 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
     MeldeStueck(dok);
     const std::set<int>& was = import.ausgelassen().was;
     if (!was.empty()) {
+        const Ausgelassen& aus = import.ausgelassen();
         std::string liste;
         for (int id : was) {
             liste += (liste.empty() ? "" : ", ") + std::string(Text(id));
-            if (id != txt::AusgelassenZeichen) continue;
-            std::string namen;
-            for (const std::string& z : import.ausgelassen().zeichen)
-                namen += (namen.empty() ? "" : " ") + z;
-            liste += " (" + namen + ")";
+            const std::set<std::string>* welche = id == txt::AusgelassenZeichen  ? &aus.zeichen
+                                                  : id == txt::AusgelassenZahlen ? &aus.zahlen
+                                                                                 : nullptr;
+            if (welche) {
+                std::string namen;
+                for (const std::string& z : *welche)
+                    namen += (namen.empty() ? "" : ", ") + z;
+                liste += " (" + namen + ")";
+            } else if (id == txt::AusgelassenStimmen && aus.stimmen) {
+                liste += " (" +
+                         TextMitZahl(txt::AusgelassenStimmenAb, static_cast<long>(aus.stimmen),
+                                     aus.abTeil) +
+                         ")";
+            }
         }
         Melde(ui, txt::MusicXmlAusgelassen, Symbol::Warnung, Knoepfe::Ok, liste);
     }

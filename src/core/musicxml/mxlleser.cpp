@@ -49,25 +49,39 @@ bool istElement(pugi::xml_node k, const char* name) {
     return k.type() == pugi::node_element && std::strcmp(k.name(), name) == 0;
 }
 
-// Exactly one <part> element, empty when leer.
-bool einTeil(const pugi::xml_document& d, bool leer) {
-    const pugi::xml_node k = d.first_child();
-    return istElement(k, "part") && !k.next_sibling() && (!leer || !k.first_child());
+// Exactly n <part> elements and nothing else, empty when leer.
+bool nurTeile(const pugi::xml_document& d, std::size_t n, bool leer) {
+    for (pugi::xml_node k : d.children()) {
+        if (n == 0 || !istElement(k, "part") || (leer && k.first_child())) return false;
+        --n;
+    }
+    return n == 0;
 }
 
-// A piece of a part: the part whole (whole, no measure found in it), its start tag up
-// to the first measure (kopf), a run of measures (takte), or its end tag (schluss).
+// A piece of the parts: parts whole (ganz: short parts one after the other, or a part
+// in which no measure was found), a part's start tag up to its first measure (kopf),
+// a run of its measures (takte), or its end tag (schluss). A document per piece, not
+// per part: a score of many small parts would otherwise cost a page of nodes each.
 struct Stueck {
     enum Art { Ganz, Kopf, Takte, Schluss } art;
     std::size_t teil, von, bis;
     std::unique_ptr<pugi::xml_document> doc;
+    std::size_t teile = 1; // parts in a whole piece
 };
 
 // The pieces of the part in [von, bis), whose measures begin at takt[i..j).
 void zerlege(std::size_t teil, std::size_t von, std::size_t bis, const std::size_t* takt,
              const std::size_t* taktEnde, std::size_t ende, std::vector<Stueck>& stuecke) {
-    if (takt == taktEnde || ende == std::string_view::npos || ende < *(taktEnde - 1)) {
-        stuecke.push_back({Stueck::Ganz, teil, von, bis, nullptr});
+    if (bis - von < Lauflaenge || takt == taktEnde || ende == std::string_view::npos ||
+        ende < *(taktEnde - 1)) {
+        Stueck* vorher = stuecke.empty() ? nullptr : &stuecke.back();
+        if (vorher && vorher->art == Stueck::Ganz && vorher->bis == von &&
+            bis - vorher->von < Lauflaenge) {
+            vorher->bis = bis;
+            ++vorher->teile;
+        } else {
+            stuecke.push_back({Stueck::Ganz, teil, von, bis, nullptr});
+        }
         return;
     }
     stuecke.push_back({Stueck::Kopf, teil, von, *takt, nullptr});
@@ -81,8 +95,18 @@ void zerlege(std::size_t teil, std::size_t von, std::size_t bis, const std::size
     stuecke.push_back({Stueck::Schluss, teil, ende, bis, nullptr});
 }
 
-// Parses the piece; false when it is not what its kind must be.
-bool lies(std::string_view t, Stueck& s) {
+// Whether pugixml reads the text in place as it reads a copy: in place it takes the
+// last character for the end, which is exact only after a tag (and blanks), and it
+// reads past a NUL, which in a copy ends the text.
+bool wieKopie(std::string_view t) {
+    const std::size_t letztes = t.find_last_not_of(" \t\r\n");
+    return letztes != std::string_view::npos && t[letztes] == '>' &&
+           !std::memchr(t.data(), 0, t.size());
+}
+
+// Parses the piece, where it stands in text when that is given (then the text is
+// changed); false when it is not what its kind must be.
+bool lies(std::string_view t, char* text, Stueck& s) {
     std::string_view quelle = t.substr(s.von, s.bis - s.von);
     // A fragment's top level takes what no element's content does: a NUL, which ends
     // the text there, and a document type. Such a piece is left to the whole reading.
@@ -91,16 +115,20 @@ bool lies(std::string_view t, Stueck& s) {
         memmem(quelle.data(), quelle.size(), Dokumenttyp.data(), Dokumenttyp.size()))
         return false;
     s.doc = std::make_unique<pugi::xml_document>();
-    std::string text;
+    std::string mitTag;
     if (s.art == Stueck::Kopf || s.art == Stueck::Schluss) {
-        text = s.art == Stueck::Kopf ? std::string(quelle) + "</part>"
-                                     : "<part>" + std::string(quelle);
-        quelle = text;
+        mitTag = s.art == Stueck::Kopf ? std::string(quelle) + "</part>"
+                                       : "<part>" + std::string(quelle);
+        quelle = mitTag;
+        text = nullptr;
     }
-    if (!s.doc->load_buffer(quelle.data(), quelle.size(), Optionen | pugi::parse_fragment,
-                            pugi::encoding_utf8))
+    if (!wieKopie(quelle)) text = nullptr;
+    constexpr unsigned Fragment = Optionen | pugi::parse_fragment;
+    if (!(text ? s.doc->load_buffer_inplace(text + s.von, quelle.size(), Fragment,
+                                            pugi::encoding_utf8)
+               : s.doc->load_buffer(quelle.data(), quelle.size(), Fragment, pugi::encoding_utf8)))
         return false;
-    if (s.art != Stueck::Takte) return einTeil(*s.doc, s.art != Stueck::Ganz);
+    if (s.art != Stueck::Takte) return nurTeile(*s.doc, s.teile, s.art != Stueck::Ganz);
     for (pugi::xml_node k : s.doc->children())
         if (!istElement(k, "measure")) return false;
     return static_cast<bool>(s.doc->first_child());
@@ -110,7 +138,10 @@ bool lies(std::string_view t, Stueck& s) {
 // UTF-8, and each part must divide into its start tag, runs of measures and its end
 // tag. A cut inside a comment, a CDATA section, a tag or a nested element leaves some
 // piece unbalanced, so the pieces join to the whole text only when every one parses.
-bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result& r) {
+// With text, the pieces are parsed where they stand; verdorben then tells whether the
+// text was changed before the reading failed.
+bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result& r,
+                 char* text = nullptr, bool* verdorben = nullptr) {
     const std::vector<std::size_t> anfang = tagAnfaenge(t, "part");
     const std::size_t schluss = t.rfind("</score-partwise");
     if (anfang.empty() || schluss == std::string_view::npos || schluss < anfang.back())
@@ -132,8 +163,9 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
         zerlege(k, von, bis, a, b, ende < von ? std::string_view::npos : ende, stuecke);
     }
     std::atomic<bool> ok{true};
+    if (verdorben) *verdorben = text != nullptr;
     JedesNebenher(stuecke.size(), t.size(), [&](std::size_t k) {
-        if (ok && !lies(t, stuecke[k])) ok = false;
+        if (ok && !lies(t, text, stuecke[k])) ok = false;
     });
     if (!ok) return false;
     baum.teilDokumente.reserve(stuecke.size());
@@ -141,9 +173,13 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
     for (Stueck& s : stuecke) {
         MusicXmlBaum::Teil& teil = baum.teile[s.teil];
         if (s.art == Stueck::Ganz) {
-            teil.knoten = s.doc->first_child();
-            for (pugi::xml_node m : teil.knoten.children("measure"))
-                teil.takte.push_back(m);
+            std::size_t k = s.teil;
+            for (pugi::xml_node p : s.doc->children()) {
+                MusicXmlBaum::Teil& ganz = baum.teile[k++];
+                ganz.knoten = p;
+                for (pugi::xml_node m : p.children("measure"))
+                    ganz.takte.push_back(m);
+            }
         } else if (s.art == Stueck::Kopf) {
             teil.knoten = s.doc->first_child();
         } else if (s.art == Stueck::Takte) {
@@ -157,14 +193,10 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
 
 } // namespace
 
-pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum) {
-    baum.teilDokumente.clear();
-    baum.teile.clear();
-    baum.laenge = n;
-    pugi::xml_parse_result r;
-    if (liesGeteilt(std::string_view(xml, n), baum, r)) return r;
-    r = baum.kopf.load_buffer(xml, n, Optionen);
-    if (!r) return r;
+namespace {
+
+// The parts of a tree read whole, a timewise one turned partwise first.
+void teileDesGanzen(MusicXmlBaum& baum) {
     if (baum.kopf.child("score-timewise")) ZeitweiseZuTeilweise(baum.kopf);
     for (pugi::xml_node p : baum.kopf.child("score-partwise").children("part")) {
         MusicXmlBaum::Teil teil{p, {}};
@@ -172,6 +204,50 @@ pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum
             teil.takte.push_back(m);
         baum.teile.push_back(std::move(teil));
     }
+}
+
+} // namespace
+
+pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum) {
+    baum.teilDokumente.clear();
+    baum.teile.clear();
+    baum.kopf.reset();
+    std::string().swap(baum.text);
+    baum.laenge = n;
+    pugi::xml_parse_result r;
+    if (liesGeteilt(std::string_view(xml, n), baum, r)) return r;
+    r = baum.kopf.load_buffer(xml, n, Optionen);
+    if (r) teileDesGanzen(baum);
+    return r;
+}
+
+pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum,
+                                    const std::function<std::string()>& nochmal) {
+    // The trees of a reading before may stand in the text it replaces.
+    baum.teilDokumente.clear();
+    baum.teile.clear();
+    baum.kopf.reset();
+    baum.laenge = xml.size();
+    baum.text = std::move(xml);
+    pugi::xml_parse_result r;
+    bool verdorben = false;
+    if (liesGeteilt(baum.text, baum, r, baum.text.data(), &verdorben)) return r;
+    if (verdorben) {
+        baum.teilDokumente.clear();
+        baum.text = nochmal();
+        baum.laenge = baum.text.size();
+    }
+    r = wieKopie(baum.text)
+            ? baum.kopf.load_buffer_inplace(baum.text.data(), baum.text.size(), Optionen)
+            : baum.kopf.load_buffer(baum.text.data(), baum.text.size(), Optionen);
+    if (!r) {
+        // In place pugixml may name another error than in a copy (at a NUL, at a cut
+        // end); the message is the copy's, as for every other text.
+        baum.text = nochmal();
+        baum.laenge = baum.text.size();
+        r = baum.kopf.load_buffer(baum.text.data(), baum.text.size(), Optionen);
+    }
+    if (r) teileDesGanzen(baum);
     return r;
 }
 

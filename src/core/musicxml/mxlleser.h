@@ -1,15 +1,16 @@
-// A MusicXML text as trees. A partwise score is parsed in pieces side by side (each
-// part's start tag, runs of its measures, its end tag) whenever the text divides
-// cleanly at them (a large file holds little but measures); otherwise the whole is
-// parsed at once. The trees are the same either way, and so are the errors: every
-// failure of the divided reading leads to the reading of the whole, which then names
-// the error.
+// A MusicXML text as trees. A partwise score is parsed in pieces side by side (short
+// parts whole, a long part's start tag, runs of its measures, its end tag) whenever the text
+// divides cleanly at them (a large file holds little but measures); otherwise the whole is parsed
+// at once. The trees are the same either way, and so are the errors: every failure of the divided
+// reading leads to the reading of the whole, which then names the error.
 #pragma once
 
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace klav {
@@ -27,9 +28,16 @@ struct MusicXmlBaum {
     std::vector<Teil> teile;
     // The length of the text read.
     std::size_t laenge = 0;
+    // The text handed over, in which the trees then stand.
+    std::string text;
 };
 
 // Parses n bytes of xml into baum; a failure as pugixml reports it for the whole text.
 pugi::xml_parse_result LiesMusicXml(const char* xml, std::size_t n, MusicXmlBaum& baum);
+// The same for a text the trees keep and are parsed in, instead of in a copy (an
+// unpacked .mxl score). A reading in pieces that fails has changed the text; nochmal
+// then gives it anew for the reading of the whole.
+pugi::xml_parse_result LiesMusicXml(std::string&& xml, MusicXmlBaum& baum,
+                                    const std::function<std::string()>& nochmal);
 
 } // namespace klav

@@ -36,13 +36,23 @@ int Fehler(const TexAuftrag& t, Bearbeiten* lauf, int id) {
     return 0;
 }
 
+void Warnung(const TexAuftrag& t, Bearbeiten* lauf, int id, const std::string& detail) {
+    if (lauf)
+        lauf->Melde(t.ui, id, Symbol::Warnung, Knoepfe::Ok, detail);
+    else
+        Melde(t.ui, id, Symbol::Warnung, Knoepfe::Ok, detail);
+}
+
 // The layout fields the preamble left out, named once after the file is written.
 void MeldeUebergangen(const TexAuftrag& t, Bearbeiten* lauf, const std::string& ignoriert) {
-    if (ignoriert.empty()) return;
-    if (lauf)
-        lauf->Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
-    else
-        Melde(t.ui, txt::LayoutIgnoriert, Symbol::Warnung, Knoepfe::Ok, ignoriert);
+    if (!ignoriert.empty()) Warnung(t, lauf, txt::LayoutIgnoriert, ignoriert);
+}
+
+// One message for the characters of the run that print as the substitute.
+void MeldeErsetzte(const TexAuftrag& t, Bearbeiten* lauf, const TexSchriftbedarf& schriften,
+                   const std::vector<TexSchrift>& geladen) {
+    const std::string ersetzt = schriften.Ersetzte(geladen);
+    if (!ersetzt.empty()) Warnung(t, lauf, txt::ZeichenErsetzt, ersetzt);
 }
 
 bool KopiereDatei(const std::string& von, const std::string& nach) {
@@ -60,12 +70,16 @@ bool DokumentEnde(std::string_view zeile) {
            zeile.find("{document}") != std::string_view::npos;
 }
 
-// Copies the old file back up to its "\end{document}" line; false when a file failed.
-bool UebernimmAltenText(const std::string& kopie, SichereDatei& aus) {
+// Copies the old file back up to its "\end{document}" line, and tells the encodings its
+// preamble loads; false when a file failed.
+bool UebernimmAltenText(const std::string& kopie, SichereDatei& aus,
+                        std::vector<TexSchrift>& geladen) {
     std::ifstream ein(kopie, std::ios::binary);
     if (!ein) return false;
     std::string zeile;
     while (std::getline(ein, zeile)) {
+        const std::vector<TexSchrift> schriften = FontencSchriften(zeile);
+        if (!schriften.empty()) geladen = schriften;
         if (DokumentEnde(zeile)) break;
         if (!ein.eof()) zeile += '\n';
         if (!aus.Schreibe(zeile.data(), zeile.size())) return false;
@@ -91,9 +105,10 @@ void SchreibeStueck(TexLauf& L, const TexAuftrag& t, const Auswahl& auswahl, Bea
     }
 }
 
-// The movements of auswahl, appended to the file when anhaengen.
-int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuenscht,
-            Bearbeiten* lauf) {
+// The movements of auswahl, appended to the file when anhaengen. A new file's preamble
+// loads the encodings schriften needs; geladen tells what the file's preamble loads.
+int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuenscht, Bearbeiten* lauf,
+            const TexSchriftbedarf& schriften, std::vector<TexSchrift>& geladen) {
     const std::string& name = t.datei;
     VERZEICHNISSE v = t.verzeichnisse;
     ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::TexDateien);
@@ -113,14 +128,16 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
         ErzeugeStandardVerzeichnis(v, VERZEICHNISSE::Temp);
         std::string kopie = v.tempDir();
         kopie += "/erzeugen.tmp";
-        const bool ok =
-            KopiereDatei(name, kopie) && datei.Oeffne() && UebernimmAltenText(kopie, datei);
+        geladen.clear();
+        const bool ok = KopiereDatei(name, kopie) && datei.Oeffne() &&
+                        UebernimmAltenText(kopie, datei, geladen);
         std::remove(kopie.c_str());
         if (!ok) return Fehler(t, lauf, txt::TexDateiOeffnen);
         L->aus += "\\pagebreak\n\n";
     } else {
         if (!datei.Oeffne()) return Fehler(t, lauf, txt::TexDateiOeffnen);
-        ignoriert = SchreibePraeambel(*L);
+        ignoriert = SchreibePraeambel(*L, schriften);
+        geladen = schriften.Schriften();
     }
     L->schreibe = [&datei](const char* d, std::size_t n) { return datei.Schreibe(d, n); };
     SchreibeStueck(*L, t, auswahl, lauf);
@@ -208,7 +225,8 @@ class BisZumDokumentEnde {
 };
 
 // All parts into one file: the first with the preamble, every other after a page break.
-void Einzelstimmen(const TexAuftrag& t, Bearbeiten* lauf) {
+// The first part's preamble loads the encodings every part needs.
+void Einzelstimmen(const TexAuftrag& t, Bearbeiten* lauf, const TexSchriftbedarf& schriften) {
     const int stimmen = StimmenZahl(t.bild);
     if (stimmen == 0) return;
     VERZEICHNISSE v = t.verzeichnisse;
@@ -235,7 +253,7 @@ void Einzelstimmen(const TexAuftrag& t, Bearbeiten* lauf) {
                 return schnitt.Schreibe(d, n);
             };
         if (s == 0)
-            ignoriert = SchreibePraeambel(*L);
+            ignoriert = SchreibePraeambel(*L, schriften);
         else
             L->aus += "\\pagebreak\n\n";
         SchreibeStueck(*L, t, teile[s], lauf);
@@ -244,10 +262,12 @@ void Einzelstimmen(const TexAuftrag& t, Bearbeiten* lauf) {
         schnitt.NaechsterTeil();
         fehler = fehler || L->schreibFehler;
     }
-    if (fehler || datei.Abschliessen() != Abschluss::Ok)
+    if (fehler || datei.Abschliessen() != Abschluss::Ok) {
         Fehler(t, lauf, txt::TexDateiSchreiben);
-    else
-        MeldeUebergangen(t, lauf, ignoriert);
+        return;
+    }
+    MeldeUebergangen(t, lauf, ignoriert);
+    MeldeErsetzte(t, lauf, schriften, schriften.Schriften());
 }
 
 // The movements and voices of the snapshot as they were selected.
@@ -260,6 +280,19 @@ Auswahl AuswahlVon(const Schnappschuss& bild) {
         auswahl.push_back(std::move(as));
     }
     return auswahl;
+}
+
+// The characters of every text the movements of auswahl set.
+TexSchriftbedarf SchriftbedarfVon(const Schnappschuss& bild, const Auswahl& auswahl) {
+    TexSchriftbedarf b;
+    ErfasseSchriften(b, bild.piece());
+    for (const AuswahlSatz& as : auswahl) {
+        SatzAuftrag a;
+        a.satz = as.satz;
+        a.stimmen = as.stimmen;
+        ErfasseSchriften(b, bild, a);
+    }
+    return b;
 }
 
 } // namespace
@@ -309,12 +342,17 @@ TexAuftrag NimmTexAuftrag(const AUSGABE& a) {
 
 int ErzeugeTeX(const TexAuftrag& t, Bearbeiten* lauf) {
     std::lock_guard<std::mutex> sperre(Sperre());
-    return Erzeuge(t, AuswahlVon(t.bild), t.anhaengen, lauf);
+    const Auswahl auswahl = AuswahlVon(t.bild);
+    const TexSchriftbedarf schriften = SchriftbedarfVon(t.bild, auswahl);
+    std::vector<TexSchrift> geladen;
+    const int ok = Erzeuge(t, auswahl, t.anhaengen, lauf, schriften, geladen);
+    if (ok) MeldeErsetzte(t, lauf, schriften, geladen);
+    return ok;
 }
 
 void EinzelstimmenErzeugen(const TexAuftrag& t, Bearbeiten* lauf) {
     std::lock_guard<std::mutex> sperre(Sperre());
-    Einzelstimmen(t, lauf);
+    Einzelstimmen(t, lauf, SchriftbedarfVon(t.bild, AuswahlVon(t.bild)));
 }
 
 int ErzeugeTeX(AUSGABE* a, Bearbeiten* lauf) {

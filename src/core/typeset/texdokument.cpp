@@ -6,6 +6,7 @@
 #include "editors/woerter.h"
 #include "typeset/texschutz.h"
 #include "typeset/texspalten.h"
+#include "typeset/texzeichen.h"
 #include "workspace/schnappschuss.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ std::string KlassenOptionen(const LAYOUT& layout) {
     return MitGroesse(PapierOptionen(layout).value_or("a4paper"), layout);
 }
 
-std::string SchreibePraeambel(TexLauf& L) {
+std::string SchreibePraeambel(TexLauf& L, const TexSchriftbedarf& schriften) {
     const LAYOUT& l = L.layout;
     std::vector<std::string> ignoriert;
     const std::optional<std::string> papier = PapierOptionen(l);
@@ -163,7 +164,8 @@ std::string SchreibePraeambel(TexLauf& L) {
     L.aus +=
         "\\documentclass[" + MitGroesse(papier.value_or("a4paper"), l) + "]{" + klasse + "}\n\n";
     L.aus += "\\usepackage{kv_musix}\n";
-    L.aus += "\\usepackage[utf8]{inputenc}\n\n";
+    L.aus += "\\usepackage[utf8]{inputenc}\n";
+    L.aus += schriften.FontencZeile() + "\n";
     L.aus += "\\pagestyle{" + stil + "}\n\n";
     static const char* const masse[] = {"oddsidemargin", "evensidemargin", "textwidth",
                                         "topmargin",     "headheight",     "headsep",
@@ -183,6 +185,27 @@ void SchreibeTitel(TexLauf& L, const STUECK& stueck) {
     L.aus += "\\centerline{\\Large\\bf " + TexSchutz(stueck.title()) +
              "}\n\n \\rule{0cm}{0cm}\\hfill{" + TexSchutz(stueck.composer()) +
              "}\n\\nopagebreak\n\n";
+}
+
+void ErfasseSchriften(TexSchriftbedarf& b, const STUECK& stueck) {
+    b.Erfasse(stueck.title());
+    b.Erfasse(stueck.composer());
+}
+
+void ErfasseSchriften(TexSchriftbedarf& b, const Schnappschuss& bild, const SatzAuftrag& a) {
+    const BildSatz* bs = bild.HoleSatz(a.satz);
+    if (!bs) return;
+    b.Erfasse(bs->satz.title());
+    b.Erfasse(bs->satz.composer());
+    if (bs->satz.verseText) b.Erfasse(*bs->satz.verseText);
+    const std::vector<std::string> woerter = WortListe(bs->satz.noteText);
+    for (int v : a.stimmen) {
+        const BildStimme* st = bild.HoleStimme(a.satz, v);
+        if (!st) continue;
+        if (bs->systeme.printNames()) b.Erfasse(st->stimme.name());
+        for (const NOTE& e : st->stimme.noten)
+            if (e.kind() == ArtLiedtext) b.Erfasse(LiedtextWorte(woerter, e));
+    }
 }
 
 std::string StrophenText(const std::string& text) {

@@ -2,6 +2,7 @@
 // and end of every movement around its score walk.
 #pragma once
 
+#include "typeset/texschutz.h"
 #include "typeset/texzustand.h"
 
 #include <string>
@@ -21,9 +22,10 @@ bool GueltigerTexName(const std::string& name);
 // The class options after the clean-up of the paper options and with the font size;
 // options that fail the check are left out for the default.
 std::string KlassenOptionen(const LAYOUT& layout);
-// Writes the preamble; returns the names of the layout fields left out for their
-// defaults because they failed the check ("" when none did), for the one message.
-std::string SchreibePraeambel(TexLauf& L);
+// Writes the preamble, with the encodings the texts of the file need; returns the names
+// of the layout fields left out for their defaults because they failed the check ("" when
+// none did), for the one message.
+std::string SchreibePraeambel(TexLauf& L, const TexSchriftbedarf& schriften = {});
 void SchreibeTitel(TexLauf& L, const STUECK& stueck);
 
 struct SatzAuftrag {
@@ -32,6 +34,10 @@ struct SatzAuftrag {
     bool uniformSize = false;
     bool weitererSatz = false; // another selected movement follows
 };
+// The characters of the texts the title block and the movement set, before the preamble
+// is written.
+void ErfasseSchriften(TexSchriftbedarf& b, const STUECK& stueck);
+void ErfasseSchriften(TexSchriftbedarf& b, const Schnappschuss& bild, const SatzAuftrag& auftrag);
 // Everything of one movement, from "{\\parindent" to its verse text and page break.
 void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& auftrag);
 

@@ -10,11 +10,13 @@
 #include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "typeset/programme.h"
+#include "typeset/texformat.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -234,9 +236,18 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
     return SetzeTexDatei(basis, pdf, v, m, lauf);
 }
 
-TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
-                                const VERZEICHNISSE& v, const MUSICTEX& m,
-                                const TexKettenLauf& lauf) {
+namespace {
+
+// Whether the chain's LaTeX is TeX Live's latex rather than a program the user named.
+bool MitTexLiveLatex(const MUSICTEX& m) {
+    const PROG_PAR satz = m.programm(MUSICTEX::LaTeX);
+    return satz.presetIndex() != PROG_PAR::Benutzerdefiniert || satz.programPath().empty();
+}
+
+// The chain once, latex loading format when one is given.
+TexKettenErgebnis Kette(const std::string& basis, const std::string& pdf, const VERZEICHNISSE& v,
+                        const MUSICTEX& m, const TexKettenLauf& lauf,
+                        const std::vector<std::string>& umgebung, const LatexFormat* format) {
     TexKettenErgebnis e;
     std::string dir = basis, dokument;
     Trenne_Pfad(dir, &dokument);
@@ -252,8 +263,16 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
     }
     const std::string& name = job.name();
     const std::string& jobDir = job.verzeichnis();
-    const auto umgebung = TexProgrammUmgebung(v, lauf.umgebung);
-    const TexAufruf latex = LatexAufruf(m, v, name + ".tex");
+    TexAufruf latex = LatexAufruf(m, v, name + ".tex");
+    if (format) {
+        // latex finds the format in its working directory, whatever the path looks like.
+        const std::string link = jobDir + "/" + FormatName + ".fmt";
+        if (::symlink(format->datei.c_str(), link.c_str()) != 0) {
+            e.fehler = TextMit(txt::SatzVerzeichnisFehler, dir);
+            return e;
+        }
+        latex.argumente.insert(latex.argumente.begin(), FormatOption);
+    }
     // The log is where the user looks for TeX's words, also after a failure.
     auto scheitern = [&](std::string fehler) {
         e.fehler = job.zurueck(std::move(fehler));
@@ -294,6 +313,33 @@ TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf
             return scheitern(TextMit(txt::SatzErgebnisFehler, basis + endung));
     e.erfolg = true;
     return e;
+}
+
+} // namespace
+
+TexKettenErgebnis SetzeTexDatei(const std::string& basis, const std::string& pdf,
+                                const VERZEICHNISSE& v, const MUSICTEX& m,
+                                const TexKettenLauf& lauf) {
+    const auto umgebung = TexProgrammUmgebung(v, lauf.umgebung);
+    std::optional<LatexFormat> format;
+    if (MitTexLiveLatex(m)) {
+        const std::string praeambel = FormatPraeambelVon(basis + ".tex");
+        if (!praeambel.empty())
+            format = AktuellesFormat(FormatVerzeichnis(v), praeambel, umgebung, lauf.abbrechen);
+        if (lauf.abbrechen && lauf.abbrechen()) {
+            TexKettenErgebnis e;
+            e.abgebrochen = true;
+            return e;
+        }
+    }
+    if (!format) return Kette(basis, pdf, v, m, lauf, umgebung, nullptr);
+    TexKettenErgebnis e = Kette(basis, pdf, v, m, lauf, umgebung, &*format);
+    if (e.erfolg || e.abgebrochen) return e;
+    // A format that loads but fails (damaged in a way its stamp cannot see) must not cost
+    // the PDF: the plain chain decides, and when it succeeds the format is made again.
+    TexKettenErgebnis ohne = Kette(basis, pdf, v, m, lauf, umgebung, nullptr);
+    if (ohne.erfolg) VerwirfFormat(*format);
+    return ohne;
 }
 
 } // namespace klav

@@ -1,5 +1,6 @@
 #include "typeset/texzeichen.h"
 
+#include "editors/woerter.h"
 #include "typeset/texnoten.h"
 #include "typeset/texschutz.h"
 
@@ -237,16 +238,20 @@ void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t 
         MitTon(sp, "\\downtuplet", std::max(tief - 10, 0), "{" + breite + "}{0}");
 }
 
-void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e) {
-    const long anzahl = static_cast<long>(L.woerter.size());
+std::string LiedtextWorte(const std::vector<std::string>& woerter, const NOTE& e) {
+    const long anzahl = static_cast<long>(woerter.size());
     long erstes = e.firstWord();
     long letztes = erstes + static_cast<long>(e.wordCount()) - 1;
     if (erstes >= anzahl) erstes = letztes = 0;
     if (letztes >= anzahl || letztes < 0) letztes = 0;
-    std::string w = L.woerter[static_cast<std::size_t>(erstes)];
+    std::string w = GedruckteSilbe(woerter[static_cast<std::size_t>(erstes)]);
     for (long k = erstes + 1; k <= letztes; ++k)
-        w += " " + L.woerter[static_cast<std::size_t>(k)];
-    w = TexSchutz(w);
+        w += " " + GedruckteSilbe(woerter[static_cast<std::size_t>(k)]);
+    return w;
+}
+
+void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e) {
+    const std::string w = TexSchutz(LiedtextWorte(L.woerter, e));
     switch (e.lyricPlace()) {
     case 2:
         sp.noten += "\\Uptext{" + w + "}";

@@ -19,6 +19,9 @@ void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE
 // the plain value, when they are shorter); a bracket over the group when it has no beam.
 void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
                     int hauptPosition, bool aufwaerts, bool balken);
+// What a lyrics entry prints: its words without their grouping braces, joined by blanks
+// (word 0 when it points past the list).
+std::string LiedtextWorte(const std::vector<std::string>& woerter, const NOTE& e);
 // The words of a lyrics entry: above the staff, or sung below it with a spacing group.
 void SchreibeLiedtext(const TexLauf& L, TexSpalte& sp, const NOTE& e);
 
