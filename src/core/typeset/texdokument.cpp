@@ -58,8 +58,8 @@ bool Auftakt(const TexLauf& L) {
     const TexStaff& st = L.inst[0].staff[0];
     for (std::size_t k = 0; k < st.anzahl; ++k)
         if (EndetTakt(st.noten[k])) {
-            const Zeit t = st.plan.beginn[k];
-            return t > 0 && t < st.plan.TaktartBei(0).laenge();
+            const Zeit t = st.plan->beginn[k];
+            return t > 0 && t < st.plan->TaktartBei(0).laenge();
         }
     return false;
 }
@@ -283,7 +283,9 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
                 staff.stimme = zelle[n];
                 staff.noten = st->noten.data();
                 staff.anzahl = st->noten.size();
-                PlaneBindungen(st->noten, staff.plan);
+                StimmenPlan& plan = L.plaene[L.k][in.staffCount];
+                PlaneBindungen(st->noten, plan);
+                staff.plan = &plan;
                 staff.musixStaff = in.musixStaffs;
                 staff.gleicherStaff = n > 0;
                 // Two voices on a staff: the first with stems up, the second down.

@@ -334,9 +334,9 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
         ++c;
     std::vector<Kopf> koepfe;
     const auto gebunden = [&](std::size_t k) {
-        return st.plan.gebundenVon[hier + k] != KeinEintrag;
+        return st.plan->gebundenVon[hier + k] != KeinEintrag;
     };
-    const auto inKette = [&](std::size_t k) { return st.plan.kette[hier + k] != KeinEintrag; };
+    const auto inKette = [&](std::size_t k) { return st.plan->kette[hier + k] != KeinEintrag; };
     koepfe.push_back({p, static_cast<int>(e->kind()), e->accidental(), e, 0, gebunden(0)});
     for (std::size_t k = 1; k < c; ++k) {
         if (!e[k].istTon()) continue;
@@ -430,11 +430,11 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     }
 
     // A slur the plan closes nowhere is not begun.
-    if (bogen == BogenAnfang && st.plan.bogen[hier + bogenKopf] == KeinEintrag) bogen = KeinBogen;
+    if (bogen == BogenAnfang && st.plan->bogen[hier + bogenKopf] == KeinEintrag) bogen = KeinBogen;
     const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
     SchreibeOrnament(L, sp, extrem, sortiert.back().pos, mitte, ornament, i, j, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
-    SchreibeBindungen(L, sp, koepfe, st.plan, hier, i, j, aufwaerts);
+    SchreibeBindungen(L, sp, koepfe, *st.plan, hier, i, j, aufwaerts);
     SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
     SchreibeTriole(L, sp, e, n, i, j, haupt.pos, aufwaerts, balken);
 

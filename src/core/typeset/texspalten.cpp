@@ -57,7 +57,7 @@ struct Spaltenlauf {
     // A meter entered with the bar line behind a tempo, clef or other entry of its
     // moment is in force from this bar line on: it is set with it, not a bar later.
     void taktartAmStrich(TexStaff& st, std::size_t strich, int i, int j) {
-        const StimmenPlan& p = st.plan;
+        const StimmenPlan& p = *st.plan;
         const Zeit t = p.beginn[strich];
         auto it = std::lower_bound(p.taktarten.begin(), p.taktarten.end(), t,
                                    [](const Taktartstand& a, Zeit x) { return a.zeit < x; });

@@ -40,8 +40,9 @@ struct TexStaff {
     // offset.
     std::vector<uint32_t> liedNach;
     std::vector<uint32_t> nachTonarten;
-    // The voice's times and tie chains, planned once per movement.
-    StimmenPlan plan;
+    // The voice's times and tie chains, planned once per movement into the run's
+    // plan of this slot.
+    const StimmenPlan* plan = nullptr;
     // The last meter entry already taken with the bar line before it.
     std::size_t taktVorweg = 0;
 
@@ -115,6 +116,8 @@ struct TexLauf {
     bool trillerOffen[TexInstrumente][TexStaffs] = {}; // a trill's wavy line waits for its end
 
     TexInstrument inst[TexInstrumente];
+    // The plans of the slots' voices, kept here so that their arrays serve each movement.
+    StimmenPlan plaene[TexInstrumente][TexStaffs];
     int k = 0;
     bool zeichenAmTakt = false; // a key set for the bar line still to be written
     std::string zeichenText;    // its "\\setsign", written with the bar
