@@ -216,8 +216,11 @@ bool Vorzeichen(TexLauf& L, const Kopf& k, int i, int j) {
 // the stem (in a chord of several heads, outward from its middle).
 void SchreibeBindungen(TexLauf& L, TexSpalte& sp, const std::vector<Kopf>& koepfe,
                        const StimmenPlan& plan, std::size_t hier, int i, int j, bool aufwaerts) {
+    if (std::none_of(koepfe.begin(), koepfe.end(),
+                     [&](const Kopf& k) { return plan.kette[hier + k.index] != KeinEintrag; }))
+        return;
     for (const Kopf& k : koepfe) {
-        if (plan.gebundenVon[hier + k.index] == KeinEintrag) continue;
+        if (!k.gebunden) continue;
         const auto it = std::find_if(L.bindungen.begin(), L.bindungen.end(), [&](const auto& o) {
             return o.i == i && o.j == j && o.note == hier + k.index;
         });
@@ -333,10 +336,11 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     while (c < n && ImSelbenMoment(e[c]) && e[c].istNoteOderPause())
         ++c;
     std::vector<Kopf> koepfe;
-    const auto gebunden = [&](std::size_t k) {
-        return st.plan->gebundenVon[hier + k] != KeinEintrag;
-    };
+    // Most notes are in no chain: that one array tells, the links are read only then.
     const auto inKette = [&](std::size_t k) { return st.plan->kette[hier + k] != KeinEintrag; };
+    const auto gebunden = [&](std::size_t k) {
+        return inKette(k) && st.plan->gebundenVon[hier + k] != KeinEintrag;
+    };
     koepfe.push_back({p, static_cast<int>(e->kind()), e->accidental(), e, 0, gebunden(0)});
     for (std::size_t k = 1; k < c; ++k) {
         if (!e[k].istTon()) continue;
