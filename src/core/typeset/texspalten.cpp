@@ -58,13 +58,12 @@ struct Spaltenlauf {
     // moment is in force from this bar line on: it is set with it, not a bar later.
     void taktartAmStrich(TexStaff& st, std::size_t strich, int i, int j) {
         const StimmenPlan& p = *st.plan;
-        const Zeit t = p.beginn[strich];
-        auto it = std::lower_bound(p.taktarten.begin(), p.taktarten.end(), t,
-                                   [](const Taktartstand& a, Zeit x) { return a.zeit < x; });
-        for (; it != p.taktarten.end() && it->zeit == t; ++it) {
-            if (it->eintrag <= st.index || it->eintrag <= st.taktVorweg ||
-                p.moment[it->eintrag] != p.moment[strich])
-                continue;
+        // The meters stand in entry order; those of the moment follow the bar line.
+        const std::size_t nach = std::max(st.index, st.taktVorweg);
+        auto it =
+            std::upper_bound(p.taktarten.begin(), p.taktarten.end(), nach,
+                             [](std::size_t x, const Taktartstand& a) { return x < a.eintrag; });
+        for (; it != p.taktarten.end() && p.moment[it->eintrag] == p.moment[strich]; ++it) {
             const NOTE& e = st.noten[it->eintrag];
             WendeAttributAn(L, e, i, j);
             meterChanged = true;
