@@ -163,20 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"KreuzeImAkkordJeOktave",
              {Ton(0, 7, 4, 0, 1, 1), Ton(0, 8, 4, 0, 1, 1)},
              Z("3", "\\zq{!^c}\\zq{!^j}\\qu{!j}") + Offen},
-        // A tie over the bar line does not repeat the sign; the next note follows the key.
+        // A tie over the bar line is a tie, not a slur, and does not repeat the sign; the
+        // next note follows the key.
         Fall{"BindungUeberDenTaktstrich",
              {Mit(Ton(3, 7, 4, 0, 1, 1), 0, 0), Strich(1, 1, 4), Mit(Ton(3, 7, 4, 0, 1, 1), 0, 2),
               Ton(3, 7, 4, 1, 4, 1)},
-             Z("4", "\\islurd0{!f}\\qu{!^f}") + "\\changecontext" + Z("4", "\\tslur0{!f}\\qu{!f}") +
+             Z("4", "\\itied0{!f}\\qu{!^f}") + "\\changecontext" + Z("4", "\\ttie0\\qu{!f}") +
                  Z("3", "\\qu{!^f}") + Offen},
         // Each note of a chord finds its tie over the bar; a note without one shows its sign.
         Fall{"AkkordGebundenUeberDenTaktstrich",
              {Mit(Ton(3, 7, 4, 0, 1, 1), 0, 0), Mit(Ton(0, 8, 4, 0, 1, 1), 0, 0), Strich(1, 1, 4),
               Mit(Ton(3, 7, 4, 0, 1, 1), 0, 2), Mit(Ton(0, 8, 4, 0, 1, 1), 0, 2),
               Ton(5, 7, 4, 0, 1, 1), Ton(3, 7, 4, 1, 4, 1)},
-             Z("4", "\\lsh{!f}\\zq{!f}\\zq{!^j}\\islurd0{!f}\\qu{!j}") + "\\changecontext" +
-                 Z("4", "\\zq{!f}\\zq{!^h}\\zq{!j}\\tslur0{!f}\\qu{!j}") + Z("3", "\\qu{!^f}") +
-                 Offen},
+             Z("4", "\\lsh{!f}\\zq{!f}\\zq{!^j}\\itied0{!f}\\itieu1{!j}\\qu{!j}") +
+                 "\\changecontext" + Z("4", "\\zq{!f}\\zq{!^h}\\zq{!j}\\ttie0\\ttie1\\qu{!j}") +
+                 Z("3", "\\qu{!^f}") + Offen},
         // The wavy line ends where the note ends: after it, or where the staff goes on.
         Fall{"Triller",
              {Mit(Ton(5, 7, 4), 15)},
@@ -233,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
              {Mit(Ton(2, 7, 4), 7, 0), Mit(Ton(4, 7, 4, 1, 4), 0, 2)},
              Z("4", "\\lpz {!e}\\islurd0{!b}\\qu{!e}") + Z("3", "\\tslur0{!g}\\qu{!g}") + Offen},
         Fall{"BogenAusserhalbNichtGeoeffnet",
-             {Mit(Ton(0, 10, 4), 7, 0), Mit(Ton(0, 10, 4, 1, 4), 0, 2)},
-             Z("4", "\\upz {!x}\\ql{!x}") + Z("3", "\\ql{!x}") + Offen},
+             {Mit(Ton(0, 10, 4), 7, 0), Mit(Ton(1, 10, 4, 1, 4), 0, 2)},
+             Z("4", "\\upz {!x}\\ql{!x}") + Z("3", "\\ql{!y}") + Offen},
         Fall{"Piano",
              {Mit(Ton(0, 7, 4), 0, KeinBogen, 2)},
              Z("3", "\\zcharnote {!L}{\\p}\\qu{!c}") + Offen},

@@ -139,6 +139,22 @@ INSTANTIATE_TEST_SUITE_P(
                {Ton(0, 7, 4), Strich(1, 1, 4), NeuerTakt(3, 4), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
              Z("4", "\\qu{!c}") + "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\changecontext" +
                  Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
+        // Behind a tempo or a clef of the bar line's moment too: not a bar late.
+        Fall{"TaktNachTempoAmTaktstrich",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Strich(1, 1, 4), NeuesTempo(90, 4), NeuerTakt(3, 4), Ton(0, 7, 4),
+                Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\changecontext" +
+                 Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") + Offen},
+        Fall{"TaktNachSchluesselAmWiederholungsstrich",
+             {{1,
+               1,
+               {Ton(0, 7, 4), Strich(4, 1, 4), NeuerSchluessel(0), NeuerTakt(3, 4), Ton(0, 7, 4),
+                Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\leftrepeat" +
+                 "\\setclef1{{0}{0}{0}{0}}\\changeclefs" + Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") +
+                 Offen},
         Fall{"TaktVorTaktstrich",
              {{1,
                1,
@@ -181,10 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
              // The voice without bar lines does not hold the other's bars.
              Z("4", "\\hu{!c}&\\qu{!c}") + "\\changecontext" + Z("4", "&\\qu{!c}") +
                  "\\changecontext" + Z("3", "\\hu{!c}&") + Offen},
+        // Ties take their numbers from the slurs' pool; a slur start that nothing closes
+        // (the second start ends in a tie) is not begun.
         Fall{"BoegenInZweiSystemen",
              {{1, 1, {E0, E1, E2}}, {1, 2, {E0, E0b, E2}}},
-             Z("4", "\\islurd0{!e}\\qu{!e}|\\islurd1{!e}\\qu{!e}") + Z("4", "\\qu{!e}|\\qu{!e}") +
-                 Z("3", "\\tslur0{!e}\\qu{!e}|\\tslur1{!e}\\qu{!e}") + Offen},
+             Z("4", "\\qu{!e}|\\itied0{!e}\\qu{!e}") +
+                 Z("4", "\\itied1{!e}\\qu{!e}|\\ttie0\\itied0{!e}\\qu{!e}") +
+                 Z("3", "\\ttie1\\qu{!e}|\\ttie0\\qu{!e}") + Offen},
         Fall{"BalkenInZweiSystemen",
              {{1, 1, {Ton(4, 7, 8), Ton(4, 7, 8, 1, 8), Ton(4, 7, 4, 1, 8)}},
               {1, 2, {Ton(4, 7, 8), Ton(4, 7, 8, 1, 8), Ton(4, 7, 4, 1, 8)}}},

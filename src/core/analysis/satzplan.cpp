@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace klav {
 
@@ -132,19 +133,48 @@ struct Planer {
     Planer(const std::vector<NOTE>& noten, StimmenPlan& plan)
         : n(noten), p(plan), anzahl(static_cast<uint32_t>(noten.size())) {}
 
-    // The end of the moment that starts at entry i (one past its last entry).
-    uint32_t momentEnde(uint32_t i) const {
-        uint32_t e = i + 1;
-        while (e < anzahl && p.moment[e] == p.moment[i])
-            ++e;
-        return e;
+    // A tone that may continue a tie of pitch h: it begins no slur of its own.
+    bool fortsetzbar(uint32_t j, uint16_t h) const {
+        return k[j].ton() && k[j].hoehe == h && k[j].bogen != BogenAnfang &&
+               k[j].bogen <= BogenEnde;
     }
 
-    // The first note or rest at or after entry i, or anzahl.
-    uint32_t ersteNoteAb(uint32_t i) const {
-        while (i < anzahl && !k[i].noteOderPause())
-            ++i;
-        return i;
+    // The tones of a crowded moment that may continue a tie, by pitch and then by
+    // index, with a cursor per pitch past those already tied into.
+    struct Fortsetzungen {
+        std::vector<uint32_t> toene;
+        std::vector<uint32_t> zeiger;
+    };
+    std::unordered_map<uint32_t, Fortsetzungen> gedraengt;
+
+    // The first tone of pitch h in the moment from a up to e that may continue a tie
+    // and is not tied into yet, or anzahl.
+    uint32_t fortsetzung(uint32_t a, uint32_t e, uint16_t h) {
+        if (e - a <= 16) {
+            for (uint32_t j = a; j < e; ++j)
+                if (fortsetzbar(j, h) && p.gebundenVon[j] == KeinEintrag) return j;
+            return anzahl;
+        }
+        auto [it, neu] = gedraengt.try_emplace(a);
+        Fortsetzungen& f = it->second;
+        if (neu) {
+            for (uint32_t j = a; j < e; ++j)
+                if (fortsetzbar(j, k[j].hoehe)) f.toene.push_back(j);
+            std::stable_sort(f.toene.begin(), f.toene.end(),
+                             [&](uint32_t x, uint32_t y) { return k[x].hoehe < k[y].hoehe; });
+            f.zeiger.resize(f.toene.size());
+            for (std::size_t z = 0; z < f.zeiger.size(); ++z)
+                f.zeiger[z] = static_cast<uint32_t>(z);
+        }
+        const auto erster =
+            std::lower_bound(f.toene.begin(), f.toene.end(), h,
+                             [&](uint32_t x, uint16_t y) { return k[x].hoehe < y; });
+        if (erster == f.toene.end() || k[*erster].hoehe != h) return anzahl;
+        uint32_t& z = f.zeiger[static_cast<std::size_t>(erster - f.toene.begin())];
+        while (z < f.toene.size() && k[f.toene[z]].hoehe == h &&
+               p.gebundenVon[f.toene[z]] != KeinEintrag)
+            ++z;
+        return z < f.toene.size() && k[f.toene[z]].hoehe == h ? f.toene[z] : anzahl;
     }
 
     void zeiten() {
@@ -308,6 +338,23 @@ struct Planer {
         p.gebundenNach.assign(anzahl, KeinEintrag);
         p.gebundenVon.assign(anzahl, KeinEintrag);
         p.kette.assign(anzahl, KeinEintrag);
+        if (std::none_of(markiert.begin(), markiert.end(),
+                         [&](uint32_t i) { return k[i].bogen == BogenAnfang; }))
+            return;
+        // Per entry the end of its moment and the first note or rest after it, found
+        // once: a moment may hold many tones that begin a tie.
+        std::vector<uint32_t> schluss(anzahl), weiter(anzahl);
+        uint32_t noteAb = anzahl, naechste = anzahl, bis = anzahl;
+        for (uint32_t i = anzahl; i-- > 0;) {
+            if (i + 1 == anzahl || p.moment[i + 1] != p.moment[i]) {
+                naechste = noteAb;
+                bis = i + 1;
+            }
+            schluss[i] = bis;
+            weiter[i] = naechste;
+            if (k[i].noteOderPause()) noteAb = i;
+        }
+        gedraengt.clear();
         std::vector<uint8_t> sackgasse;
         std::vector<uint32_t> glieder;
         for (uint32_t i : markiert) {
@@ -315,15 +362,9 @@ struct Planer {
             glieder.assign(1, i);
             bool ende = false;
             for (;;) {
-                const uint32_t a = ersteNoteAb(momentEnde(glieder.back()));
+                const uint32_t a = weiter[glieder.back()];
                 if (a >= anzahl) break;
-                uint32_t treffer = anzahl;
-                for (uint32_t j = a; j < anzahl && p.moment[j] == p.moment[a]; ++j)
-                    if (k[j].ton() && k[j].hoehe == k[i].hoehe && k[j].bogen != BogenAnfang &&
-                        k[j].bogen <= BogenEnde && p.gebundenVon[j] == KeinEintrag) {
-                        treffer = j;
-                        break;
-                    }
+                const uint32_t treffer = fortsetzung(a, schluss[a], k[i].hoehe);
                 if (treffer == anzahl || (!sackgasse.empty() && sackgasse[treffer])) break;
                 glieder.push_back(treffer);
                 if (k[treffer].bogen == BogenEnde) {
@@ -538,6 +579,7 @@ void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
     Planer pl(noten, p);
     pl.zeiten();
     pl.bindungen();
+    pl.boegen();
 }
 
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten) {

@@ -192,7 +192,8 @@ SatzPlan PlaneSatz(const SATZ& satz, const SYSTEME& systeme);
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten);
 // The same into p, whose arrays are reused.
 void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p);
-// Only the times, the moments and the tie chains, for an output that reads no more.
+// Only the times, the moments, the tie chains and the slurs, for an output that reads no
+// more.
 void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p);
 void OrdneStaffs(SatzPlan& plan, const SATZ& satz);
 void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff);

@@ -1,6 +1,7 @@
 #include "musicxml/mxlexport.h"
 
 #include "analysis/satzplan.h"
+#include "analysis/vorzeichenstand.h"
 #include "common/pfad.h"
 #include "common/sicheresschreiben.h"
 #include "common/texte.h"
@@ -11,7 +12,6 @@
 #include "musicxml/nebenher.h"
 #include "musicxml/xmltext.h"
 #include "tools/brueche.h"
-#include "typeset/vorzeichenregel.h"
 
 #include <pugixml.hpp>
 
@@ -202,8 +202,8 @@ void findeVorzeichen(std::vector<XStimme*> staff) {
     });
     std::array<int, 7> tonart{};
     std::array<int, Positionen> imTakt, vorher;
-    imTakt.fill(KeineAlteration);
-    vorher.fill(KeineAlteration);
+    imTakt.fill(PlanKeineAlteration);
+    vorher.fill(PlanKeineAlteration);
     long letzterStrich = -1;
     for (const Ereignis& x : e) {
         const NOTE& n = x.x->st->noten[x.i];
@@ -211,16 +211,16 @@ void findeVorzeichen(std::vector<XStimme*> staff) {
             if (x.zeit == letzterStrich) continue;
             letzterStrich = x.zeit;
             vorher = imTakt;
-            imTakt.fill(KeineAlteration);
+            imTakt.fill(PlanKeineAlteration);
         } else if (x.rang == 1) {
             for (int s = 0; s < 7; ++s)
-                tonart[static_cast<std::size_t>(s)] = TonartAlteration(n.keyAccidentals(), s);
-            imTakt.fill(KeineAlteration);
-            vorher.fill(KeineAlteration);
+                tonart[static_cast<std::size_t>(s)] = PlanTonartAlteration(n.keyAccidentals(), s);
+            imTakt.fill(PlanKeineAlteration);
+            vorher.fill(PlanKeineAlteration);
         } else if (!(x.x->bindung[x.i] & BindungEnde)) {
             const std::size_t p = static_cast<std::size_t>(7 * n.octave() + n.kind());
             x.x->vorzeichen[x.i] =
-                VorzeichenDrucken(n.accidental(), imTakt[p], tonart[n.kind()], vorher[p]);
+                PlanVorzeichenDrucken(n.accidental(), imTakt[p], tonart[n.kind()], vorher[p]);
         }
     }
 }

@@ -56,15 +56,11 @@ std::string Namen(const Schnappschuss& bild, const SatzAuftrag& a, const TexInst
 bool Auftakt(const TexLauf& L) {
     if (L.k == 0 || L.inst[0].staffCount == 0) return false;
     const TexStaff& st = L.inst[0].staff[0];
-    unsigned z = L.meterNum[0][0], n = L.meterDen[0][0];
-    if (z == 0 || n == 0 || z > 253 || n > 253) z = n = 4;
-    const long takt = static_cast<long>(z) * 384 / static_cast<long>(n);
-    long t = 0;
-    for (std::size_t k = 0; k < st.anzahl; ++k) {
-        t += OffsetTicks(st.noten[k]);
-        const NOTE& e = st.noten[k];
-        if (e.kind() == ArtTaktstrich && e.barType() <= 6) return t > 0 && t < takt;
-    }
+    for (std::size_t k = 0; k < st.anzahl; ++k)
+        if (EndetTakt(st.noten[k])) {
+            const Zeit t = st.plan->beginn[k];
+            return t > 0 && t < st.plan->TaktartBei(0).laenge();
+        }
     return false;
 }
 
@@ -287,6 +283,9 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
                 staff.stimme = zelle[n];
                 staff.noten = st->noten.data();
                 staff.anzahl = st->noten.size();
+                StimmenPlan& plan = L.plaene[L.k][in.staffCount];
+                PlaneBindungen(st->noten, plan);
+                staff.plan = &plan;
                 staff.musixStaff = in.musixStaffs;
                 staff.gleicherStaff = n > 0;
                 // Two voices on a staff: the first with stems up, the second down.

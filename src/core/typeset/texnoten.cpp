@@ -1,5 +1,5 @@
 #include "typeset/texnoten.h"
-#include "typeset/vorzeichenregel.h"
+#include "analysis/vorzeichenstand.h"
 
 #include "typeset/texzeichen.h"
 
@@ -196,54 +196,6 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     return true;
 }
 
-bool BeginntMoment(const NOTE* anfang, const NOTE* x) {
-    return x == anfang || !ImSelbenMoment(*x) || !x[-1].istNoteOderPause();
-}
-
-// Which notes of a chord end a tie from the same pitch of the moment before, across a
-// bar line: such a note repeats no accidental. The moment before is read once for the
-// whole chord.
-class Bindungen {
-  public:
-    // The chord at e, in the voice starting at anfang.
-    Bindungen(const NOTE* anfang, const NOTE* e) : anfang_(anfang), e_(e) {}
-
-    bool ueberDenTakt(const NOTE& x) {
-        if (x.slur() != 2) return false;
-        if (!gelesen_) lies();
-        return ueber_[schluessel(x)] == 1;
-    }
-
-  private:
-    static std::size_t schluessel(const NOTE& x) {
-        return x.kind() | x.octave() << 3 | static_cast<unsigned>(x.accidental() + 4) << 7;
-    }
-
-    // For every pitch the nearest note before the chord's moment that opens a slur:
-    // whether a bar line stands between it and the moment.
-    void lies() {
-        gelesen_ = true;
-        ueber_.fill(-1);
-        const NOTE* x = e_;
-        while (!BeginntMoment(anfang_, x))
-            --x;
-        bool strich = false;
-        while (x != anfang_) {
-            --x;
-            if (x->kind() == ArtTaktstrich) strich = true;
-            if (!x->istNoteOderPause()) continue;
-            if (x->istTon() && x->slur() == 0 && ueber_[schluessel(*x)] == -1)
-                ueber_[schluessel(*x)] = strich ? 1 : 0;
-            if (BeginntMoment(anfang_, x)) return;
-        }
-    }
-
-    const NOTE* anfang_;
-    const NOTE* e_;
-    bool gelesen_ = false;
-    std::array<int8_t, 1024> ueber_;
-};
-
 struct Kopf {
     int pos;
     int stufe;
@@ -257,6 +209,40 @@ struct Kopf {
 // A tied continuation neither shows its sign nor changes what the bar holds.
 bool Vorzeichen(TexLauf& L, const Kopf& k, int i, int j) {
     return !k.gebunden && DruckeVorzeichen(L, k.vorzeichen, k.pos, k.stufe, i, L.tafel(i, j));
+}
+
+// The ties of the chord's heads, as the plan chains them: one into each head that
+// continues a chain ends, one from each head with a next note begins, flat, opposite
+// the stem (in a chord of several heads, outward from its middle).
+void SchreibeBindungen(TexLauf& L, TexSpalte& sp, const std::vector<Kopf>& koepfe,
+                       const StimmenPlan& plan, std::size_t hier, int i, int j, bool aufwaerts) {
+    if (std::none_of(koepfe.begin(), koepfe.end(),
+                     [&](const Kopf& k) { return plan.kette[hier + k.index] != KeinEintrag; }))
+        return;
+    for (const Kopf& k : koepfe) {
+        if (!k.gebunden) continue;
+        const auto it = std::find_if(L.bindungen.begin(), L.bindungen.end(), [&](const auto& o) {
+            return o.i == i && o.j == j && o.note == hier + k.index;
+        });
+        if (it == L.bindungen.end()) continue;
+        sp.noten += "\\ttie" + std::to_string(it->nummer);
+        L.bindungen.erase(it);
+    }
+    int tief = 99, hoch = -99;
+    for (const Kopf& k : koepfe) {
+        tief = std::min(tief, k.pos);
+        hoch = std::max(hoch, k.pos);
+    }
+    for (const Kopf& k : koepfe) {
+        const int32_t nach = plan.gebundenNach[hier + k.index];
+        if (nach == KeinEintrag) continue;
+        const int nummer = L.FreieBogennummer();
+        if (nummer < 0) return;
+        const bool oben = 2 * k.pos != tief + hoch ? 2 * k.pos > tief + hoch : !aufwaerts;
+        sp.noten +=
+            std::string("\\itie") + (oben ? "u" : "d") + std::to_string(nummer) + Tonhoehe(k.pos);
+        L.bindungen.push_back({i, j, static_cast<uint32_t>(nach), nummer});
+    }
 }
 
 } // namespace
@@ -298,13 +284,13 @@ int MittelLinie(int clefType) {
 void SetzeTaktVorzeichenZurueck(TexLauf& L, int i, int j) {
     for (int p = 0; p < TexPositionen; ++p) {
         L.vorigerTakt[i][j][p] = L.barAcc[i][j][p];
-        L.barAcc[i][j][p] = KeineAlteration;
+        L.barAcc[i][j][p] = PlanKeineAlteration;
     }
 }
 
 bool DruckeVorzeichen(TexLauf& L, int a, int p, int s, int i, int j) {
     if (!PositionGueltig(p)) return false;
-    return VorzeichenDrucken(a, L.barAcc[i][j][p], L.keyAcc[i][s], L.vorigerTakt[i][j][p]);
+    return PlanVorzeichenDrucken(a, L.barAcc[i][j][p], L.keyAcc[i][s], L.vorigerTakt[i][j][p]);
 }
 
 std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j,
@@ -350,15 +336,18 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     while (c < n && ImSelbenMoment(e[c]) && e[c].istNoteOderPause())
         ++c;
     std::vector<Kopf> koepfe;
-    Bindungen bindungen(st.noten, e);
-    koepfe.push_back(
-        {p, static_cast<int>(e->kind()), e->accidental(), e, 0, bindungen.ueberDenTakt(*e)});
+    // Most notes are in no chain: that one array tells, the links are read only then.
+    const auto inKette = [&](std::size_t k) { return st.plan->kette[hier + k] != KeinEintrag; };
+    const auto gebunden = [&](std::size_t k) {
+        return inKette(k) && st.plan->gebundenVon[hier + k] != KeinEintrag;
+    };
+    koepfe.push_back({p, static_cast<int>(e->kind()), e->accidental(), e, 0, gebunden(0)});
     for (std::size_t k = 1; k < c; ++k) {
         if (!e[k].istTon()) continue;
         int pos = TonPosition(e[k], q);
         if (PositionGueltig(pos))
-            koepfe.push_back({pos, static_cast<int>(e[k].kind()), e[k].accidental(), &e[k], k,
-                              bindungen.ueberDenTakt(e[k])});
+            koepfe.push_back(
+                {pos, static_cast<int>(e[k].kind()), e[k].accidental(), &e[k], k, gebunden(k)});
     }
     const std::size_t verbraucht = (c - 1) + lieder;
     if (!d) return verbraucht;
@@ -386,6 +375,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     const char* punkte = Punkte(e->dots());
     Kopf haupt = koepfe.front();
     unsigned ornament, bogen, dynamik;
+    std::size_t bogenKopf = 0;
     if (koepfe.size() >= 2) {
         haupt = aufwaerts ? sortiert.back() : sortiert.front();
         // Accidentals from the top down; one within a sixth of the one above it moves
@@ -403,9 +393,14 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
         ornament = 0;
         bogen = KeinBogen;
         dynamik = KeineDynamik;
-        auto sammle = [&](const NOTE& x) {
+        // The slur field of a tied head marks its tie, not a slur.
+        auto sammle = [&](const Kopf& k) {
+            const NOTE& x = *k.e;
             if (x.ornament() != 0) ornament = x.ornament();
-            if (x.slur() != KeinBogen) bogen = x.slur();
+            if (x.slur() != KeinBogen && !inKette(k.index)) {
+                bogen = x.slur();
+                bogenKopf = k.index;
+            }
             if (x.dynamic() != KeineDynamik) dynamik = x.dynamic();
         };
         bool verschoben = false;
@@ -428,19 +423,22 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
                 sp.noten += d->nullKopf;
             }
             sp.noten += Tonhoehe(k.pos, k.spalte == 0 ? k.vorzeichen : KeinVorzeichen);
-            sammle(*k.e);
+            sammle(k);
         }
-        sammle(*haupt.e);
+        sammle(haupt);
         if (!aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
     } else {
         ornament = e->ornament();
-        bogen = e->slur();
+        bogen = inKette(0) ? KeinBogen : e->slur();
         dynamik = e->dynamic();
     }
 
+    // A slur the plan closes nowhere is not begun.
+    if (bogen == BogenAnfang && st.plan->bogen[hier + bogenKopf] == KeinEintrag) bogen = KeinBogen;
     const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
     SchreibeOrnament(L, sp, extrem, sortiert.back().pos, mitte, ornament, i, j, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
+    SchreibeBindungen(L, sp, koepfe, *st.plan, hier, i, j, aufwaerts);
     SchreibeDynamik(L, sp, extrem, dynamik, e, n, i, j);
     SchreibeTriole(L, sp, e, n, i, j, haupt.pos, aufwaerts, balken);
 

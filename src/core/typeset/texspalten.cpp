@@ -3,6 +3,8 @@
 #include "typeset/texnoten.h"
 #include "typeset/texzeichen.h"
 
+#include <algorithm>
+
 namespace klav {
 
 namespace {
@@ -52,6 +54,25 @@ struct Spaltenlauf {
         }
     }
 
+    // A meter entered with the bar line behind a tempo, clef or other entry of its
+    // moment is in force from this bar line on: it is set with it, not a bar later.
+    void taktartAmStrich(TexStaff& st, std::size_t strich, int i, int j) {
+        const StimmenPlan& p = *st.plan;
+        // The meters stand in entry order; those of the moment follow the bar line.
+        const std::size_t nach = std::max(st.index, st.taktVorweg);
+        auto it =
+            std::upper_bound(p.taktarten.begin(), p.taktarten.end(), nach,
+                             [](std::size_t x, const Taktartstand& a) { return x < a.eintrag; });
+        for (; it != p.taktarten.end() && p.moment[it->eintrag] == p.moment[strich]; ++it) {
+            const NOTE& e = st.noten[it->eintrag];
+            WendeAttributAn(L, e, i, j);
+            meterChanged = true;
+            neuerZaehler[j] = e.meterNum();
+            neuerNenner[j] = e.meterDen();
+            st.taktVorweg = it->eintrag;
+        }
+    }
+
     void behandle(TexStaff& st, int i, int j) {
         const NOTE& e = st.noten[st.index];
         switch (e.kind()) {
@@ -67,6 +88,8 @@ struct Spaltenlauf {
             tonart(e, i, j, taktstrichDa(st));
             break;
         case ArtTakt:
+            // Taken already with the bar line of its moment.
+            if (st.taktVorweg != 0 && st.index <= st.taktVorweg) break;
             WendeAttributAn(L, e, i, j);
             meterChanged = true;
             neuerZaehler[j] = e.meterNum();
@@ -76,6 +99,7 @@ struct Spaltenlauf {
             const unsigned b = e.barType();
             if (b == 9) break;
             if (b <= 6) {
+                const std::size_t strich = st.index;
                 st.pendingBar = static_cast<int>(b);
                 st.taktBeginn = st.zeit;
                 if (st.index + 1 < st.anzahl) {
@@ -97,6 +121,7 @@ struct Spaltenlauf {
                     else
                         behandle(st, i, j);
                 }
+                taktartAmStrich(st, strich, i, j);
             } else {
                 st.pendingVolta = static_cast<int>(b);
             }

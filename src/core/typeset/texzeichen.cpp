@@ -149,14 +149,7 @@ void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& 
     const int verschiebung = e.ornament() != 0 ? (auf ? -3 : 3) : 0;
     if (code == 0) {
         if (L.slurNr[i][j] >= 0) return;
-        int nummer = -1;
-        for (int kandidat = 0; kandidat < 6 && nummer < 0; ++kandidat) {
-            bool belegt = false;
-            for (int a = 0; a < TexInstrumente; ++a)
-                for (int b = 0; b < TexStaffs; ++b)
-                    belegt = belegt || L.slurNr[a][b] == kandidat;
-            if (!belegt) nummer = kandidat;
-        }
+        const int nummer = L.FreieBogennummer();
         if (nummer < 0) return;
         const int start = std::max(0, x + verschiebung);
         // A slur that cannot start on the staff range is not opened at all.

@@ -1,7 +1,7 @@
 #include "typeset/texzustand.h"
 
+#include "analysis/vorzeichenstand.h"
 #include "typeset/texnoten.h"
-#include "typeset/vorzeichenregel.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ void TexLauf::NeuerSatz() {
             keyAcc[i][s] = 0;
         for (int j = 0; j < TexStaffs; ++j) {
             for (int p = 0; p < TexPositionen; ++p)
-                barAcc[i][j][p] = vorigerTakt[i][j][p] = KeineAlteration;
+                barAcc[i][j][p] = vorigerTakt[i][j][p] = PlanKeineAlteration;
             clefType[i][j] = clefOctave[i][j] = 0;
             meterNum[i][j] = meterDen[i][j] = 0;
             slurNr[i][j] = -1;
@@ -27,9 +27,23 @@ void TexLauf::NeuerSatz() {
     }
     for (bool& acht : oktavSchluessel)
         acht = false;
+    bindungen.clear();
     k = 0;
     zeichenAmTakt = false;
     zeichenText.clear();
+}
+
+int TexLauf::FreieBogennummer() const {
+    for (int kandidat = 0; kandidat < 6; ++kandidat) {
+        bool belegt = false;
+        for (int a = 0; a < TexInstrumente; ++a)
+            for (int b = 0; b < TexStaffs; ++b)
+                belegt = belegt || slurNr[a][b] == kandidat;
+        for (const OffeneBindung& o : bindungen)
+            belegt = belegt || o.nummer == kandidat;
+        if (!belegt) return kandidat;
+    }
+    return -1;
 }
 
 void TexStaff::Vorbereiten() {
@@ -83,10 +97,11 @@ void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {
         const int n = e.keyAccidentals();
         L.keySignature[i] = n;
         for (int s = 0; s < 7; ++s)
-            L.keyAcc[i][s] = TonartAlteration(n, s);
+            L.keyAcc[i][s] = PlanTonartAlteration(n, s);
         // The new signature tells the reader everything: earlier signs are void.
         for (int p = 0; p < TexPositionen; ++p)
-            L.barAcc[i][L.tafel(i, j)][p] = L.vorigerTakt[i][L.tafel(i, j)][p] = KeineAlteration;
+            L.barAcc[i][L.tafel(i, j)][p] = L.vorigerTakt[i][L.tafel(i, j)][p] =
+                PlanKeineAlteration;
         break;
     }
     case ArtTakt:

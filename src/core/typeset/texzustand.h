@@ -2,10 +2,11 @@
 // per-instrument and per-staff tables, and the three text parts of a column.
 #pragma once
 
+#include "analysis/satzplan.h"
+#include "analysis/vorzeichenstand.h"
 #include "common/sicheresschreiben.h"
 #include "score/note.h"
 #include "score/satzeinstellungen.h"
-#include "typeset/vorzeichenregel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,11 @@ struct TexStaff {
     // offset.
     std::vector<uint32_t> liedNach;
     std::vector<uint32_t> nachTonarten;
+    // The voice's times and tie chains, planned once per movement into the run's
+    // plan of this slot.
+    const StimmenPlan* plan = nullptr;
+    // The last meter entry already taken with the bar line before it.
+    std::size_t taktVorweg = 0;
 
     bool ende() const { return index >= anzahl; }
     std::size_t rest() const { return anzahl - index; }
@@ -74,6 +80,13 @@ struct TexSpalte {
     int vorschuebe = 0; // notes and rests written that move on by a note skip
 };
 
+// A tie written up to the chain's next note: its MusiXTeX number, shared with slurs.
+struct OffeneBindung {
+    int i = 0, j = 0;
+    uint32_t note = 0; // the next note of the chain in the slot's voice
+    int nummer = 0;
+};
+
 struct TexLauf {
     // Kept for the whole run.
     int keySignature[TexInstrumente] = {};
@@ -84,7 +97,7 @@ struct TexLauf {
     // Reset at every movement.
     int keyAcc[TexInstrumente][7] = {};
     // Per staff position (0..46): the alteration in force in this bar and the one in
-    // force at the end of the bar before (KeineAlteration: the key holds).
+    // force at the end of the bar before (PlanKeineAlteration: the key holds).
     int barAcc[TexInstrumente][TexStaffs][TexPositionen] = {};
     int vorigerTakt[TexInstrumente][TexStaffs][TexPositionen] = {};
     int clefType[TexInstrumente][TexStaffs] = {};
@@ -93,6 +106,7 @@ struct TexLauf {
     unsigned meterNum[TexInstrumente][TexStaffs] = {};
     unsigned meterDen[TexInstrumente][TexStaffs] = {};
     int slurNr[TexInstrumente][TexStaffs] = {};
+    std::vector<OffeneBindung> bindungen;
     bool slurUp[TexInstrumente][TexStaffs] = {};
     int lastDynamic[TexInstrumente][TexStaffs] = {};
     int8_t beamNr[TexInstrumente][TexStaffs] = {};
@@ -102,6 +116,8 @@ struct TexLauf {
     bool trillerOffen[TexInstrumente][TexStaffs] = {}; // a trill's wavy line waits for its end
 
     TexInstrument inst[TexInstrumente];
+    // The plans of the slots' voices, kept here so that their arrays serve each movement.
+    StimmenPlan plaene[TexInstrumente][TexStaffs];
     int k = 0;
     bool zeichenAmTakt = false; // a key set for the bar line still to be written
     std::string zeichenText;    // its "\\setsign", written with the bar
@@ -122,6 +138,8 @@ struct TexLauf {
         return s >= 0 ? s : j;
     }
     void Spuele(std::size_t abGroesse = 0);
+    // A slur or tie number no open slur or tie holds, -1 when all six are taken.
+    int FreieBogennummer() const;
 };
 
 // The treble clef's symbol for instrument i when it has to change: with the 8 below
