@@ -198,6 +198,9 @@ std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art
     titel_.DateiNameGeaendert(dok->fileName());
     const bool ok = Lade(lader_, *dok, ui_, datei, art);
     if (geladen) *geladen = ok;
+    // An import has no file of its own: it stays unsaved until it is saved, also
+    // when undo goes back to where it began.
+    if (ok && !datei.empty() && art != Ladeart::KVD2) dok->SetzeVeraendert();
     // What was loaded, created or imported is where the history starts.
     dok->FuehreVerlauf();
     return dok;

@@ -271,6 +271,9 @@ void Hauptfenster::zeigePopup(int menuId, const QPoint& global) {
 
 void Hauptfenster::dateiFallengelassen(const QString& pfad) {
     std::string datei = StdString(pfad);
+    // A dropped file replaces the document as the file commands do: after the question.
+    liste_->UebernimmTitel();
+    if (!datei_.FrageUngesichert(dok_.get())) return;
     liste_->SetzeDokument(nullptr);
     datei_.Ersetze(dok_, datei, LadeartFuerDatei(datei));
     liste_->SetzeDokument(dok_.get());
