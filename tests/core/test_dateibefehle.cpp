@@ -204,11 +204,14 @@ TEST_F(Dateibefehle, RecallOeffnetDenGezeigtenEintrag) {
     EXPECT_EQ(r.eintrag(2), a);
     befehle.Befehl(128, dok); // an entry the list does not have
     EXPECT_EQ(dok->fileName(), a);
-    // A vanished file is reported and leaves an empty document.
+    // A vanished file is reported and leaves the open document.
     std::filesystem::remove(c);
+    KVD* offen = dok.get();
     befehle.Befehl(125, dok);
     EXPECT_EQ(d.ids(), std::vector<int>{502});
-    EXPECT_EQ(dok->StandardDateiName(), 1);
+    EXPECT_EQ(dok.get(), offen);
+    EXPECT_EQ(dok->fileName(), a);
+    EXPECT_EQ(d.titel, "Klavaro - " + a);
 }
 
 TEST_F(Dateibefehle, SchliessenMerktDenNamenVorDenFenstern) {

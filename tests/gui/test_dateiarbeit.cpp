@@ -6,6 +6,7 @@
 #include "score/kvd.h"
 #include "shell/hauptfenster.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/fensterregister.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -144,6 +145,42 @@ class TestDateiarbeit : public QObject {
         QTRY_VERIFY(antworter.fertig());
         QCOMPARE(antworter.beantwortet().last(), QStringLiteral("557"));
         QCOMPARE(f.Dokument(), import);
+        QVERIFY(antworter.unerwartet.isEmpty());
+    }
+
+    // A file that is no document leaves the open one as it was, with its editor.
+    void misslungenesLadenBehaeltDasDokument() {
+        GuiUmgebung umgebung;
+        const QString dokumente = umgebung.dokumente();
+        QDir().mkpath(dokumente);
+        const QString offen = dokumente + QStringLiteral("/offen.KVD");
+        schreibeStueck(offen);
+        schreibe(dokumente + QStringLiteral("/kaputt.KVD"), midiDatei());
+        Hauptfenster f(offen.toStdString());
+        aktiviere(f);
+        // The voice clicked in the list, its text note editor opened with F11.
+        QListWidget* l = f.Liste()->liste();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(1)).center());
+        QTest::keyClick(l, Qt::Key_F11);
+        KVD* dok = f.Dokument();
+        QTRY_VERIFY(FensterVon(dok).textEditorWindow);
+        void* editor = FensterVon(dok).textEditorWindow;
+        dok->SetzeStimmenName(0, 0, "Sopran");
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + offen + "*");
+
+        Antworter antworter;
+        antworter.dann(klicke(QMessageBox::No)); // not saved first
+        antworter.dann(tippeDatei(QStringLiteral("kaputt.KVD")));
+        antworter.dann(klicke(QMessageBox::Ok)); // 515
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(antworter.beantwortet(), (QStringList{"557", "518", "515"}));
+        QCOMPARE(f.Dokument(), dok);
+        QCOMPARE(FensterVon(dok).textEditorWindow, editor);
+        QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + offen + "*");
+        QCOMPARE(f.Liste()->Anzahl(), 2);
         QVERIFY(antworter.unerwartet.isEmpty());
     }
 };

@@ -171,9 +171,9 @@ int DateiBefehle::ExportiereMusicXml(const KVD& dok) {
 bool DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {
     bool geladen = false;
     std::unique_ptr<KVD> neu = Erzeuge(datei, art, &geladen);
-    // Opening a document replaces it also when the file is unreadable (the empty one
-    // keeps the default name); an import only replaces it with what it produced.
-    if (!geladen && art != Ladeart::KVD2 && dok) {
+    // Only what was read completely replaces the open document: a file that is missing,
+    // no document or cut short leaves it open with its windows, as a failed import does.
+    if (!geladen && dok) {
         neu.reset();
         if (ui_ && !dok->modified()) ui_->StoppeTimer(AutoSicherungsTimer);
         dok->SetzeDateiName(std::string(dok->fileName())); // the title names it again
