@@ -637,8 +637,17 @@ class HauptfensterTest : public QObject {
         QVERIFY(!lege({url, url}, leer));
         QVERIFY(!lege({QUrl(QStringLiteral("https://example.org/a.KVD"))}, leer));
         QCOMPARE(listenTexte(f), QStringList{""});
-        // Onto the empty area: the document is replaced without a question.
+        // Onto the empty area: the document is replaced after the question of unsaved
+        // changes, as by the file commands.
+        Antworter antworter;
+        antworter.knopf(QMessageBox::Cancel);
         QVERIFY(lege({url}, leer));
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(listenTexte(f), QStringList{""});
+        antworter.knopf(QMessageBox::No);
+        QVERIFY(lege({url}, leer));
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(antworter.gesehen, (QStringList{"557", "557"}));
         QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + datei);
         QCOMPARE(listenTexte(f), (QStringList{"Abgelegt", ""}));
     }
