@@ -140,7 +140,7 @@ TEST_F(Dateibefehle, JaOhneSichernBehaeltDasDokument) {
     EXPECT_EQ(dok.get(), alt);
     EXPECT_TRUE(dok->modified());
     EXPECT_EQ(d.dialoge.size(), 2u); // no open dialog followed
-    EXPECT_EQ(d.ids(), (std::vector<int>{557, 557, 510, 558}));
+    EXPECT_EQ(d.ids(), (std::vector<int>{557, 557, 558}));
 }
 
 TEST_F(Dateibefehle, GemerktePfadeJeTyp) {
@@ -180,10 +180,13 @@ TEST_F(Dateibefehle, SichernOhneNamenUndAbbruchBleibtVeraendert) {
     ASSERT_EQ(d.dialoge.size(), 1u);
     EXPECT_TRUE(dok->modified());
     EXPECT_TRUE(d.meldungen.empty());
-    // A failed save as reports the write error, then 558.
+    // A failed save as shows one message and keeps the name and the modified mark.
     d.dateien = {pfad("fehlt/da.KVD")};
     befehle.Befehl(114, dok);
-    EXPECT_EQ(d.ids(), (std::vector<int>{510, 558}));
+    EXPECT_EQ(d.ids(), (std::vector<int>{558}));
+    EXPECT_EQ(dok->StandardDateiName(), 1);
+    EXPECT_EQ(d.titel, "Klavaro - Keinname.Kvd");
+    EXPECT_TRUE(dok->modified());
 }
 
 TEST_F(Dateibefehle, RecallOeffnetDenGezeigtenEintrag) {

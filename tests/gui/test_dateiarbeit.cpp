@@ -183,6 +183,37 @@ class TestDateiarbeit : public QObject {
         QCOMPARE(f.Liste()->Anzahl(), 2);
         QVERIFY(antworter.unerwartet.isEmpty());
     }
+
+    // "Sichern als" into a directory nobody may write (not even root): one message,
+    // the old name and the modified mark stay.
+    void misslungenesSichernAlsBehaeltNamenUndMarke() {
+        GuiUmgebung umgebung;
+        const QString dokumente = umgebung.dokumente();
+        QDir().mkpath(dokumente);
+        const QString offen = dokumente + QStringLiteral("/offen.KVD");
+        schreibeStueck(offen);
+        Hauptfenster f(offen.toStdString());
+        aktiviere(f);
+        f.Dokument()->SetzeStimmenName(0, 0, "Sopran");
+        const QString titel = QStringLiteral("Klavaro - ") + offen + "*";
+        QCOMPARE(test::sichtbarerTitel(f), titel);
+
+        Antworter antworter;
+        antworter.dann([](QWidget* w) {
+            // The user has gone to the directory; the name typed there.
+            static_cast<QFileDialog*>(w)->setDirectory(QStringLiteral("/proc"));
+            tippeDatei(QStringLiteral("stueck.KVD"))(w);
+        });
+        antworter.dann(klicke(QMessageBox::Cancel)); // the one message
+        dateiMenue(f, Qt::Key_A);
+        QTRY_VERIFY(antworter.fertig());
+        QTest::qWait(50); // a second message would open now
+        QCOMPARE(antworter.gesehen, (QStringList{"521", "558"}));
+        QVERIFY(antworter.unerwartet.isEmpty());
+        QCOMPARE(test::sichtbarerTitel(f), titel);
+        QCOMPARE(QString::fromStdString(f.Dokument()->fileName()), offen);
+        QVERIFY(f.Dokument()->modified());
+    }
 };
 
 QTEST_MAIN(TestDateiarbeit)

@@ -85,15 +85,12 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         return konsole.meldungen() ? 1 : 0;
     }
     if (std::strcmp(argv[1], "convert") == 0 && argc == 4) {
-        int ergebnis;
         {
             klav::KVD dok(&konsole);
             klav::Lade_KVD2(dok, &konsole, argv[2]);
             if (konsole.meldungen()) return 1;
-            ergebnis = dok.SichernAls(&konsole, argv[3], klav::HoleSicherungsKopie(&konsole));
-            if (ergebnis == 0)
-                klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
-                            klav::Knoepfe::Abbruch);
+            // A failed save reports itself.
+            dok.SichernAls(&konsole, argv[3], klav::HoleSicherungsKopie(&konsole));
         }
         return konsole.meldungen() ? 1 : 0;
     }
@@ -108,9 +105,7 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
             klav::SchreibeDokument(dok, stdout);
             return 0;
         }
-        if (dok.SichernAls(&konsole, argv[4], klav::HoleSicherungsKopie(&konsole)) == 0)
-            klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
-                        klav::Knoepfe::Abbruch);
+        dok.SichernAls(&konsole, argv[4], klav::HoleSicherungsKopie(&konsole));
         return konsole.meldungen() ? 1 : 0;
     }
     if (std::strcmp(argv[1], "apply") == 0) return klav::Anwenden(argc, argv, konsole);

@@ -65,10 +65,7 @@ bool ladeMitStimmen(Konsole& konsole, KVD& dok, const char* datei) {
 int importiere(Konsole& konsole, const Lader& lader, const char* ein, const std::string& aus) {
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
     if (!lader(dok, &konsole, ein)) return 1;
-    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
-        Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
-        return 1;
-    }
+    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) return 1;
     return konsole.meldungen() ? 1 : 0;
 }
 

@@ -40,10 +40,8 @@ VERZEICHNISSE verzeichnisse(Oberflaeche* ui) {
 } // namespace
 
 int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
-    int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0)
-                                           : dok.Sichern(HoleSicherungsKopie(ui));
-    if (ergebnis == 0) Melde(ui, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
-    return ergebnis;
+    return dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0)
+                                   : dok.Sichern(HoleSicherungsKopie(ui));
 }
 
 int DateiTyp(int befehl) {
@@ -81,8 +79,7 @@ void DateiBefehle::Befehl(int id, std::unique_ptr<KVD>& dok) {
         if (dok) SpeichereDokument(*dok, ui_);
         break;
     case cmd::SichernAls:
-        if (dok && SichernAls(*dok) == 0)
-            Melde(ui_, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
+        if (dok) SichernAls(*dok);
         break;
     case cmd::ImportAufnahme:
         if (FrageUngesichert(dok.get())) importiereAufnahme(dok);
@@ -100,8 +97,9 @@ bool DateiBefehle::FrageUngesichert(KVD* dok) {
     case Antwort::Abbruch:
         return false;
     case Antwort::Ja:
-        // Changes the user wanted kept are never dropped: when the save failed (558)
-        // or its dialog was cancelled, the command stops and the document stays.
+        // Changes the user wanted kept are never dropped: when the save failed (its
+        // message shown) or its dialog was cancelled, the command stops and the
+        // document stays.
         SpeichereDokument(*dok, ui_);
         return !dok->modified();
     default:

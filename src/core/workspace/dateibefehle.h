@@ -16,7 +16,7 @@
 namespace klav {
 
 // Saves as the save commands do: the save-as dialog while the document has the
-// default name, else Sichern; message 558 when that fails. Result as Sichern.
+// default name, else Sichern, which shows the message of a failure. Result as Sichern.
 int SpeichereDokument(KVD& dok, Oberflaeche* ui);
 
 // The open-dialog type of a command: 116 -> 1, 117 -> 2, every other -> 0.
