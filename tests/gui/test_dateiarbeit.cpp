@@ -4,8 +4,11 @@
 
 #include "common/einstellungen.h"
 #include "score/kvd.h"
+#include "score/lader.h"
 #include "shell/hauptfenster.h"
+#include "shell/qtoberflaeche.h"
 #include "workspace/arbeitsliste.h"
+#include "workspace/autosicherung.h"
 #include "workspace/fensterregister.h"
 
 #include <QDialogButtonBox>
@@ -213,6 +216,59 @@ class TestDateiarbeit : public QObject {
         QCOMPARE(test::sichtbarerTitel(f), titel);
         QCOMPARE(QString::fromStdString(f.Dokument()->fileName()), offen);
         QVERIFY(f.Dokument()->modified());
+    }
+
+    // The auto-save's question stands beside the text note editor: what the user types,
+    // Return included, goes on into the editor, and a click on "Ja" saves.
+    void autoSicherungsFrageNimmtKeineTasten() {
+        GuiUmgebung umgebung;
+        const QString dokumente = umgebung.dokumente();
+        QDir().mkpath(dokumente);
+        const QString offen = dokumente + QStringLiteral("/offen.KVD");
+        schreibeStueck(offen);
+        Hauptfenster f(offen.toStdString());
+        aktiviere(f);
+        QListWidget* l = f.Liste()->liste();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(1)).center());
+        QTest::keyClick(l, Qt::Key_F11);
+        QTRY_VERIFY(FensterVon(f.Dokument()).textEditorWindow);
+        auto* editor = static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow);
+        QApplication::setActiveWindow(editor);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        auto* note = editor->findChild<QLineEdit*>(QStringLiteral("note"));
+        QVERIFY(note);
+        note->setFocus();
+        f.Dokument()->SetzeStimmenName(0, 0, "Sopran");
+
+        for (const bool ja : {false, true}) {
+            const auto eintraege = f.Dokument()->HoleNotenAnzahl(0, 0);
+            // The user is back in the editor (offscreen no window manager gives it back).
+            QApplication::setActiveWindow(editor);
+            note->setFocus();
+            QCOMPARE(QApplication::activeWindow(), editor);
+            emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
+            QMessageBox* frage = nullptr;
+            QTRY_VERIFY((frage = f.findChild<QMessageBox*>(QStringLiteral("557"))) &&
+                        frage->isVisible());
+            QVERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(QApplication::activeWindow(), editor);
+            QTest::keyClicks(QApplication::focusWidget(), "e1");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(f.Dokument()->HoleNotenAnzahl(0, 0), eintraege + 1);
+            QVERIFY(frage->isVisible());
+            QVERIFY(f.Dokument()->modified());
+            QTest::mouseClick(frage->button(ja ? QMessageBox::Yes : QMessageBox::No),
+                              Qt::LeftButton);
+            QTRY_VERIFY(!f.findChild<QMessageBox*>(QStringLiteral("557")));
+            // No: asked again after the full period; Yes: saved.
+            QCOMPARE(f.Ui()->TimerLaeuft(AutoSicherungsTimer), !ja);
+            QCOMPARE(f.Dokument()->modified() != 0, !ja);
+        }
+        KVD gesichert(nullptr);
+        QVERIFY(Lade_KVD2(gesichert, nullptr, offen.toStdString()));
+        QCOMPARE(gesichert.HoleNotenAnzahl(0, 0), f.Dokument()->HoleNotenAnzahl(0, 0));
+        QCOMPARE(gesichert.HoleStimme(0, 0)->name(), std::string("Sopran"));
     }
 };
 

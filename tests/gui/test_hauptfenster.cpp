@@ -819,25 +819,6 @@ class HauptfensterTest : public QObject {
         QCOMPARE(antworter.gesehen, QStringList{"608"});
     }
 
-    void autoSicherungFragtUndSichert() {
-        GuiUmgebung umgebung;
-        QString datei = umgebung.pfad(QStringLiteral("auto.KVD"));
-        schreibeStueck(datei, "Satz");
-        Hauptfenster f(datei.toStdString());
-        f.Befehl(cmd::NeuerSatz);
-        Antworter antworter;
-        antworter.knopf(QMessageBox::No);
-        emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
-        QVERIFY(f.Dokument()->modified());
-        QVERIFY(f.Ui()->TimerLaeuft(AutoSicherungsTimer)); // asked again one period later
-        antworter.knopf(QMessageBox::Yes);
-        emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
-        QVERIFY(!f.Dokument()->modified());
-        QVERIFY(!f.Ui()->TimerLaeuft(AutoSicherungsTimer));
-        QCOMPARE(satzAnzahl(datei.toStdString()), 2);
-        QCOMPARE(antworter.gesehen, (QStringList{"557", "557"}));
-    }
-
     void dialogPositionenMitZustand() {
         GuiUmgebung umgebung;
         QDialog a;
