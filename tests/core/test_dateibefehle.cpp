@@ -1,9 +1,13 @@
+#include "common/befehlsids.h"
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "common/textids.h"
 #include "common/verzeichnisse.h"
 #include "midi/lade_midi.h"
+#include "musicxml/mxlimport.h"
 #include "score/kvd.h"
 #include "score/lader.h"
+#include "score/verlauf.h"
 #include "testumgebung.h"
 #include "workspace/dateibefehle.h"
 
@@ -136,7 +140,7 @@ TEST_F(Dateibefehle, JaOhneSichernBehaeltDasDokument) {
     EXPECT_EQ(dok.get(), alt);
     EXPECT_TRUE(dok->modified());
     EXPECT_EQ(d.dialoge.size(), 2u); // no open dialog followed
-    EXPECT_EQ(d.ids(), (std::vector<int>{557, 557, 510, 558}));
+    EXPECT_EQ(d.ids(), (std::vector<int>{557, 557, 558}));
 }
 
 TEST_F(Dateibefehle, GemerktePfadeJeTyp) {
@@ -176,10 +180,13 @@ TEST_F(Dateibefehle, SichernOhneNamenUndAbbruchBleibtVeraendert) {
     ASSERT_EQ(d.dialoge.size(), 1u);
     EXPECT_TRUE(dok->modified());
     EXPECT_TRUE(d.meldungen.empty());
-    // A failed save as reports the write error, then 558.
+    // A failed save as shows one message and keeps the name and the modified mark.
     d.dateien = {pfad("fehlt/da.KVD")};
     befehle.Befehl(114, dok);
-    EXPECT_EQ(d.ids(), (std::vector<int>{510, 558}));
+    EXPECT_EQ(d.ids(), (std::vector<int>{558}));
+    EXPECT_EQ(dok->StandardDateiName(), 1);
+    EXPECT_EQ(d.titel, "Klavaro - Keinname.Kvd");
+    EXPECT_TRUE(dok->modified());
 }
 
 TEST_F(Dateibefehle, RecallOeffnetDenGezeigtenEintrag) {
@@ -200,11 +207,14 @@ TEST_F(Dateibefehle, RecallOeffnetDenGezeigtenEintrag) {
     EXPECT_EQ(r.eintrag(2), a);
     befehle.Befehl(128, dok); // an entry the list does not have
     EXPECT_EQ(dok->fileName(), a);
-    // A vanished file is reported and leaves an empty document.
+    // A vanished file is reported and leaves the open document.
     std::filesystem::remove(c);
+    KVD* offen = dok.get();
     befehle.Befehl(125, dok);
     EXPECT_EQ(d.ids(), std::vector<int>{502});
-    EXPECT_EQ(dok->StandardDateiName(), 1);
+    EXPECT_EQ(dok.get(), offen);
+    EXPECT_EQ(dok->fileName(), a);
+    EXPECT_EQ(d.titel, "Klavaro - " + a);
 }
 
 TEST_F(Dateibefehle, SchliessenMerktDenNamenVorDenFenstern) {
@@ -239,6 +249,73 @@ TEST_F(Dateibefehle, AufnahmeWirdImportiertUndGeloescht) {
     befehle.Befehl(119, dok);
     EXPECT_FALSE(std::filesystem::exists(temp + "/kv-play.mid"));
     ASSERT_TRUE(dok);
+}
+
+// Every kind of import is a piece without a file: unsaved until it is saved, so that
+// no command that replaces it drops it without asking, and undo never makes it "saved".
+TEST_F(Dateibefehle, EinImportIstUngesichert) {
+    const std::string temp = profilVerzeichnis() + "/TEMP";
+    std::filesystem::create_directories(temp);
+    const std::vector<uint8_t> midi = {0x4d, 0x54, 0x68, 0x64, 0,    0,    0,    6,    0,
+                                       0,    0,    1,    0,    0x60, 0x4d, 0x54, 0x72, 0x6b,
+                                       0,    0,    0,    0x0c, 0x00, 0x90, 0x3c, 0x40, 0x60,
+                                       0x90, 0x3c, 0x00, 0x00, 0xff, 0x2f, 0x00};
+    const std::string xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list>"
+        "<score-part id=\"P1\"><part-name>A</part-name></score-part></part-list>"
+        "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions>"
+        "</attributes><note><pitch><step>C</step><octave>4</octave></pitch>"
+        "<duration>4</duration><type>whole</type></note></measure></part></score-partwise>";
+    struct Fall {
+        int befehl;
+        std::string datei;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Fall> faelle = {
+        {117, pfad("lied.mid"), midi},
+        {cmd::ImportMusicXml, pfad("lied.musicxml"), {xml.begin(), xml.end()}},
+        {119, temp + "/kv-play.mid", midi},
+    };
+    std::string recall = stueck("alt.KVD", 1);
+    DateiBefehle alle{&d, LaderAllerFormate()};
+    d.befehle = &alle;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.befehl);
+        test::SchreibeDatei(f.datei, f.bytes);
+        d.meldungen.clear();
+        d.dateien = {f.datei};
+        alle.Befehl(f.befehl, dok);
+        ASSERT_EQ(dok->HoleSatzAnzahl(), 1);
+        EXPECT_TRUE(dok->modified());
+        EXPECT_EQ(dok->StandardDateiName(), 1);
+        EXPECT_TRUE(d.timer.count(AutoSicherungsTimer)) << "auto-save is on by default";
+
+        // An edit undone goes back to the import, which still is no file.
+        dok->NeueStimme(&d, 0, 1);
+        SchliesseSchritt(dok.get(), txt::SchrittAenderung);
+        ASSERT_TRUE(WendeVerlauf(dok.get(), true));
+        EXPECT_TRUE(dok->modified());
+
+        // A recent file asks first; cancelled, the import stays.
+        KVD* import = dok.get();
+        d.antworten = {Antwort::Abbruch};
+        alle.Befehl(cmd::Recall1, dok);
+        EXPECT_EQ(dok.get(), import);
+        EXPECT_EQ(d.meldungen.back().id, txt::NichtGesichert);
+
+        // Saved, it is a document like any other.
+        d.dateien = {pfad("import.KVD")};
+        alle.Befehl(cmd::SichernAls, dok);
+        EXPECT_FALSE(dok->modified());
+        std::filesystem::remove(pfad("import.KVD"));
+        alle.Befehl(cmd::Neu, dok);
+    }
+    // Opening a document is no import: it is as its file is.
+    d.dateien = {recall};
+    alle.Befehl(cmd::Laden, dok);
+    EXPECT_EQ(dok->fileName(), recall);
+    EXPECT_FALSE(dok->modified());
+    alle.Schliesse(dok); // it reports to alle's title and timer
 }
 
 TEST_F(Dateibefehle, UnbekannteIdsTunNichts) {

@@ -1,5 +1,6 @@
 #include "common/einstellungen.h"
 #include "common/inifile.h"
+#include "common/textids.h"
 #include "score/kvd.h"
 #include "score/lader.h"
 #include "score/quelle.h"
@@ -272,8 +273,7 @@ TEST_F(DateiFormat, FehlschlagBeimSchreibenBehaeltAlteDatei) {
         rlimit grenze{8000, 8000};
         ::setrlimit(RLIMIT_FSIZE, &grenze);
         int ergebnis = SpeichereDokument(dok, &stumm);
-        bool gut =
-            ergebnis == 0 && dok.modified() == 1 && stumm.ids() == std::vector<int>({510, 558});
+        bool gut = ergebnis == 0 && dok.modified() == 1 && stumm.ids() == std::vector<int>({558});
         ::_exit(gut ? 0 : 1);
     }
     int status = 0;
@@ -287,17 +287,39 @@ TEST_F(DateiFormat, FehlschlagBeimSchreibenBehaeltAlteDatei) {
     EXPECT_EQ(dateien, 1) << "the temporary file was left behind";
 }
 
-// No temporary file can be made (the directory is gone): the write error is shown
-// once, like every other failed write, before the save command's own message.
-TEST_F(DateiFormat, OhneTemporaereDateiMeldet510) {
+// No temporary file can be made (the directory is gone): one message, from the save
+// itself, like every other failed save; the save command adds none.
+TEST_F(DateiFormat, OhneTemporaereDateiEineMeldung) {
     KVD dok(&ui);
     dok.NeuerSatz(&ui, 0);
-    ui.antworten.push_back(Antwort::Ja);
-    ASSERT_EQ(dok.SichernAls(&ui, pfad("weg/stueck.kvd"), true), 0);
+    EXPECT_EQ(dok.SichernAls(&ui, pfad("weg/stueck.kvd"), true), 0);
+    EXPECT_EQ(ui.ids(), (std::vector<int>{558}));
+    EXPECT_EQ(dok.StandardDateiName(), 1) << "the name it could not write is not taken";
+    EXPECT_EQ(dok.modified(), 1);
+
+    std::filesystem::create_directory(pfad("weg"));
+    ASSERT_EQ(dok.SichernAls(&ui, pfad("weg/stueck.kvd"), true), 1);
+    dok.NeuerSatz(&ui, 1);
+    std::filesystem::remove_all(pfad("weg"));
     ui.meldungen.clear();
     EXPECT_EQ(SpeichereDokument(dok, &ui), 0);
-    EXPECT_EQ(ui.ids(), (std::vector<int>{510, 558}));
+    EXPECT_EQ(ui.ids(), (std::vector<int>{558}));
+    EXPECT_EQ(dok.fileName(), pfad("weg/stueck.kvd"));
     EXPECT_EQ(dok.modified(), 1);
+}
+
+// The target of a save as is looked at, not opened: a FIFO there is a file that
+// exists (the question, and No keeps it), never a read that blocks.
+TEST_F(DateiFormat, SichernAlsAufEinenFifoBlockiertNicht) {
+    const std::string fifo = pfad("rohr.kvd");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    KVD dok(&ui);
+    dok.NeuerSatz(&ui, 0);
+    ui.antworten.push_back(Antwort::Nein);
+    EXPECT_EQ(dok.SichernAls(&ui, fifo, true), 1);
+    EXPECT_EQ(ui.ids(), (std::vector<int>{txt::DateiExistiert}));
+    EXPECT_EQ(dok.StandardDateiName(), 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST_F(DateiFormat, AutomatischesSichern) {
@@ -315,10 +337,11 @@ TEST_F(DateiFormat, AutomatischesSichern) {
     EXPECT_EQ(ui.timer.count(AutoSicherungsTimer), 1u);
     EXPECT_EQ(dok.modified(), 1);
 
-    // Accepted with the default name: the save-as dialog; no name given -> 558.
+    // Accepted with the default name: the save-as dialog, here one that saves nothing.
     ui.meldungen.clear();
     AutoSichern(dok, &ui);
-    EXPECT_EQ(ui.ids(), (std::vector<int>{557, 558}));
+    EXPECT_EQ(ui.ids(), (std::vector<int>{557}));
+    EXPECT_EQ(dok.modified(), 1);
 
     ui.meldungen.clear();
     ui.sichernAlsPfad = pfad("auto.kvd");

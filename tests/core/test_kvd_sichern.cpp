@@ -106,7 +106,7 @@ TEST_F(DokumentSichern, JederSchrittKannScheitern) {
             EXPECT_EQ(dok.modified(), 0);
             dok.SetzeVeraendert();
         } else {
-            EXPECT_EQ(ui.ids(), std::vector<int>{510});
+            EXPECT_EQ(ui.ids(), std::vector<int>{558});
             EXPECT_EQ(LiesDatei(datei), v2);
             EXPECT_EQ(LiesDatei(sicherung), f.sicherungGemacht ? v2 : v1);
             EXPECT_EQ(dok.modified(), 1);

@@ -1,5 +1,5 @@
-// A file that could not be loaded never names the document, and an import that
-// produced nothing leaves the open document in place.
+// A file that could not be loaded never names the document, and neither it nor an
+// import that produced nothing replaces the open document.
 #include "midi/lade_midi.h"
 #include "score/kvd.h"
 #include "score/lader.h"
@@ -48,23 +48,49 @@ TEST_F(Ladefehler, NurEinGeladenesDokumentTraegtDenDateinamen) {
     }
 }
 
-TEST_F(Ladefehler, ImportOhneErgebnisBehaeltDasDokument) {
+// Neither a load that failed nor an import that gave nothing replaces the open
+// document: it keeps its piece, its name, its modified mark and its timer.
+TEST_F(Ladefehler, MisslungenesLadenBehaeltDasDokument) {
     DateiBefehle befehle(&ui, AlleLader());
     std::unique_ptr<KVD> dok = befehle.Erzeuge("", Ladeart::KVD2);
     dok->NeuerSatz(&ui, 0);
-    KVD* offen = dok.get();
-    const std::string kaputt = datei("kaputt.mid", "kein MIDI");
-    EXPECT_FALSE(befehle.Ersetze(dok, kaputt, Ladeart::MIDI));
-    EXPECT_FALSE(befehle.Ersetze(dok, pfad("fehlt.KVD"), Ladeart::KVD1));
-    EXPECT_EQ(dok.get(), offen);
-    EXPECT_EQ(dok->HoleSatzAnzahl(), 1);
-    EXPECT_EQ(ui.titel, "Klavaro - Keinname.Kvd");
-    // Opening replaces the document also with a file it cannot read: an empty one
-    // under the default name.
-    EXPECT_FALSE(befehle.Ersetze(dok, kaputt, Ladeart::KVD2));
-    EXPECT_NE(dok.get(), nullptr);
-    EXPECT_EQ(dok->HoleSatzAnzahl(), 0);
-    EXPECT_EQ(dok->StandardDateiName(), 1);
+    const std::string offen = pfad("offen.KVD");
+    ASSERT_EQ(dok->SichernAls(&ui, offen, false), 1);
+    dok->NeuerSatz(&ui, 1);
+    KVD* alt = dok.get();
+    std::string kurz;
+    {
+        std::ifstream ein(offen, std::ios::binary);
+        kurz.assign(std::istreambuf_iterator<char>(ein), {});
+    }
+    struct Fall {
+        std::string datei;
+        Ladeart art;
+        int meldung;
+    };
+    const std::vector<Fall> faelle = {
+        {datei("lied.KVD", "MThd\0\0\0\6"), Ladeart::KVD2, 515},
+        {datei("leer.KVD", ""), Ladeart::KVD2, 515},
+        {datei("kurz.KVD", kurz.substr(0, 100)), Ladeart::KVD2, 509},
+        {datei("halb.KVD", kurz.substr(0, kurz.size() - 20)), Ladeart::KVD2, 509},
+        {pfad("fehlt.KVD"), Ladeart::KVD2, 502},
+        {datei("kaputt.mid", "kein MIDI"), Ladeart::MIDI, 609},
+        {pfad("fehlt.KVD"), Ladeart::KVD1, 502},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        ui.meldungen.clear();
+        ui.titel.clear();
+        EXPECT_FALSE(befehle.Ersetze(dok, f.datei, f.art));
+        ASSERT_EQ(ui.meldungen.size(), 1u);
+        EXPECT_EQ(ui.meldungen[0].id, f.meldung);
+        EXPECT_EQ(dok.get(), alt);
+        EXPECT_EQ(dok->HoleSatzAnzahl(), 2);
+        EXPECT_EQ(dok->fileName(), offen);
+        EXPECT_EQ(ui.titel, "Klavaro - " + offen);
+        EXPECT_TRUE(dok->modified());
+        EXPECT_EQ(ui.timer.count(AutoSicherungsTimer), 1u);
+    }
 }
 
 } // namespace

@@ -746,7 +746,10 @@ class AnbindungTest : public QObject {
         // A file dropped with the extension in small letters is imported the same way.
         const QString klein = umgebung.pfad(QStringLiteral("abgelegt.mid"));
         schreibe(klein, kleineMidiDatei());
+        // The import is unsaved: "Neu" asks first.
+        dialoge.box(QMessageBox::No);
         f.Befehl(cmd::Neu);
+        QTRY_VERIFY(dialoge.fertig());
         QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(0));
         dialoge.annehmen();
         QListWidget* l = f.Liste()->liste();
@@ -763,6 +766,7 @@ class AnbindungTest : public QObject {
 
         // "~Abbruch" in the notebook: nothing is imported, the open document stays.
         KVD* offen = f.Dokument();
+        dialoge.box(QMessageBox::No);
         dialoge.datei(datei);
         dialoge.dann([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
         f.Befehl(cmd::ImportMidi);

@@ -86,7 +86,8 @@ class ExternerSequencerTest : public QObject {
         QCOMPARE(gesehen.mid(gesehen.size() - 2),
                  (QStringList{QStringLiteral("557"), QStringLiteral("13000")}));
         QVERIFY(dialoge.unerwartet.isEmpty());
-        QVERIFY(!f.Dokument()->modified());
+        // The recording is a piece without a file: unsaved until it is saved.
+        QVERIFY(f.Dokument()->modified());
         // The import's voice begins with its clef, key, tempo and meter: not the one
         // note of the piece it replaced.
         QCOMPARE(f.Dokument()->HoleSatzAnzahl(), uint8_t(1));

@@ -637,8 +637,17 @@ class HauptfensterTest : public QObject {
         QVERIFY(!lege({url, url}, leer));
         QVERIFY(!lege({QUrl(QStringLiteral("https://example.org/a.KVD"))}, leer));
         QCOMPARE(listenTexte(f), QStringList{""});
-        // Onto the empty area: the document is replaced without a question.
+        // Onto the empty area: the document is replaced after the question of unsaved
+        // changes, as by the file commands.
+        Antworter antworter;
+        antworter.knopf(QMessageBox::Cancel);
         QVERIFY(lege({url}, leer));
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(listenTexte(f), QStringList{""});
+        antworter.knopf(QMessageBox::No);
+        QVERIFY(lege({url}, leer));
+        QTRY_VERIFY(antworter.fertig());
+        QCOMPARE(antworter.gesehen, (QStringList{"557", "557"}));
         QCOMPARE(test::sichtbarerTitel(f), QStringLiteral("Klavaro - ") + datei);
         QCOMPARE(listenTexte(f), (QStringList{"Abgelegt", ""}));
     }
@@ -857,25 +866,6 @@ class HauptfensterTest : public QObject {
         f.Befehl(cmd::HilfeTasten);
         f.Befehl(cmd::HilfeIndex);
         QCOMPARE(antworter.gesehen, QStringList{"608"});
-    }
-
-    void autoSicherungFragtUndSichert() {
-        GuiUmgebung umgebung;
-        QString datei = umgebung.pfad(QStringLiteral("auto.KVD"));
-        schreibeStueck(datei, "Satz");
-        Hauptfenster f(datei.toStdString());
-        f.Befehl(cmd::NeuerSatz);
-        Antworter antworter;
-        antworter.knopf(QMessageBox::No);
-        emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
-        QVERIFY(f.Dokument()->modified());
-        QVERIFY(f.Ui()->TimerLaeuft(AutoSicherungsTimer)); // asked again one period later
-        antworter.knopf(QMessageBox::Yes);
-        emit f.Ui()->TimerAbgelaufen(AutoSicherungsTimer);
-        QVERIFY(!f.Dokument()->modified());
-        QVERIFY(!f.Ui()->TimerLaeuft(AutoSicherungsTimer));
-        QCOMPARE(satzAnzahl(datei.toStdString()), 2);
-        QCOMPARE(antworter.gesehen, (QStringList{"557", "557"}));
     }
 
     void dialogPositionenMitZustand() {

@@ -175,10 +175,7 @@ int Anwenden(int argc, char** argv, Konsole& konsole) {
         fertig = PausenAusrechnen(&job, &ui, HoleZulaessigePausen(erlaubt));
     }
     if (!fertig) return 1;
-    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) != 1) {
-        Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
-        return 1;
-    }
+    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) != 1) return 1;
     return konsole.meldungen() ? 1 : 0;
 }
 

@@ -107,15 +107,12 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
         ziele.Eingabe(argv[2]);
         ziele.KvdAusgabe(konsole, argv[3]);
         if (!ziele.Pruefe(konsole)) return 1;
-        int ergebnis;
         {
             klav::KVD dok(&konsole);
             klav::Lade_KVD2(dok, &konsole, argv[2]);
             if (konsole.meldungen()) return 1;
-            ergebnis = dok.SichernAls(&konsole, argv[3], klav::HoleSicherungsKopie(&konsole));
-            if (ergebnis == 0)
-                klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
-                            klav::Knoepfe::Abbruch);
+            // A failed save reports itself.
+            dok.SichernAls(&konsole, argv[3], klav::HoleSicherungsKopie(&konsole));
         }
         return konsole.meldungen() ? 1 : 0;
     }
@@ -136,9 +133,7 @@ int befehl(int argc, char** argv, klav::Konsole& konsole) {
             klav::SchreibeDokument(dok, stdout);
             return 0;
         }
-        if (dok.SichernAls(&konsole, argv[4], klav::HoleSicherungsKopie(&konsole)) == 0)
-            klav::Melde(&konsole, klav::txt::SichernFehler, klav::Symbol::Fehler,
-                        klav::Knoepfe::Abbruch);
+        dok.SichernAls(&konsole, argv[4], klav::HoleSicherungsKopie(&konsole));
         return konsole.meldungen() ? 1 : 0;
     }
     if (std::strcmp(argv[1], "apply") == 0) return klav::Anwenden(argc, argv, konsole);

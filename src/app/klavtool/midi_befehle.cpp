@@ -70,10 +70,7 @@ int importiere(Konsole& konsole, const Lader& lader, const char* ein, const std:
     if (!ziele.Pruefe(konsole)) return 1;
     KVD dok(&konsole, HoleIniVorgaben(&konsole));
     if (!lader(dok, &konsole, ein)) return 1;
-    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) {
-        Melde(&konsole, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
-        return 1;
-    }
+    if (dok.SichernAls(&konsole, aus, HoleSicherungsKopie(&konsole)) == 0) return 1;
     return konsole.meldungen() ? 1 : 0;
 }
 

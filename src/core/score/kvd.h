@@ -32,6 +32,9 @@ class KVD {
 
     int StandardDateiName() const;
     // sicherungsKopie: the old file is kept as ".BAK" (the caller reads the setting).
+    // 1 when saved; 0 after the one message of the failure (558, or 501 when the new
+    // name was taken meanwhile), the document still modified and, for SichernAls,
+    // under its old name. SichernAls is 1 also when the user kept an existing file.
     int Sichern(bool sicherungsKopie);
     int SichernAls(Oberflaeche* ui, const std::string& file, bool sicherungsKopie);
     void SetzeVeraendert();

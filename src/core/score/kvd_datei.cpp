@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 namespace klav {
@@ -200,8 +201,10 @@ int KVD::Sichern(bool sicherungsKopie) {
 
 int KVD::sichere(bool ersetzen, bool sicherungsKopie) {
     const std::string ziel = EchteZieldatei(fileName_);
+    // The one message of a failed save, shown here for every caller: the commands, the
+    // close question, the auto-save and klavtool add none of their own.
     auto fehler = [&] {
-        Melde(ui_, txt::SchreibFehler, Symbol::Fehler, Knoepfe::Ok);
+        Melde(ui_, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
         return 0;
     };
     // A name that must be new has nothing to back up. Without the backup of an
@@ -228,18 +231,18 @@ int KVD::sichere(bool ersetzen, bool sicherungsKopie) {
 }
 
 int KVD::SichernAls(Oberflaeche* ui, const std::string& file, bool sicherungsKopie) {
-    bool vorhanden = false;
-    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        std::fclose(f);
-        vorhanden = true;
-        if (Melde(ui, txt::DateiExistiert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) return 1;
-    }
+    // Looked at, not opened: opening a FIFO for reading blocks until a writer comes.
+    struct stat st {};
+    const bool vorhanden = ::stat(file.c_str(), &st) == 0;
+    if (vorhanden && Melde(ui, txt::DateiExistiert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja)
+        return 1;
     const std::string alterName = fileName_;
     SetzeDateiName(file);
-    // The name was free when asked; another save that took it since wins, and this
-    // document keeps its old name, so a later save cannot overwrite that file.
+    // The name was free when asked; another save that took it since wins. A save that
+    // failed leaves the document under its old name (and the title with it), so no
+    // later save goes to a place it could not write or to a file it did not make.
     const int ergebnis = sichere(vorhanden, sicherungsKopie);
-    if (ergebnis >= 0) return ergebnis;
+    if (ergebnis > 0) return ergebnis;
     SetzeDateiName(alterName);
     return 0;
 }

@@ -19,17 +19,42 @@ void AutoSicherung::Gesichert() {
     if (ui_) ui_->StoppeTimer(AutoSicherungsTimer);
 }
 
-void AutoSichern(KVD& dok, Oberflaeche* ui) {
-    if (ui) ui->StoppeTimer(AutoSicherungsTimer);
-    if (!dok.modified()) return;
+namespace {
+SICHERN sicherungsEinstellung(Oberflaeche* ui) {
     SICHERN sichern = SICHERN::Standard();
     HoleIniSichern(ui, sichern);
-    if (sichern.confirmAutoSave() &&
-        Melde(ui, txt::NichtGesichert, Symbol::Frage, Knoepfe::JaNein) != Antwort::Ja) {
-        if (ui) ui->StarteTimer(AutoSicherungsTimer, sichern.autoSaveMillisekunden());
+    return sichern;
+}
+} // namespace
+
+AutoSicherungsSchritt AutoSicherungFaellig(KVD& dok, Oberflaeche* ui) {
+    if (ui) ui->StoppeTimer(AutoSicherungsTimer);
+    if (!dok.modified()) return AutoSicherungsSchritt::Nichts;
+    return sicherungsEinstellung(ui).confirmAutoSave() ? AutoSicherungsSchritt::Fragen
+                                                       : AutoSicherungsSchritt::Sichern;
+}
+
+void AutoSicherungBeantwortet(KVD& dok, Oberflaeche* ui, bool sichern) {
+    if (!dok.modified()) return;
+    if (sichern) {
+        SpeichereDokument(dok, ui);
         return;
     }
-    SpeichereDokument(dok, ui);
+    if (ui) ui->StarteTimer(AutoSicherungsTimer, sicherungsEinstellung(ui).autoSaveMillisekunden());
+}
+
+void AutoSichern(KVD& dok, Oberflaeche* ui) {
+    switch (AutoSicherungFaellig(dok, ui)) {
+    case AutoSicherungsSchritt::Nichts:
+        return;
+    case AutoSicherungsSchritt::Fragen:
+        AutoSicherungBeantwortet(
+            dok, ui, Melde(ui, txt::NichtGesichert, Symbol::Frage, Knoepfe::JaNein) == Antwort::Ja);
+        return;
+    case AutoSicherungsSchritt::Sichern:
+        AutoSicherungBeantwortet(dok, ui, true);
+        return;
+    }
 }
 
 } // namespace klav

@@ -20,7 +20,16 @@ class AutoSicherung : public DokumentBeobachter {
     Oberflaeche* ui_;
 };
 
-// Timer 1 fired: the automatic save, with the question 557 when it is to be confirmed.
+// Timer 1 fired: stops it and says what is due. A window shows the question 557 so
+// that it never takes the keyboard from the one the user types in, and hands the
+// answer to AutoSicherungBeantwortet whenever it comes.
+enum class AutoSicherungsSchritt { Nichts, Fragen, Sichern };
+AutoSicherungsSchritt AutoSicherungFaellig(KVD& dok, Oberflaeche* ui);
+// Yes (or no question): saves, the save-as dialog while the document has the default
+// name. No: the timer runs again with the full period. Nothing when the document has
+// been saved meanwhile.
+void AutoSicherungBeantwortet(KVD& dok, Oberflaeche* ui, bool sichern);
+// Both in one, with the question asked through ui.
 void AutoSichern(KVD& dok, Oberflaeche* ui);
 
 } // namespace klav

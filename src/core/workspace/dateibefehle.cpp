@@ -40,10 +40,8 @@ VERZEICHNISSE verzeichnisse(Oberflaeche* ui) {
 } // namespace
 
 int SpeichereDokument(KVD& dok, Oberflaeche* ui) {
-    int ergebnis = dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0)
-                                           : dok.Sichern(HoleSicherungsKopie(ui));
-    if (ergebnis == 0) Melde(ui, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
-    return ergebnis;
+    return dok.StandardDateiName() ? (ui ? ui->SichernAlsDialog(dok) : 0)
+                                   : dok.Sichern(HoleSicherungsKopie(ui));
 }
 
 int DateiTyp(int befehl) {
@@ -81,8 +79,7 @@ void DateiBefehle::Befehl(int id, std::unique_ptr<KVD>& dok) {
         if (dok) SpeichereDokument(*dok, ui_);
         break;
     case cmd::SichernAls:
-        if (dok && SichernAls(*dok) == 0)
-            Melde(ui_, txt::SichernFehler, Symbol::Fehler, Knoepfe::Abbruch);
+        if (dok) SichernAls(*dok);
         break;
     case cmd::ImportAufnahme:
         if (FrageUngesichert(dok.get())) importiereAufnahme(dok);
@@ -100,8 +97,9 @@ bool DateiBefehle::FrageUngesichert(KVD* dok) {
     case Antwort::Abbruch:
         return false;
     case Antwort::Ja:
-        // Changes the user wanted kept are never dropped: when the save failed (558)
-        // or its dialog was cancelled, the command stops and the document stays.
+        // Changes the user wanted kept are never dropped: when the save failed (its
+        // message shown) or its dialog was cancelled, the command stops and the
+        // document stays.
         SpeichereDokument(*dok, ui_);
         return !dok->modified();
     default:
@@ -171,9 +169,9 @@ int DateiBefehle::ExportiereMusicXml(const KVD& dok) {
 bool DateiBefehle::Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art) {
     bool geladen = false;
     std::unique_ptr<KVD> neu = Erzeuge(datei, art, &geladen);
-    // Opening a document replaces it also when the file is unreadable (the empty one
-    // keeps the default name); an import only replaces it with what it produced.
-    if (!geladen && art != Ladeart::KVD2 && dok) {
+    // Only what was read completely replaces the open document: a file that is missing,
+    // no document or cut short leaves it open with its windows, as a failed import does.
+    if (!geladen && dok) {
         neu.reset();
         if (ui_ && !dok->modified()) ui_->StoppeTimer(AutoSicherungsTimer);
         dok->SetzeDateiName(std::string(dok->fileName())); // the title names it again
@@ -198,6 +196,9 @@ std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art
     titel_.DateiNameGeaendert(dok->fileName());
     const bool ok = Lade(lader_, *dok, ui_, datei, art);
     if (geladen) *geladen = ok;
+    // An import has no file of its own: it stays unsaved until it is saved, also
+    // when undo goes back to where it began.
+    if (ok && !datei.empty() && art != Ladeart::KVD2) dok->SetzeVeraendert();
     // What was loaded, created or imported is where the history starts.
     dok->FuehreVerlauf();
     return dok;

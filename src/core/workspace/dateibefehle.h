@@ -16,7 +16,7 @@
 namespace klav {
 
 // Saves as the save commands do: the save-as dialog while the document has the
-// default name, else Sichern; message 558 when that fails. Result as Sichern.
+// default name, else Sichern, which shows the message of a failure. Result as Sichern.
 int SpeichereDokument(KVD& dok, Oberflaeche* ui);
 
 // The open-dialog type of a command: 116 -> 1, 117 -> 2, every other -> 0.
@@ -51,8 +51,9 @@ class DateiBefehle {
     // The save-as dialog: 1 when cancelled or saved, 0 when the save failed.
     int SichernAls(KVD& dok);
     // Creates a document from a file and, once it exists, destroys the old one in its
-    // favour (without asking). An import (KVD1, MIDI) that was cancelled or gave no
-    // piece leaves the old document as it was; false then.
+    // favour (without asking). A load that failed (the file missing, damaged or cut
+    // short) and an import that was cancelled or gave no piece leave the old document
+    // as it was; false then.
     bool Ersetze(std::unique_ptr<KVD>& dok, const std::string& datei, Ladeart art);
     // A document on the profile defaults, loaded from datei ("" for a new one), with
     // the window's auto-save timer following it; *geladen tells whether the loader

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <memory>
+
 namespace klav {
 
 namespace {
@@ -54,14 +56,22 @@ Antwort antwort(int knopf) {
     }
 }
 
+QMessageBox* neueBox(QWidget* owner, int textId, const std::string& text, Symbol symbol,
+                     Knoepfe k) {
+    auto* box = new QMessageBox(icon(symbol), QString::fromStdString(MeldungsTitel(textId)),
+                                QString::fromStdString(text), knoepfe(k), owner);
+    SetzeId(box, textId);
+    if (k == Knoepfe::JaNeinAbbruch || k == Knoepfe::JaNein)
+        box->setDefaultButton(QMessageBox::Yes);
+    return box;
+}
+
 } // namespace
 
 Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol symbol,
                      Knoepfe k) {
-    QMessageBox box(icon(symbol), QString::fromStdString(MeldungsTitel(textId)),
-                    QString::fromStdString(text), knoepfe(k), owner);
-    SetzeId(&box, textId);
-    if (k == Knoepfe::JaNeinAbbruch || k == Knoepfe::JaNein) box.setDefaultButton(QMessageBox::Yes);
+    std::unique_ptr<QMessageBox> halter(neueBox(owner, textId, text, symbol, k));
+    QMessageBox& box = *halter;
     QPointer<QWidget> fokus = QApplication::focusWidget();
     QPointer<QWidget> fenster = owner ? owner->window() : nullptr;
     const Antwort a = antwort(box.exec());
@@ -71,6 +81,19 @@ Antwort ZeigeMeldung(QWidget* owner, int textId, const std::string& text, Symbol
         if (fokus && fokus->window() == fenster) fokus->setFocus();
     }
     return a;
+}
+
+QMessageBox* ZeigeMeldungNebenher(QWidget* owner, int textId, const std::string& text,
+                                  Symbol symbol, Knoepfe k,
+                                  std::function<void(Antwort)> beantwortet) {
+    QMessageBox* box = neueBox(owner, textId, text, symbol, k);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box,
+                     [beantwortet](int knopf) { beantwortet(antwort(knopf)); });
+    box->show();
+    return box;
 }
 
 } // namespace klav

@@ -3,6 +3,7 @@
 #include "common/einstellungen.h"
 #include "common/guithread.h"
 #include "common/inifile.h"
+#include "common/meldungsbox.h"
 #include "common/qttext.h"
 #include "common/ressourcen.h"
 #include "common/statuszeile.h"
@@ -30,6 +31,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 
 namespace klav {
@@ -90,7 +92,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     connect(ui_, &QtOberflaeche::Status, statusBar(),
             [this](const QString& t) { statusBar()->showMessage(t); });
     connect(ui_, &QtOberflaeche::TimerAbgelaufen, this, [this](int id) {
-        if (id == AutoSicherungsTimer && dok_) AutoSichern(*dok_, ui_);
+        if (id == AutoSicherungsTimer && dok_) autoSichern();
     });
 
     handler_[Bereich::Datei] = [this](int id) { dateiBefehl(id); };
@@ -162,6 +164,7 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
 }
 
 Hauptfenster::~Hauptfenster() {
+    schliesseAutoFrage();
     // The document goes while the list it reports to still exists.
     WarteAufMidiExport();
     WarteAufMusicXmlExport();
@@ -174,6 +177,31 @@ void Hauptfenster::meldeFehlendesTexLive() {
     HoleIniVerzeichnisse(ui_, v);
     const std::string fehlt = FehlendesTexLive(v);
     if (!fehlt.empty()) MeldeText(ui_, txt::TexLiveFehlt, fehlt, Symbol::Warnung, Knoepfe::Ok);
+}
+
+void Hauptfenster::autoSichern() {
+    if (autoFrage_) return; // the question asked before still stands
+    switch (AutoSicherungFaellig(*dok_, ui_)) {
+    case AutoSicherungsSchritt::Nichts:
+        return;
+    case AutoSicherungsSchritt::Sichern:
+        AutoSicherungBeantwortet(*dok_, ui_, true);
+        return;
+    case AutoSicherungsSchritt::Fragen:
+        // Modal, it would take the keyboard from the editor the user types in, and the
+        // next Return would answer it unread.
+        autoFrage_ =
+            ZeigeMeldungNebenher(this, txt::NichtGesichert, Text(txt::NichtGesichert),
+                                 Symbol::Frage, Knoepfe::JaNein, [this](Antwort a) {
+                                     if (dok_)
+                                         AutoSicherungBeantwortet(*dok_, ui_, a == Antwort::Ja);
+                                 });
+        return;
+    }
+}
+
+void Hauptfenster::schliesseAutoFrage() {
+    if (autoFrage_) autoFrage_->close();
 }
 
 void Hauptfenster::registriereZwischenablage() {
@@ -210,6 +238,7 @@ void Hauptfenster::dateiBefehl(int id) {
     }
     // The list must not reach a document that is being replaced (a running export
     // works on its own copy of the score).
+    schliesseAutoFrage();
     liste_->UebernimmTitel();
     liste_->SetzeDokument(nullptr);
     datei_.Befehl(id, dok_);
@@ -271,6 +300,10 @@ void Hauptfenster::zeigePopup(int menuId, const QPoint& global) {
 
 void Hauptfenster::dateiFallengelassen(const QString& pfad) {
     std::string datei = StdString(pfad);
+    // A dropped file replaces the document as the file commands do: after the question.
+    schliesseAutoFrage();
+    liste_->UebernimmTitel();
+    if (!datei_.FrageUngesichert(dok_.get())) return;
     liste_->SetzeDokument(nullptr);
     datei_.Ersetze(dok_, datei, LadeartFuerDatei(datei));
     liste_->SetzeDokument(dok_.get());
@@ -278,6 +311,7 @@ void Hauptfenster::dateiFallengelassen(const QString& pfad) {
 }
 
 void Hauptfenster::closeEvent(QCloseEvent* e) {
+    schliesseAutoFrage();
     liste_->UebernimmTitel();
     if (dok_ && dok_->modified()) {
         switch (Melde(ui_, txt::NichtGesichert, Symbol::Frage, Knoepfe::JaNeinAbbruch)) {

@@ -8,6 +8,7 @@
 #include "workspace/dateibefehle.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -20,6 +21,9 @@ class Befehlsmenues;
 class GuiPostfach;
 class KVD;
 class QtOberflaeche;
+} // namespace klav
+class QMessageBox;
+namespace klav {
 
 class Hauptfenster : public QMainWindow {
     Q_OBJECT
@@ -65,6 +69,10 @@ class Hauptfenster : public QMainWindow {
     void registriereZwischenablage();
     // The first start tells which Debian packages bring a missing TeX Live.
     void meldeFehlendesTexLive();
+    // Timer 1: the auto-save, its question beside the windows.
+    void autoSichern();
+    // The question of the auto-save goes with the document it was asked for (as a No).
+    void schliesseAutoFrage();
 
     QtOberflaeche* ui_;
     GuiPostfach* postfach_ = nullptr; // the end notices of started programs
@@ -76,6 +84,7 @@ class Hauptfenster : public QMainWindow {
     std::map<Bereich, Handler> handler_;
     std::unique_ptr<KVD> dok_;
     std::unique_ptr<DokumentBeobachter> marke_;
+    QPointer<QMessageBox> autoFrage_;
 };
 
 } // namespace klav
