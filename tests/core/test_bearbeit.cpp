@@ -161,16 +161,24 @@ INSTANTIATE_TEST_SUITE_P(Faelle, BalkenTest,
 
 namespace {
 
+// One message per failure: the worker's own, else the cancel notice.
 TEST(Bearbeiten, WithoutDialogTheCancelNoticeGoesToTheInterface) {
-    Aufzeichner ui;
-    Bearbeiten lauf;
-    lauf.worker = [](Bearbeiten& b) {
-        b.Melde(nullptr, 502, Symbol::Fehler, Knoepfe::Ok, "a.mid");
-        return false;
+    struct Fall {
+        bool meldet;
+        std::vector<int> ids;
     };
-    EXPECT_FALSE(BearbeiteOhneDialog(lauf, &ui));
-    EXPECT_EQ(ui.ids(), (std::vector<int>{502, 599}));
-    EXPECT_EQ(lauf.dialogWindow, nullptr);
+    for (const Fall& f : {Fall{true, {502}}, Fall{false, {599}}}) {
+        Aufzeichner ui;
+        Bearbeiten lauf;
+        lauf.worker = [&f](Bearbeiten& b) {
+            if (f.meldet) b.Melde(nullptr, 502, Symbol::Fehler, Knoepfe::Ok, "a.mid");
+            return false;
+        };
+        EXPECT_FALSE(BearbeiteOhneDialog(lauf, &ui));
+        EXPECT_EQ(ui.ids(), f.ids);
+        EXPECT_TRUE(lauf.abgebrochen()) << "a failure is no success";
+        EXPECT_EQ(lauf.dialogWindow, nullptr);
+    }
 }
 
 } // namespace

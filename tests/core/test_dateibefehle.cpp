@@ -37,6 +37,7 @@ class MitDateiDialog : public test::Aufzeichner {
         return d;
     }
     int SichernAlsDialog(KVD& dok) override { return befehle ? befehle->SichernAls(dok) : 0; }
+    void ZeigeStatus(const std::string& text) override { status = text; }
 
     struct Dialog {
         int titel;
@@ -46,6 +47,7 @@ class MitDateiDialog : public test::Aufzeichner {
     std::vector<Dialog> dialoge;
     std::deque<std::optional<std::string>> dateien;
     DateiBefehle* befehle = nullptr;
+    std::string status;
 };
 
 class Dateibefehle : public test::Umgebung {
@@ -316,6 +318,39 @@ TEST_F(Dateibefehle, EinImportIstUngesichert) {
     EXPECT_EQ(dok->fileName(), recall);
     EXPECT_FALSE(dok->modified());
     alle.Schliesse(dok); // it reports to alle's title and timer
+}
+
+// The status line tells of the save until the next change makes it out of date.
+TEST_F(Dateibefehle, StatuszeileBisZurNaechstenAenderung) {
+    d.dateien = {pfad("a.KVD")};
+    befehle.Befehl(cmd::SichernAls, dok);
+    EXPECT_EQ(d.status.rfind("Dokument gesichert: ", 0), 0u) << d.status;
+    dok->SetzeSatzOffen(0, true); // showing is no change
+    dok->NeuerSatz(&d, 0);
+    dok->SetzeSatzOffen(0, true);
+    EXPECT_EQ(d.status, "");
+    befehle.Befehl(cmd::Sichern, dok);
+    EXPECT_EQ(d.status.rfind("Dokument gesichert: ", 0), 0u) << d.status;
+    const std::string gesichert = d.status;
+    dok->SetzeSatzOffen(0, false);
+    EXPECT_EQ(d.status, gesichert);
+    struct Aenderung {
+        const char* name;
+        std::function<void(KVD&)> tue;
+    };
+    for (const Aenderung& a : std::vector<Aenderung>{
+             {"Stimme", [&](KVD& k) { k.NeueStimme(&d, 0, 0); }},
+             {"Noten", [&](KVD& k) { k.SetzeNotenAnzahl(0, 0, 1); }},
+             {"Name", [&](KVD& k) { k.SetzeStimmenName(0, 0, "Alt"); }},
+             {"Titel", [&](KVD& k) { k.SetzeTitel("Lied"); }},
+             {"Einstellung", [&](KVD& k) { k.EinstellungGeaendert(0, -1); }},
+             {"Stimme weg", [&](KVD& k) { k.LoescheStimme(&d, 0, 0); }},
+             {"Satz weg", [&](KVD& k) { k.LoescheSatz(&d, 0); }},
+         }) {
+        d.status = gesichert;
+        a.tue(*dok);
+        EXPECT_EQ(d.status, "") << a.name;
+    }
 }
 
 TEST_F(Dateibefehle, UnbekannteIdsTunNichts) {

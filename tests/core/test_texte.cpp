@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace klav {
 
@@ -38,6 +39,36 @@ TEST(Texte, TexteStehenWieGeschrieben) {
                              "anderen Programm benutzt!");
     EXPECT_STREQ(Text(1), "");
     EXPECT_EQ(TextMit(502, "/a b.kvd"), "/a b.kvd nicht gefunden!");
+}
+
+namespace {
+struct TabellenText {
+    int id;
+    const char* text;
+};
+constexpr TabellenText alleTexte[] = {
+#define KLAV_TEXT(id, text) {id, text},
+#define KLAV_BENANNT(id, name, text) {id, text},
+#include "texte.inc"
+#undef KLAV_BENANNT
+#undef KLAV_TEXT
+};
+} // namespace
+
+// German with its umlauts and its capitals, and no names of a platform that means
+// nothing on Linux.
+TEST(Texte, UmlauteUndKeineNamenDerAltenPlattform) {
+    const char* falsch[] = {"Uber",       "Ueber",        "Offn",        "Oeffn",
+                            "Ande",       "Aende",        "aehl",        "Beim sichern",
+                            "es sichern", "DOS ",         "MMPM",        "LIBPATH",
+                            "Dll",        "OS/2 Fenster", "OS/2 Gesamt", "Presentation Manager"};
+    for (const TabellenText& t : alleTexte)
+        for (const char* f : falsch)
+            EXPECT_EQ(std::string(t.text).find(f), std::string::npos) << t.id << ": " << t.text;
+    EXPECT_STREQ(Text(500), "Datei existiert bereits! Überschreiben?");
+    EXPECT_STREQ(Text(14001), "Beim Sichern eine Sicherungskopie anlegen");
+    EXPECT_STREQ(Text(14002), "Automatisches Sichern des Stückes");
+    EXPECT_STREQ(Text(17410), "Interner MIDI-Spieler");
 }
 
 } // namespace klav

@@ -1,8 +1,10 @@
 // Work that must not be lost through the file commands, driven as a user drives them:
 // keys on the main window, names typed into the file dialog, buttons clicked.
+#include "einsatz.h"
 #include "guihilfe.h"
 
 #include "common/einstellungen.h"
+#include "common/sicheresschreiben.h"
 #include "score/kvd.h"
 #include "score/lader.h"
 #include "shell/hauptfenster.h"
@@ -19,8 +21,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace klav;
 using klav::test::Antworter;
@@ -47,11 +52,13 @@ Antworter::Handler tippeDatei(const QString& pfad) {
         auto* feld = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* knoepfe = w->findChild<QDialogButtonBox*>();
         QVERIFY(feld && knoepfe);
+        // Clicked where the user sees it: once the dialog is on the screen and laid out.
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // Without the completion list, which the directory's files fill in later and
+        // which would then take the click.
+        feld->setCompleter(nullptr);
         feld->selectAll();
         QTest::keyClicks(feld, pfad);
-        // The completion list that typing opened goes with Escape, as a user closes it.
-        if (QWidget* liste = QApplication::activePopupWidget())
-            QTest::keyClick(liste, Qt::Key_Escape);
         for (QAbstractButton* b : knoepfe->buttons())
             if (knoepfe->buttonRole(b) == QDialogButtonBox::AcceptRole)
                 return QTest::mouseClick(b, Qt::LeftButton);
@@ -64,6 +71,7 @@ Antworter::Handler klicke(QMessageBox::StandardButton knopf) {
     return [knopf](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
         QAbstractButton* b = box->button(knopf);
         QVERIFY(b);
         QTest::mouseClick(b, Qt::LeftButton);
@@ -97,6 +105,15 @@ void schreibeStueck(const QString& pfad) {
     SetzeRecallName(r, pfad.toStdString());
     SchreibeIniRecall(nullptr, r);
 }
+
+// No written file may take its name (as in a directory the user may not write).
+struct KeinUmbenennen {
+    KeinUmbenennen() {
+        SetzeDateiStoerung(
+            [](DateiSchritt s) { return s == DateiSchritt::Umbenennen ? EACCES : 0; });
+    }
+    ~KeinUmbenennen() { SetzeDateiStoerung({}); }
+};
 
 } // namespace
 
@@ -187,8 +204,8 @@ class TestDateiarbeit : public QObject {
         QVERIFY(antworter.unerwartet.isEmpty());
     }
 
-    // "Sichern als" into a directory nobody may write (not even root): one message,
-    // the old name and the modified mark stay.
+    // "Sichern als" to a place the file cannot be put: one message, the old name and
+    // the modified mark stay.
     void misslungenesSichernAlsBehaeltNamenUndMarke() {
         GuiUmgebung umgebung;
         const QString dokumente = umgebung.dokumente();
@@ -201,12 +218,9 @@ class TestDateiarbeit : public QObject {
         const QString titel = QStringLiteral("Klavaro - ") + offen + "*";
         QCOMPARE(test::sichtbarerTitel(f), titel);
 
+        KeinUmbenennen stoerung;
         Antworter antworter;
-        antworter.dann([](QWidget* w) {
-            // The user has gone to the directory; the name typed there.
-            static_cast<QFileDialog*>(w)->setDirectory(QStringLiteral("/proc"));
-            tippeDatei(QStringLiteral("stueck.KVD"))(w);
-        });
+        antworter.dann(tippeDatei(QStringLiteral("neu.KVD")));
         antworter.dann(klicke(QMessageBox::Cancel)); // the one message
         dateiMenue(f, Qt::Key_A);
         QTRY_VERIFY(antworter.fertig());
@@ -216,6 +230,7 @@ class TestDateiarbeit : public QObject {
         QCOMPARE(test::sichtbarerTitel(f), titel);
         QCOMPARE(QString::fromStdString(f.Dokument()->fileName()), offen);
         QVERIFY(f.Dokument()->modified());
+        QVERIFY(!QFile::exists(dokumente + QStringLiteral("/neu.KVD")));
     }
 
     // The auto-save's question stands beside the text note editor: what the user types,
@@ -269,6 +284,66 @@ class TestDateiarbeit : public QObject {
         QVERIFY(Lade_KVD2(gesichert, nullptr, offen.toStdString()));
         QCOMPARE(gesichert.HoleNotenAnzahl(0, 0), f.Dokument()->HoleNotenAnzahl(0, 0));
         QCOMPARE(gesichert.HoleStimme(0, 0)->name(), std::string("Sopran"));
+    }
+
+    // A MIDI export that cannot put its file in place: its one message, no cancel
+    // notice after it.
+    void misslungenerExportEineMeldung() {
+        GuiUmgebung umgebung;
+        KeinUmbenennen stoerung;
+        Hauptfenster f;
+        test::FuelleEinenSatz(f);
+        aktiviere(f);
+        QListWidget* l = f.Liste()->liste();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(1)).center());
+        Antworter antworter;
+        antworter.uebergehen << QStringLiteral("340");
+        antworter.dann(tippeDatei(QStringLiteral("lied.mid")));
+        antworter.dann(klicke(QMessageBox::Cancel));
+        // "~Datei", "~Export...", "MIDI Typ ~0".
+        dateiMenue(f, Qt::Key_E);
+        QTRY_VERIFY(QApplication::activePopupWidget() &&
+                    QApplication::activePopupWidget()->isVisible());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_0);
+        QTRY_VERIFY(antworter.fertig());
+        QTRY_VERIFY(!f.findChild<QDialog*>(QStringLiteral("340")));
+        QTest::qWait(50); // a second message would open now
+        QCOMPARE(antworter.beantwortet(), (QStringList{"606", "612"}));
+        QVERIFY(!QFile::exists(umgebung.heim + QStringLiteral("/Klavaro/IMPEXP/lied.mid")));
+        QVERIFY(antworter.unerwartet.isEmpty());
+    }
+
+    // The status line says what was saved until the next edit.
+    void statuszeileBisZurNaechstenAenderung() {
+        GuiUmgebung umgebung;
+        const QString dokumente = umgebung.dokumente();
+        QDir().mkpath(dokumente);
+        const QString offen = dokumente + QStringLiteral("/offen.KVD");
+        schreibeStueck(offen);
+        Hauptfenster f(offen.toStdString());
+        aktiviere(f);
+        f.Dokument()->SetzeStimmenName(0, 0, "Sopran");
+        QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(f.statusBar()->currentMessage(),
+                     QStringLiteral("Dokument gesichert: ~/Klavaro/KVD2/offen.KVD"));
+        // A note typed in the text note editor.
+        QListWidget* l = f.Liste()->liste();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(1)).center());
+        QTest::keyClick(l, Qt::Key_F11);
+        QTRY_VERIFY(FensterVon(f.Dokument()).textEditorWindow);
+        auto* editor = static_cast<QWidget*>(FensterVon(f.Dokument()).textEditorWindow);
+        QApplication::setActiveWindow(editor);
+        auto* note = editor->findChild<QLineEdit*>(QStringLiteral("note"));
+        QVERIFY(note);
+        note->setFocus();
+        QCOMPARE(f.statusBar()->currentMessage(),
+                 QStringLiteral("Dokument gesichert: ~/Klavaro/KVD2/offen.KVD"));
+        QTest::keyClicks(note, "e1");
+        QTest::keyClick(note, Qt::Key_Return);
+        QVERIFY(f.Dokument()->modified());
+        QCOMPARE(f.statusBar()->currentMessage(), QString());
     }
 };
 

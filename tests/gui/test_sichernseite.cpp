@@ -23,7 +23,7 @@ class SichernSeiteTest : public QObject {
         QCOMPARE(seite.minuten()->value(), 42);
         QCOMPARE(seite.minuten()->minimum(), 1);
         QCOMPARE(seite.minuten()->maximum(), 240);
-        QCOMPARE(seite.automatisch()->text(), QStringLiteral("Automatisches sichern des Stückes"));
+        QCOMPARE(seite.automatisch()->text(), QStringLiteral("Automatisches Sichern des Stückes"));
         QVERIFY(seite.findChild<QPushButton*>(QStringLiteral("30")));
     }
 

@@ -1,5 +1,5 @@
 // The internal player as a user meets it: F5 in the main window writes the movements,
-// opens "Ausgabe auf MMPM" and plays through FluidSynth (into a WAV file here); the
+// opens "Interner MIDI-Spieler" and plays through FluidSynth (into a WAV file here); the
 // pause page of the options.
 #include "guihilfe.h"
 
@@ -66,7 +66,7 @@ class SpielerfensterTest : public QObject {
             static_cast<QWidget*>(FensterVon(f.Dokument()).playerWindows[1]));
         QVERIFY(w);
         QVERIFY(dialoge.unerwartet.isEmpty());
-        QCOMPARE(w->windowTitle(), QStringLiteral("Ausgabe auf MMPM"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Interner MIDI-Spieler"));
         QCOMPARE(w->text(spieler::SatzTitel), QStringLiteral("Erster"));
         QCOMPARE(w->text(spieler::Status), QStringLiteral("Stop"));
         QVERIFY(!w->knopf(spieler::VorigerSatz)->isEnabled());

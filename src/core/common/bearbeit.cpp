@@ -17,9 +17,14 @@ void sende(Bearbeiten& lauf, int befehl) {
 
 void Bearbeiten::starter(void* record) {
     auto& lauf = *static_cast<Bearbeiten*>(record);
+    lauf.gemeldet.store(false);
     bool fertig = lauf.worker ? lauf.worker(lauf) : false;
     if (!fertig && !lauf.abgebrochen()) {
-        sende(lauf, BefehlAbbruch);
+        // The worker's own message (a file it cannot write) is the one the user reads;
+        // notice 599 after it would only repeat that the run did not finish. A run with
+        // a notice of its own (the installer's) tells the state it leaves, and keeps it.
+        if (!lauf.gemeldet.load() || lauf.abbruchText != txt::BearbeitungAbgebrochen)
+            sende(lauf, BefehlAbbruch);
         // A dialog that ignores the command must not turn the failure into success.
         if (!lauf.abgebrochen()) lauf.cancelled.store(1);
     }
@@ -79,6 +84,7 @@ Antwort Bearbeiten::Melde(Oberflaeche* ersatz, int textId, Symbol symbol, Knoepf
 
 Antwort Bearbeiten::MeldeText(Oberflaeche* ersatz, int textId, const std::string& text,
                               Symbol symbol, Knoepfe knoepfe) {
+    gemeldet.store(true);
     Oberflaeche* ui = dialogWindow ? dialogWindow->Meldungen() : nullptr;
     return klav::MeldeText(ui ? ui : ersatz, textId, text, symbol, knoepfe);
 }

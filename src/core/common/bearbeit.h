@@ -48,6 +48,8 @@ struct Bearbeiten {
     int abbruchText = txt::BearbeitungAbgebrochen;
     // Set by the dialog's thread, polled by the worker.
     std::atomic<int32_t> cancelled{0};
+    // The worker has shown a message: its failure then needs no cancel notice besides.
+    std::atomic<bool> gemeldet{false};
     BearbeitenDialog* dialogWindow = nullptr;
 
     // Modal: shows the dialog owned by ui and returns when it has ended; true when
@@ -59,7 +61,9 @@ struct Bearbeiten {
     void starte(Oberflaeche* ui);
 
     // The worker thread's procedure (record: this Bearbeiten): runs the worker, raises
-    // the cancel when it failed and nothing cancelled, then always ends the dialog.
+    // the cancel when it failed and nothing cancelled (without notice 599 when the
+    // worker told the failure itself: one message per failure), then always ends the
+    // dialog.
     static void starter(void* record);
 
     // Command 2 on the dialog's thread: sets cancelled, disables the button

@@ -192,6 +192,7 @@ std::unique_ptr<KVD> DateiBefehle::Erzeuge(const std::string& datei, Ladeart art
     auto dok = std::make_unique<KVD>(ui_, HoleIniVorgaben(ui_));
     dok->MeldeAn(&autoSicherung_);
     dok->MeldeAn(&titel_);
+    dok->MeldeAn(&status_);
     dok->MeldeAn(beobachter_);
     titel_.DateiNameGeaendert(dok->fileName());
     const bool ok = Lade(lader_, *dok, ui_, datei, art);

@@ -30,7 +30,7 @@ class DateiBefehle {
 
     // lader: the loaders of the formats (the MIDI import comes from a higher layer).
     explicit DateiBefehle(Oberflaeche* ui, DokumentLader lader = {})
-        : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui), titel_(ui) {}
+        : ui_(ui), lader_(std::move(lader)), autoSicherung_(ui), titel_(ui), status_(ui) {}
 
     // Told the changes of every document created from now on (the title's mark).
     void SetzeBeobachter(DokumentBeobachter* b) { beobachter_ = b; }
@@ -84,6 +84,7 @@ class DateiBefehle {
     DokumentLader lader_;
     AutoSicherung autoSicherung_;
     FensterTitel titel_;
+    StatusZeile status_;
     DokumentBeobachter* beobachter_ = nullptr;
     std::function<void(KVD&)> vorDemSchliessen_;
     std::array<std::string, Typen> gemerkt_;

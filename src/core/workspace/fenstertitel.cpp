@@ -8,4 +8,8 @@ void FensterTitel::DateiNameGeaendert(const std::string& name) {
     if (ui_) ui_->SetzeFensterTitel("Klavaro - " + name);
 }
 
+void StatusZeile::leere() {
+    if (ui_) ui_->ZeigeStatus(std::string());
+}
+
 } // namespace klav

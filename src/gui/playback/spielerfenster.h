@@ -1,4 +1,4 @@
-// Window 7100 "Ausgabe auf MMPM": the panel of the internal player of one device. It
+// Window 7100 "Interner MIDI-Spieler": the panel of the internal player of one device. It
 // shows what the player (playback/midispieler.h) tells it and hands it every command.
 #pragma once
 
