@@ -33,7 +33,9 @@ TEST_F(KlavtoolStart, NurDieHilfsprogrammeLadenKlangUndOberflaeche) {
     };
     std::vector<Fall> faelle = {{KLAVTOOL_PFAD, false, false},
                                 {Verzeichnis + "/klavtool-play", true, false}};
-#ifdef KLAV_MIT_RENDER
+#if defined(KLAV_MIT_RENDER) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+    // The checking builds link the painter without dropping unneeded libraries; the start
+    // that counts is the shipped build's.
     faelle.push_back({Verzeichnis + "/klavtool-render", false, true});
 #endif
     for (const Fall& f : faelle) {
