@@ -190,6 +190,19 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
     EXPECT_GE(neuGeholt, 4);
 }
 
+// pugixml takes a second root, but the score is the first: the parts after it are not
+// the score's.
+TEST(MusicXmlLeser, TeileEinerZweitenWurzelNichtAlsDieDerErsten) {
+    const std::string xml = "<score-partwise/>" + Kopf.substr(Kopf.find("<score-partwise")) +
+                            "<part id=\"A\">" + Takt + "</part></score-partwise>";
+    MusicXmlBaum baum;
+    ASSERT_TRUE(LiesMusicXml(xml.data(), xml.size(), baum));
+    EXPECT_TRUE(baum.teile.empty());
+    MusicXmlBaum vorOrt;
+    ASSERT_TRUE(LiesMusicXml(std::string(xml), vorOrt, [&] { return xml; }));
+    EXPECT_TRUE(vorOrt.teile.empty());
+}
+
 TEST(MusicXmlLeser, FehlerWieBeimGanzenText) {
     const std::vector<std::string> faelle = {
         Kopf + "<part id=\"A\"><measure></part></score-partwise>",

@@ -152,6 +152,12 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
     if (!r || r.encoding != pugi::encoding_utf8 ||
         std::strcmp(baum.kopf.document_element().name(), "score-partwise") != 0)
         return false;
+    // pugixml takes several top-level elements; the parts cut out must belong to the
+    // first, the one the whole reading takes them from.
+    std::size_t elemente = 0;
+    for (pugi::xml_node k : baum.kopf.children())
+        elemente += k.type() == pugi::node_element;
+    if (elemente != 1) return false;
     const std::vector<std::size_t> takte = tagAnfaenge(t, "measure");
     std::vector<Stueck> stuecke;
     for (std::size_t k = 0; k < anfang.size(); ++k) {
