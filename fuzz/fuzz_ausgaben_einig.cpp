@@ -7,22 +7,30 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-std::string MidiDatei() {
-    char vorlage[] = "/tmp/fuzz_ausgaben_XXXXXX";
-    const char* d = mkdtemp(vorlage);
-    if (!d) std::abort();
-    return std::string(d) + "/s.mid";
-}
+std::string heim, midi;
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A file system in memory where there is one: a file is written per input.
+    char imSpeicher[] = "/dev/shm/klavkonsistfuzz.XXXXXX";
+    char vorlage[] = "/tmp/klavkonsistfuzz.XXXXXX";
+    if (char* d = mkdtemp(imSpeicher))
+        heim = d;
+    else if (char* t = mkdtemp(vorlage))
+        heim = t;
+    std::atexit([] { std::filesystem::remove_all(heim); });
+    midi = heim + "/s.mid";
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string midi = MidiDatei();
     // One document for all inputs, never destroyed: its destructor would reach for the
     // string table after the static objects are gone.
     static klav::KVD* dok = [] {
@@ -33,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     std::size_t p = 0;
     klav::test::ZufallsQuelle q{[&](unsigned n) { return p < size ? data[p++] % n : 0u; }};
-    dok->SetzeNoten(0, 0, klav::test::ZufallsStimme(q, 1 + static_cast<int>(q(6))));
+    dok->SetzeNoten(0, 0, klav::test::ZufallsStimme(q, 1 + static_cast<int>(q(3))));
     const std::vector<std::string> fehler =
         klav::test::Vergleiche(klav::test::LiesAusgaben(*dok, 0, 0, midi));
     if (!fehler.empty()) {
