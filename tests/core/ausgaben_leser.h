@@ -114,8 +114,9 @@ inline Lesung LiesTex(const std::string& tex) {
     }
     const std::string t = tex.substr(anfang, ende - anfang);
     std::string taktart = "4/4", naechste;
-    int tonart = 0, oktavVersatz = 0;
-    bool violin = true;
+    // The first staff's clef number and the octave the treble (0) and bass (6) clef
+    // symbols show.
+    int tonart = 0, schluessel = 0, violinOktave = 0, bassOktave = 0;
     std::map<int, int> taktZeichen;   // position -> alteration printed in this bar
     std::map<int, int> offeneBindung; // tie number -> position
     bool taktHatInhalt = false;
@@ -180,10 +181,14 @@ inline Lesung LiesTex(const std::string& tex) {
             zahl(p);
             std::string g = Gruppe(t, p);
             std::size_t r = 0;
-            violin = Gruppe(g, r) == "0";
-        } else if (w == "settrebleclefsymbol") {
+            schluessel = std::atoi(Gruppe(g, r).c_str());
+        } else if (w == "settrebleclefsymbol" || w == "setbassclefsymbol") {
             zahl(p);
-            oktavVersatz = Gruppe(t, p).find("lowoct") != std::string::npos ? -1 : 0;
+            const std::string g = Gruppe(t, p);
+            const int o = g.find("lowoct") != std::string::npos ? -1
+                          : g.find("oct") != std::string::npos  ? 1
+                                                                : 0;
+            (w == "settrebleclefsymbol" ? violinOktave : bassOktave) = o;
         } else if (w == "znotes") {
             // Marks over the staff, no notes.
             const std::size_t e = t.find("\\enotes", p);
@@ -249,7 +254,10 @@ inline Lesung LiesTex(const std::string& tex) {
                     const int v = pos - 23;
                     const int stufe = ((v % 7) + 7) % 7;
                     ton.stufe = stufe;
-                    ton.oktave = (v - stufe) / 7 + 4 + (violin ? oktavVersatz : 0);
+                    ton.oktave = (v - stufe) / 7 + 4 +
+                                 (schluessel == 0   ? violinOktave
+                                  : schluessel == 6 ? bassOktave
+                                                    : 0);
                     ton.zeichen = zeichen;
                     m.toene.push_back(ton);
                     m.toene.back().alter = pos; // the position until the column is read

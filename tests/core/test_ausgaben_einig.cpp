@@ -74,8 +74,8 @@ TEST_F(AusgabenEinig, AustauschKorpus) {
     }
 }
 
-// TeX sets the bass clef an octave down as a plain bass clef with its notes an octave high.
-TEST_F(AusgabenEinig, DISABLED_BeispielDokument) {
+// The sample document: a bass clef an octave down among its voices.
+TEST_F(AusgabenEinig, BeispielDokument) {
     KVD dok(&ui);
     ASSERT_TRUE(
         Lade_KVD2(dok, &ui, std::string(KLAV_QUELLEN_DIR) + "/fuzz/corpus/kvd2/beispiel.kvd"));

@@ -342,7 +342,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
     }
     for (int i = 0; i < L.k; ++i)
         L.aus += "\\setclef" + Zahl(i + 1) + "{" + SchluesselGruppen(L, i) + "}%\n";
-    // The treble clef an octave down carries its 8.
+    // A treble or bass clef an octave down or up carries its 8.
     for (int i = 0; i < L.k; ++i) {
         const std::string acht = OktavSchluessel(L, i);
         if (!acht.empty()) L.aus += acht + "%\n";

@@ -25,8 +25,8 @@ void TexLauf::NeuerSatz() {
             trillerOffen[i][j] = false;
         }
     }
-    for (bool& acht : oktavSchluessel)
-        acht = false;
+    for (int(&acht)[2] : oktavSchluessel)
+        acht[0] = acht[1] = 0;
     bindungen.clear();
     k = 0;
     zeichenAmTakt = false;
@@ -70,13 +70,29 @@ void TexLauf::Spuele(std::size_t abGroesse) {
 }
 
 std::string OktavSchluessel(TexLauf& L, int i) {
-    bool acht = false;
-    for (int j = 0; j < L.inst[i].staffCount; ++j)
-        acht = acht || (L.clefType[i][j] == 0 && L.clefOctave[i][j] == -1);
-    if (acht == L.oktavSchluessel[i]) return {};
-    L.oktavSchluessel[i] = acht;
-    return "\\settrebleclefsymbol" + std::to_string(i + 1) +
-           (acht ? "{\\treblelowoct}" : "{\\trebleclef}");
+    struct Art {
+        int clef;
+        const char *setze, *tief, *ohne, *hoch;
+    };
+    static constexpr Art Arten[2] = {
+        {0, "\\settrebleclefsymbol", "{\\treblelowoct}", "{\\trebleclef}", "{\\trebleoct}"},
+        {6, "\\setbassclefsymbol", "{\\basslowoct}", "{\\bassclef}", "{\\bassoct}"},
+    };
+    std::string t;
+    for (int a = 0; a < 2; ++a) {
+        int oktave = 0;
+        for (int j = 0; j < L.inst[i].staffCount && oktave == 0; ++j)
+            if (L.clefType[i][j] == Arten[a].clef &&
+                (L.clefOctave[i][j] == -1 || L.clefOctave[i][j] == 1))
+                oktave = L.clefOctave[i][j];
+        if (oktave == L.oktavSchluessel[i][a]) continue;
+        L.oktavSchluessel[i][a] = oktave;
+        t += Arten[a].setze + std::to_string(i + 1) +
+             (oktave < 0   ? Arten[a].tief
+              : oktave > 0 ? Arten[a].hoch
+                           : Arten[a].ohne);
+    }
+    return t;
 }
 
 void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {

@@ -102,7 +102,9 @@ struct TexLauf {
     int vorigerTakt[TexInstrumente][TexStaffs][TexPositionen] = {};
     int clefType[TexInstrumente][TexStaffs] = {};
     int clefOctave[TexInstrumente][TexStaffs] = {};
-    bool oktavSchluessel[TexInstrumente] = {}; // the treble clef shows the 8 below
+    // The octave the treble and the bass clef symbols of an instrument show (-1 the 8
+    // below, 1 the 8 above).
+    int oktavSchluessel[TexInstrumente][2] = {};
     unsigned meterNum[TexInstrumente][TexStaffs] = {};
     unsigned meterDen[TexInstrumente][TexStaffs] = {};
     int slurNr[TexInstrumente][TexStaffs] = {};
@@ -142,8 +144,9 @@ struct TexLauf {
     int FreieBogennummer() const;
 };
 
-// The treble clef's symbol for instrument i when it has to change: with the 8 below
-// while a staff of the instrument has that clef (MusiXTeX sets it per instrument).
+// The treble and bass clef symbols for instrument i where they have to change: with
+// the 8 below or above while a staff of the instrument has that clef (MusiXTeX sets
+// them per instrument).
 std::string OktavSchluessel(TexLauf& L, int i);
 
 // Clef, key, meter and tempo entries change the state; other kinds change nothing.
