@@ -58,25 +58,18 @@ std::string Vergleichbar(const std::string& dump) {
 }
 
 // What the export leaves out, taken from the piece: dotted guide lines (they end no
-// bar) and the tempo marks of every voice but the first voice of the first part (the
-// tempo holds for the movement). Later entries keep their times.
+// bar). Later entries keep their times. The tempo is written once and comes back in
+// every voice, as each voice of the corpus has it.
 void OhneAusgelassenes(KVD& dok) {
     SATZ& satz = *dok.HoleSatz(0);
-    std::size_t erste = 0;
-    for (std::size_t v = 1; v < satz.stimmen.size(); ++v) {
-        const STIMME &a = satz.stimmen[v], &b = satz.stimmen[erste];
-        if (std::make_pair(a.system(), a.subSystem()) < std::make_pair(b.system(), b.subSystem()))
-            erste = v;
-    }
-    for (std::size_t v = 0; v < satz.stimmen.size(); ++v) {
+    for (STIMME& st : satz.stimmen) {
         std::vector<std::pair<long, NOTE>> folge;
         long zeit = 0;
-        for (const NOTE& n : satz.stimmen[v].noten) {
+        for (const NOTE& n : st.noten) {
             zeit += OffsetTicks(n);
-            const bool guide = n.kind() == ArtTaktstrich && n.barType() == 9;
-            if (!guide && !(n.kind() == ArtTempo && v != erste)) folge.push_back({zeit, n});
+            if (!(n.kind() == ArtTaktstrich && n.barType() == 9)) folge.push_back({zeit, n});
         }
-        satz.stimmen[v].noten = test::ZuZeiten(folge);
+        st.noten = test::ZuZeiten(folge);
     }
 }
 

@@ -97,6 +97,42 @@ TEST_F(MusicXmlImport, BackupsForwardsDivisionsUndAkkordeWerdenZuOffsets) {
     EXPECT_EQ(dok.HoleStimme(0, 2)->noten[0].octave(), 8u);
 }
 
+// A tempo holds for the movement: each voice of every part gets the tempo marks, from
+// whichever part or voice the file gives them (the first part at a time holds).
+TEST_F(MusicXmlImport, JedeStimmeBekommtDieTempi) {
+    const std::string xml = R"(<score-partwise version="4.0">
+ <part-list><score-part id="A"><part-name>A</part-name></score-part>
+  <score-part id="B"><part-name>B</part-name></score-part></part-list>
+ <part id="A"><measure number="1"><attributes><divisions>1</divisions></attributes>
+  <direction><direction-type><metronome><beat-unit>quarter</beat-unit><per-minute>80</per-minute></metronome></direction-type><voice>2</voice></direction>
+  <note><pitch><step>C</step><octave>4</octave></pitch><duration>2</duration><voice>1</voice><type>half</type></note>
+  <backup><duration>2</duration></backup>
+  <note><pitch><step>E</step><octave>4</octave></pitch><duration>2</duration><voice>2</voice><type>half</type></note>
+ </measure></part>
+ <part id="B"><measure number="1"><attributes><divisions>1</divisions></attributes>
+  <note><pitch><step>G</step><octave>3</octave></pitch><duration>1</duration><type>quarter</type></note>
+  <direction><direction-type><words>Allegro</words></direction-type><sound tempo="132"/></direction>
+  <direction><direction-type><metronome><beat-unit>half</beat-unit><per-minute>50</per-minute></metronome></direction-type></direction>
+  <note><pitch><step>A</step><octave>3</octave></pitch><duration>1</duration><type>quarter</type></note>
+ </measure></part>
+</score-partwise>
+)";
+    KVD dok(&ui);
+    ASSERT_TRUE(lade(dok, xml));
+    ASSERT_EQ(dok.HoleStimmenAnzahl(0), 3);
+    for (int v = 0; v < 3; ++v) {
+        std::string tempi;
+        long t = 0;
+        for (const NOTE& n : dok.HoleStimme(0, v)->noten) {
+            t += OffsetTicks(n);
+            if (n.kind() == ArtTempo)
+                tempi += " " + std::to_string(t) + ":" + std::to_string(n.tempoBpm()) + "/" +
+                         std::to_string(n.tempoUnit());
+        }
+        EXPECT_EQ(tempi, " 0:80/4 96:132/4") << v;
+    }
+}
+
 TEST_F(MusicXmlImport, ZeitweisePartiturWieTeilweise) {
     std::string zeitweise = R"(<?xml version="1.0"?>
 <score-timewise version="3.1">

@@ -753,7 +753,7 @@ class Export {
         for (unsigned l = 0; l < 5; ++l)
             if (const unsigned art = x.balken[i] >> (3 * l) & 7)
                 kind(no, "beam", BalkenArten[art]).append_attribute("number") = l + 1;
-        notationen(no, x, i, tuplet);
+        notationen(no, x, i, tuplet, !akkord);
         lieder(no, x, i);
         if (!akkord) {
             pos = zeit + laenge;
@@ -762,13 +762,33 @@ class Export {
         }
     }
 
-    void notationen(xml_node no, const XStimme& x, std::size_t i, const char* tuplet) {
+    // Whether a note or rest of the voice begins after entry i.
+    static bool folgtNote(const XStimme& x, std::size_t i) {
+        const std::vector<NOTE>& n = x.st->noten;
+        for (std::size_t j = i + 1; j < n.size(); ++j)
+            if (n[j].istNoteOderPause() && x.plan->beginn[j] > x.plan->beginn[i]) return true;
+        return false;
+    }
+
+    void notationen(xml_node no, XStimme& x, std::size_t i, const char* tuplet, bool eigen) {
         const NOTE& e = x.st->noten[i];
         xml_node nt;
         const auto notations = [&] {
             if (!nt) nt = kind(no, "notations");
             return nt;
         };
+        // A wavy line ends where its note ends: readers take a stop on the note that
+        // follows, before that note's own marks (a start and a stop on one note reads
+        // as a stop without a start).
+        if (eigen && !x.wellen.empty()) {
+            xml_node o = kind(notations(), "ornaments");
+            for (int nummer : x.wellen) {
+                xml_node stop = kind(o, "wavy-line");
+                stop.append_attribute("type") = "stop";
+                stop.append_attribute("number") = nummer;
+            }
+            x.wellen.clear();
+        }
         if (x.bindet(i)) kind(notations(), "tied").append_attribute("type") = "stop";
         if (x.gebunden(i)) kind(notations(), "tied").append_attribute("type") = "start";
         const int nummer = (x.nummer - 1) % 16 + 1;
@@ -801,9 +821,14 @@ class Export {
             if (v.nummer) {
                 z.append_attribute("type") = "start";
                 z.append_attribute("number") = v.nummer;
-                xml_node stop = kind(o, v.element);
-                stop.append_attribute("type") = "stop";
-                stop.append_attribute("number") = v.nummer;
+                if (folgtNote(x, i)) {
+                    x.wellen.push_back(v.nummer);
+                } else {
+                    // The voice's last note: nowhere else to stop it.
+                    xml_node stop = kind(o, v.element);
+                    stop.append_attribute("type") = "stop";
+                    stop.append_attribute("number") = v.nummer;
+                }
             }
             break;
         }

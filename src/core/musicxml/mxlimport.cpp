@@ -489,12 +489,9 @@ class TeilLeser {
             tempo(schluessel, staff, zeit, NeuesTempo(static_cast<unsigned>(std::lround(t)), 4));
     }
 
-    void tempo(const std::string& schluessel, int staff, long zeit, const NOTE& n) {
-        if (!schluessel.empty())
-            stimme(schluessel, staff).ereignisse.push_back({zeit, folge_++, n});
-        else
-            teilEreignis(zeit, n, staff, true);
-    }
+    // A tempo holds for the movement, whichever part or voice the file gives it to:
+    // every voice of the score gets it.
+    void tempo(const std::string&, int, long zeit, const NOTE& n) { tempi_.emplace(zeit, n); }
 
     void worte(const std::string& schluessel, int staff, long zeit, const std::string& w,
                bool oben) {
@@ -779,6 +776,8 @@ class TeilLeser {
             if (fertig_.size() >= hoechstens) break;
             const bool erste = ersteGesehen.insert(st.staff).second;
             std::vector<Ereignis> e = std::move(st.ereignisse);
+            for (const auto& [zeit, n] : *alleTempi_)
+                e.push_back({zeit, 0, n});
             for (const TeilEreignis& t : teilEreignisse_) {
                 const bool fuerStaff = t.staff == 0 || t.staff == st.staff;
                 if (fuerStaff && (!t.nurErste || erste)) e.push_back(t.e);
@@ -830,6 +829,10 @@ class TeilLeser {
     std::map<std::string, std::string> verse_;
     std::map<std::string, bool> versOffen_;
     std::vector<Fertig> fertig_;
+    // The part's tempo marks by time (the first at a time holds), and those of the
+    // whole score when the voices are assembled.
+    std::map<long, NOTE> tempi_;
+    const std::map<long, NOTE>* alleTempi_ = nullptr;
     double divisions_ = 1;
     int hoechsterStaff_ = 1;
     uint32_t folge_ = 0;
@@ -877,6 +880,12 @@ class Import {
                 aus_.stimmen += leser[k].stimmenAnzahl() - platz[k];
             }
         }
+        // The first part that has a tempo at a time gives it.
+        std::map<long, NOTE> tempi;
+        for (const TeilLeser& l : leser)
+            tempi.insert(l.tempi_.begin(), l.tempi_.end());
+        for (TeilLeser& l : leser)
+            l.alleTempi_ = &tempi;
         JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].schliesse(platz[k]); });
         for (TeilLeser& l : leser) {
             const int basis = static_cast<int>(woerter_.size());
