@@ -50,16 +50,19 @@ struct Viertel {
     int64_t den = 1;
 
     static Viertel aus(__int128 n, __int128 d) {
+        // Far beyond MaxViertel: a sum of damaged durations stops there, so that num
+        // stays within 62 bits.
+        constexpr __int128 MaxBetrag = static_cast<__int128>(1) << 31;
+        if (n > MaxBetrag * d) return {static_cast<int64_t>(MaxBetrag), 1};
+        if (n < -MaxBetrag * d) return {-static_cast<int64_t>(MaxBetrag), 1};
         const __int128 g = Ggt(n < 0 ? -n : n, d);
         if (g > 1) n /= g, d /= g;
         // A sum of many odd divisions: beyond the plan's time nothing can be written,
-        // so the fraction is cut to it.
-        constexpr __int128 Grenze = static_cast<__int128>(1) << 40;
-        if (d > Grenze || n > Grenze * Grenze || n < -Grenze * Grenze) {
-            const __int128 q = ZeitProGanze / 4;
-            n = (n * q + (n < 0 ? -d / 2 : d / 2)) / d;
-            d = q;
-            return aus(n, d);
+        // so the fraction is cut to it (once: its denominator then divides a quarter's).
+        constexpr __int128 MaxNenner = static_cast<__int128>(1) << 30;
+        if (d > MaxNenner) {
+            constexpr __int128 q = ZeitProGanze / 4;
+            return aus((n * q + (n < 0 ? -d / 2 : d / 2)) / d, q);
         }
         return {static_cast<int64_t>(n), static_cast<int64_t>(d)};
     }
@@ -83,7 +86,8 @@ struct Viertel {
     // In the plan's time, to the nearest (only a value finer than it is rounded).
     Zeit zeit() const {
         const __int128 p = static_cast<__int128>(num) * (ZeitProGanze / 4);
-        return static_cast<Zeit>((p + den / 2) / den);
+        const Zeit z = static_cast<Zeit>((p + den / 2) / den);
+        return std::clamp<Zeit>(z, 0, static_cast<Zeit>(MaxViertel) * (ZeitProGanze / 4));
     }
 };
 
@@ -95,9 +99,10 @@ Viertel Min(Viertel a, Viertel b) {
 }
 
 // A number of the file as a fraction: exact for integers and for decimals of up to
-// six places.
+// six places (below 10^12).
 Viertel AlsBruch(double w) {
-    if (w == std::floor(w) && std::fabs(w) < 1e15) return {static_cast<int64_t>(w), 1};
+    // The numbers are checked against their ranges before (at most 1e16).
+    if (w == std::floor(w) || std::fabs(w) >= 1e12) return {std::llround(w), 1};
     return Viertel::aus(static_cast<__int128>(std::llround(w * 1e6)), 1000000);
 }
 
