@@ -58,25 +58,18 @@ std::string Vergleichbar(const std::string& dump) {
 }
 
 // What the export leaves out, taken from the piece: dotted guide lines (they end no
-// bar) and the tempo marks of every voice but the first voice of the first part (the
-// tempo holds for the movement). Later entries keep their times.
+// bar). Later entries keep their times. The tempo is written once and comes back in
+// every voice, as each voice of the corpus has it.
 void OhneAusgelassenes(KVD& dok) {
     SATZ& satz = *dok.HoleSatz(0);
-    std::size_t erste = 0;
-    for (std::size_t v = 1; v < satz.stimmen.size(); ++v) {
-        const STIMME &a = satz.stimmen[v], &b = satz.stimmen[erste];
-        if (std::make_pair(a.system(), a.subSystem()) < std::make_pair(b.system(), b.subSystem()))
-            erste = v;
-    }
-    for (std::size_t v = 0; v < satz.stimmen.size(); ++v) {
+    for (STIMME& st : satz.stimmen) {
         std::vector<std::pair<long, NOTE>> folge;
         long zeit = 0;
-        for (const NOTE& n : satz.stimmen[v].noten) {
+        for (const NOTE& n : st.noten) {
             zeit += OffsetTicks(n);
-            const bool guide = n.kind() == ArtTaktstrich && n.barType() == 9;
-            if (!guide && !(n.kind() == ArtTempo && v != erste)) folge.push_back({zeit, n});
+            if (!(n.kind() == ArtTaktstrich && n.barType() == 9)) folge.push_back({zeit, n});
         }
-        satz.stimmen[v].noten = test::ZuZeiten(folge);
+        st.noten = test::ZuZeiten(folge);
     }
 }
 
@@ -179,6 +172,8 @@ std::string Kurz(const std::string& xml) {
                 if (e.child("chord")) k += "+";
                 for (pugi::xml_node b : e.children("tie"))
                     k += std::string("~") + b.attribute("type").value();
+                for (pugi::xml_node b : e.child("notations").children("slur"))
+                    k += std::string(b.attribute("type").value()) == "start" ? "(" : ")";
                 for (pugi::xml_node l : e.children("lyric"))
                     k += std::string(":") + l.child_value("text");
             }
@@ -191,14 +186,22 @@ std::string Kurz(const std::string& xml) {
 TEST(MusicXmlExport, DieEintraegeEinesAugenblicks) {
     const NOTE pedal = test::N(1, 7, 4, 0, 0, KeinBogen, KeineDynamik, 13);
     const std::vector<std::pair<std::vector<std::pair<long, NOTE>>, std::string>> faelle = {
-        // Two c' begin the same tie; d' has no end to reach.
+        // Two c' begin a tie: the first one ties into the next c', the second finds it
+        // taken; d' has no end to reach.
         {{{0, test::N(0, 7, 4, 0, 0, 0)},
           {0, test::N(0, 7, 4, 0, 0, 0)},
           {0, test::N(1, 7, 4, 0, 0, 0)},
           {96, test::N(0, 7, 4)},
           {96, test::N(1, 7, 4)},
           {192, test::N(0, 7, 4, 0, 0, 2)}},
-         " CG C~start C+~start D+ C~stop~start D+ C~stop"},
+         " CG C~start C+ D+ C~stop~start D+ C~stop"},
+        // A slur where a start meets an end; the second start and the lone end pair
+        // with nothing.
+        {{{0, test::N(2, 7, 4, 0, 0, 0)},
+          {96, test::N(3, 7, 4, 0, 0, 0)},
+          {192, test::N(4, 7, 4, 0, 0, 2)},
+          {288, test::N(5, 7, 4, 0, 0, 2)}},
+         " CG E( F G) A"},
         // The lyric goes under the moment's first note, not under the rest or the chord.
         {{{0, test::P(4)},
           {0, test::N(1, 7, 4)},

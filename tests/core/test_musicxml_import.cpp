@@ -1,5 +1,6 @@
 // The MusicXML import of files other programs write: timewise scores, backups and
 // forwards, divisions, chords; what the score cannot hold and damaged files.
+#include "analysis/satzplan.h"
 #include "common/texte.h"
 #include "common/textids.h"
 #include "musicxml/mxlcontainer.h"
@@ -95,6 +96,104 @@ TEST_F(MusicXmlImport, BackupsForwardsDivisionsUndAkkordeWerdenZuOffsets) {
     EXPECT_EQ(dok.HoleStimme(0, 0)->noten.back().barType(), 3u);
     EXPECT_EQ(dok.HoleStimme(0, 2)->noten[0].accidental(), -1);
     EXPECT_EQ(dok.HoleStimme(0, 2)->noten[0].octave(), 8u);
+}
+
+// A tempo holds for the movement: each voice of every part gets the tempo marks, from
+// whichever part or voice the file gives them (the first part at a time holds).
+TEST_F(MusicXmlImport, JedeStimmeBekommtDieTempi) {
+    const std::string xml = R"(<score-partwise version="4.0">
+ <part-list><score-part id="A"><part-name>A</part-name></score-part>
+  <score-part id="B"><part-name>B</part-name></score-part></part-list>
+ <part id="A"><measure number="1"><attributes><divisions>1</divisions></attributes>
+  <direction><direction-type><metronome><beat-unit>quarter</beat-unit><per-minute>80</per-minute></metronome></direction-type><voice>2</voice></direction>
+  <note><pitch><step>C</step><octave>4</octave></pitch><duration>2</duration><voice>1</voice><type>half</type></note>
+  <backup><duration>2</duration></backup>
+  <note><pitch><step>E</step><octave>4</octave></pitch><duration>2</duration><voice>2</voice><type>half</type></note>
+ </measure></part>
+ <part id="B"><measure number="1"><attributes><divisions>1</divisions></attributes>
+  <note><pitch><step>G</step><octave>3</octave></pitch><duration>1</duration><type>quarter</type></note>
+  <direction><direction-type><words>Allegro</words></direction-type><sound tempo="132"/></direction>
+  <direction><direction-type><metronome><beat-unit>half</beat-unit><per-minute>50</per-minute></metronome></direction-type></direction>
+  <note><pitch><step>A</step><octave>3</octave></pitch><duration>1</duration><type>quarter</type></note>
+ </measure></part>
+</score-partwise>
+)";
+    KVD dok(&ui);
+    ASSERT_TRUE(lade(dok, xml));
+    ASSERT_EQ(dok.HoleStimmenAnzahl(0), 3);
+    for (int v = 0; v < 3; ++v) {
+        std::string tempi;
+        long t = 0;
+        for (const NOTE& n : dok.HoleStimme(0, v)->noten) {
+            t += OffsetTicks(n);
+            if (n.kind() == ArtTempo)
+                tempi += " " + std::to_string(t) + ":" + std::to_string(n.tempoBpm()) + "/" +
+                         std::to_string(n.tempoUnit());
+        }
+        EXPECT_EQ(tempi, " 0:80/4 96:132/4") << v;
+    }
+}
+
+// Durations finer than the editors' 384 ticks (a double-dotted 64th is 7/256) keep
+// their exact onsets, and ties come in as the chains the plan reads; a tie that reaches
+// no note is no slur.
+TEST_F(MusicXmlImport, ZeitenGenauUndBindungenAlsKetten) {
+    std::string noten;
+    const std::string doppelt =
+        "<duration>7</duration><voice>1</voice><type>64th</type><dot/><dot/></note>";
+    for (int k = 0; k < 16; ++k)
+        noten += "<note><pitch><step>C</step><octave>5</octave></pitch>" + doppelt +
+                 "<note><pitch><step>D</step><octave>5</octave></pitch>" + doppelt +
+                 "<note><pitch><step>E</step><octave>5</octave></pitch><duration>2</duration>"
+                 "<voice>1</voice><type>128th</type></note>";
+    const std::string gebunden = "<tie type=\"start\"/><voice>1</voice><type>whole</type>"
+                                 "<notations><tied type=\"start\"/></notations></note>";
+    const std::string xml = R"(<score-partwise version="4.0">
+ <part-list><score-part id="P"><part-name>X</part-name></score-part></part-list>
+ <part id="P"><measure number="1"><attributes><divisions>64</divisions>
+  <time><beats>4</beats><beat-type>4</beat-type></time></attributes>)" +
+                            noten + R"(</measure>
+ <measure number="2">
+  <note><pitch><step>F</step><alter>1</alter><octave>4</octave></pitch><duration>256</duration>)" +
+                            gebunden + R"(</measure>
+ <measure number="3">
+  <note><pitch><step>F</step><alter>1</alter><octave>4</octave></pitch><duration>256</duration><tie type="stop"/>)" +
+                            gebunden.substr(gebunden.find("<voice>")) + R"(</measure>
+ <measure number="4">
+  <note><pitch><step>F</step><alter>1</alter><octave>4</octave></pitch><duration>128</duration><tie type="stop"/><voice>1</voice><type>half</type><notations><tied type="stop"/></notations></note>
+  <note><pitch><step>G</step><octave>4</octave></pitch><duration>64</duration><tie type="start"/><voice>1</voice><type>quarter</type><notations><tied type="start"/></notations></note>
+  <note><pitch><step>A</step><octave>4</octave></pitch><duration>32</duration><voice>1</voice><type>eighth</type></note>
+  <note><pitch><step>B</step><octave>4</octave></pitch><duration>32</duration><voice>1</voice><type>eighth</type><notations><slur type="stop"/></notations></note>
+ </measure></part>
+</score-partwise>
+)";
+    KVD dok(&ui);
+    ASSERT_TRUE(lade(dok, xml));
+    const std::vector<NOTE>& n = dok.HoleStimme(0, 0)->noten;
+    const StimmenPlan plan = PlaneStimme(n);
+    EXPECT_EQ(plan.ungenau, 0u);
+    std::vector<Zeit> toene;
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (n[i].istTon()) toene.push_back(plan.beginn[i]);
+    ASSERT_EQ(toene.size(), 48u + 3u + 3u);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(toene[3 * k], k * ZeitProGanze / 16) << k;
+        EXPECT_EQ(toene[3 * k + 1], k * ZeitProGanze / 16 + 7 * ZeitProGanze / 256) << k;
+        EXPECT_EQ(toene[3 * k + 2], k * ZeitProGanze / 16 + 14 * ZeitProGanze / 256) << k;
+    }
+    // Bars of a whole each, the first ending after the 48 notes.
+    ASSERT_GE(plan.takte.size(), 4u);
+    for (std::size_t m = 0; m < 4; ++m)
+        EXPECT_EQ(plan.takte[m].beginn, static_cast<Zeit>(m) * ZeitProGanze) << m;
+    // The three F sharps are one chain; the G's tie reaches no G and its mark is gone.
+    ASSERT_EQ(plan.ketten.size(), 1u);
+    EXPECT_EQ(plan.ketten[0].noten.size(), 3u);
+    EXPECT_EQ(plan.ketten[0].klingt, ZeitProGanze * 5 / 2);
+    EXPECT_TRUE(plan.boegen.empty());
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (n[i].istTon() && n[i].kind() == ArtG) {
+            EXPECT_EQ(n[i].slur(), KeinBogen);
+        }
 }
 
 TEST_F(MusicXmlImport, ZeitweisePartiturWieTeilweise) {

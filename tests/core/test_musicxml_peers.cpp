@@ -146,6 +146,36 @@ TEST_F(MusicXmlFremd, MuseScoreLiestTitelNamenTempoUndBalken) {
     }
 }
 
+// A trill line on one note ends where the note ends: MuseScore 3 reads each line with
+// its start and its stop, without complaint.
+TEST_F(MusicXmlFremd, MuseScoreLiestDieTrillerlinieEinerNote) {
+    if (!ProgrammDa("mscore3"))
+        GTEST_SKIP() << "mscore3 fehlt: nur der Schritt mit MuseScore entfällt";
+    KVD dok(&ui);
+    test::NeuerKorpusSatz(dok, "Triller", "");
+    test::NeueKorpusStimme(dok, "Flöte", 1, 1,
+                           test::Mit(test::Anfang(0, 0, 4, 4),
+                                     {{0, test::N(ArtG, 7, 4, 0, 0, KeinBogen, KeineDynamik, 14)},
+                                      {96, test::N(ArtA, 7, 4)},
+                                      {192, test::N(ArtG, 7, 4, 0, 0, KeinBogen, KeineDynamik, 18)},
+                                      {288, test::P(4)},
+                                      {384, NeuerTaktstrich(3)}}));
+    const std::string datei = pfad("triller.musicxml");
+    ASSERT_EQ(MusicXML_Export(dok, &ui, datei), 1);
+    const std::vector<std::string> umgebung = ProgrammUmgebung(
+        {"QT_QPA_PLATFORM=offscreen", "HOME=" + pfad(""), "XDG_CONFIG_HOME=" + pfad("")});
+    const std::string mscx = pfad("triller.mscx");
+    const ProzessErgebnis e =
+        test::Programm("mscore3", {"-o", mscx, datei}, AusgabeArt::Getrennt, {}, umgebung);
+    ASSERT_EQ(e.status, 0) << e.fehlerausgabe;
+    EXPECT_EQ(e.fehlerausgabe.find("wavy-line"), std::string::npos) << e.fehlerausgabe;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(mscx.c_str())) << mscx;
+    // Each line's start holds the trill; its end only points back.
+    EXPECT_EQ(doc.select_nodes("//Spanner[@type='Trill']/Trill").size(), 2u);
+    EXPECT_EQ(doc.select_nodes("//Spanner[@type='Trill']/prev").size(), 2u);
+}
+
 // MuseScore 3 writes its own demo scores once for all tests of the suite.
 class MuseScoreDateien : public test::Umgebung, public ::testing::WithParamInterface<const char*> {
   protected:

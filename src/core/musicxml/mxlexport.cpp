@@ -1,7 +1,6 @@
 #include "musicxml/mxlexport.h"
 
 #include "analysis/satzplan.h"
-#include "analysis/vorzeichenstand.h"
 #include "common/pfad.h"
 #include "common/sicheresschreiben.h"
 #include "common/texte.h"
@@ -27,114 +26,44 @@ namespace {
 
 using pugi::xml_node;
 
-constexpr uint8_t BindungAnfang = 1, BindungEnde = 2;
-constexpr int Positionen = 16 * 7;
-
-// A voice as the export walks it: the onsets of its entries and what each note
-// shows that depends on its neighbours.
+// A voice as the export walks it: its plan (onsets, lengths, ties, accidentals, beams)
+// and what each note shows that depends on its neighbours.
 struct XStimme {
     int v = 0;
     const STIMME* st = nullptr;
-    std::vector<long> zeit;
-    std::vector<uint8_t> bindung;   // tie start/end per entry
-    std::vector<bool> vorzeichen;   // accidental printed per entry
-    std::vector<long> liedZiel;     // per lyrics entry: the note it stands under, -1 none
-    std::vector<bool> liedTraeger;  // per entry: a lyrics entry stands under it
-    std::vector<std::size_t> pedal; // per entry: the first note or rest from it on in its
-                                    // moment with a pedal mark, or the entry count
+    const StimmenPlan* plan = nullptr;
+    std::vector<uint8_t> liedTraeger; // per entry: a lyrics entry stands under it
+    std::vector<int32_t> liedZiel;    // per lyrics entry: the note it stands under, -1 none
+    std::vector<std::size_t> pedal;   // per entry: the first note or rest from it on in its
+                                      // moment with a pedal mark, or the entry count
     // Per entry: the state of each beam level (3 bits each from level 1 up), 0 none.
     std::vector<uint16_t> balken;
     int staff = 1;
     int nummer = 1; // <voice> within the part
     bool ersteImStaff = false;
     std::size_t cursor = 0; // next entry to write
-    long letzteNote = -1;   // onset of the last note written, for chords
+    Zeit letzteNote = -1;   // onset of the last note written, for chords
     bool letzteWarTon = false;
     unsigned keil = 0;
     int triolen = 0;
     unsigned triolenDauer = 0;
     bool silbeOffen = false;
+    // Wavy lines begun on the last note or rest written, to be stopped on the next one.
+    std::vector<int> wellen;
+    bool gebunden(std::size_t i) const { return plan->gebundenNach[i] != KeinEintrag; }
+    bool bindet(std::size_t i) const { return plan->gebundenVon[i] != KeinEintrag; }
 };
 
 struct XTeil {
     std::string id;
     std::vector<int> staves; // subSystem of each staff
     std::vector<XStimme> stimmen;
-    std::map<long, std::vector<unsigned>> striche; // bar types of the first voice
+    std::map<Zeit, std::vector<unsigned>> striche; // bar types of the first voice
     int ende = 0;                                  // open ending number, 0 none
 };
 
-long ggt(long a, long b) {
+Zeit ggt(Zeit a, Zeit b) {
     return std::gcd(a < 0 ? -a : a, b < 0 ? -b : b);
-}
-
-// A note's step, octave and accidental as one number.
-unsigned hoehe(const NOTE& n) {
-    return n.kind() | n.octave() << 3 | static_cast<unsigned>(n.accidental() + 4) << 7;
-}
-
-// Ties: a note that begins a slur whose following moments hold the same pitch
-// without a mark up to one that ends it. Each note's successor in such a chain is
-// looked up, not searched, and a chain is followed once however many notes begin it.
-void findeBindungen(XStimme& x) {
-    const std::vector<NOTE>& n = x.st->noten;
-    const std::size_t anzahl = n.size();
-    x.bindung.assign(anzahl, 0);
-    // The first entry after each at a later onset; the first note or rest from each on.
-    std::vector<std::size_t> spaeter(anzahl), klang(anzahl + 1, anzahl);
-    for (std::size_t k = anzahl; k-- > 0;) {
-        spaeter[k] = k + 1 < anzahl && x.zeit[k + 1] == x.zeit[k] ? spaeter[k + 1] : k + 1;
-        klang[k] = n[k].istNoteOderPause() ? k : klang[k + 1];
-    }
-    const auto fortsetzbar = [&](std::size_t k) {
-        return n[k].istTon() && (n[k].slur() == 2 || n[k].slur() == KeinBogen);
-    };
-    // The notes that may continue or end a tie, by onset and pitch, each in voice order.
-    struct Ton {
-        long zeit;
-        unsigned hoehe;
-        std::size_t i;
-    };
-    const auto vor = [](const Ton& a, const Ton& b) {
-        return a.zeit != b.zeit ? a.zeit < b.zeit : a.hoehe < b.hoehe;
-    };
-    std::vector<Ton> toene;
-    for (std::size_t k = 0; k < anzahl; ++k)
-        if (fortsetzbar(k)) toene.push_back({x.zeit[k], hoehe(n[k]), k});
-    std::stable_sort(toene.begin(), toene.end(), vor);
-    // The first note of k's pitch in the next moment that holds notes or rests.
-    const auto naechster = [&](std::size_t k) {
-        const std::size_t m = klang[spaeter[k]];
-        if (m >= anzahl) return anzahl;
-        const Ton such{x.zeit[m], hoehe(n[k]), 0};
-        const auto it = std::lower_bound(toene.begin(), toene.end(), such, vor);
-        return it != toene.end() && it->zeit == such.zeit && it->hoehe == such.hoehe ? it->i
-                                                                                     : anzahl;
-    };
-    // From the end: whether the chain through a note reaches a note that ends it.
-    std::vector<std::size_t> nach(anzahl, anzahl);
-    std::vector<bool> endet(anzahl, false);
-    for (std::size_t k = anzahl; k-- > 0;) {
-        if (!n[k].istTon()) continue;
-        if (n[k].slur() == 2) {
-            endet[k] = true;
-        } else if (n[k].slur() == 0 || n[k].slur() == KeinBogen) {
-            nach[k] = naechster(k);
-            endet[k] = n[k].slur() == KeinBogen && nach[k] < anzahl && endet[nach[k]];
-        }
-    }
-    std::vector<bool> gebunden(anzahl, false);
-    for (std::size_t i = 0; i < anzahl; ++i) {
-        if (!n[i].istTon() || n[i].slur() != 0 || nach[i] >= anzahl || !endet[nach[i]]) continue;
-        x.bindung[i] |= BindungAnfang;
-        // A chain another note began is marked from here on already.
-        for (std::size_t k = nach[i]; !gebunden[k]; k = nach[k]) {
-            gebunden[k] = true;
-            x.bindung[k] |= BindungEnde;
-            if (n[k].slur() == 2) break;
-            x.bindung[k] |= BindungAnfang;
-        }
-    }
 }
 
 const char* const BalkenArten[] = {nullptr, "begin",        "continue",
@@ -145,7 +74,7 @@ const char* const BalkenArten[] = {nullptr, "begin",        "continue",
 void findeBalken(XStimme& x) {
     const std::vector<NOTE>& n = x.st->noten;
     x.balken.assign(n.size(), 0);
-    const StimmenPlan plan = PlaneStimme(n);
+    const StimmenPlan& plan = *x.plan;
     std::vector<uint32_t> glieder;
     std::vector<unsigned> stufen;
     for (const Balkengruppe& g : plan.balken) {
@@ -171,56 +100,6 @@ void findeBalken(XStimme& x) {
             const uint32_t bis = m + 1 < glieder.size() ? glieder[m + 1] : ende;
             for (uint32_t i = glieder[m]; i < bis; ++i)
                 if (n[i].istTon() && plan.moment[i] == plan.moment[glieder[m]]) x.balken[i] = code;
-        }
-    }
-}
-
-// The accidentals of one staff, in time order over its voices, by the typesetter's
-// rule: bar lines 0..6 end the bar, a key signature voids earlier signs.
-void findeVorzeichen(std::vector<XStimme*> staff) {
-    struct Ereignis {
-        long zeit;
-        int rang; // bar, key, note
-        XStimme* x;
-        std::size_t i;
-    };
-    std::vector<Ereignis> e;
-    for (XStimme* x : staff) {
-        const std::vector<NOTE>& n = x->st->noten;
-        x->vorzeichen.assign(n.size(), false);
-        for (std::size_t i = 0; i < n.size(); ++i) {
-            if (n[i].kind() == ArtTaktstrich && n[i].barType() <= 6)
-                e.push_back({x->zeit[i], 0, x, i});
-            else if (n[i].kind() == ArtTonart)
-                e.push_back({x->zeit[i], 1, x, i});
-            else if (n[i].istTon())
-                e.push_back({x->zeit[i], 2, x, i});
-        }
-    }
-    std::stable_sort(e.begin(), e.end(), [](const Ereignis& a, const Ereignis& b) {
-        return a.zeit != b.zeit ? a.zeit < b.zeit : a.rang < b.rang;
-    });
-    std::array<int, 7> tonart{};
-    std::array<int, Positionen> imTakt, vorher;
-    imTakt.fill(PlanKeineAlteration);
-    vorher.fill(PlanKeineAlteration);
-    long letzterStrich = -1;
-    for (const Ereignis& x : e) {
-        const NOTE& n = x.x->st->noten[x.i];
-        if (x.rang == 0) {
-            if (x.zeit == letzterStrich) continue;
-            letzterStrich = x.zeit;
-            vorher = imTakt;
-            imTakt.fill(PlanKeineAlteration);
-        } else if (x.rang == 1) {
-            for (int s = 0; s < 7; ++s)
-                tonart[static_cast<std::size_t>(s)] = PlanTonartAlteration(n.keyAccidentals(), s);
-            imTakt.fill(PlanKeineAlteration);
-            vorher.fill(PlanKeineAlteration);
-        } else if (!(x.x->bindung[x.i] & BindungEnde)) {
-            const std::size_t p = static_cast<std::size_t>(7 * n.octave() + n.kind());
-            x.x->vorzeichen[x.i] =
-                PlanVorzeichenDrucken(n.accidental(), imTakt[p], tonart[n.kind()], vorher[p]);
         }
     }
 }
@@ -300,7 +179,7 @@ class Export {
         std::size_t eintraege = 0;
         for (const XTeil& t : teile_)
             for (const XStimme& x : t.stimmen)
-                eintraege += x.zeit.size();
+                eintraege += x.st->noten.size();
         w.s.reserve(rahmen.size() + eintraege * 200);
         const std::vector<std::string> takte = alleTeile();
         const std::string marke = std::string("<!--") + Marke + "-->";
@@ -320,10 +199,12 @@ class Export {
 
   private:
     void sammle() {
+        planeSatz();
         std::map<int, std::vector<int>> systeme;
         for (std::size_t v = 0; v < satz_.stimmen.size(); ++v)
             systeme[satz_.stimmen[v].system()].push_back(static_cast<int>(v));
-        long g = TicksProViertel;
+        // The finest value of the movement: divisions count it per quarter.
+        Zeit g = ZeitProGanze / 4;
         grenzen_.insert(0);
         for (auto& [system, stimmen] : systeme) {
             XTeil t;
@@ -339,43 +220,52 @@ class Export {
                     XStimme x;
                     x.v = v;
                     x.st = &st;
+                    x.plan = &plan_.stimmen[static_cast<std::size_t>(v)];
                     x.staff = static_cast<int>(std::find(t.staves.begin(), t.staves.end(), sub) -
                                                t.staves.begin() + 1);
                     x.nummer = static_cast<int>(t.stimmen.size()) + 1;
                     x.ersteImStaff = t.stimmen.empty() || t.stimmen.back().staff != x.staff;
-                    long zeit = 0;
-                    for (const NOTE& n : st.noten) {
-                        zeit += OffsetTicks(n);
-                        x.zeit.push_back(zeit);
-                        g = ggt(g, zeit);
-                        g = ggt(g, LaengeTicks(n));
-                        if (n.kind() == ArtTaktstrich && n.barType() != 9) grenzen_.insert(zeit);
-                        ende_ = std::max(ende_, zeit + LaengeTicks(n));
+                    const StimmenPlan& p = *x.plan;
+                    for (std::size_t i = 0; i < p.beginn.size(); ++i)
+                        g = ggt(ggt(g, p.beginn[i]), p.laenge[i]);
+                    for (const Takt& b : p.takte) {
+                        grenzen_.insert(b.beginn);
+                        grenzen_.insert(b.beginn + b.laenge);
                     }
-                    findeBindungen(x);
+                    ende_ = std::max(ende_, p.ende);
                     t.stimmen.push_back(std::move(x));
                 }
             // The bar lines of the part are those of its first voice.
             const XStimme& erste = t.stimmen.front();
-            for (std::size_t i = 0; i < erste.zeit.size(); ++i)
+            for (std::size_t i = 0; i < erste.st->noten.size(); ++i)
                 if (erste.st->noten[i].kind() == ArtTaktstrich && erste.st->noten[i].barType() != 9)
-                    t.striche[erste.zeit[i]].push_back(erste.st->noten[i].barType());
+                    t.striche[erste.plan->beginn[i]].push_back(erste.st->noten[i].barType());
             teile_.push_back(std::move(t));
         }
-        for (XTeil& t : teile_) {
-            for (std::size_t k = 0; k < t.staves.size(); ++k) {
-                std::vector<XStimme*> staff;
-                for (XStimme& x : t.stimmen)
-                    if (x.staff == static_cast<int>(k) + 1) staff.push_back(&x);
-                findeVorzeichen(staff);
-            }
+        for (XTeil& t : teile_)
             for (XStimme& x : t.stimmen)
                 findeLiedziele(x);
-        }
         if (grenzen_.size() == 1 || *grenzen_.rbegin() < ende_) grenzen_.insert(ende_);
-        divisions_ = TicksProViertel / std::max(1L, ggt(g, TicksProViertel));
+        einheit_ = std::max<Zeit>(1, g);
+        divisions_ = static_cast<long>(ZeitProGanze / 4 / einheit_);
         auftakt_ = grenzen_.size() > 1 && *std::next(grenzen_.begin()) < taktLaenge();
-        einheit_ = TicksProViertel / divisions_;
+    }
+
+    // The plan of the movement, its voices planned side by side; the accidentals need
+    // every voice of a staff.
+    void planeSatz() {
+        plan_.systeme = dok_.EffektiveSysteme(s_);
+        plan_.stimmen.resize(satz_.stimmen.size());
+        std::size_t eintraege = 0;
+        for (const STIMME& st : satz_.stimmen)
+            eintraege += st.noten.size();
+        // About as much work per entry as 200 bytes of text.
+        JedesNebenher(satz_.stimmen.size(), eintraege * 200, [&](std::size_t v) {
+            PlaneStimme(satz_.stimmen[v].noten, plan_.stimmen[v]);
+        });
+        OrdneStaffs(plan_, satz_);
+        JedesNebenher(plan_.staffs.size(), eintraege * 200,
+                      [&](std::size_t s) { PlaneVorzeichen(plan_, satz_, static_cast<int>(s)); });
     }
 
     // Cleaned once here: the parts are written side by side and only read the words.
@@ -402,22 +292,19 @@ class Export {
     // text of its own. Also the pedal mark each entry's moment shows from it on.
     void findeLiedziele(XStimme& x) {
         const std::vector<NOTE>& n = x.st->noten;
-        x.liedZiel.assign(n.size(), -1);
-        x.liedTraeger.assign(n.size(), false);
+        const StimmenPlan& p = *x.plan;
+        x.liedZiel.assign(n.size(), KeinEintrag);
+        x.liedTraeger.assign(n.size(), 0);
+        for (const Liedanker& a : p.lieder) {
+            x.liedZiel[a.eintrag] = a.note;
+            if (a.note >= 0) x.liedTraeger[static_cast<std::size_t>(a.note)] = 1;
+        }
         x.pedal.assign(n.size(), n.size());
-        for (std::size_t a = 0, b = 0; a < n.size(); a = b) {
-            long ziel = -1;
-            for (b = a; b < n.size() && x.zeit[b] == x.zeit[a]; ++b)
-                if (ziel < 0 && n[b].istTon()) ziel = static_cast<long>(b);
-            for (std::size_t i = b; i-- > a;) {
-                if (n[i].kind() == ArtLiedtext && ziel >= 0) {
-                    x.liedZiel[i] = ziel;
-                    x.liedTraeger[static_cast<std::size_t>(ziel)] = true;
-                }
-                const bool pedal = n[i].istNoteOderPause() &&
-                                   VerzierungVon(n[i].ornament()).ort == Zeichenort::Pedal;
-                x.pedal[i] = pedal ? i : i + 1 < b ? x.pedal[i + 1] : n.size();
-            }
+        for (std::size_t i = n.size(); i-- > 0;) {
+            const bool pedal =
+                n[i].istNoteOderPause() && VerzierungVon(n[i].ornament()).ort == Zeichenort::Pedal;
+            const bool weiter = i + 1 < n.size() && p.moment[i + 1] == p.moment[i];
+            x.pedal[i] = pedal ? i : weiter ? x.pedal[i + 1] : n.size();
         }
     }
 
@@ -511,7 +398,7 @@ class Export {
         return t.id + "-I" + std::to_string(x.nummer);
     }
 
-    long dauer(long ticks) const { return ticks / einheit_; }
+    long dauer(Zeit t) const { return static_cast<long>(t / einheit_); }
 
     // The measures of every part; the parts are independent of each other and are
     // written side by side on the machine's cores.
@@ -520,13 +407,13 @@ class Export {
         std::size_t alle = 0;
         for (const XTeil& t : teile_)
             for (const XStimme& x : t.stimmen)
-                alle += x.zeit.size();
+                alle += x.st->noten.size();
         // About 200 bytes of text are written per entry.
         JedesNebenher(teile_.size(), alle * 200, [&](std::size_t k) {
             Schreiber w;
             std::size_t eintraege = 0;
             for (const XStimme& x : teile_[k].stimmen)
-                eintraege += x.zeit.size();
+                eintraege += x.st->noten.size();
             w.s.reserve(eintraege * 200);
             for (XStimme& x : teile_[k].stimmen)
                 findeBalken(x);
@@ -537,7 +424,7 @@ class Export {
     }
 
     void teil(Schreiber& w, XTeil& t) {
-        const std::vector<long> g(grenzen_.begin(), grenzen_.end());
+        const std::vector<Zeit> g(grenzen_.begin(), grenzen_.end());
         const bool auftakt = auftakt_;
         for (std::size_t m = 0; m + 1 < g.size(); ++m) {
             pugi::xml_document stueck;
@@ -551,7 +438,7 @@ class Export {
                 if (t.staves.size() > 1) kind(a, "staves", static_cast<long>(t.staves.size()));
             }
             linkerStrich(takt, t, g[m]);
-            long pos = g[m];
+            Zeit pos = g[m];
             for (XStimme& x : t.stimmen)
                 stimme(takt, t, x, g[m], g[m + 1], pos);
             rechterStrich(takt, t, g[m + 1], m + 2 == g.size());
@@ -560,21 +447,20 @@ class Export {
     }
 
     // The length of a bar of the first meter of the movement.
-    long taktLaenge() const {
+    Zeit taktLaenge() const {
         for (const XTeil& t : teile_)
             for (const XStimme& x : t.stimmen)
-                for (std::size_t i = 0; i < x.zeit.size() && x.zeit[i] == 0; ++i) {
+                for (std::size_t i = 0; i < x.plan->beginn.size() && x.plan->beginn[i] == 0; ++i) {
                     const NOTE& n = x.st->noten[i];
                     if (n.kind() != ArtTakt) continue;
-                    if (n.meterNum() == TaktC) return TicksProGanze;
-                    if (n.meterNum() == TaktAllaBreve) return TicksProGanze;
-                    if (n.meterDen() == 0) return 0;
-                    return TicksProGanze * static_cast<long>(n.meterNum()) / n.meterDen();
+                    if (n.meterNum() == TaktC) return ZeitProGanze;
+                    if (n.meterNum() == TaktAllaBreve) return ZeitProGanze;
+                    return BruchZeit(n.meterNum(), n.meterDen()).t;
                 }
         return 0;
     }
 
-    void linkerStrich(xml_node takt, XTeil& t, long zeit) {
+    void linkerStrich(xml_node takt, XTeil& t, Zeit zeit) {
         auto it = t.striche.find(zeit);
         if (it == t.striche.end()) return;
         bool vor = false;
@@ -596,7 +482,7 @@ class Export {
         if (vor) kind(b, "repeat").append_attribute("direction") = "forward";
     }
 
-    void rechterStrich(xml_node takt, XTeil& t, long zeit, bool letzter) {
+    void rechterStrich(xml_node takt, XTeil& t, Zeit zeit, bool letzter) {
         auto it = t.striche.find(zeit);
         const char* stil = "none";
         bool rueck = false, schluss = false;
@@ -627,7 +513,7 @@ class Export {
     }
 
     // Moves the part's position to zeit with a forward or a backup.
-    void geheZu(xml_node takt, const XTeil& t, const XStimme& x, long& pos, long zeit) {
+    void geheZu(xml_node takt, const XTeil& t, const XStimme& x, Zeit& pos, Zeit zeit) {
         if (zeit > pos) {
             xml_node f = kind(takt, "forward");
             kind(f, "duration", dauer(zeit - pos));
@@ -645,14 +531,15 @@ class Export {
         xml_node knoten, takt, schluessel;
     };
 
-    void stimme(xml_node takt, const XTeil& t, XStimme& x, long anfang, long ende, long& pos) {
+    void stimme(xml_node takt, const XTeil& t, XStimme& x, Zeit anfang, Zeit ende, Zeit& pos) {
         const std::vector<NOTE>& n = x.st->noten;
         Attribute attr;
-        long attrZeit = -1;
-        for (; x.cursor < n.size() && x.zeit[x.cursor] < ende; ++x.cursor) {
+        const std::vector<Zeit>& beginn = x.plan->beginn;
+        Zeit attrZeit = -1;
+        for (; x.cursor < n.size() && beginn[x.cursor] < ende; ++x.cursor) {
             const std::size_t i = x.cursor;
             const NOTE& e = n[i];
-            const long zeit = x.zeit[i];
+            const Zeit zeit = beginn[i];
             if (zeit < anfang) continue;
             switch (e.kind()) {
             case ArtSchluessel:
@@ -815,9 +702,9 @@ class Export {
         }
     }
 
-    void note(xml_node takt, const XTeil& t, XStimme& x, std::size_t i, long& pos) {
+    void note(xml_node takt, const XTeil& t, XStimme& x, std::size_t i, Zeit& pos) {
         const NOTE& e = x.st->noten[i];
-        const long zeit = x.zeit[i];
+        const Zeit zeit = x.plan->beginn[i];
         const bool akkord = e.istTon() && x.letzteWarTon && x.letzteNote == zeit;
         if (!akkord) {
             geheZu(takt, t, x, pos, zeit);
@@ -833,10 +720,10 @@ class Export {
         } else {
             kind(no, "rest");
         }
-        const long laenge = std::max(LaengeTicks(e), einheit_);
+        const Zeit laenge = std::max(x.plan->laenge[i], einheit_);
         kind(no, "duration", dauer(laenge));
-        if (x.bindung[i] & BindungEnde) kind(no, "tie").append_attribute("type") = "stop";
-        if (x.bindung[i] & BindungAnfang) kind(no, "tie").append_attribute("type") = "start";
+        if (x.bindet(i)) kind(no, "tie").append_attribute("type") = "stop";
+        if (x.gebunden(i)) kind(no, "tie").append_attribute("type") = "start";
         kind(no, "voice", x.nummer);
         if (const char* typ = NotenTyp(e.duration())) {
             kind(no, "type", typ);
@@ -844,7 +731,7 @@ class Export {
                 for (unsigned d = 0; d < e.dots() && d < 2; ++d)
                     kind(no, "dot");
         }
-        if (e.istTon() && x.vorzeichen[i]) kind(no, "accidental", AlterName(e.accidental()));
+        if (e.istTon() && x.plan->vorzeichen[i]) kind(no, "accidental", AlterName(e.accidental()));
         const char* tuplet = nullptr;
         if (IstTriolenDauer(e.duration())) {
             xml_node tm = kind(no, "time-modification");
@@ -866,7 +753,7 @@ class Export {
         for (unsigned l = 0; l < 5; ++l)
             if (const unsigned art = x.balken[i] >> (3 * l) & 7)
                 kind(no, "beam", BalkenArten[art]).append_attribute("number") = l + 1;
-        notationen(no, x, i, tuplet);
+        notationen(no, x, i, tuplet, !akkord);
         lieder(no, x, i);
         if (!akkord) {
             pos = zeit + laenge;
@@ -875,23 +762,46 @@ class Export {
         }
     }
 
-    void notationen(xml_node no, const XStimme& x, std::size_t i, const char* tuplet) {
+    // Whether a note or rest of the voice begins after entry i.
+    static bool folgtNote(const XStimme& x, std::size_t i) {
+        const std::vector<NOTE>& n = x.st->noten;
+        for (std::size_t j = i + 1; j < n.size(); ++j)
+            if (n[j].istNoteOderPause() && x.plan->beginn[j] > x.plan->beginn[i]) return true;
+        return false;
+    }
+
+    void notationen(xml_node no, XStimme& x, std::size_t i, const char* tuplet, bool eigen) {
         const NOTE& e = x.st->noten[i];
         xml_node nt;
         const auto notations = [&] {
             if (!nt) nt = kind(no, "notations");
             return nt;
         };
-        if (x.bindung[i] & BindungEnde) kind(notations(), "tied").append_attribute("type") = "stop";
-        if (x.bindung[i] & BindungAnfang)
-            kind(notations(), "tied").append_attribute("type") = "start";
+        // A wavy line ends where its note ends: readers take a stop on the note that
+        // follows, before that note's own marks (a start and a stop on one note reads
+        // as a stop without a start).
+        if (eigen && !x.wellen.empty()) {
+            xml_node o = kind(notations(), "ornaments");
+            for (int nummer : x.wellen) {
+                xml_node stop = kind(o, "wavy-line");
+                stop.append_attribute("type") = "stop";
+                stop.append_attribute("number") = nummer;
+            }
+            x.wellen.clear();
+        }
+        if (x.bindet(i)) kind(notations(), "tied").append_attribute("type") = "stop";
+        if (x.gebunden(i)) kind(notations(), "tied").append_attribute("type") = "start";
         const int nummer = (x.nummer - 1) % 16 + 1;
-        if (e.istTon() && !(x.bindung[i] & BindungAnfang) && e.slur() == 0) {
+        // Slurs where the plan pairs them: a start without an end is no slur to readers.
+        const int32_t bogen = x.plan->bogen[i];
+        const Bogenpaar* paar =
+            bogen == KeinEintrag ? nullptr : &x.plan->boegen[static_cast<std::size_t>(bogen)];
+        if (paar && paar->anfang == i) {
             xml_node s = kind(notations(), "slur");
             s.append_attribute("type") = "start";
             s.append_attribute("number") = nummer;
         }
-        if (e.istTon() && !(x.bindung[i] & BindungEnde) && e.slur() == 2) {
+        if (paar && paar->ende == i) {
             xml_node s = kind(notations(), "slur");
             s.append_attribute("type") = "stop";
             s.append_attribute("number") = nummer;
@@ -911,9 +821,14 @@ class Export {
             if (v.nummer) {
                 z.append_attribute("type") = "start";
                 z.append_attribute("number") = v.nummer;
-                xml_node stop = kind(o, v.element);
-                stop.append_attribute("type") = "stop";
-                stop.append_attribute("number") = v.nummer;
+                if (folgtNote(x, i)) {
+                    x.wellen.push_back(v.nummer);
+                } else {
+                    // The voice's last note: nowhere else to stop it.
+                    xml_node stop = kind(o, v.element);
+                    stop.append_attribute("type") = "stop";
+                    stop.append_attribute("number") = v.nummer;
+                }
             }
             break;
         }
@@ -937,11 +852,9 @@ class Export {
     void lieder(xml_node no, XStimme& x, std::size_t i) {
         if (!x.liedTraeger[i]) return;
         const std::vector<NOTE>& n = x.st->noten;
-        std::size_t a = i;
-        while (a > 0 && x.zeit[a - 1] == x.zeit[i])
-            --a;
-        for (std::size_t j = a; j < n.size() && x.zeit[j] == x.zeit[i]; ++j) {
-            if (n[j].kind() != ArtLiedtext || x.liedZiel[j] != static_cast<long>(i)) continue;
+        const StimmenPlan& p = *x.plan;
+        for (std::size_t j = p.moment[i]; j < n.size() && p.moment[j] == p.moment[i]; ++j) {
+            if (n[j].kind() != ArtLiedtext || x.liedZiel[j] != static_cast<int32_t>(i)) continue;
             std::string w = liedWorte(n[j]);
             const bool offen = !w.empty() && w.back() == '-';
             if (offen) w.pop_back();
@@ -965,11 +878,12 @@ class Export {
     XmlTexte& texte_;
     std::vector<std::string> woerter_;
     std::vector<XTeil> teile_;
-    std::set<long> grenzen_;
-    long ende_ = 0;
+    SatzPlan plan_;
+    std::set<Zeit> grenzen_;
+    Zeit ende_ = 0;
     long divisions_ = 1;
     bool auftakt_ = false; // the first measure is a pickup
-    long einheit_ = TicksProViertel;
+    Zeit einheit_ = ZeitProGanze / 4;
     pugi::xml_document doc_;
 };
 

@@ -1,5 +1,6 @@
 #include "musicxml/mxlimport.h"
 
+#include "analysis/satzplan.h"
 #include "common/importdatei.h"
 #include "common/texte.h"
 #include "common/textids.h"
@@ -41,11 +42,77 @@ constexpr double MaxTempo = 65535;
 // Notes of a tuplet.
 constexpr int MaxTupel = 1000;
 
+// A time of the file in quarters, exact: num/den reduced. The file's durations count
+// in divisions that change from measure to measure, so a position is a sum of
+// fractions; it becomes the plan's time only where an entry is written.
+struct Viertel {
+    int64_t num = 0;
+    int64_t den = 1;
+
+    static Viertel aus(__int128 n, __int128 d) {
+        // Far beyond MaxViertel: a sum of damaged durations stops there, so that num
+        // stays within 62 bits.
+        constexpr __int128 MaxBetrag = static_cast<__int128>(1) << 31;
+        if (n > MaxBetrag * d) return {static_cast<int64_t>(MaxBetrag), 1};
+        if (n < -MaxBetrag * d) return {-static_cast<int64_t>(MaxBetrag), 1};
+        const __int128 g = Ggt(n < 0 ? -n : n, d);
+        if (g > 1) n /= g, d /= g;
+        // A sum of many odd divisions: beyond the plan's time nothing can be written,
+        // so the fraction is cut to it (once: its denominator then divides a quarter's).
+        constexpr __int128 MaxNenner = static_cast<__int128>(1) << 30;
+        if (d > MaxNenner) {
+            constexpr __int128 q = ZeitProGanze / 4;
+            return aus((n * q + (n < 0 ? -d / 2 : d / 2)) / d, q);
+        }
+        return {static_cast<int64_t>(n), static_cast<int64_t>(d)};
+    }
+    static __int128 Ggt(__int128 a, __int128 b) {
+        while (b != 0) {
+            const __int128 r = a % b;
+            a = b;
+            b = r;
+        }
+        return a == 0 ? 1 : a;
+    }
+    Viertel operator+(Viertel o) const {
+        return aus(static_cast<__int128>(num) * o.den + static_cast<__int128>(o.num) * den,
+                   static_cast<__int128>(den) * o.den);
+    }
+    Viertel operator-(Viertel o) const { return *this + Viertel{-o.num, o.den}; }
+    bool operator<(Viertel o) const {
+        return static_cast<__int128>(num) * o.den < static_cast<__int128>(o.num) * den;
+    }
+    double wert() const { return static_cast<double>(num) / static_cast<double>(den); }
+    // In the plan's time, to the nearest (only a value finer than it is rounded).
+    Zeit zeit() const {
+        const __int128 p = static_cast<__int128>(num) * (ZeitProGanze / 4);
+        const Zeit z = static_cast<Zeit>((p + den / 2) / den);
+        return std::clamp<Zeit>(z, 0, static_cast<Zeit>(MaxViertel) * (ZeitProGanze / 4));
+    }
+};
+
+Viertel Max(Viertel a, Viertel b) {
+    return a < b ? b : a;
+}
+Viertel Min(Viertel a, Viertel b) {
+    return b < a ? b : a;
+}
+
+// A number of the file as a fraction: exact for integers and for decimals of up to
+// six places (below 10^12).
+Viertel AlsBruch(double w) {
+    // The numbers are checked against their ranges before (at most 1e16).
+    if (w == std::floor(w) || std::fabs(w) >= 1e12) return {std::llround(w), 1};
+    return Viertel::aus(static_cast<__int128>(std::llround(w * 1e6)), 1000000);
+}
+
 struct Ereignis {
-    long zeit;
+    Zeit zeit;
     uint32_t folge;
     NOTE n;
     int worte = -1; // lyrics: index of its words
+    // The slur field holds a tie's start (1) or stop (2) and no slur's.
+    uint8_t bindung = 0;
 };
 
 // A part-wide entry: bar lines for every voice, attributes for the voices of a staff
@@ -61,7 +128,6 @@ struct IStimme {
     int staff = 1;
     std::string instrument;
     std::vector<Ereignis> ereignisse;
-    long letzteNote = -1;             // index of the last note or rest that began a moment
     int hoch = 0, tief = 0, frei = 0; // notes by their stem
     unsigned keil = 0;
     bool silbeOffen = false;
@@ -261,7 +327,7 @@ class TeilLeser {
 
     void lies(const MusicXmlBaum::Teil& t) {
         id_ = t.knoten.attribute("id").value();
-        double anfang = 0;
+        Viertel anfang;
         int rechts = -1; // bar type at the end of the measure before, -1 none
         bool ersterTakt = true;
         for (xml_node takt : t.takte) {
@@ -276,7 +342,7 @@ class TeilLeser {
                         if (std::strcmp(e.attribute("type").value(), "start") == 0)
                             ende = DezimalWert(e.attribute("number").value()) >= 2 ? 8 : 7;
                 }
-            const long t0 = ticks(anfang);
+            const Zeit t0 = anfang.zeit();
             if (!ersterTakt || links >= 0) {
                 int typ = links == 4 ? (rechts == 5 ? 6 : 4) : rechts;
                 if (ersterTakt && typ != 4) typ = -1;
@@ -284,36 +350,36 @@ class TeilLeser {
             }
             if (ende) teilEreignis(t0, NeuerTaktstrich(static_cast<unsigned>(ende)), 0);
             ersterTakt = false;
-            double pos = anfang, ende2 = anfang, letzteNote = anfang;
+            Viertel pos = anfang, ende2 = anfang, letzteNote = anfang;
             rechts = 0;
             for (xml_node k : takt.children()) {
                 const char* name = k.name();
                 if (std::strcmp(name, "attributes") == 0) {
-                    attribute(k, ticks(pos));
+                    attribute(k, pos.zeit());
                 } else if (std::strcmp(name, "note") == 0) {
                     note(k, pos, letzteNote);
                 } else if (std::strcmp(name, "backup") == 0) {
-                    pos = std::max(anfang, pos - dauer(k.child("duration")));
+                    pos = Max(anfang, pos - dauer(k.child("duration")));
                 } else if (std::strcmp(name, "forward") == 0) {
-                    pos += dauer(k.child("duration"));
+                    pos = pos + dauer(k.child("duration"));
                 } else if (std::strcmp(name, "direction") == 0) {
-                    richtung(k, ticks(pos));
+                    richtung(k, pos.zeit());
                 } else if (std::strcmp(name, "sound") == 0) {
-                    klang(k, ticks(pos), 1, std::string());
+                    klang(k, pos.zeit(), 1, std::string());
                 } else if (std::strcmp(name, "barline") == 0) {
                     const char* ort = k.attribute("location").value();
                     if (std::strcmp(ort, "middle") == 0) {
-                        teilEreignis(ticks(pos), NeuerTaktstrich(9), 0);
+                        teilEreignis(pos.zeit(), NeuerTaktstrich(9), 0);
                     } else if (std::strcmp(ort, "left") != 0) {
                         rechts = rechterStrich(k);
                     }
                 }
-                ende2 = std::max(ende2, pos);
+                ende2 = Max(ende2, pos);
             }
-            anfang = std::min(ende2, MaxViertel);
+            anfang = Min(ende2, AlsBruch(MaxViertel));
         }
         if (rechts >= 0)
-            teilEreignis(ticks(anfang), NeuerTaktstrich(static_cast<unsigned>(rechts)), 0);
+            teilEreignis(anfang.zeit(), NeuerTaktstrich(static_cast<unsigned>(rechts)), 0);
     }
 
     // The first hoechstens voices in staff order become voices of the score; what was
@@ -328,10 +394,6 @@ class TeilLeser {
   private:
     friend class Import;
 
-    long ticks(double viertel) const {
-        return std::lround(std::clamp(viertel, 0.0, MaxViertel) * TicksProViertel);
-    }
-
     IStimme& stimme(const std::string& schluessel, int staff) {
         const auto [it, neu] = stimmeNr_.emplace(schluessel, stimmen_.size());
         if (!neu) return stimmen_[it->second];
@@ -342,7 +404,7 @@ class TeilLeser {
         return stimmen_.back();
     }
 
-    void teilEreignis(long zeit, const NOTE& n, int staff, bool nurErste = false, int worte = -1) {
+    void teilEreignis(Zeit zeit, const NOTE& n, int staff, bool nurErste = false, int worte = -1) {
         teilEreignisse_.push_back({{zeit, folge_++, n, worte}, staff, nurErste});
     }
 
@@ -372,16 +434,19 @@ class TeilLeser {
     }
 
     // In quarters; a length beyond MaxViertel is named as out of range.
-    double dauer(xml_node duration) {
+    Viertel dauer(xml_node duration) {
         double d = 0;
-        if (!aus_.zahl(duration, "duration", 0.0, MaxViertel * MaxTeilung, d)) return 0;
-        d /= divisions_;
-        if (d <= MaxViertel) return d;
-        aus_.merkeZahl("duration");
-        return 0;
+        if (!aus_.zahl(duration, "duration", 0.0, MaxViertel * MaxTeilung, d)) return {};
+        if (d / divisions_ > MaxViertel) {
+            aus_.merkeZahl("duration");
+            return {};
+        }
+        const Viertel a = AlsBruch(d), b = AlsBruch(divisions_);
+        return Viertel::aus(static_cast<__int128>(a.num) * b.den,
+                            static_cast<__int128>(a.den) * b.num);
     }
 
-    void attribute(xml_node a, long zeit) {
+    void attribute(xml_node a, Zeit zeit) {
         double teilung = 0;
         if (aus_.zahl(a.child("divisions"), "divisions", 0.0, MaxTeilung, teilung)) {
             if (teilung > 0)
@@ -437,7 +502,7 @@ class TeilLeser {
     }
 
     // The voice a direction belongs to: its own, else the first one of its staff.
-    void richtung(xml_node d, long zeit) {
+    void richtung(xml_node d, Zeit zeit) {
         const std::string v = text(d.child("voice"));
         const int staff = staffVon(d.child("staff"), "staff", 1);
         const std::string schluessel = v.empty() ? std::string() : v;
@@ -483,20 +548,17 @@ class TeilLeser {
             if (xml_node s = d.child("sound")) klang(s, zeit, staff, schluessel);
     }
 
-    void klang(xml_node s, long zeit, int staff, const std::string& schluessel) {
+    void klang(xml_node s, Zeit zeit, int staff, const std::string& schluessel) {
         double t = 0;
         if (aus_.zahl(s.attribute("tempo"), "sound tempo", 1.0, MaxTempo, t))
             tempo(schluessel, staff, zeit, NeuesTempo(static_cast<unsigned>(std::lround(t)), 4));
     }
 
-    void tempo(const std::string& schluessel, int staff, long zeit, const NOTE& n) {
-        if (!schluessel.empty())
-            stimme(schluessel, staff).ereignisse.push_back({zeit, folge_++, n});
-        else
-            teilEreignis(zeit, n, staff, true);
-    }
+    // A tempo holds for the movement, whichever part or voice the file gives it to:
+    // every voice of the score gets it.
+    void tempo(const std::string&, int, Zeit zeit, const NOTE& n) { tempi_.emplace(zeit, n); }
 
-    void worte(const std::string& schluessel, int staff, long zeit, const std::string& w,
+    void worte(const std::string& schluessel, int staff, Zeit zeit, const std::string& w,
                bool oben) {
         NOTE n;
         n.setKind(ArtLiedtext);
@@ -539,14 +601,14 @@ class TeilLeser {
         marken_.push_back({schluessel, staff, dynamik, verzierung});
     }
 
-    void note(xml_node k, double& pos, double& letzteNote) {
+    void note(xml_node k, Viertel& pos, Viertel& letzteNote) {
         const NotenTeile t(k);
         if (t.grace) {
             aus_.merke(txt::AusgelassenVorschlaege);
             return;
         }
         const bool akkord = static_cast<bool>(t.chord);
-        const double d = dauer(t.duration);
+        const Viertel d = dauer(t.duration);
         const int staff = staffVon(t.staff, "staff", 1);
         hoechsterStaff_ = std::max(hoechsterStaff_, staff);
         std::string v = t.voice.text().as_string();
@@ -554,10 +616,10 @@ class TeilLeser {
         IStimme& st = stimme(v, staff);
         if (st.staff != staff) aus_.merke(txt::AusgelassenStaffwechsel);
         if (st.instrument.empty()) st.instrument = t.instrument.attribute("id").value();
-        const double anfang = akkord ? letzteNote : pos;
+        const Viertel anfang = akkord ? letzteNote : pos;
         if (!akkord) {
             letzteNote = pos;
-            pos += d;
+            pos = pos + d;
         }
         NOTE n;
         if (t.pitch || t.unpitched) {
@@ -592,10 +654,11 @@ class TeilLeser {
             n.setDynamic(KeineDynamik);
             n.setSlur(KeinBogen);
         }
-        wert(n, t, ticks(d));
-        if (n.istTon()) bindungen(n, t);
+        wert(n, t, d.zeit());
+        uint8_t bindung = 0;
+        if (n.istTon()) bindung = bindungen(n, t);
         if (t.notations) zeichen(n, t.notations);
-        const long zeit = ticks(anfang);
+        const Zeit zeit = anfang.zeit();
         if (!akkord) {
             // The marks of the directions before it and a running hairpin.
             for (auto it = marken_.begin(); it != marken_.end();) {
@@ -613,7 +676,7 @@ class TeilLeser {
                 if (it != keile_.end() && it->second) n.setDynamic(it->second);
             }
         }
-        st.ereignisse.push_back({zeit, folge_++, n});
+        st.ereignisse.push_back({zeit, folge_++, n, -1, bindung});
         if (t.lied)
             for (xml_node l : k.children("lyric"))
                 lied(st, l, zeit);
@@ -637,7 +700,7 @@ class TeilLeser {
     }
 
     // The note value: from <type>, dots and a triplet, else from the length.
-    void wert(NOTE& n, const NotenTeile& t, long laenge) {
+    void wert(NOTE& n, const NotenTeile& t, Zeit laenge) {
         unsigned d = DauerAusTyp(t.type.text().as_string());
         unsigned punkte = t.punkte;
         if (xml_node tm = t.zeit) {
@@ -656,13 +719,13 @@ class TeilLeser {
         if (d == 0) {
             // From the length alone: the value that fits exactly, else the nearest shorter.
             static const unsigned werte[] = {1, 2, 4, 8, 16, 32, 64, 3, 6, 12, 24, 48, 96};
-            long best = -1;
+            Zeit best = -1;
             for (unsigned w : werte)
                 for (unsigned p = 0; p <= (w % 3 ? 2u : 0u); ++p) {
                     NOTE probe = n;
                     probe.setDuration(w);
                     probe.setDots(p);
-                    const long l = LaengeTicks(probe);
+                    const Zeit l = NotenZeit(probe).t;
                     if (l <= laenge && l > best) {
                         best = l;
                         d = w;
@@ -676,19 +739,26 @@ class TeilLeser {
         n.setDots(std::min(punkte, 2u));
     }
 
-    void bindungen(NOTE& n, const NotenTeile& t) {
+    // Ties as the plan reads them: a tone that begins a slur, the tones of the chain
+    // without a mark, the last one ending the slur. Returns whether the mark stands for
+    // a tie alone (1 start, 2 stop), to be taken back when the plan finds no chain.
+    uint8_t bindungen(NOTE& n, const NotenTeile& t) {
         const bool anfang = t.bindungAnfang, ende = t.bindungEnde;
         bool bogenAnfang = false, bogenEnde = false;
         for (xml_node s : t.notations.children("slur")) {
             bogenAnfang = bogenAnfang || std::strcmp(s.attribute("type").value(), "start") == 0;
             bogenEnde = bogenEnde || std::strcmp(s.attribute("type").value(), "stop") == 0;
         }
-        if (anfang && ende)
+        if (anfang && ende) {
             n.setSlur(KeinBogen);
-        else if (anfang || (!ende && bogenAnfang))
+        } else if (anfang || (!ende && bogenAnfang)) {
             n.setSlur(0);
-        else if (ende || bogenEnde)
+            if (!bogenAnfang) return 1;
+        } else if (ende || bogenEnde) {
             n.setSlur(2);
+            if (!bogenEnde) return 2;
+        }
+        return 0;
     }
 
     void setzeZeichen(NOTE& n, unsigned code, const std::string& name) {
@@ -742,7 +812,7 @@ class TeilLeser {
                          "arpeggiate");
     }
 
-    void lied(IStimme& st, xml_node l, long zeit) {
+    void lied(IStimme& st, xml_node l, Zeit zeit) {
         const std::string nummer = l.attribute("number").value();
         const std::string silbe = text(l.child("syllabic"));
         std::string w;
@@ -779,6 +849,8 @@ class TeilLeser {
             if (fertig_.size() >= hoechstens) break;
             const bool erste = ersteGesehen.insert(st.staff).second;
             std::vector<Ereignis> e = std::move(st.ereignisse);
+            for (const auto& [zeit, n] : *alleTempi_)
+                e.push_back({zeit, 0, n});
             for (const TeilEreignis& t : teilEreignisse_) {
                 const bool fuerStaff = t.staff == 0 || t.staff == st.staff;
                 if (fuerStaff && (!t.nurErste || erste)) e.push_back(t.e);
@@ -830,6 +902,10 @@ class TeilLeser {
     std::map<std::string, std::string> verse_;
     std::map<std::string, bool> versOffen_;
     std::vector<Fertig> fertig_;
+    // The part's tempo marks by time (the first at a time holds), and those of the
+    // whole score when the voices are assembled.
+    std::map<Zeit, NOTE> tempi_;
+    const std::map<Zeit, NOTE>* alleTempi_ = nullptr;
     double divisions_ = 1;
     int hoechsterStaff_ = 1;
     uint32_t folge_ = 0;
@@ -877,6 +953,12 @@ class Import {
                 aus_.stimmen += leser[k].stimmenAnzahl() - platz[k];
             }
         }
+        // The first part that has a tempo at a time gives it.
+        std::map<Zeit, NOTE> tempi;
+        for (const TeilLeser& l : leser)
+            tempi.insert(l.tempi_.begin(), l.tempi_.end());
+        for (TeilLeser& l : leser)
+            l.alleTempi_ = &tempi;
         JedesNebenher(teile.size(), laenge, [&](std::size_t k) { leser[k].schliesse(platz[k]); });
         for (TeilLeser& l : leser) {
             const int basis = static_cast<int>(woerter_.size());
@@ -937,6 +1019,8 @@ class Import {
         const bool passt = teile <= 6 && staves <= 4;
         std::vector<Platz> plaetze;
         int vorigerTeil = 0, vorigerStaff = 0;
+        std::vector<uint32_t> nurBindung;
+        StimmenPlan plan;
         for (const Fertig& f : fertig_) {
             STIMME st;
             InitialisiereStimme(st, satz);
@@ -956,7 +1040,9 @@ class Import {
                                                         : Platz::GleicheZeile);
             vorigerTeil = f.teil;
             vorigerStaff = f.staff;
-            long zeit = 0;
+            // Each offset from the time written so far, so that an offset the fields
+            // cannot hold exactly is made up by the next one.
+            Zeit zeit = 0;
             for (const Ereignis& e : f.ereignisse) {
                 NOTE n = e.n;
                 if (e.worte >= 0) {
@@ -969,9 +1055,18 @@ class Import {
                         ++woerter;
                     }
                 }
-                SetzeOffset(n, TickBruch(e.zeit - zeit));
-                zeit = e.zeit;
+                const Bruch b = ZeitAlsBruch(e.zeit - zeit);
+                SetzeOffset(n, b);
+                zeit += BruchZeit(b.num, b.den).t;
                 st.noten.push_back(n);
+                if (e.bindung) nurBindung.push_back(static_cast<uint32_t>(st.noten.size() - 1));
+            }
+            // A tie that reaches no note of its pitch, or that none reaches, is no slur.
+            if (!nurBindung.empty()) {
+                PlaneBindungen(st.noten, plan);
+                for (uint32_t i : nurBindung)
+                    if (plan.kette[i] == KeinEintrag) st.noten[i].setSlur(KeinBogen);
+                nurBindung.clear();
             }
             satz.stimmen.push_back(std::move(st));
         }
