@@ -1,5 +1,6 @@
 // Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
 // count and length of the file is checked against the bytes really present.
+#include "analysis/planzeit.h"
 #include "common/importdatei.h"
 #include "common/inifile.h"
 #include "common/texte.h"
@@ -137,6 +138,8 @@ class MidiImport {
     STIMME& stimme(int c) { return satz().stimmen[gruppe_ + c]; }
     std::vector<NOTE>& noten(int c) { return stimme(c).noten; }
     int64_t ganze() const { return 4 * static_cast<int64_t>(division_); }
+    // The time of voice c's last entry in the file's ticks, rounded down.
+    int64_t letzteTicks(int c) const { return ZeitTicks(lastZeit_[c], ganze()); }
 
     void bereiteKandidatenVor() {
         // Index, denominator, dots, and the bit that allows it, longest first.
@@ -225,7 +228,7 @@ class MidiImport {
         }
         for (auto& zeile : slots_)
             zeile.fill(KeySlot{});
-        lastTime_.fill(0);
+        lastZeit_.fill(0);
         lastDynamic_.fill(KeineDynamik);
         channelUsed_.fill(false);
         for (auto& maske : klingend_)
@@ -394,11 +397,14 @@ class MidiImport {
             verstummt(c, laengste);
             // The held note goes on where its whole ends (not where the new entry
             // starts), so no silence opens inside it.
-            const int64_t weiter = std::max(s.startTime + ganze(), lastTime_[c]);
+            const int64_t weiter = std::max(s.startTime + ganze(), letzteTicks(c));
             StarteNote(c, laengste, std::min(weiter, t), s.velocity);
         }
-        const int64_t dt = std::max<int64_t>(0, t - lastTime_[c]);
-        const int64_t x = (division_ - 1 + dt * TicksProViertel) / division_;
+        // In 384ths from the voice's exact time (always on that grid): the offsets are
+        // exact fractions, so nothing is rounded twice and no error adds up.
+        const int64_t ziel = (t * TicksProGanze + ganze() - 1) / ganze();
+        const int64_t x =
+            std::max<int64_t>(0, ziel - lastZeit_[c] / (ZeitProGanze / TicksProGanze));
         int64_t n, d;
         const bool gerade = x % 3 == 0;
         if (gerade) {
@@ -427,7 +433,7 @@ class MidiImport {
             NOTE pause = NeuePause(1, static_cast<unsigned>(ganzeZahl), 1);
             noten(c).push_back(pause);
             --budget_;
-            lastTime_[c] += ganzeZahl * ganze();
+            lastZeit_[c] += ganzeZahl * ZeitProGanze;
             n -= ganzeZahl * d;
         }
         return {static_cast<unsigned>(n), static_cast<unsigned>(d)};
@@ -443,7 +449,7 @@ class MidiImport {
         n.setOffsetDen(den);
         noten(c).push_back(n);
         --budget_;
-        lastTime_[c] += static_cast<int64_t>(num) * ganze() / den;
+        lastZeit_[c] += BruchZeit(num, den).t;
         return static_cast<uint32_t>(noten(c).size() - 1);
     }
 
@@ -487,7 +493,7 @@ class MidiImport {
             s.noteIndex = 0;
             verstummt(c, k);
             const int64_t schluss = s.startTime + kandidaten_[gewaehlt].laenge;
-            if (schluss >= t || lastTime_[c] > schluss || budget_ <= 0) return;
+            if (schluss >= t || letzteTicks(c) > schluss || budget_ <= 0) return;
             n.setSlur(ImportFortsetzung);
             StarteNote(c, k, schluss, s.velocity);
         }
@@ -587,7 +593,8 @@ class MidiImport {
     int gruppe_ = 0;
     KANAL_EINST kanaele_;
     std::array<std::array<KeySlot, Tasten>, Kanaele> slots_{};
-    std::array<int64_t, Kanaele> lastTime_{};
+    // The score time of each voice's last entry.
+    std::array<Zeit, Kanaele> lastZeit_{};
     std::array<uint8_t, Kanaele> lastDynamic_{};
     std::array<bool, Kanaele> channelUsed_{};
     // The keys of each channel that sound now, one bit per key.
