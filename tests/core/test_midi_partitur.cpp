@@ -307,6 +307,33 @@ TEST_F(MidiPartitur, MollMitLeittonUndTonartAusDenToenen) {
     }
 }
 
+// Tones outside the signature are spelt by where they go, whatever the file's key.
+TEST_F(MidiPartitur, SchreibweiseNachDemWegDerToene) {
+    struct Fall {
+        std::string abc;
+        std::string takte;
+    };
+    const std::vector<Fall> faelle = {
+        // d minor in a file that says F major: leading tones rise.
+        {"M:3/4\nL:1/4\nK:F\nd ^c d | A ^G A | f e ^c | d3 |]\n",
+         "d4 cis4 d4 | a4 gis4 a4 | f4 e4 cis4 | d2. |"},
+        // Up in sharps, down in flats.
+        {"M:4/4\nL:1/8\nK:C\nc^cd^d e2 z2 | e_ed_d c2 z2 |]\n",
+         "c8 cis8 d8 dis8 e4 r4 | e8 ees8 d8 des8 c4 r4 |"},
+        // B flat major: f sharp below g, a flat above g.
+        {"M:2/4\nL:1/4\nK:Bb\nG ^F | G _A | G2 |]\n", "g4 fis4 | g4 aes4 | g2 |"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.abc);
+        const std::string mid = abc("weg", "X:1\nT:Weg\n" + f.abc);
+        KVD d(&ui);
+        Lade_MIDI(d, &ui, mid);
+        ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+        EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), f.takte);
+        setze(mid);
+    }
+}
+
 TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
     const std::string mid = abc("lage", "X:1\nT:Lage\nM:4/4\nL:1/4\nK:C\n"
                                         "V:1\nc d e f |]\nV:2\nC,, D,, E,, F,, |]\n"
