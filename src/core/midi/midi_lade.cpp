@@ -61,11 +61,31 @@ struct KeySlot {
     uint32_t folge = 0; // the channel's first note-on after it (in MidiImport::einsaetze_)
 };
 
-// a * b / c rounded down, for a, b, c >= 0 (times of a file may be large).
-inline int64_t MalDurch(int64_t a, int64_t b, int64_t c) {
-    if (a < (int64_t{1} << 40) && b < (int64_t{1} << 22)) return a * b / c;
-    return static_cast<int64_t>(static_cast<__int128>(a) * b / c);
-}
+// Division by a number fixed for the whole file, as a multiplication: every note asks
+// for several, and a division takes many times as long. Exact for 0 <= n < 2^46 and
+// a divisor below 2^18 (the error of the reciprocal stays below 1 / d).
+class Teiler {
+  public:
+    void setze(int64_t d) {
+        d_ = d;
+        m_ = d > 1 ? UINT64_MAX / static_cast<uint64_t>(d) + 1 : 0; // 2^64 has no room
+    }
+    int64_t durch(int64_t n) const {
+        if (m_ != 0 && n >= 0 && n < (int64_t{1} << 46))
+            return static_cast<int64_t>(static_cast<unsigned __int128>(n) * m_ >> 64);
+        return static_cast<int64_t>(static_cast<__int128>(n) / d_);
+    }
+    int64_t rest(int64_t n) const { return n - durch(n) * d_; }
+    // a * b / d rounded down, for a, b >= 0 (the times of a file may be large).
+    int64_t malDurch(int64_t a, int64_t b) const {
+        if (a < (int64_t{1} << 26) && b < (int64_t{1} << 20)) return durch(a * b);
+        return static_cast<int64_t>(static_cast<__int128>(a) * b / d_);
+    }
+
+  private:
+    int64_t d_ = 1;
+    uint64_t m_ = 0;
+};
 
 std::string metaText(const Ereignis& e) {
     std::string t(reinterpret_cast<const char*>(e.meta), e.metaLaenge);
@@ -87,6 +107,14 @@ class MidiImport {
         if (triolen_ != 0 &&
             (triolen_ % 3 || triolen_ > 192 || ((triolen_ / 3) & (triolen_ / 3 - 1))))
             triolen_ = 12;
+        // Each key's note, made once: the import makes one for every note of the file.
+        static const int stufe[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+        static const int zeichen[12] = {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0};
+        for (int k = 0; k < Tasten; ++k)
+            tonVorlage_[k] = NeueNote(static_cast<unsigned>(stufe[k % 12]), zeichen[k % 12],
+                                      static_cast<unsigned>(k / 12 + 2), 4);
+        rasterSchritt_ = ZeitProGanze / raster_;
+        triolenSchritt_ = triolen_ ? ZeitProGanze / triolen_ : rasterSchritt_;
     }
 
     // Result: 0 success, else the message id that ended the import.
@@ -99,6 +127,8 @@ class MidiImport {
         division_ = be16(daten + 12);
         if (division_ & 0x8000) return txt::MidiTimeCode;
         if (division_ == 0 || format_ > 2) return txt::KeineMidiDatei;
+        proGanze_.setze(ganze());
+        proViertel_.setze(division_);
         bereiteKandidatenVor();
         if (m_.takeDynamics()) dok_.piece.setDynamics(dyn_);
 
@@ -254,7 +284,7 @@ class MidiImport {
     // The distance of file time t from the nearest multiple of a whole / g, in wholes
     // times g * ganze().
     int64_t rasterFehler(int64_t t, int64_t g) const {
-        const int64_t m = (t % ganze()) * g % ganze();
+        const int64_t m = proGanze_.rest(proGanze_.rest(t) * g);
         return std::min(m, ganze() - m);
     }
 
@@ -276,7 +306,7 @@ class MidiImport {
             if ((e.status & 0xF0) != 0x90 || (e.d2 & 0x7F) == 0) return;
             einsaetze_[e.status & 0x0F].push_back({e.zeit, 0});
             if (triolen_ == 0) return;
-            const int64_t v = e.zeit / division_;
+            const int64_t v = proViertel_.durch(e.zeit);
             if (v != viertel) {
                 schliesse();
                 viertel = v;
@@ -294,7 +324,7 @@ class MidiImport {
             for (Einsatz& e : liste) {
                 const int64_t g = raster(e.roh);
                 Zeit z = rasterZeit(e.roh);
-                if (z == punkt && 2 * (e.roh - vorher) * g >= ganze()) z += ZeitProGanze / g;
+                if (z == punkt && 2 * (e.roh - vorher) * g >= ganze()) z += schritt(g);
                 e.punkt = punkt = z;
                 vorher = e.roh;
             }
@@ -306,15 +336,18 @@ class MidiImport {
     Zeit rasterZeit(int64_t t) const {
         const int64_t g = raster(t);
         // The nearest of t * g / ganze(), the lower one half-way.
-        const int64_t q = MalDurch(t, g, ganze());
+        const int64_t q = proGanze_.malDurch(t, g);
         // Below ganze(), also where t * g itself would not fit.
         const uint64_t rest = static_cast<uint64_t>(t) * static_cast<uint64_t>(g) -
                               static_cast<uint64_t>(q) * static_cast<uint64_t>(ganze());
-        return (2 * rest > static_cast<uint64_t>(ganze()) ? q + 1 : q) * (ZeitProGanze / g);
+        return (2 * rest > static_cast<uint64_t>(ganze()) ? q + 1 : q) * schritt(g);
     }
+    // A step of grid g (raster_ or triolen_) in score time.
+    Zeit schritt(int64_t g) const { return g == raster_ ? rasterSchritt_ : triolenSchritt_; }
     int64_t raster(int64_t t) const {
         if (triolenViertel_.empty()) return raster_;
-        return std::binary_search(triolenViertel_.begin(), triolenViertel_.end(), t / division_)
+        return std::binary_search(triolenViertel_.begin(), triolenViertel_.end(),
+                                  proViertel_.durch(t))
                    ? triolen_
                    : raster_;
     }
@@ -540,8 +573,6 @@ class MidiImport {
     }
 
     NOTE neueNote(int c, int k, uint8_t v) {
-        static const int stufe[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
-        static const int zeichen[12] = {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0};
         unsigned dynamik = KeineDynamik;
         if (m_.takeDynamics()) {
             static const unsigned code[8] = {10, 9, 8, 7, 3, 2, 1, 0};
@@ -558,8 +589,7 @@ class MidiImport {
                 lastDynamic_[c] = static_cast<uint8_t>(dynamik);
             }
         }
-        NOTE n = NeueNote(static_cast<unsigned>(stufe[k % 12]), zeichen[k % 12],
-                          static_cast<unsigned>(k / 12 + 2), 4);
+        NOTE n = tonVorlage_[k];
         n.setDynamic(dynamik);
         return n;
     }
@@ -616,14 +646,13 @@ class MidiImport {
     // allowed value of its grid that it sounds at least 95 % of, up to that onset.
     Zeit zielEnde(int c, const KeySlot& s, int64_t t) const {
         const int64_t g = raster(s.roh);
-        const Zeit schritt = ZeitProGanze / g;
         Zeit naechst = rasterZeit(t);
-        if (naechst <= s.start) naechst = s.start + schritt;
+        if (naechst <= s.start) naechst = s.start + schritt(g);
         Zeit folgtZeit = -1;
         const int64_t folgt = naechsterEinsatz(c, s, folgtZeit);
         if (folgt >= 0 && naechst > folgtZeit) return naechst;
         if (folgt >= 0 && 4 * (folgt - t) < folgt - s.roh) return folgtZeit;
-        const Zeit klingt = MalDurch(t - s.roh, ZeitProGanze, ganze());
+        const Zeit klingt = proGanze_.malDurch(t - s.roh, ZeitProGanze);
         for (const Zeit wert : g == raster_ ? geradeWerte_ : triolenWerte_) {
             if (20 * wert < 19 * klingt) continue;
             return folgt >= 0 ? std::min(s.start + wert, folgtZeit) : s.start + wert;
@@ -761,6 +790,9 @@ class MidiImport {
     uint32_t spur_ = 0; // track chunks read so far
     int64_t budget_;
     unsigned raster_ = 16, triolen_ = 12;
+    Zeit rasterSchritt_ = ZeitProGanze / 16, triolenSchritt_ = ZeitProGanze / 12;
+    Teiler proGanze_, proViertel_;
+    std::array<NOTE, Tasten> tonVorlage_{};
     uint32_t format_ = 0;
     uint32_t division_ = 0;
     std::array<Kandidat, 25> kandidaten_{};

@@ -63,11 +63,46 @@ bool leitereigen(int tonart, int p) {
     return dur[klasse(p - tonart * 7)];
 }
 
-struct Ton {
-    int p = 0;      // pitch class
-    int oktave = 0; // of the c below it
-    int32_t moment = -1;
-};
+// The pitch class of a tone, with the octave of the c below it.
+int klasseVon(const NOTE& n, int& oktave) {
+    oktave = static_cast<int>(n.octave());
+    int p = halbton[n.kind()] + n.accidental();
+    while (p < 0) {
+        p += 12;
+        --oktave;
+    }
+    while (p > 11) {
+        p -= 12;
+        ++oktave;
+    }
+    return p;
+}
+
+// Which way tone p of entry i goes: +1 up a semitone, -1 down, 0 neither, from the
+// first of the next few moments that does not hold it again (a tie, a repeated
+// note). Asked only for tones outside the key, so the walk is rare.
+int richtung(const std::vector<NOTE>& noten, std::size_t i, int p) {
+    std::size_t j = i + 1;
+    for (int moment = 0; moment < 8; ++moment) {
+        // The first entry of the next moment: the next one that takes time.
+        while (j < noten.size() && OffsetZeit(noten[j]).t == 0)
+            ++j;
+        if (j >= noten.size()) return 0;
+        unsigned maske = 0;
+        do {
+            if (noten[j].istTon()) {
+                int o;
+                maske |= 1u << klasseVon(noten[j], o);
+            }
+            ++j;
+        } while (j < noten.size() && OffsetZeit(noten[j]).t == 0);
+        if (maske == 0 || maske & 1u << p) continue;
+        const bool auf = maske & 1u << (p + 1) % 12;
+        const bool ab = maske & 1u << (p + 11) % 12;
+        return auf == ab ? 0 : auf ? 1 : -1;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -78,42 +113,6 @@ struct Ton {
 // d minor is c sharp also when a file gives F major); one that moves down is the
 // lowered letter above (a flat before g); any other follows the signature.
 void SchreibweiseAnpassen(std::vector<NOTE>& noten) {
-    // The pitch classes of each moment, as a set of bits.
-    std::vector<uint16_t> momente;
-    std::vector<Ton> toene(noten.size());
-    Zeit t = 0, zuletzt = -1;
-    for (std::size_t i = 0; i < noten.size(); ++i) {
-        const NOTE& n = noten[i];
-        t += OffsetZeit(n).t;
-        if (!n.istTon()) continue;
-        Ton& x = toene[i];
-        x.oktave = static_cast<int>(n.octave());
-        x.p = halbton[n.kind()] + n.accidental();
-        while (x.p < 0) {
-            x.p += 12;
-            --x.oktave;
-        }
-        while (x.p > 11) {
-            x.p -= 12;
-            ++x.oktave;
-        }
-        if (t != zuletzt) momente.push_back(0);
-        zuletzt = t;
-        momente.back() = static_cast<uint16_t>(momente.back() | 1u << x.p);
-        x.moment = static_cast<int32_t>(momente.size() - 1);
-    }
-    // Which way tone x goes: +1 up a semitone, -1 down, 0 neither, from the first of
-    // the next few moments that does not hold it again (a tie, a repeated note).
-    const auto richtung = [&](const Ton& x) {
-        const std::size_t bis = std::min(momente.size(), static_cast<std::size_t>(x.moment) + 9);
-        for (std::size_t m = static_cast<std::size_t>(x.moment) + 1; m < bis; ++m) {
-            if (momente[m] & 1u << x.p) continue;
-            const bool auf = momente[m] & 1u << (x.p + 1) % 12;
-            const bool ab = momente[m] & 1u << (x.p + 11) % 12;
-            return auf == ab ? 0 : auf ? 1 : -1;
-        }
-        return 0;
-    };
     int tonart = 0;
     bool moll = false;
     for (std::size_t i = 0; i < noten.size(); ++i) {
@@ -124,11 +123,11 @@ void SchreibweiseAnpassen(std::vector<NOTE>& noten) {
             continue;
         }
         if (!n.istTon()) continue;
-        const int p = toene[i].p;
-        int oktave = toene[i].oktave;
+        int oktave = 0;
+        const int p = klasseVon(n, oktave);
         int stufe = stufeVon(tonart, p);
         int zeichen = tonart < 0 ? bZeichen[p] : kreuzZeichen[p];
-        const int weg = leitereigen(tonart, p) ? 0 : richtung(toene[i]);
+        const int weg = leitereigen(tonart, p) ? 0 : richtung(noten, i, p);
         int o = oktave, z = zeichen;
         const int erhoeht = erhoehteStufe(tonart, p);
         if (weg > 0 && aufStufe(p, (stufeVon(tonart, (p + 1) % 12) + 6) % 7, z, o)) {
