@@ -335,12 +335,17 @@ TEST_F(MidiPartitur, SchreibweiseNachDemWegDerToene) {
 }
 
 TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
+    // The fewest ledger lines: a tenor mostly around middle c (G to a1) and a part
+    // from A, to f1 take the treble clef an octave lower, a low one the bass clef.
     const std::string mid = abc("lage", "X:1\nT:Lage\nM:4/4\nL:1/4\nK:C\n"
                                         "V:1\nc d e f |]\nV:2\nC,, D,, E,, F,, |]\n"
-                                        "V:3\nC, E, G, C |]\n");
+                                        "V:3\nC, E, G, C |]\n"
+                                        "V:4\nG, A, B, C | D E F G | A G F E | D C B, A, |]\n"
+                                        "V:5\nA,, E, A, C | D E F E | D C A, E, | A,,4 |]\n"
+                                        "V:6\nA,, E, A, C, | D, E, F, E, | A,,4 |]\n");
     KVD d(&ui);
     Lade_MIDI(d, &ui, mid);
-    ASSERT_EQ(d.HoleStimmenAnzahl(0), 3);
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 6);
     const auto schluessel = [&](int v) {
         const NOTE& s = (*d.HoleNoten(0, v))[0];
         return std::to_string(s.clefType()) + "/" + std::to_string(s.clefOctave());
@@ -348,6 +353,9 @@ TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
     EXPECT_EQ(schluessel(0), "0/0");
     EXPECT_EQ(schluessel(1), "6/0");  // bass clef
     EXPECT_EQ(schluessel(2), "0/-1"); // tenor range: treble clef an octave down
+    EXPECT_EQ(schluessel(3), "0/-1");
+    EXPECT_EQ(schluessel(4), "0/-1");
+    EXPECT_EQ(schluessel(5), "6/0");
     setze(mid);
 }
 
