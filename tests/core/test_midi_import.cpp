@@ -110,22 +110,29 @@ TEST_F(MidiImport, EinKanalWirdEineStimmeMitGMNamen) {
 }
 
 TEST_F(MidiImport, PositionenAufDemRaster) {
-    // 120 ticks: 1/16; 160: 1/12; 100: x = 20 -> 5/96 -> 0/16 on the grid of 16.
-    lade(RohSmf(0, 480,
-                {RohSpur()
-                     .an(0, 0, 60)
-                     .aus(0, 0, 60)
-                     .an(120, 0, 62)
-                     .aus(0, 0, 62)
-                     .an(160, 0, 64)
-                     .aus(0, 0, 64)
-                     .an(100, 0, 65)
-                     .aus(0, 0, 65)}));
-    auto n = noten();
-    ASSERT_EQ(n.size(), 4u);
-    EXPECT_EQ(n[1].substr(0, 4), "1/16");
-    EXPECT_EQ(n[2].substr(0, 4), "1/12");
-    EXPECT_EQ(n[3].substr(0, 4), "0/16");
+    struct Fall {
+        std::vector<uint32_t> abstaende; // ticks between the onsets, 480 a quarter
+        std::vector<std::string> versaetze;
+    };
+    const std::vector<Fall> faelle = {
+        // At 0, 120, 280 and 380 ticks: nearest 0, 1/16, 2/16, 3/16 of the plain grid.
+        {{0, 120, 160, 100}, {"0/1", "1/16", "1/16", "1/16"}},
+        // Triplet eighths, each a tick late as abc2midi writes them, then a plain quarter.
+        {{1, 160, 160, 160, 480}, {"0/1", "1/12", "1/12", "1/12", "1/4"}},
+        // A plain sixteenth twelve ticks early stays on the plain grid.
+        {{0, 108, 132, 240}, {"0/1", "1/16", "1/16", "1/8"}},
+    };
+    for (const Fall& f : faelle) {
+        RohSpur spur;
+        int taste = 60;
+        for (uint32_t a : f.abstaende)
+            spur.an(a, 0, taste).aus(0, 0, taste), ++taste;
+        lade(RohSmf(0, 480, {spur}));
+        const auto n = noten();
+        ASSERT_EQ(n.size(), f.versaetze.size());
+        for (std::size_t i = 0; i < n.size(); ++i)
+            EXPECT_EQ(n[i].substr(0, n[i].find(' ')), f.versaetze[i]) << i;
+    }
 
     // A damaged setting falls back to the default grids instead of dividing by zero.
     MIDIIMPORT kaputt = MIDIIMPORT::Standard();
@@ -144,7 +151,9 @@ TEST_F(MidiImport, NotenwerteUndReste) {
     };
     const std::vector<Fall> faelle = {
         {470, 0x1F, {"0/1 k0 a0 o7 d4.0 dyn7"}},
-        {500, 0x1F, {"0/1 k0 a0 o7 d4.1 dyn7"}},
+        // Held a little long: the end lies nearest the quarter.
+        {500, 0x1F, {"0/1 k0 a0 o7 d4.0 dyn7"}},
+        // A half with only whole and quarter allowed, and nothing after it: the whole.
         {960, 0x05, {"0/1 k0 a0 o7 d1.0 dyn7"}},
         {2880, 0x1F, {"0/1 k0 a0 o7 d1.0 dyn7", "1/1 k0 a0 o7 d2.0 dyn5"}},
     };

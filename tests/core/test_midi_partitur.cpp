@@ -1,5 +1,6 @@
 // MIDI files of peer programs imported as a score: staves, bar lines, rests, ties,
 // and klavtool's import followed by a real TeX Live run.
+#include "analysis/satzplan.h"
 #include "common/textids.h"
 #include "midi/dynamikwahl.h"
 #include "midi/lade_midi.h"
@@ -306,13 +307,45 @@ TEST_F(MidiPartitur, MollMitLeittonUndTonartAusDenToenen) {
     }
 }
 
+// Tones outside the signature are spelt by where they go, whatever the file's key.
+TEST_F(MidiPartitur, SchreibweiseNachDemWegDerToene) {
+    struct Fall {
+        std::string abc;
+        std::string takte;
+    };
+    const std::vector<Fall> faelle = {
+        // d minor in a file that says F major: leading tones rise.
+        {"M:3/4\nL:1/4\nK:F\nd ^c d | A ^G A | f e ^c | d3 |]\n",
+         "d4 cis4 d4 | a4 gis4 a4 | f4 e4 cis4 | d2. |"},
+        // Up in sharps, down in flats.
+        {"M:4/4\nL:1/8\nK:C\nc^cd^d e2 z2 | e_ed_d c2 z2 |]\n",
+         "c8 cis8 d8 dis8 e4 r4 | e8 ees8 d8 des8 c4 r4 |"},
+        // B flat major: f sharp below g, a flat above g.
+        {"M:2/4\nL:1/4\nK:Bb\nG ^F | G _A | G2 |]\n", "g4 fis4 | g4 aes4 | g2 |"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.abc);
+        const std::string mid = abc("weg", "X:1\nT:Weg\n" + f.abc);
+        KVD d(&ui);
+        Lade_MIDI(d, &ui, mid);
+        ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+        EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), f.takte);
+        setze(mid);
+    }
+}
+
 TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
+    // The fewest ledger lines: a tenor mostly around middle c (G to a1) and a part
+    // from A, to f1 take the treble clef an octave lower, a low one the bass clef.
     const std::string mid = abc("lage", "X:1\nT:Lage\nM:4/4\nL:1/4\nK:C\n"
                                         "V:1\nc d e f |]\nV:2\nC,, D,, E,, F,, |]\n"
-                                        "V:3\nC, E, G, C |]\n");
+                                        "V:3\nC, E, G, C |]\n"
+                                        "V:4\nG, A, B, C | D E F G | A G F E | D C B, A, |]\n"
+                                        "V:5\nA,, E, A, C | D E F E | D C A, E, | A,,4 |]\n"
+                                        "V:6\nA,, E, A, C, | D, E, F, E, | A,,4 |]\n");
     KVD d(&ui);
     Lade_MIDI(d, &ui, mid);
-    ASSERT_EQ(d.HoleStimmenAnzahl(0), 3);
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 6);
     const auto schluessel = [&](int v) {
         const NOTE& s = (*d.HoleNoten(0, v))[0];
         return std::to_string(s.clefType()) + "/" + std::to_string(s.clefOctave());
@@ -320,6 +353,9 @@ TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
     EXPECT_EQ(schluessel(0), "0/0");
     EXPECT_EQ(schluessel(1), "6/0");  // bass clef
     EXPECT_EQ(schluessel(2), "0/-1"); // tenor range: treble clef an octave down
+    EXPECT_EQ(schluessel(3), "0/-1");
+    EXPECT_EQ(schluessel(4), "0/-1");
+    EXPECT_EQ(schluessel(5), "6/0");
     setze(mid);
 }
 
@@ -480,6 +516,94 @@ TEST_F(MidiPartitur, KlavierMitBeidenHaendenAufEinemKanal) {
     EXPECT_EQ((*d.HoleNoten(0, 1))[0].clefType(), 6u);
     EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), "c4 e4 g4 c4 |");
     EXPECT_EQ(Takte(*d.HoleNoten(0, 1)), "c2 g2 |");
+    setze(mid);
+}
+
+// abc2midi writes each note a tick late and releases it a tick early; a player is
+// early, late, and holds notes short or a little long. Each comes in as one voice
+// of the written values, with no rest between notes that follow each other.
+TEST_F(MidiPartitur, LeichtVersetzteNotenBleibenEineStimme) {
+    struct Fall {
+        std::string quelle; // an ABC tune, or the note track of a csvmidi file
+        std::string takte;
+    };
+    // c d e f in quarters, g a half notes, then a whole c a tick late.
+    const int an[] = {0, 470, 965, 1445, 1920, 2900, 3841};
+    const int aus[] = {400, 930, 1460, 1880, 2880, 3800, 5759};
+    const int taste[] = {60, 62, 64, 65, 67, 69, 72};
+    std::vector<std::pair<int, std::string>> ereignisse;
+    for (int i = 0; i < 7; ++i) {
+        ereignisse.push_back({an[i], "Note_on_c, 0, " + std::to_string(taste[i]) + ", 80"});
+        ereignisse.push_back({aus[i], "Note_off_c, 0, " + std::to_string(taste[i]) + ", 0"});
+    }
+    std::stable_sort(ereignisse.begin(), ereignisse.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string gespielt;
+    for (const auto& [zeit, text] : ereignisse)
+        gespielt += "2, " + std::to_string(zeit) + ", " + text + "\n";
+    const std::vector<Fall> faelle = {
+        {"M:3/4\nL:1/8\nK:C\n(3cde f2 g2 | a4 g2 | (3fed c4 |]\n",
+         "c12 d12 e12 f4 g4 | a2 g4 | f12 e12 d12 c2 |"},
+        {"M:4/4\nL:1/8\nK:D\nd5 e f2 | a2 f2 d4 |]\n", "d2~ d8) e8 fis4 | a4 fis4 d2 |"},
+        {gespielt, "c4 d4 e4 f4 | g2 a2 | c1 |"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.takte);
+        const std::string mid =
+            f.quelle.rfind("M:", 0) == 0
+                ? abc("versetzt", "X:1\nT:Versetzt\n" + f.quelle)
+                : csv("versetzt", "0, 0, Header, 1, 2, 480\n1, 0, Start_track\n"
+                                  "1, 0, Time_signature, 4, 2, 24, 8\n1, 0, End_track\n"
+                                  "2, 0, Start_track\n" +
+                                      f.quelle + "2, 5760, End_track\n0, 0, End_of_file\n");
+        KVD d(&ui);
+        ui.meldungen.clear();
+        Lade_MIDI(d, &ui, mid);
+        EXPECT_TRUE(ui.meldungen.empty());
+        ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+        EXPECT_EQ(Takte(*d.HoleNoten(0, 0)), f.takte);
+        setze(mid);
+    }
+}
+
+// 100 ticks a quarter hold no triplet: the file rounds each onset to its nearest tick
+// (and releases each note a little early).
+// Every note keeps its place over 40 bars, as the offsets are read in exact time.
+TEST_F(MidiPartitur, TriolenBeiGroberAufloesungOhneVerschiebung) {
+    constexpr int Noten = 40 * 12;
+    std::string spur = "2, 0, Start_track\n";
+    const auto tick = [](int k) { return std::to_string((k * 100 + 1) / 3); };
+    for (int k = 0; k < Noten; ++k) {
+        const std::string taste = std::to_string(60 + 2 * (k % 3));
+        spur += "2, " + tick(k) + ", Note_on_c, 0, " + taste + ", 72\n";
+        spur +=
+            "2, " + std::to_string((k * 100 + 1) / 3 + 30) + ", Note_off_c, 0, " + taste + ", 0\n";
+    }
+    const std::string mid =
+        csv("triolen", "0, 0, Header, 1, 2, 100\n1, 0, Start_track\n"
+                       "1, 0, Time_signature, 4, 2, 24, 8\n1, 0, Key_signature, 0, \"major\"\n"
+                       "1, 0, End_track\n" +
+                           spur + "2, " + tick(Noten) + ", End_track\n0, 0, End_of_file\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    const std::vector<NOTE>& n = *d.HoleNoten(0, 0);
+    const StimmenPlan plan = PlaneStimme(n);
+    int k = 0, striche = 0;
+    for (std::size_t i = 4; i < n.size(); ++i) {
+        if (n[i].kind() == ArtTaktstrich) {
+            ++striche;
+            EXPECT_EQ(plan.beginn[i], striche * ZeitProGanze) << i;
+            continue;
+        }
+        ASSERT_TRUE(n[i].istTon()) << i << ": " << Takte(n);
+        EXPECT_EQ(n[i].duration(), 12u) << i;
+        EXPECT_EQ(plan.beginn[i], k * (ZeitProGanze / 12)) << i;
+        ++k;
+    }
+    EXPECT_EQ(k, Noten);
+    EXPECT_EQ(striche, 40);
     setze(mid);
 }
 

@@ -24,14 +24,12 @@ bool BeideHaende(const std::vector<NOTE>& noten) {
 
 std::vector<NOTE> TeileHaende(std::vector<NOTE>& noten) {
     std::vector<NOTE> oben, unten;
-    int64_t zeit = 0, zuletztOben = 0, zuletztUnten = 0;
-    const auto lege = [&](std::vector<NOTE>& ziel, int64_t& zuletzt, NOTE n) {
-        SetzeImportOffset(n, zeit - zuletzt);
-        zuletzt = zeit;
-        ziel.push_back(n);
+    Zeit zeit = 0, zuletztOben = 0, zuletztUnten = 0;
+    const auto lege = [&](std::vector<NOTE>& ziel, Zeit& zuletzt, const NOTE& n) {
+        HaengeImportAn(ziel, n, zeit, zuletzt);
     };
     for (const NOTE& n : noten) {
-        zeit += ImportTicks(n);
+        zeit += OffsetZeit(n).t;
         if (n.istTon() && RechneTon(n) >= 0) {
             if (RechneTon(n) >= HandGrenze)
                 lege(oben, zuletztOben, n);

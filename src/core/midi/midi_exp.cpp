@@ -29,8 +29,13 @@ namespace {
 
 constexpr int TabellenGroesse = 255;
 
-long abstandTicks(const NOTE& n) {
-    return OffsetTicks(n, MidiTicksProGanze);
+// Every entry asks for its offset: the exact time's table of whole-note parts in place
+// of a division (the same ticks, rounded down as OffsetTicks has them).
+static_assert(ZeitProGanze % MidiTicksProGanze == 0);
+inline long abstandTicks(const NOTE& n) {
+    const Zeit teil = ZeitTeile.teil[n.offsetDen()];
+    if (teil == 0) return OffsetTicks(n, MidiTicksProGanze);
+    return static_cast<long>(n.offsetNum() * teil / (ZeitProGanze / MidiTicksProGanze));
 }
 
 struct StimmenZustand {
@@ -71,13 +76,11 @@ struct StimmenZustand {
 };
 
 struct SoundingNote {
-    // Twelve bytes: every note start scans the table.
     int32_t remaining = 0;
     int32_t eintrag = KeinEintrag; // the note of the voice that sounds now
     int16_t velocity = 0;
     int8_t key = -1;
     uint8_t voice = 0;
-    bool frei() const { return key == -1 && remaining <= 0; }
 };
 
 void neueDynamik(StimmenZustand& st, unsigned code) {
@@ -173,7 +176,7 @@ Auftakt findeAuftakt(const std::vector<NOTE>& noten) {
 class SatzPlaner {
   public:
     SatzPlaner(MidiDatei& m, Bearbeiten* lauf, std::vector<StimmenZustand>& stimmen)
-        : m_(m), lauf_(lauf), st_(stimmen) {
+        : m_(m), lauf_(lauf), st_(stimmen), klingtTaste_(stimmen.size()) {
         if (!st_.empty()) auftakt_ = findeAuftakt(*st_.front().noten);
         bisVollerTakt_ = auftakt_.ticks;
     }
@@ -198,9 +201,8 @@ class SatzPlaner {
                 bearbeiteStimme(static_cast<int16_t>(v));
             if (endlos_) return false;
             int64_t schritt = INT64_MAX;
-            for (int i = 0; i < benutzt_; ++i)
-                if (tabelle_[i].key != -1)
-                    schritt = std::min<int64_t>(schritt, tabelle_[i].remaining);
+            jedeKlingende(
+                [&](int i) { schritt = std::min<int64_t>(schritt, tabelle_[i].remaining); });
             for (const StimmenZustand& s : st_)
                 if (s.hatNoten()) schritt = std::min<int64_t>(schritt, s.dueIn);
             if (schritt == INT64_MAX) return true;
@@ -209,9 +211,10 @@ class SatzPlaner {
             if (bisVollerTakt_ > 0) bisVollerTakt_ -= schritt;
             for (StimmenZustand& s : st_)
                 if (s.hatNoten()) s.dueIn -= static_cast<int32_t>(schritt);
-            for (int i = 0; i < benutzt_; ++i)
+            jedeKlingende([&](int i) {
                 if (tabelle_[i].remaining > 0)
                     tabelle_[i].remaining -= static_cast<int32_t>(schritt);
+            });
             delta_ += static_cast<unsigned long>(schritt);
         }
     }
@@ -221,6 +224,37 @@ class SatzPlaner {
         unsigned long d = delta_;
         delta_ = 0;
         return d;
+    }
+
+    // The sounding slots in slot order (the order of their note-off events); f may end
+    // the sound of the slot it is given, nothing else.
+    template <class F> void jedeKlingende(F&& f) {
+        for (int w = 0; w < Woerter; ++w)
+            for (uint64_t bits = belegt_[w]; bits; bits &= bits - 1)
+                f(w * 64 + __builtin_ctzll(bits));
+    }
+    // The first free slot, or -1.
+    int freierPlatz() const {
+        for (int w = 0; w < Woerter; ++w)
+            if (const uint64_t frei = ~belegt_[w]) {
+                const int i = w * 64 + __builtin_ctzll(frei);
+                return i < TabellenGroesse ? i : -1;
+            }
+        return -1;
+    }
+    void belege(int i, const SoundingNote& e) {
+        belegt_[i / 64] |= uint64_t{1} << (i % 64);
+        ++klingtTaste_[e.voice][static_cast<uint8_t>(e.key)];
+    }
+    void verstumme(int i) {
+        SoundingNote& e = tabelle_[i];
+        StimmenZustand& s = st_[e.voice];
+        Write_Note_Off(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
+                       static_cast<unsigned short>(e.key), static_cast<unsigned short>(e.velocity));
+        belegt_[i / 64] &= ~(uint64_t{1} << (i % 64));
+        --klingtTaste_[e.voice][static_cast<uint8_t>(e.key)];
+        e.key = -1;
+        e.remaining = 0;
     }
 
     // The next note of its tie chain carries the sound on (unless an ornament makes it
@@ -241,41 +275,38 @@ class SatzPlaner {
     }
 
     void loeseKlingende() {
-        for (int i = 0; i < benutzt_; ++i) {
+        jedeKlingende([&](int i) {
             SoundingNote& e = tabelle_[i];
-            if (e.key == -1 || e.remaining > 0) continue;
+            if (e.remaining > 0) return;
             StimmenZustand& s = st_[e.voice];
             if (s.hatNoten() && s.dueIn <= 0 && bindetWeiter(s, e, s.noteIndex) &&
                 klingendeTaste(s, s.aktuell()) == e.key) {
                 fahreFort(s, e, s.noteIndex);
                 s.weiterNach(s.noteIndex);
-                continue;
+                return;
             }
-            Write_Note_Off(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
-                           static_cast<unsigned short>(e.key),
-                           static_cast<unsigned short>(e.velocity));
-            e.key = -1;
-        }
+            verstumme(i);
+        });
     }
 
     // A tied note of the same key carries on the sound of the note it is tied to,
     // whose own length ends now (the legato tick is left). The same key struck again in
     // its legato tick ends the old sound first, or its note-off would end the new one.
+    // Only a voice that sounds this key now is looked for in the table.
     bool fuehreFort(int16_t v, StimmenZustand& s, uint32_t i, int k) {
-        for (int j = 0; j < benutzt_; ++j) {
+        if (klingtTaste_[static_cast<std::size_t>(v)][static_cast<uint8_t>(k)] == 0) return false;
+        bool weiter = false;
+        jedeKlingende([&](int j) {
             SoundingNote& e = tabelle_[j];
-            if (e.key != k || e.voice != v || e.remaining > 1) continue;
+            if (weiter || e.key != k || e.voice != v || e.remaining > 1) return;
             if (bindetWeiter(s, e, i)) {
                 fahreFort(s, e, i);
-                return true;
+                weiter = true;
+                return;
             }
-            Write_Note_Off(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
-                           static_cast<unsigned short>(e.key),
-                           static_cast<unsigned short>(e.velocity));
-            e.key = -1;
-            e.remaining = 0;
-        }
-        return false;
+            verstumme(j);
+        });
+        return weiter;
     }
 
     void beginneNote(int16_t v, StimmenZustand& s, uint32_t i) {
@@ -285,20 +316,15 @@ class SatzPlaner {
         const int k = klingendeTaste(s, n);
         if (k < 0) return;
         if (fuehreFort(v, s, i, k)) return;
-        int frei = -1;
-        for (int j = 0; j < TabellenGroesse; ++j)
-            if (tabelle_[j].frei()) {
-                frei = j;
-                break;
-            }
+        const int frei = freierPlatz();
         if (frei < 0) return; // a full table drops the note
-        benutzt_ = std::max(benutzt_, frei + 1);
         SoundingNote& e = tabelle_[frei];
         e.key = static_cast<int8_t>(k);
         e.remaining = static_cast<int32_t>(dauer + (n.slur() == BogenAnfang ? 1 : 0));
         e.eintrag = static_cast<int32_t>(i);
         e.velocity = s.velocity;
         e.voice = static_cast<uint8_t>(v);
+        belege(frei, e);
         int vel = s.velocity;
         if (n.ornament() == 8) vel = std::min(127, vel + 4);
         Write_Note_On(m_, nimmDelta(), static_cast<unsigned short>(s.midiChannel),
@@ -352,8 +378,13 @@ class SatzPlaner {
     MidiDatei& m_;
     Bearbeiten* lauf_;
     std::vector<StimmenZustand>& st_;
+    // A slot sounds (its key is not -1) exactly when its bit is set; a silent slot has no
+    // time left, so the first clear bit is the first free slot.
+    static constexpr int Woerter = (TabellenGroesse + 63) / 64;
     std::array<SoundingNote, TabellenGroesse> tabelle_{};
-    int benutzt_ = 0;
+    std::array<uint64_t, Woerter> belegt_{};
+    // Per voice and key, the slots that sound it.
+    std::vector<std::array<uint8_t, 128>> klingtTaste_;
     unsigned long delta_ = 0;
     bool endlos_ = false;
     Auftakt auftakt_;

@@ -1,5 +1,6 @@
 // Lade_MIDI: a Standard MIDI File (format 0, 1 or 2) into a new piece. Every
 // count and length of the file is checked against the bytes really present.
+#include "analysis/planzeit.h"
 #include "common/importdatei.h"
 #include "common/inifile.h"
 #include "common/texte.h"
@@ -41,7 +42,7 @@ using smf::LiesEreignisse;
 struct Kandidat {
     unsigned duration;
     unsigned dots;
-    int64_t laenge;
+    Zeit laenge;
     bool erlaubt;
 };
 
@@ -54,8 +55,36 @@ struct KonduktorEreignis {
 
 struct KeySlot {
     uint32_t noteIndex = 0; // 0: the key is silent
-    int64_t startTime = 0;
+    Zeit start = 0;         // on the grid
     uint8_t velocity = 0;
+    int64_t roh = 0;    // the file time of its note-on
+    uint32_t folge = 0; // the channel's first note-on after it (in MidiImport::einsaetze_)
+};
+
+// Division by a number fixed for the whole file, as a multiplication: every note asks
+// for several, and a division takes many times as long. Exact for 0 <= n < 2^46 and
+// a divisor below 2^18 (the error of the reciprocal stays below 1 / d).
+class Teiler {
+  public:
+    void setze(int64_t d) {
+        d_ = d;
+        m_ = d > 1 ? UINT64_MAX / static_cast<uint64_t>(d) + 1 : 0; // 2^64 has no room
+    }
+    int64_t durch(int64_t n) const {
+        if (m_ != 0 && n >= 0 && n < (int64_t{1} << 46))
+            return static_cast<int64_t>(static_cast<unsigned __int128>(n) * m_ >> 64);
+        return static_cast<int64_t>(static_cast<__int128>(n) / d_);
+    }
+    int64_t rest(int64_t n) const { return n - durch(n) * d_; }
+    // a * b / d rounded down, for a, b >= 0 (the times of a file may be large).
+    int64_t malDurch(int64_t a, int64_t b) const {
+        if (a < (int64_t{1} << 26) && b < (int64_t{1} << 20)) return durch(a * b);
+        return static_cast<int64_t>(static_cast<__int128>(a) * b / d_);
+    }
+
+  private:
+    int64_t d_ = 1;
+    uint64_t m_ = 0;
 };
 
 std::string metaText(const Ereignis& e) {
@@ -78,6 +107,14 @@ class MidiImport {
         if (triolen_ != 0 &&
             (triolen_ % 3 || triolen_ > 192 || ((triolen_ / 3) & (triolen_ / 3 - 1))))
             triolen_ = 12;
+        // Each key's note, made once: the import makes one for every note of the file.
+        static const int stufe[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+        static const int zeichen[12] = {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0};
+        for (int k = 0; k < Tasten; ++k)
+            tonVorlage_[k] = NeueNote(static_cast<unsigned>(stufe[k % 12]), zeichen[k % 12],
+                                      static_cast<unsigned>(k / 12 + 2), 4);
+        rasterSchritt_ = ZeitProGanze / raster_;
+        triolenSchritt_ = triolen_ ? ZeitProGanze / triolen_ : rasterSchritt_;
     }
 
     // Result: 0 success, else the message id that ended the import.
@@ -90,6 +127,8 @@ class MidiImport {
         division_ = be16(daten + 12);
         if (division_ & 0x8000) return txt::MidiTimeCode;
         if (division_ == 0 || format_ > 2) return txt::KeineMidiDatei;
+        proGanze_.setze(ganze());
+        proViertel_.setze(division_);
         bereiteKandidatenVor();
         if (m_.takeDynamics()) dok_.piece.setDynamics(dyn_);
 
@@ -157,13 +196,23 @@ class MidiImport {
             {64, 2, dd, 6},   {64, 1, dot, 6}, {48, 0, tri, 5}, {64, 0, plain, 6},
             {96, 0, tri, 6},
         };
-        const int64_t div = division_;
         for (int i = 0; i < 25; ++i) {
             const Zeile& z = tabelle[i];
-            const int64_t faktor = z.dots == 2 ? 7 : z.dots == 1 ? 6 : 4;
-            kandidaten_[i] = {z.den, z.dots, div * faktor / z.den, ((z.maske >> z.bit) & 1) != 0};
+            const unsigned faktor = z.dots == 2 ? 7 : z.dots == 1 ? 6 : 4;
+            kandidaten_[i] = {z.den, z.dots, BruchZeit(faktor, 4 * z.den).t,
+                              ((z.maske >> z.bit) & 1) != 0};
         }
         kandidaten_[0].erlaubt = true;
+        for (int i = 0; i < 25; ++i)
+            if (kandidaten_[i].erlaubt) erlaubte_.push_back(i);
+        // Shortest first, those that fill whole steps of each grid.
+        for (int i = 24; i >= 0; --i) {
+            const Kandidat& k = kandidaten_[i];
+            if (!k.erlaubt) continue;
+            if (k.laenge % (ZeitProGanze / raster_) == 0) geradeWerte_.push_back(k.laenge);
+            if (triolen_ && k.laenge % (ZeitProGanze / triolen_) == 0)
+                triolenWerte_.push_back(k.laenge);
+        }
     }
 
     void sammleKonduktor(const uint8_t* p, const uint8_t* ende, uint32_t spuren) {
@@ -225,15 +274,86 @@ class MidiImport {
         }
         for (auto& zeile : slots_)
             zeile.fill(KeySlot{});
-        lastTime_.fill(0);
+        lastZeit_.fill(0);
         lastDynamic_.fill(KeineDynamik);
         channelUsed_.fill(false);
         for (auto& maske : klingend_)
             maske.fill(0);
     }
 
+    // The distance of file time t from the nearest multiple of a whole / g, in wholes
+    // times g * ganze().
+    int64_t rasterFehler(int64_t t, int64_t g) const {
+        const int64_t m = proGanze_.rest(proGanze_.rest(t) * g);
+        return std::min(m, ganze() - m);
+    }
+
+    // Each quarter of the track takes the grid its onsets lie nearest: the triplet one
+    // only where it fits them better by half, so a slightly late or early note of a
+    // plain rhythm never moves onto a triplet (and no value of 1/48 comes of mixing both).
+    void waehleRaster(const uint8_t* p, const uint8_t* ende) {
+        triolenViertel_.clear();
+        for (auto& e : einsaetze_)
+            e.clear();
+        folge_.fill(0);
+        int64_t viertel = -1;
+        __int128 gerade = 0, triole = 0;
+        const auto schliesse = [&] {
+            if (viertel >= 0 && 2 * triole * raster_ < gerade * triolen_)
+                triolenViertel_.push_back(viertel);
+        };
+        LiesEreignisse(p, ende, [&](const Ereignis& e) {
+            if ((e.status & 0xF0) != 0x90 || (e.d2 & 0x7F) == 0) return;
+            einsaetze_[e.status & 0x0F].push_back({e.zeit, 0});
+            if (triolen_ == 0) return;
+            const int64_t v = proViertel_.durch(e.zeit);
+            if (v != viertel) {
+                schliesse();
+                viertel = v;
+                gerade = triole = 0;
+            }
+            gerade += rasterFehler(e.zeit, raster_);
+            triole += rasterFehler(e.zeit, triolen_);
+        });
+        schliesse();
+        // Each note-on's point, once. One that comes half a grid step or more after the
+        // channel's last one never falls on its point: it takes the next one.
+        for (auto& liste : einsaetze_) {
+            Zeit punkt = -1;
+            int64_t vorher = 0;
+            for (Einsatz& e : liste) {
+                const int64_t g = raster(e.roh);
+                Zeit z = rasterZeit(e.roh);
+                if (z == punkt && 2 * (e.roh - vorher) * g >= ganze()) z += schritt(g);
+                e.punkt = punkt = z;
+                vorher = e.roh;
+            }
+        }
+    }
+
+    // The score time of file time t: the nearest point of its quarter's grid (the
+    // earlier one half-way).
+    Zeit rasterZeit(int64_t t) const {
+        const int64_t g = raster(t);
+        // The nearest of t * g / ganze(), the lower one half-way.
+        const int64_t q = proGanze_.malDurch(t, g);
+        // Below ganze(), also where t * g itself would not fit.
+        const uint64_t rest = static_cast<uint64_t>(t) * static_cast<uint64_t>(g) -
+                              static_cast<uint64_t>(q) * static_cast<uint64_t>(ganze());
+        return (2 * rest > static_cast<uint64_t>(ganze()) ? q + 1 : q) * schritt(g);
+    }
+    // A step of grid g (raster_ or triolen_) in score time.
+    Zeit schritt(int64_t g) const { return g == raster_ ? rasterSchritt_ : triolenSchritt_; }
+    int64_t raster(int64_t t) const {
+        if (triolenViertel_.empty()) return raster_;
+        return std::binary_search(triolenViertel_.begin(), triolenViertel_.end(),
+                                  proViertel_.durch(t))
+                   ? triolen_
+                   : raster_;
+    }
     void leseSpur(const uint8_t* p, const uint8_t* ende) {
         neueGruppe();
+        waehleRaster(p, ende);
         std::size_t konduktor = 0;
         smf::Schaden schaden = smf::Schaden::Keiner;
         const int64_t schluss = LiesEreignisse(
@@ -283,7 +403,12 @@ class MidiImport {
             if (v == 0 || slots_[c][k].noteIndex) BeendeNote(c, k, e.zeit);
             if (v > 0) {
                 channelUsed_[c] = true;
-                StarteNote(c, k, e.zeit, v);
+                // The note-ons come as the first reading of the track listed them.
+                std::size_t& folge = folge_[c];
+                const Zeit z =
+                    folge < einsaetze_[c].size() ? einsaetze_[c][folge].punkt : rasterZeit(e.zeit);
+                ++folge;
+                StarteNote(c, k, z, v, e.zeit, static_cast<uint32_t>(folge));
             }
             return;
         }
@@ -366,14 +491,31 @@ class MidiImport {
             if (k.zeit == 0) {
                 if (noten(c).size() > ersetzt) noten(c)[ersetzt] = n;
             } else {
-                haengeAn(c, n, k.zeit);
+                haengeAn(c, n, rasterZeit(k.zeit));
             }
         }
     }
 
+    static std::pair<int64_t, int64_t> abstandBruch(Zeit abstand) {
+        const int64_t x = abstand / (ZeitProGanze / 384);
+        int64_t n = x, d = 384;
+        if (x % 3 == 0) {
+            n = x / 3;
+            d = 128;
+        } else if (x % 2 == 0) {
+            n = x / 2;
+            d = 192;
+        }
+        while (n % 2 == 0 && d % 2 == 0) {
+            n /= 2;
+            d /= 2;
+        }
+        return {n, d};
+    }
+
     // The offset of a new entry of voice c at time t, after splitting notes held
     // longer than a whole note; whole rests bridge gaps beyond 255 units.
-    std::pair<unsigned, unsigned> RechneAbstand(int c, int64_t t) {
+    std::pair<unsigned, unsigned> RechneAbstand(int c, Zeit t) {
         while (klingtEtwas(c) && budget_ > 0) {
             // Only the sounding keys are looked at: a file can make thousands of
             // entries, and each would otherwise scan all 128 keys.
@@ -381,11 +523,11 @@ class MidiImport {
             for (int w = 0; w < 2; ++w)
                 for (uint64_t bits = klingend_[c][w]; bits; bits &= bits - 1) {
                     const int k = w * 64 + __builtin_ctzll(bits);
-                    if (laengste < 0 || slots_[c][k].startTime < slots_[c][laengste].startTime)
+                    if (laengste < 0 || slots_[c][k].start < slots_[c][laengste].start)
                         laengste = k;
                 }
             KeySlot& s = slots_[c][laengste];
-            if (t - s.startTime <= ganze()) break;
+            if (t - s.start <= ZeitProGanze) break;
             NOTE& n = noten(c)[s.noteIndex];
             n.setDuration(1);
             n.setDots(0);
@@ -394,30 +536,13 @@ class MidiImport {
             verstummt(c, laengste);
             // The held note goes on where its whole ends (not where the new entry
             // starts), so no silence opens inside it.
-            const int64_t weiter = std::max(s.startTime + ganze(), lastTime_[c]);
-            StarteNote(c, laengste, std::min(weiter, t), s.velocity);
+            const Zeit weiter = std::max(s.start + ZeitProGanze, lastZeit_[c]);
+            StarteNote(c, laengste, std::min(weiter, t), s.velocity, s.roh, s.folge);
         }
-        const int64_t dt = std::max<int64_t>(0, t - lastTime_[c]);
-        const int64_t x = (division_ - 1 + dt * TicksProViertel) / division_;
-        int64_t n, d;
-        const bool gerade = x % 3 == 0;
-        if (gerade) {
-            n = x / 3;
-            d = 128;
-        } else {
-            n = x / 2;
-            d = 192;
-        }
-        while (n % 2 == 0 && d % 2 == 0) {
-            n /= 2;
-            d /= 2;
-        }
-        const int64_t pg = raster_, tg = triolen_;
-        if (gerade ? d > pg : d > tg) {
-            const int64_t g = gerade ? (pg < tg ? tg : pg) : (tg <= pg ? pg : tg);
-            n = g * n / d;
-            d = g;
-        }
+        // Both ends lie on a grid of the settings, a 128th or a 192nd: the gap is a whole
+        // number of 384ths (all but a double-dotted 64th, which stands a 768th off and is
+        // rounded down; the voice's time stays the one written).
+        auto [n, d] = abstandBruch(std::max<Zeit>(0, t - lastZeit_[c]));
         while (n > 255) {
             if (budget_ <= 0) {
                 n = 255; // the file has used up what it may make: the gap shrinks
@@ -427,7 +552,7 @@ class MidiImport {
             NOTE pause = NeuePause(1, static_cast<unsigned>(ganzeZahl), 1);
             noten(c).push_back(pause);
             --budget_;
-            lastTime_[c] += ganzeZahl * ganze();
+            lastZeit_[c] += ganzeZahl * ZeitProGanze;
             n -= ganzeZahl * d;
         }
         return {static_cast<unsigned>(n), static_cast<unsigned>(d)};
@@ -437,19 +562,17 @@ class MidiImport {
     void verstummt(int c, int k) { klingend_[c][k / 64] &= ~(uint64_t{1} << (k % 64)); }
     bool klingtEtwas(int c) const { return (klingend_[c][0] | klingend_[c][1]) != 0; }
 
-    uint32_t haengeAn(int c, NOTE n, int64_t t) {
+    uint32_t haengeAn(int c, NOTE n, Zeit t) {
         auto [num, den] = RechneAbstand(c, t);
         n.setOffsetNum(num);
         n.setOffsetDen(den);
         noten(c).push_back(n);
         --budget_;
-        lastTime_[c] += static_cast<int64_t>(num) * ganze() / den;
+        lastZeit_[c] += BruchZeit(num, den).t;
         return static_cast<uint32_t>(noten(c).size() - 1);
     }
 
-    void StarteNote(int c, int k, int64_t t, uint8_t v) {
-        static const int stufe[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
-        static const int zeichen[12] = {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0};
+    NOTE neueNote(int c, int k, uint8_t v) {
         unsigned dynamik = KeineDynamik;
         if (m_.takeDynamics()) {
             static const unsigned code[8] = {10, 9, 8, 7, 3, 2, 1, 0};
@@ -466,30 +589,118 @@ class MidiImport {
                 lastDynamic_[c] = static_cast<uint8_t>(dynamik);
             }
         }
-        NOTE n = NeueNote(static_cast<unsigned>(stufe[k % 12]), zeichen[k % 12],
-                          static_cast<unsigned>(k / 12 + 2), 4);
+        NOTE n = tonVorlage_[k];
         n.setDynamic(dynamik);
-        const uint32_t index = haengeAn(c, n, t);
-        KeySlot& s = slots_[c][k];
-        klingt(c, k);
-        s = {index, t, v};
+        return n;
     }
 
+    void StarteNote(int c, int k, Zeit t, uint8_t v, int64_t roh, uint32_t folge) {
+        const uint32_t index = haengeAn(c, neueNote(c, k, v), t);
+        klingt(c, k);
+        // Where it stands, also after a gap that shrank.
+        slots_[c][k] = {index, lastZeit_[c], v, roh, folge};
+    }
+
+    // Puts note n of channel c at time t before entries that stand later (the rest of
+    // a note whose next one came first); false when an offset could not hold it.
+    bool fuegeEin(int c, NOTE n, Zeit t, uint32_t& index) {
+        std::vector<NOTE>& v = noten(c);
+        std::size_t pos = v.size();
+        Zeit vorher = lastZeit_[c]; // the time of entry pos - 1
+        while (pos > 4 && vorher > t) {
+            vorher -= OffsetZeit(v[pos - 1]).t;
+            --pos;
+        }
+        if (pos == v.size()) return false;
+        const Zeit danach = vorher + OffsetZeit(v[pos]).t;
+        const auto [n1, d1] = abstandBruch(t - vorher);
+        const auto [n2, d2] = abstandBruch(danach - t);
+        if (n1 > 255 || n2 > 255 || BruchZeit(n1, d1).t != t - vorher ||
+            BruchZeit(n2, d2).t != danach - t)
+            return false;
+        n.setOffsetNum(static_cast<unsigned>(n1));
+        n.setOffsetDen(static_cast<unsigned>(d1));
+        v[pos].setOffsetNum(static_cast<unsigned>(n2));
+        v[pos].setOffsetDen(static_cast<unsigned>(d2));
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(pos), n);
+        --budget_;
+        for (KeySlot& s : slots_[c])
+            if (s.noteIndex >= pos) ++s.noteIndex;
+        index = static_cast<uint32_t>(pos);
+        return true;
+    }
+
+    // The file time of channel c's first onset after a note that began at s (its
+    // chord left out), or -1.
+    int64_t naechsterEinsatz(int c, const KeySlot& s, Zeit& zeit) const {
+        const std::vector<Einsatz>& e = einsaetze_[c];
+        for (std::size_t i = s.folge; i < e.size(); ++i)
+            if ((zeit = e[i].punkt) > s.start) return e[i].roh;
+        return -1;
+    }
+
+    // Where a note that began at s ends on the grid, released at file time t. A note
+    // released less than a quarter of the time to the channel's next onset before it
+    // (or a little after it) lasts up to it; one held past that onset by more than half
+    // a step of the grid ends at its nearest point; any other takes the shortest
+    // allowed value of its grid that it sounds at least 95 % of, up to that onset.
+    Zeit zielEnde(int c, const KeySlot& s, int64_t t) const {
+        const int64_t g = raster(s.roh);
+        Zeit naechst = rasterZeit(t);
+        if (naechst <= s.start) naechst = s.start + schritt(g);
+        Zeit folgtZeit = -1;
+        const int64_t folgt = naechsterEinsatz(c, s, folgtZeit);
+        if (folgt >= 0 && naechst > folgtZeit) return naechst;
+        if (folgt >= 0 && 4 * (folgt - t) < folgt - s.roh) return folgtZeit;
+        const Zeit klingt = proGanze_.malDurch(t - s.roh, ZeitProGanze);
+        for (const Zeit wert : g == raster_ ? geradeWerte_ : triolenWerte_) {
+            if (20 * wert < 19 * klingt) continue;
+            return folgt >= 0 ? std::min(s.start + wert, folgtZeit) : s.start + wert;
+        }
+        return naechst;
+    }
+
+    // The note of key k, released at file time t, is filled up to its end on the grid
+    // with the longest allowed values that fit (the shortest allowed one where none
+    // does); each piece after the first goes on as a note the bar division ties to it.
     void BeendeNote(int c, int k, int64_t t) {
+        if (!slots_[c][k].noteIndex) return;
+        const Zeit ende = zielEnde(c, slots_[c][k], t);
         while (slots_[c][k].noteIndex) {
             KeySlot& s = slots_[c][k];
-            int gewaehlt = 0;
-            for (int i = 1; i < 25 && s.startTime + kandidaten_[i].laenge >= t; ++i)
-                if (kandidaten_[i].erlaubt) gewaehlt = i;
-            NOTE& n = noten(c)[s.noteIndex];
+            const Zeit lang = ende - s.start;
+            int gewaehlt = erlaubte_.back();
+            for (int i : erlaubte_)
+                if (kandidaten_[i].laenge <= lang) {
+                    gewaehlt = i;
+                    break;
+                }
+            const uint32_t erster = s.noteIndex;
+            NOTE& n = noten(c)[erster];
             n.setDuration(kandidaten_[gewaehlt].duration);
             n.setDots(kandidaten_[gewaehlt].dots);
             s.noteIndex = 0;
             verstummt(c, k);
-            const int64_t schluss = s.startTime + kandidaten_[gewaehlt].laenge;
-            if (schluss >= t || lastTime_[c] > schluss || budget_ <= 0) return;
+            const Zeit schluss = s.start + kandidaten_[gewaehlt].laenge;
+            if (schluss >= ende || budget_ <= 0) return;
+            if (lastZeit_[c] <= schluss) {
+                n.setSlur(ImportFortsetzung);
+                StarteNote(c, k, schluss, s.velocity, s.roh, s.folge);
+                continue;
+            }
+            // The insertion may move the entries: n is marked before, and stands before
+            // the place of its rest.
+            NOTE rest = n;
+            rest.setDynamic(KeineDynamik);
             n.setSlur(ImportFortsetzung);
-            StarteNote(c, k, schluss, s.velocity);
+            const unsigned vorher = rest.slur();
+            uint32_t index = 0;
+            if (!fuegeEin(c, rest, schluss, index)) {
+                noten(c)[erster].setSlur(vorher);
+                return;
+            }
+            klingt(c, k);
+            s = {index, schluss, s.velocity, s.roh, s.folge};
         }
     }
 
@@ -579,15 +790,30 @@ class MidiImport {
     uint32_t spur_ = 0; // track chunks read so far
     int64_t budget_;
     unsigned raster_ = 16, triolen_ = 12;
+    Zeit rasterSchritt_ = ZeitProGanze / 16, triolenSchritt_ = ZeitProGanze / 12;
+    Teiler proGanze_, proViertel_;
+    std::array<NOTE, Tasten> tonVorlage_{};
     uint32_t format_ = 0;
     uint32_t division_ = 0;
     std::array<Kandidat, 25> kandidaten_{};
+    std::vector<int> erlaubte_;                    // allowed ones, longest first
+    std::vector<Zeit> geradeWerte_, triolenWerte_; // allowed lengths of each grid, shortest first
+    // The quarters of the track (from 0) set on the triplet grid, in order.
+    std::vector<int64_t> triolenViertel_;
+    // Each channel's note-ons in the track, and where on the grid they stand.
+    struct Einsatz {
+        int64_t roh;
+        Zeit punkt;
+    };
+    std::array<std::vector<Einsatz>, Kanaele> einsaetze_;
+    std::array<std::size_t, Kanaele> folge_{};
     std::vector<KonduktorEreignis> konduktor_;
     int satz_ = 0;
     int gruppe_ = 0;
     KANAL_EINST kanaele_;
     std::array<std::array<KeySlot, Tasten>, Kanaele> slots_{};
-    std::array<int64_t, Kanaele> lastTime_{};
+    // The score time of each voice's last entry.
+    std::array<Zeit, Kanaele> lastZeit_{};
     std::array<uint8_t, Kanaele> lastDynamic_{};
     std::array<bool, Kanaele> channelUsed_{};
     // The keys of each channel that sound now, one bit per key.

@@ -4,28 +4,27 @@
 #include "midi/takteinteilung.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace klav {
 
 namespace {
 
 struct Lage {
-    int64_t frei = 0;        // the end of everything the voice holds so far
-    int64_t akkord = -1;     // the start of its last chord
-    int64_t akkordEnde = -1; // and that chord's end
+    Zeit frei = 0;        // the end of everything the voice holds so far
+    Zeit akkord = -1;     // the start of its last chord
+    Zeit akkordEnde = -1; // and that chord's end
 };
 
 } // namespace
 
 std::vector<std::vector<NOTE>> TrenneStimmen(std::vector<NOTE>& noten, std::size_t hoechstens) {
     const std::size_t n = noten.size();
-    std::vector<int64_t> start(n), ende(n);
-    int64_t t = 0;
+    std::vector<Zeit> start(n), ende(n);
+    Zeit t = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        t += ImportTicks(noten[i]);
+        t += OffsetZeit(noten[i]).t;
         start[i] = t;
-        ende[i] = t + (noten[i].istTon() ? ImportLaenge(noten[i]) : 0);
+        ende[i] = t + (noten[i].istTon() ? NotenZeit(noten[i]).t : 0);
     }
     const auto ton = [&](std::size_t i) { return noten[i].istTon() && RechneTon(noten[i]) >= 0; };
     // A note the import split in time continues in the next one of its key that starts
@@ -42,7 +41,7 @@ std::vector<std::vector<NOTE>> TrenneStimmen(std::vector<NOTE>& noten, std::size
                 break;
             }
     }
-    std::vector<int64_t> kette(ende);
+    std::vector<Zeit> kette(ende);
     for (std::size_t i = n; i-- > 0;)
         if (folge[i] < n) kette[i] = kette[folge[i]];
 
@@ -72,12 +71,9 @@ std::vector<std::vector<NOTE>> TrenneStimmen(std::vector<NOTE>& noten, std::size
     if (lagen.size() <= 1) return {};
 
     std::vector<std::vector<NOTE>> aus(lagen.size());
-    std::vector<int64_t> zuletzt(lagen.size(), 0);
+    std::vector<Zeit> zuletzt(lagen.size(), 0);
     const auto lege = [&](std::size_t v, std::size_t i) {
-        NOTE e = noten[i];
-        SetzeImportOffset(e, start[i] - zuletzt[v]);
-        zuletzt[v] = start[i];
-        aus[v].push_back(e);
+        HaengeImportAn(aus[v], noten[i], start[i], zuletzt[v]);
     };
     for (std::size_t i = 0; i < n; ++i) {
         if (ton(i))

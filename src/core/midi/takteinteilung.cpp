@@ -1,32 +1,29 @@
 #include "midi/takteinteilung.h"
 
+#include "analysis/satzplan.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 
 namespace klav {
 
 namespace {
 
-// 1/192 and the double-dotted 1/64 of a whole note both divide it.
-constexpr int64_t Ganze = ImportGanze;
 constexpr std::size_t Kopf = 4;
 
-int64_t laenge(unsigned duration, unsigned dots) {
-    if (duration == 0) return 0;
-    const int64_t t = Ganze / duration;
-    return dots == 0 ? t : dots == 1 ? t + t / 2 : t + t / 2 + t / 4;
+Zeit laenge(unsigned duration, unsigned dots) {
+    if (dots == 0) return BruchZeit(1, duration).t;
+    return dots == 1 ? BruchZeit(3, 2 * duration).t : BruchZeit(7, 4 * duration).t;
 }
 
-int64_t taktLaenge(const NOTE& takt) {
-    unsigned z = takt.meterNum(), n = takt.meterDen();
-    if (z == 0 || n == 0 || z >= TaktC || n >= TaktC) z = n = 4;
-    return std::max<int64_t>(1, int64_t{z} * Ganze / n);
+// A damaged meter counts as 4/4, as everywhere the score is read.
+Zeit taktLaenge(const NOTE& takt) {
+    return std::max<Zeit>(1, NormaleTaktart(takt).laenge());
 }
 
 struct Wert {
     unsigned duration, dots;
-    int64_t laenge;
+    Zeit laenge;
 };
 
 // Note values a span is made of, longest first: plain, dotted and triplet values.
@@ -49,7 +46,7 @@ const std::vector<Wert>& werte() {
 // The values of a span from p on, appended with their start times: the longest that
 // fits, then the rest the same way. A rest shorter than every value (a 1/192 left by
 // the grid) is given up.
-void zerlege(int64_t p, int64_t t, std::vector<std::pair<int64_t, Wert>>& aus) {
+void zerlege(Zeit p, Zeit t, std::vector<std::pair<Zeit, Wert>>& aus) {
     const std::vector<Wert>& w = werte();
     auto naechster = w.begin();
     while (t > 0) {
@@ -63,7 +60,7 @@ void zerlege(int64_t p, int64_t t, std::vector<std::pair<int64_t, Wert>>& aus) {
 }
 
 struct Zeitpunkt {
-    int64_t zeit;
+    Zeit zeit;
     int rang; // at one time: bar line, then signs, then notes
     std::size_t folge;
     NOTE n;
@@ -74,38 +71,35 @@ bool gleicherTon(const NOTE& a, const NOTE& b) {
 }
 
 struct Ton {
-    int64_t start, ende;
+    Zeit start, ende;
     NOTE n;
     std::size_t folge;
 };
 
 } // namespace
 
-int64_t ImportLaenge(const NOTE& n) {
-    return laenge(n.duration(), n.dots());
-}
-
-int64_t ImportTicks(const NOTE& n) {
-    return n.offsetDen() == 0 ? 0 : int64_t{n.offsetNum()} * Ganze / n.offsetDen();
-}
-
-// offsetNum/offsetDen of a span, in the finest grid the import writes.
-void SetzeImportOffset(NOTE& n, int64_t t) {
-    static const unsigned nenner[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192};
-    unsigned den = 192;
-    for (unsigned d : nenner)
-        if ((t * d) % Ganze == 0) {
-            den = d;
+void HaengeImportAn(std::vector<NOTE>& noten, NOTE n, Zeit t, Zeit& zuletzt) {
+    constexpr Zeit Feld = 511 * ZeitProGanze;
+    while (t - zuletzt > Feld) {
+        NOTE pause = NeuePause(1, 511, 1);
+        noten.push_back(pause);
+        zuletzt += Feld;
+    }
+    const Zeit abstand = std::max<Zeit>(0, t - zuletzt);
+    unsigned num = 0, den = 1;
+    if (!ZeitBruch(abstand, num, den)) {
+        // Finest first; every grid holds the gap rounded down once the gap fits its field.
+        for (unsigned d : {384u, 256u, 192u, 128u, 96u, 64u, 48u, 32u, 16u, 8u, 4u, 2u, 1u}) {
+            const Zeit z = abstand * d / ZeitProGanze;
+            if (z > 511) continue;
+            ZeitBruch(z * (ZeitProGanze / d), num, den);
             break;
         }
-    int64_t num = t * den / Ganze;
-    // A span beyond the field (a bar of a damaged huge meter) is told in wholes.
-    if (num > 511) {
-        den = 1;
-        num = std::min<int64_t>(511, t / Ganze);
     }
-    n.setOffsetNum(static_cast<unsigned>(num));
+    n.setOffsetNum(num);
     n.setOffsetDen(den);
+    zuletzt += BruchZeit(num, den).t;
+    noten.push_back(n);
 }
 
 bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
@@ -114,13 +108,13 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
     std::vector<Ton> toene;
     toene.reserve(noten.size() - Kopf);
     std::vector<Zeitpunkt> zeichen;
-    std::vector<std::pair<int64_t, int64_t>> takte; // meter changes: time, bar length
-    int64_t t = 0;
+    std::vector<std::pair<Zeit, Zeit>> takte; // meter changes: time, bar length
+    Zeit t = 0;
     for (std::size_t i = Kopf; i < noten.size(); ++i) {
         const NOTE& n = noten[i];
-        t += ImportTicks(n);
+        t += OffsetZeit(n).t;
         if (n.istTon())
-            toene.push_back({t, t + ImportLaenge(n), n, i});
+            toene.push_back({t, t + NotenZeit(n).t, n, i});
         else if (n.kind() == ArtTakt)
             takte.push_back({t, taktLaenge(n)});
         if (!n.istNoteOderPause() && n.kind() != ArtTaktstrich) zeichen.push_back({t, 1, i, n});
@@ -146,15 +140,15 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
     for (std::size_t a = 0; a < toene.size(); ++a)
         if (!verbunden[a]) toene[bleibt++] = toene[a];
     toene.resize(bleibt);
-    int64_t schluss = 0;
+    Zeit schluss = 0;
     for (const Ton& x : toene)
         schluss = std::max(schluss, x.ende);
     for (const Zeitpunkt& z : zeichen)
         schluss = std::max(schluss, z.zeit);
 
     // Bar ends up to the first one at or after the last sound.
-    std::vector<int64_t> enden;
-    int64_t anfang = 0, lang = taktLaenge(noten[3]);
+    std::vector<Zeit> enden;
+    Zeit anfang = 0, lang = taktLaenge(noten[3]);
     std::size_t naechster = 0;
     // A damaged meter of tiny bars under a long note would make far more bars than
     // the file has bytes; the bars stop where the file's budget ends. The entries
@@ -162,7 +156,7 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
     const int64_t verfuegbar = budget + static_cast<int64_t>(noten.size() - Kopf);
     bool vollstaendig = true;
     for (;;) {
-        int64_t ende = anfang + lang;
+        Zeit ende = anfang + lang;
         while (naechster < takte.size() && takte[naechster].first < ende) {
             if (takte[naechster].first > anfang) {
                 enden.push_back(takte[naechster].first);
@@ -183,7 +177,7 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
 
     // A file's pickup is a short first meter that gives way to the piece's at the end
     // of the first bar: the piece's meter stands at the start, the bar stays short.
-    const int64_t erster = taktLaenge(noten[3]);
+    const Zeit erster = taktLaenge(noten[3]);
     if (!takte.empty() && takte[0].first == erster && takte[0].second > erster) {
         auto takt = std::find_if(zeichen.begin(), zeichen.end(), [&](const Zeitpunkt& z) {
             return z.n.kind() == ArtTakt && z.zeit == erster;
@@ -206,19 +200,19 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
     aus.reserve(zeichen.size() + enden.size() + 3 * toene.size());
     aus = zeichen;
     std::size_t folge = noten.size();
-    for (int64_t e : enden)
+    for (Zeit e : enden)
         aus.push_back({e, 0, folge++, NeuerTaktstrich(0)});
     // Each note and each silence within one bar at a time, in note values.
-    std::vector<std::pair<int64_t, Wert>> teile;
-    auto lege = [&](int64_t von, int64_t bis, NOTE vorlage, std::size_t rang, bool ton) {
+    std::vector<std::pair<Zeit, Wert>> teile;
+    auto lege = [&](Zeit von, Zeit bis, NOTE vorlage, std::size_t rang, bool ton) {
         teile.clear();
-        int64_t a = von;
+        Zeit a = von;
         // The bars from the one von lies in: a search, not a walk from the first bar, as
         // a file can hold thousands of notes and bars.
         for (auto it = std::upper_bound(enden.begin(), enden.end(), von); it != enden.end(); ++it) {
-            const int64_t e = *it;
+            const Zeit e = *it;
             if (e <= a) continue;
-            const int64_t b = std::min(e, bis);
+            const Zeit b = std::min(e, bis);
             zerlege(a, b - a, teile);
             a = b;
             if (a >= bis) break;
@@ -236,16 +230,16 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
     for (const Ton& x : toene)
         lege(x.start, x.ende, x.n, x.folge, true);
     // Silence: where no note sounds, up to the last bar end.
-    std::vector<std::pair<int64_t, int64_t>> klang;
+    std::vector<std::pair<Zeit, Zeit>> klang;
     klang.reserve(toene.size());
     for (const Ton& x : toene)
         klang.push_back({x.start, x.ende});
     // The notes come in time order; only chords of different lengths need the sort.
     if (!std::is_sorted(klang.begin(), klang.end())) std::sort(klang.begin(), klang.end());
-    int64_t frei = 0;
-    const int64_t letztesEnde = enden.back();
+    Zeit frei = 0;
+    const Zeit letztesEnde = enden.back();
     for (std::size_t k = 0; k <= klang.size(); ++k) {
-        const int64_t bis = k < klang.size() ? klang[k].first : letztesEnde;
+        const Zeit bis = k < klang.size() ? klang[k].first : letztesEnde;
         if (bis > frei) lege(frei, bis, NeuePause(1), 0, false);
         if (k < klang.size()) frei = std::max(frei, klang[k].second);
     }
@@ -257,12 +251,9 @@ bool TakteEinteilen(std::vector<NOTE>& noten, int64_t& budget) {
     const std::size_t vorherAnzahl = noten.size();
     noten.resize(Kopf);
     noten.reserve(Kopf + aus.size());
-    int64_t vorher = 0;
-    for (Zeitpunkt& z : aus) {
-        SetzeImportOffset(z.n, z.zeit - vorher);
-        vorher = z.zeit;
-        noten.push_back(z.n);
-    }
+    Zeit vorher = 0;
+    for (const Zeitpunkt& z : aus)
+        HaengeImportAn(noten, z.n, z.zeit, vorher);
     budget -= static_cast<int64_t>(noten.size()) - static_cast<int64_t>(vorherAnzahl);
     return vollstaendig;
 }

@@ -2,6 +2,7 @@
 // the score can be set at once.
 #pragma once
 
+#include "analysis/planzeit.h"
 #include "score/note.h"
 
 #include <cstdint>
@@ -13,13 +14,15 @@ namespace klav {
 // pitch that starts where this one ends continues its sound.
 constexpr unsigned ImportFortsetzung = 0;
 
-// Offsets in a unit in which every offset and note value of an import is whole.
-constexpr int64_t ImportGanze = 3840;
-int64_t ImportTicks(const NOTE& n);
-// The length of note n in those units.
-int64_t ImportLaenge(const NOTE& n);
-// Sets the offset of n to t units, in the finest grid the import writes.
-void SetzeImportOffset(NOTE& n, int64_t t);
+// The import's times are the plan's exact time (analysis/planzeit.h) from the offsets
+// of the file's notes until the entries are written.
+
+// Appends n at time t to noten, whose last entry stands at zuletzt, and moves zuletzt
+// to where n stands. The offset is t - zuletzt where the offset field holds it exactly;
+// else the nearest time before t on the finest grid that holds it, so no entry drifts
+// from its time by more than that. A gap beyond 511 wholes is bridged by rests, which
+// the bar division leaves out (it makes the rests again).
+void HaengeImportAn(std::vector<NOTE>& noten, NOTE n, Zeit t, Zeit& zuletzt);
 
 // Rebuilds the entries after the four initial ones: notes split at bar ends and
 // tied, silence (also before the first note) as rests bar by bar, a bar line at the

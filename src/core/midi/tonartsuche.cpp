@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace klav {
 
@@ -80,22 +81,35 @@ GefundeneTonart FindeTonart(const std::vector<const std::vector<NOTE>*>& stimmen
 
 void WaehleSchluessel(std::vector<NOTE>& noten) {
     if (noten.empty() || noten[0].kind() != ArtSchluessel) return;
-    std::size_t tief = 0, alle = 0;
-    int tiefster = 127;
+    // Staff positions (octave * 7 + letter, c1 = 49) of the lowest and the highest line.
+    struct Lage {
+        NOTE schluessel;
+        int unten, oben;
+    };
+    const Lage lagen[] = {
+        {NeuerSchluessel(0, 0), 51, 59},              // treble: e1 .. f2
+        {NeuerSchluessel(0, -1), 44, 52},             // treble an octave lower: e .. f1
+        {NeuerSchluessel(Bassschluessel, 0), 39, 47}, // bass: G .. a
+    };
+    uint64_t hilfslinien[3] = {};
+    bool toene = false;
     for (const NOTE& n : noten) {
-        const int k = n.istTon() ? RechneTon(n) : -1;
-        if (k < 0) continue;
-        ++alle;
-        if (k < 60) ++tief;
-        tiefster = std::min(tiefster, k);
+        if (!n.istTon() || RechneTon(n) < 0) continue;
+        toene = true;
+        const int stelle = static_cast<int>(n.octave()) * 7 + static_cast<int>(n.kind());
+        for (int l = 0; l < 3; ++l) {
+            const int d = stelle < lagen[l].unten  ? lagen[l].unten - stelle
+                          : stelle > lagen[l].oben ? stelle - lagen[l].oben
+                                                   : 0;
+            hilfslinien[l] += static_cast<uint64_t>(d / 2);
+        }
     }
-    if (2 * tief <= alle) return;
-    // A voice that never goes below the c an octave under middle c reads best in the
-    // treble clef sounding an octave lower; lower ones take the bass clef.
-    if (tiefster >= 48)
-        noten[0] = NeuerSchluessel(0, -1);
-    else
-        noten[0] = NeuerSchluessel(Bassschluessel, 0);
+    if (!toene) return;
+    // The fewest ledger lines; on a tie the clef listed first.
+    int beste = 0;
+    for (int l = 1; l < 3; ++l)
+        if (hilfslinien[l] < hilfslinien[beste]) beste = l;
+    if (beste != 0) noten[0] = lagen[beste].schluessel;
 }
 
 } // namespace klav

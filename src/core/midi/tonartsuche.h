@@ -18,9 +18,9 @@ struct GefundeneTonart {
 // listening tests). Without notes: C major.
 GefundeneTonart FindeTonart(const std::vector<const std::vector<NOTE>*>& stimmen);
 
-// The clef entry of a voice (its first entry) by range: when most notes lie below
-// middle c, the treble clef sounding an octave lower if none goes below the c an
-// octave under it, else the bass clef; otherwise it stays.
+// The clef entry of a voice (its first entry): of the treble clef, the treble clef
+// an octave lower and the bass clef the one that puts its notes on the fewest ledger
+// lines (a tie keeps them in that order); a voice without notes keeps its clef.
 void WaehleSchluessel(std::vector<NOTE>& noten);
 
 } // namespace klav
