@@ -599,6 +599,12 @@ void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
     p.vorzeichen.assign(noten.size(), 0);
 }
 
+void PlaneZeiten(const std::vector<NOTE>& noten, StimmenPlan& p) {
+    Leere(p);
+    Planer pl(noten, p, Felder());
+    pl.zeiten();
+}
+
 void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
     Leere(p);
     Planer pl(noten, p, Felder());

@@ -192,6 +192,9 @@ SatzPlan PlaneSatz(const SATZ& satz, const SYSTEME& systeme);
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten);
 // The same into p, whose arrays are reused.
 void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p);
+// Only the times, the moments and what is in force when (clef, key, meter, tempo, the
+// slur marks), for a tool that reads no more.
+void PlaneZeiten(const std::vector<NOTE>& noten, StimmenPlan& p);
 // Only the times, the moments, the tie chains and the slurs, for an output that reads no
 // more.
 void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p);

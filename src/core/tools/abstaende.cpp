@@ -8,7 +8,7 @@ namespace klav {
 
 void NotenAbstaendeKorrigieren(std::vector<NOTE>& noten) {
     StimmenPlan plan;
-    PlaneBindungen(noten, plan);
+    PlaneZeiten(noten, plan);
     // The exact onset each moment should get and the one its written offsets give: a
     // length the fields cannot hold (a double-dotted 128th) is written rounded down, and
     // the next offset makes up for it.

@@ -300,7 +300,7 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
                                   : nullptr;
     StimmenPlan eigener;
     if (!plan || plan->beginn.size() != st->noten.size()) {
-        PlaneBindungen(st->noten, eigener);
+        PlaneZeiten(st->noten, eigener);
         plan = &eigener;
     }
     // A note moved right past its moment's clef, key or meter is its moment's.

@@ -74,7 +74,7 @@ void PauseEinfuegen(std::vector<NOTE>& noten, std::size_t k, unsigned wert, unsi
 
 void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt) {
     StimmenPlan plan;
-    PlaneBindungen(noten, plan);
+    PlaneZeiten(noten, plan);
     std::vector<NOTE> aus;
     aus.reserve(noten.size() * 2);
     Zeit klingtBis = 0; // where the entries so far stop sounding
