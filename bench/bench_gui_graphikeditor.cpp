@@ -104,6 +104,8 @@ void KlickAmEndeDerLangenStimme(benchmark::State& state) {
         a.male(maler);
         state.PauseTiming();
         a.dok.SetzeNoten(0, 0, vorher);
+        // The window has painted the voice since: its plan is renewed.
+        a.ed.Plan();
         state.ResumeTiming();
     }
 }

@@ -79,6 +79,25 @@ void NeuplanungNachEinerNote(benchmark::State& state) {
 }
 BENCHMARK(NeuplanungNachEinerNote)->Unit(benchmark::kMicrosecond);
 
+// The same in the movement of 64 voices, sixteen on each of its four staves: the voice
+// and the accidentals of its staff over sixteen voices.
+void NeuplanungImVollenSatz(benchmark::State& state) {
+    bench::PrivatesHeim();
+    bench::NullUi ui;
+    auto dok = dokument(&ui, 64);
+    PlanSpeicher speicher(*dok);
+    speicher.Plan(0);
+    unsigned oktave = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (*dok->HoleNoten(0, 32))[Eintraege / 2].setOctave(6 + oktave++ % 3);
+        dok->NotenGeaendert(0, 32);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(speicher.Plan(0));
+    }
+}
+BENCHMARK(NeuplanungImVollenSatz)->Unit(benchmark::kMicrosecond);
+
 // The voice's own part of that, without the cache and the staff.
 void PlanEinerStimme(benchmark::State& state) {
     const std::vector<NOTE> n = stimme();

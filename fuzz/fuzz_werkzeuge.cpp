@@ -1,5 +1,6 @@
 // The score tools on voices read from a damaged document: any entry bytes, any
 // parameters; they must end without a crash and within bounds.
+#include "analysis/satzplan.h"
 #include "tools/abstaende.h"
 #include "tools/pausen.h"
 #include "tools/taktstriche.h"
@@ -27,7 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
     klav::TaktStimme(v);
     klav::TaktLoeschen(v);
     klav::NotenAbstaendeKorrigieren(v);
+    // Rests go into the gaps only: every other entry keeps its onset.
+    const auto einsaetze = [](const std::vector<klav::NOTE>& n) {
+        klav::StimmenPlan p;
+        klav::PlaneBindungen(n, p);
+        std::vector<klav::Zeit> t;
+        for (size_t i = 0; i < n.size(); ++i)
+            if (n[i].kind() != klav::ArtPause) t.push_back(p.beginn[i]);
+        return t;
+    };
+    const std::vector<klav::Zeit> vorher = einsaetze(v);
     klav::PausenStimme(v, erlaubt);
+    if (einsaetze(v) != vorher) __builtin_trap();
     auto raus = klav::TeileStimme(v, daten[1] % 192, daten[1] & 1);
     if (v.size() + raus.size() > 2 * (klav::MaxTaktEintraege + klav::MaxPausenEintraege))
         __builtin_trap();

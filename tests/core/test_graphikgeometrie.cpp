@@ -54,9 +54,6 @@ TEST(GraphikGeometrie, ZeitNormalisiert) {
     EXPECT_EQ(AusTicks(624), (Zeitpunkt{1, 240}));
     EXPECT_EQ(AusTicks(-48), (Zeitpunkt{0, 0}));
     EXPECT_EQ(AusTicks(383), (Zeitpunkt{0, 383}));
-    EXPECT_EQ(Einsaetze({mitOffset(NOTE{}, 0, 1), mitOffset(NOTE{}, 1, 4), mitOffset(NOTE{}, 1, 3),
-                         mitOffset(NOTE{}, 1, 0)}),
-              (std::vector<long>{0, 96, 224, 224}));
 }
 
 TEST(GraphikGeometrie, ZeilenUndGitter) {

@@ -1,5 +1,6 @@
 // Editing with the mouse: a tool record filled by hand, clicks at window positions,
 // and the voice the document then holds.
+#include "analysis/planspeicher.h"
 #include "editors/werkzeugleiste.h"
 #include "score/kvd.h"
 #include "score/lader.h"
@@ -32,6 +33,13 @@ NOTE mitOffset(NOTE n, unsigned num, unsigned den) {
 NOTE viertel(unsigned num = 0, unsigned den = 1) {
     return NeueNote(ArtC, 0, 7, 4, num, den);
 }
+// The onsets in 384ths, from the voice's plan.
+std::vector<long> Einsaetze(const std::vector<NOTE>& n) {
+    std::vector<long> e;
+    for (Zeit t : PlaneStimme(n).beginn)
+        e.push_back(ZeitTicks(t));
+    return e;
+}
 std::vector<NOTE> kopf() {
     return {NeuerSchluessel(0), NeueTonart(0), NeuesTempo(120, 4)};
 }
@@ -59,9 +67,10 @@ class GraphikKlick : public test::Umgebung {
     const std::vector<NOTE>& noten() const { return dok->HoleStimme(0, 0)->noten; }
     KlickWirkung klick(int x, int y, Maustaste t = Maustaste::Links) {
         return BearbeiteKlick(a, g, w, Flaeche{Breite, Hoehe, g.columns(), g.visibleVoices()}, x, y,
-                              t, woerter);
+                              t, woerter, plaene);
     }
     std::unique_ptr<KVD> dok;
+    const SatzPlan* plaene = nullptr; // the movement's plan handed in, if any
     ANZEIGEN a;
     GRAPHIKEDIT g;
     WERKZEUG w;
@@ -385,6 +394,111 @@ TEST_F(GraphikKlick, NachArbeitMitTaktstrichenUndAbstaenden) {
     const std::vector<std::pair<long, unsigned>> erwartet = {{96, 9}, {192, 0}, {288, 0}};
     EXPECT_EQ(striche, erwartet);
     EXPECT_EQ(neu, 192);
+}
+
+// Clicks next to entries of /256 time: the clicked moment is found in exact time, a
+// note goes in at the clicked time, and every other entry keeps its onset (the 384ths of
+// the score put the new note of the first case two ticks late and moved the last note of
+// the second by half a tick). Each case with the document's plan handed in and without.
+TEST_F(GraphikKlick, GenaueZeitNebenZweihundertsechsundfuenfzigsteln) {
+    const NOTE kurz = NeueNote(ArtE, 0, 7, 128, 3, 256);
+    struct Fall {
+        const char* name;
+        std::vector<NOTE> rest;
+        int spalte;
+        Maustaste taste;
+        std::vector<Zeit> einsaetze; // of the entries after the head, in 256ths
+    };
+    const Fall faelle[] = {
+        // Four entries 3/256 apart, then a quarter at 1/2: a note at 1/4 goes before it.
+        {"einfuegenDavor",
+         {viertel(), kurz, kurz, kurz, kurz, viertel(116, 256)},
+         3,
+         Maustaste::Links,
+         {0, 3, 6, 9, 12, 64, 128}},
+        // The quarter at 1/4 goes; the one 3/256 after it takes over its time.
+        {"loeschenGibtGenauWeiter",
+         {viertel(), viertel(1, 4), viertel(3, 256)},
+         3,
+         Maustaste::Rechts,
+         {0, 67}},
+        // The click at 1/2 finds the moment at 1/2 that /256 offsets reach.
+        {"momentAusZweihundertsechsundfuenfzigsteln",
+         {viertel(), viertel(3, 256), viertel(125, 256)},
+         4,
+         Maustaste::Rechts,
+         {0, 3}},
+    };
+    g.setRaster(4);
+    for (const bool mitPlan : {false, true}) {
+        PlanSpeicher speicher(*dok);
+        for (const Fall& f : faelle) {
+            setze(mit(f.rest));
+            plaene = mitPlan ? speicher.Plan(0) : nullptr;
+            ASSERT_TRUE(klick(xSpalte(f.spalte), yPosition(10), f.taste).geaendert) << f.name;
+            const StimmenPlan p = PlaneStimme(noten());
+            EXPECT_EQ(p.ungenau, 0u) << f.name;
+            std::vector<Zeit> ein;
+            for (std::size_t i = kopf().size(); i < p.beginn.size(); ++i)
+                ein.push_back(p.beginn[i] * 256 / ZeitProGanze);
+            EXPECT_EQ(ein, f.einsaetze) << f.name << (mitPlan ? " mit Plan" : "");
+        }
+        plaene = nullptr;
+    }
+}
+
+// The clef and key in force at the click come from the plan: those at or before its
+// time, the click's own moment included, none after it.
+TEST_F(GraphikKlick, SchluesselUndTonartBeimKlick) {
+    struct Fall {
+        const char* name;
+        std::vector<NOTE> rest;
+        int spalte;
+        unsigned stufe, oktave;
+        int vorzeichen;
+    };
+    const Fall faelle[] = {
+        {"violin", {viertel(), mitOffset(NeuerSchluessel(6), 3, 4)}, 4, ArtE, 7, 0},
+        {"bassVorher", {viertel(), mitOffset(NeuerSchluessel(6), 1, 4)}, 4, ArtG, 5, 0},
+        {"bassImMoment", {viertel(), mitOffset(NeuerSchluessel(6), 1, 4)}, 3, ArtG, 5, 0},
+        {"tonartVorher", {viertel(), mitOffset(NeueTonart(-1), 1, 4)}, 5, ArtE, 7, 0},
+        {"tonartZweiBeVorher", {viertel(), mitOffset(NeueTonart(-2), 1, 4)}, 5, ArtE, 7, -1},
+    };
+    g.setRaster(4);
+    for (const Fall& f : faelle) {
+        setze(mit(f.rest));
+        ASSERT_TRUE(klick(xSpalte(f.spalte), yPosition(10)).geaendert) << f.name;
+        const NOTE* neu = nullptr;
+        for (const NOTE& n : noten())
+            if (n.istTon() && n.duration() == 4 && &n != &noten()[3]) neu = &n;
+        ASSERT_NE(neu, nullptr) << f.name;
+        EXPECT_EQ(neu->kind(), f.stufe) << f.name;
+        EXPECT_EQ(neu->octave(), f.oktave) << f.name;
+        EXPECT_EQ(neu->accidental(), f.vorzeichen) << f.name;
+    }
+}
+
+// A note that its moment's clef moved right is hit on its drawn head, also far into a
+// long voice: the right half of the head's column belongs to that moment, not to the
+// grid column it lies over.
+TEST_F(GraphikKlick, KopfHinterDemSchluesselAmEndeLangerStimme) {
+    std::vector<NOTE> n = mit({});
+    for (int k = 0; k < 2000; ++k)
+        n.push_back(viertel(k ? 1 : 0, 4));
+    n.push_back(mitOffset(NeuerSchluessel(6), 1, 4));
+    n.push_back(NeueNote(ArtE, 0, 7, 4));
+    g.setRaster(4);
+    for (const bool sichtbar : {true, false}) {
+        setze(n);
+        g.setShow(1, sichtbar ? 1 : 0);
+        // The moment at 2000/4 lies at column 3 (x 150), its note after the clef (x 200).
+        a.scrollWhole = 2000 / 4 - 1;
+        a.scrollTicks = 3 * TicksProGanze / 4;
+        const KlickWirkung k = klick(230, yPosition(sichtbar ? 22 : 10), Maustaste::Rechts);
+        EXPECT_EQ(k.geaendert, sichtbar);
+        EXPECT_EQ(noten().size(), sichtbar ? n.size() - 1 : n.size());
+        EXPECT_EQ(noten().back().kind(), sichtbar ? ArtSchluessel : ArtE);
+    }
 }
 
 TEST(Eintragsordnung, Vergleich) {

@@ -2,6 +2,7 @@
 // events on its client area, the entries the document then holds.
 #include "guihilfe.h"
 
+#include "analysis/satzplan.h"
 #include "common/steuerid.h"
 #include "editors/graphikeditorfenster.h"
 #include "editors/texteditorfenster.h"
@@ -25,6 +26,14 @@ using klav::test::Antworter;
 using klav::test::GuiUmgebung;
 
 namespace {
+
+// The onsets in 384ths, from the voice's plan.
+std::vector<long> Einsaetze(const std::vector<NOTE>& n) {
+    std::vector<long> e;
+    for (Zeit t : PlaneStimme(n).beginn)
+        e.push_back(ZeitTicks(t));
+    return e;
+}
 
 GraphikEditorFenster* graphik(Hauptfenster& f) {
     return qobject_cast<GraphikEditorFenster*>(

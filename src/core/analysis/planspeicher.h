@@ -1,6 +1,7 @@
 // The plans of a document's movements, kept while the document changes: an edit of a
-// voice re-plans that voice and the accidentals of its staff, a settings change the
-// staves. Lives on the document's thread; workers plan their snapshot themselves.
+// voice re-plans that voice and the accidentals of its staff in the bars around what
+// changed, a settings change the staves. Lives on the document's thread; workers plan
+// their snapshot themselves.
 #pragma once
 
 #include "analysis/satzplan.h"
@@ -39,11 +40,24 @@ class PlanSpeicher : public DokumentBeobachter {
         bool geplant = false;           // the plan exists at all
         bool staffsAlt = false;         // staves and every staff's accidentals
         std::vector<uint8_t> stimmeAlt; // per voice: to be planned again
+        // Per voice and entry what the staff's accidentals read of it, as planned.
+        std::vector<std::vector<uint16_t>> zeichen;
+    };
+    // Where a staff's accidentals must be planned again.
+    struct Bereich {
+        bool alt = false;
+        Zeit von = 0, bis = 0;
     };
     void veralte(int s);
+    // Voice v planned again; what changed for its staff's accidentals goes into b.
+    void planeStimme(Stand& st, const SATZ& satz, std::size_t v, Bereich& b);
 
     KVD* dok_;
     std::vector<Stand> saetze_;
+    // A voice's plan before it is planned again, its arrays kept from one to the next.
+    std::vector<Zeit> altBeginn_;
+    std::vector<uint8_t> altVorzeichen_;
+    std::vector<uint16_t> neueZeichen_;
     std::size_t geplant_ = 0;
 };
 

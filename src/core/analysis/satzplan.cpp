@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_map>
 
 namespace klav {
@@ -120,18 +121,34 @@ struct Kurz {
     bool noteOderPause() const { return art <= ArtPause; }
 };
 
+// The working arrays of a walk, one set per thread: planning a voice again after an
+// edit reuses their memory.
+struct Arbeitsfelder {
+    std::vector<Kurz> k;
+    std::vector<uint32_t> anfaenge, markiert, striche, texte, schluss, weiter, glieder;
+    std::vector<uint8_t> sackgasse;
+};
+
 struct Planer {
     const std::vector<NOTE>& n;
     StimmenPlan& p;
     const uint32_t anzahl;
-    std::vector<Kurz> k;
-    std::vector<uint32_t> anfaenge; // the first note or rest of each moment that has one
-    std::vector<uint32_t> markiert; // tones that begin or end a slur
-    std::vector<uint32_t> striche;
-    std::vector<uint32_t> texte;
+    Arbeitsfelder& f;
+    std::vector<Kurz>& k;
+    std::vector<uint32_t>& anfaenge; // the first note or rest of each moment that has one
+    std::vector<uint32_t>& markiert; // tones that begin or end a slur
+    std::vector<uint32_t>& striche;
+    std::vector<uint32_t>& texte;
 
-    Planer(const std::vector<NOTE>& noten, StimmenPlan& plan)
-        : n(noten), p(plan), anzahl(static_cast<uint32_t>(noten.size())) {}
+    Planer(const std::vector<NOTE>& noten, StimmenPlan& plan, Arbeitsfelder& felder)
+        : n(noten), p(plan), anzahl(static_cast<uint32_t>(noten.size())), f(felder), k(f.k),
+          anfaenge(f.anfaenge), markiert(f.markiert), striche(f.striche), texte(f.texte) {
+        k.resize(anzahl);
+        anfaenge.clear();
+        markiert.clear();
+        striche.clear();
+        texte.clear();
+    }
 
     // A tone that may continue a tie of pitch h: it begins no slur of its own.
     bool fortsetzbar(uint32_t j, uint16_t h) const {
@@ -181,13 +198,13 @@ struct Planer {
         p.beginn.resize(anzahl);
         p.laenge.resize(anzahl);
         p.moment.resize(anzahl);
-        k.resize(anzahl);
         Zeit t = 0;
         uint32_t letzterAnfang = anzahl;
         for (uint32_t i = 0; i < anzahl; ++i) {
             const NOTE& e = n[i];
             const uint64_t w = e.wert();
             Kurz& x = k[i];
+            x = Kurz{};
             x.art = static_cast<uint8_t>((w >> 18) & 15);
             x.dauer = static_cast<uint8_t>((w >> 22) & 255);
             const ZeitWert o =
@@ -343,7 +360,9 @@ struct Planer {
             return;
         // Per entry the end of its moment and the first note or rest after it, found
         // once: a moment may hold many tones that begin a tie.
-        std::vector<uint32_t> schluss(anzahl), weiter(anzahl);
+        std::vector<uint32_t>&schluss = f.schluss, &weiter = f.weiter;
+        schluss.resize(anzahl);
+        weiter.resize(anzahl);
         uint32_t noteAb = anzahl, naechste = anzahl, bis = anzahl;
         for (uint32_t i = anzahl; i-- > 0;) {
             if (i + 1 == anzahl || p.moment[i + 1] != p.moment[i]) {
@@ -355,8 +374,9 @@ struct Planer {
             if (k[i].noteOderPause()) noteAb = i;
         }
         gedraengt.clear();
-        std::vector<uint8_t> sackgasse;
-        std::vector<uint32_t> glieder;
+        std::vector<uint8_t>& sackgasse = f.sackgasse;
+        std::vector<uint32_t>& glieder = f.glieder;
+        sackgasse.clear();
         for (uint32_t i : markiert) {
             if (k[i].bogen != BogenAnfang || p.gebundenVon[i] != KeinEintrag) continue;
             glieder.assign(1, i);
@@ -539,6 +559,11 @@ const std::vector<Takt>& SatzPlan::takte() const {
 
 namespace {
 
+Arbeitsfelder& Felder() {
+    thread_local Arbeitsfelder f;
+    return f;
+}
+
 // Emptied, not replaced: planning again after an edit keeps the arrays' memory.
 void Leere(StimmenPlan& p) {
     p.beginn.clear();
@@ -564,7 +589,7 @@ void Leere(StimmenPlan& p) {
 
 void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
     Leere(p);
-    Planer pl(noten, p);
+    Planer pl(noten, p, Felder());
     pl.zeiten();
     pl.takte();
     pl.bindungen();
@@ -574,9 +599,15 @@ void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
     p.vorzeichen.assign(noten.size(), 0);
 }
 
+void PlaneZeiten(const std::vector<NOTE>& noten, StimmenPlan& p) {
+    Leere(p);
+    Planer pl(noten, p, Felder());
+    pl.zeiten();
+}
+
 void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
     Leere(p);
-    Planer pl(noten, p);
+    Planer pl(noten, p, Felder());
     pl.zeiten();
     pl.bindungen();
     pl.boegen();
@@ -618,7 +649,67 @@ void OrdneStaffs(SatzPlan& plan, const SATZ& satz) {
 }
 
 void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff) {
+    PlaneVorzeichen(plan, satz, staff, std::numeric_limits<Zeit>::min(),
+                    std::numeric_limits<Zeit>::max());
+}
+
+namespace {
+
+// The lines that end a bar in a voice stand where its bars after the first begin (one
+// at the start of a bar is merged into it, and at time 0 it changes nothing).
+
+// The last bar start of the staff's voices before t (or at t with mitT), the minimum
+// when there is none.
+Zeit LetzterStrich(const SatzPlan& plan, const StaffPlan& sp, Zeit t, bool mitT) {
+    Zeit r = std::numeric_limits<Zeit>::min();
+    for (uint8_t v : sp.stimmen) {
+        const std::vector<Takt>& tk = plan.stimmen[v].takte;
+        if (tk.size() < 2) continue;
+        auto it = mitT ? std::upper_bound(tk.begin() + 1, tk.end(), t,
+                                          [](Zeit x, const Takt& a) { return x < a.beginn; })
+                       : std::lower_bound(tk.begin() + 1, tk.end(), t,
+                                          [](const Takt& a, Zeit x) { return a.beginn < x; });
+        if (it != tk.begin() + 1) r = std::max(r, (it - 1)->beginn);
+    }
+    return r;
+}
+
+// The first bar start of the staff's voices after t, or the maximum when there is none.
+Zeit NaechsterStrich(const SatzPlan& plan, const StaffPlan& sp, Zeit t) {
+    Zeit r = std::numeric_limits<Zeit>::max();
+    for (uint8_t v : sp.stimmen) {
+        const std::vector<Takt>& tk = plan.stimmen[v].takte;
+        if (tk.size() < 2) continue;
+        auto it = std::upper_bound(tk.begin() + 1, tk.end(), t,
+                                   [](Zeit x, const Takt& a) { return x < a.beginn; });
+        if (it != tk.end()) r = std::min(r, it->beginn);
+    }
+    return r;
+}
+
+} // namespace
+
+void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff, Zeit von, Zeit bis) {
     if (staff < 0 || static_cast<std::size_t>(staff) >= plan.staffs.size()) return;
+    const StaffPlan& sp = plan.staffs[static_cast<std::size_t>(staff)];
+    constexpr Zeit Min = std::numeric_limits<Zeit>::min(), Max = std::numeric_limits<Zeit>::max();
+    // What is written: from the bar that holds von to the end of the bar after the one
+    // that holds bis. What a bar leaves to the next depends on its own notes only (a
+    // sign the bar before made a reader expect shows the key's alteration, which the
+    // key gives anyway), so the walk starts one bar earlier with nothing in force but
+    // the key.
+    Zeit ab = Min, bisher = Max, start = Min;
+    bool ganz = von == Min && bis == Max;
+    for (uint8_t v : sp.stimmen)
+        ganz = ganz || plan.stimmen[v].vorzeichen.size() != satz.stimmen[v].noten.size();
+    if (!ganz) {
+        ab = LetzterStrich(plan, sp, von, true);
+        if (ab != Min) start = LetzterStrich(plan, sp, ab, false);
+        if (bis != Max) {
+            const Zeit e = NaechsterStrich(plan, sp, bis);
+            if (e != Max) bisher = NaechsterStrich(plan, sp, e);
+        }
+    }
     // The events of the staff's voices in time order: bar ends, then keys, then
     // notes of one moment, the voices in their order.
     struct Ereignis {
@@ -630,17 +721,37 @@ void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff) {
     // One buffer per thread: a staff's events are as many as its entries.
     thread_local std::vector<Ereignis> e;
     e.clear();
+    const auto bereich = [&](const StimmenPlan& p, Zeit t) {
+        return t == Min ? 0u : t == Max ? static_cast<uint32_t>(p.beginn.size()) : p.EintragBei(t);
+    };
     std::size_t gesamt = 0;
-    for (uint8_t v : plan.staffs[static_cast<std::size_t>(staff)].stimmen)
-        gesamt += satz.stimmen[v].noten.size();
+    for (uint8_t v : sp.stimmen)
+        gesamt += bereich(plan.stimmen[v], bisher) - bereich(plan.stimmen[v], start);
     e.resize(gesamt);
+    std::array<int, 7> tonart{};
+    Zeit tonartZeit = Min;
     std::size_t anzahl = 0;
-    for (uint8_t v : plan.staffs[static_cast<std::size_t>(staff)].stimmen) {
+    for (uint8_t v : sp.stimmen) {
         const std::vector<NOTE>& n = satz.stimmen[v].noten;
         StimmenPlan& p = plan.stimmen[v];
-        p.vorzeichen.assign(n.size(), 0);
-        const std::size_t von = anzahl;
-        for (uint32_t i = 0; i < n.size(); ++i) {
+        if (ganz) p.vorzeichen.assign(n.size(), 0);
+        // The key in force where the walk starts: the last one before it, of the last
+        // voice that has one at that time.
+        if (start != Min) {
+            auto it = std::lower_bound(p.tonarten.begin(), p.tonarten.end(), start,
+                                       [](const Tonartstand& a, Zeit x) { return a.zeit < x; });
+            if (it != p.tonarten.begin() && (it - 1)->zeit >= tonartZeit) {
+                tonartZeit = (it - 1)->zeit;
+                for (int s = 0; s < 7; ++s)
+                    tonart[static_cast<std::size_t>(s)] =
+                        PlanTonartAlteration((it - 1)->vorzeichen, s);
+            }
+        }
+        const std::size_t von_ = anzahl;
+        const uint32_t erster = bereich(p, start), letzter = bereich(p, bisher);
+        if (!ganz)
+            std::fill(p.vorzeichen.begin() + bereich(p, ab), p.vorzeichen.begin() + letzter, 0);
+        for (uint32_t i = erster; i < letzter; ++i) {
             const NOTE& x = n[i];
             const unsigned art = x.kind();
             if (art <= ArtH)
@@ -654,7 +765,7 @@ void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff) {
         const auto vor = [](const Ereignis& a, const Ereignis& b) {
             return a.zeit != b.zeit ? a.zeit < b.zeit : a.rang < b.rang;
         };
-        for (std::size_t a = von; a < anzahl;) {
+        for (std::size_t a = von_; a < anzahl;) {
             std::size_t b = a + 1;
             while (b < anzahl && e[b].zeit == e[a].zeit)
                 ++b;
@@ -664,13 +775,12 @@ void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff) {
                     std::swap(e[j], e[j - 1]);
             a = b;
         }
-        if (von > 0)
-            std::inplace_merge(e.begin(), e.begin() + static_cast<std::ptrdiff_t>(von),
+        if (von_ > 0)
+            std::inplace_merge(e.begin(), e.begin() + static_cast<std::ptrdiff_t>(von_),
                                e.begin() + static_cast<std::ptrdiff_t>(anzahl), vor);
     }
     e.resize(anzahl);
     constexpr int Positionen = 16 * 7;
-    std::array<int, 7> tonart{};
     std::array<int, Positionen> imTakt, vorher;
     imTakt.fill(PlanKeineAlteration);
     vorher.fill(PlanKeineAlteration);
@@ -690,10 +800,9 @@ void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff) {
             vorher.fill(PlanKeineAlteration);
         } else if (p.gebundenVon[x.i] == KeinEintrag) {
             const std::size_t pos = static_cast<std::size_t>(7 * n.octave() + n.kind());
-            p.vorzeichen[x.i] =
-                PlanVorzeichenDrucken(n.accidental(), imTakt[pos], tonart[n.kind()], vorher[pos])
-                    ? 1
-                    : 0;
+            const bool zeigt =
+                PlanVorzeichenDrucken(n.accidental(), imTakt[pos], tonart[n.kind()], vorher[pos]);
+            if (x.zeit >= ab) p.vorzeichen[x.i] = zeigt ? 1 : 0;
         }
     }
 }

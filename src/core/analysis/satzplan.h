@@ -192,10 +192,18 @@ SatzPlan PlaneSatz(const SATZ& satz, const SYSTEME& systeme);
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten);
 // The same into p, whose arrays are reused.
 void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p);
+// Only the times, the moments and what is in force when (clef, key, meter, tempo, the
+// slur marks), for a tool that reads no more.
+void PlaneZeiten(const std::vector<NOTE>& noten, StimmenPlan& p);
 // Only the times, the moments, the tie chains and the slurs, for an output that reads no
 // more.
 void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p);
 void OrdneStaffs(SatzPlan& plan, const SATZ& satz);
 void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff);
+// The accidentals of one staff again only around an edit of its voices between the
+// times von and bis (the entries outside that did not change): from the bar that holds
+// von to the end of the bar after the one that holds bis; the other entries keep
+// theirs. A change of key must pass bis as the maximum.
+void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff, Zeit von, Zeit bis);
 
 } // namespace klav

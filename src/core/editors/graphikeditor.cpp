@@ -388,10 +388,14 @@ void GraphikEditor::SetzeGroesse(int breite, int hoehe) {
     hoehe_ = hoehe;
 }
 
+const SatzPlan* GraphikEditor::Plan() const {
+    return plaene_ ? plaene_->Plan(anzeige.movement) : nullptr;
+}
+
 void GraphikEditor::Zeichne(Zeichnungen& aus, int yVon, int yBis) const {
     const Flaeche f = flaeche();
     const KVD* d = anzeige.target.document;
-    const SatzPlan* plan = plaene_ ? plaene_->Plan(anzeige.movement) : nullptr;
+    const SatzPlan* plan = Plan();
     for (int k = 0; k < f.zeilen; ++k) {
         Zeile z = ZeilenLage(f, k);
         int oben = k == 0 ? f.hoehe : ZeilenLage(f, k - 1).unten;

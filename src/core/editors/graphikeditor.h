@@ -113,6 +113,8 @@ class GraphikEditor : public DokumentBeobachter {
     // from the bottom).
     void Zeichne(Zeichnungen& aus, int yVon, int yBis) const;
     void Zeichne(Zeichnungen& aus) const { Zeichne(aus, 0, hoehe_); }
+    // The plan of the movement shown, as the document is now; null without one.
+    const SatzPlan* Plan() const;
 
     // The time at the left edge (384ths), snapped down to the grid as the raster
     // items do.

@@ -12,16 +12,6 @@ Zeitpunkt AusTicks(long gesamt) {
     return {gesamt / TicksProGanze, gesamt % TicksProGanze};
 }
 
-std::vector<long> Einsaetze(const std::vector<NOTE>& noten) {
-    std::vector<long> e(noten.size());
-    long t = 0;
-    for (std::size_t i = 0; i < noten.size(); ++i) {
-        t += OffsetTicks(noten[i]);
-        e[i] = t;
-    }
-    return e;
-}
-
 double RasterSchritt(const GRAPHIKEDIT& g) {
     double s = static_cast<double>(TicksProGanze) / g.raster();
     return g.triplets() ? s / 3 : s;

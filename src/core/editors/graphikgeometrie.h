@@ -23,9 +23,6 @@ struct Zeitpunkt {
 // Normalised to ticks 0..383; a negative time becomes 0, 0.
 Zeitpunkt AusTicks(long gesamt);
 
-// The onset of every entry: the sum of the offsets up to and including it.
-std::vector<long> Einsaetze(const std::vector<NOTE>& noten);
-
 // One grid step in ticks (real): 384 / raster, a third of it with triplets.
 double RasterSchritt(const GRAPHIKEDIT& g);
 // One step of the plain grid in whole ticks (the line scroll).

@@ -47,26 +47,27 @@ double Vorlauf(const NOTE& n, const GRAPHIKEDIT& g, double c) {
     }
 }
 
-long VerschobenerKopf(const std::vector<NOTE>& noten, const Flaeche& f, const GRAPHIKEDIT& g,
-                      long links, int x, int p) {
+Zeit VerschobenerKopf(const std::vector<NOTE>& noten, const StimmenPlan& plan, const Flaeche& f,
+                      const GRAPHIKEDIT& g, long links, int x, int p) {
+    if (plan.beginn.size() != noten.size()) return -1;
     const double c = f.spaltenBreite();
-    long einsatz = 0, moment = -1;
+    const LinkerRand r = ZustandAmRand(noten, plan, links);
+    unsigned clefType = r.clefType;
+    Zeit moment = -1;
     double vorlauf = 0;
-    unsigned clefType = 0;
-    for (const NOTE& n : noten) {
-        einsatz += OffsetTicks(n);
-        if (einsatz != moment) {
-            moment = einsatz;
+    for (std::size_t i = r.erster; i < noten.size(); ++i) {
+        const NOTE& n = noten[i];
+        if (plan.beginn[i] != moment) {
+            moment = plan.beginn[i];
             vorlauf = 0;
         }
         if (n.kind() == ArtSchluessel && g.show(1)) clefType = n.clefType();
-        if (einsatz < links) continue;
-        const double x0 = EintragX(g, einsatz, links) * f.breite + vorlauf;
+        const double x0 = EintragX(g, ZeitTicks(moment), links) * f.breite + vorlauf;
         if (x0 > f.breite) break;
         // The head lies in the right half of the note's column.
         if (n.istTon() && vorlauf > 0 && x >= x0 + c / 2 && x < x0 + c &&
             TonPosition(clefType, n.kind(), n.octave()) == p)
-            return einsatz;
+            return moment;
         vorlauf += Vorlauf(n, g, c);
     }
     return -1;

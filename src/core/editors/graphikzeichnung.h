@@ -70,10 +70,11 @@ void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt
 // after them; tempo (above the staff) and bar lines take none. 0 for a kind hidden.
 double Vorlauf(const NOTE& n, const GRAPHIKEDIT& g, double c);
 
-// The onset (384ths) of the moment whose note at staff position p, moved right past
-// the clef, key or meter of that moment, has its head drawn at pixel x; -1 when none.
-long VerschobenerKopf(const std::vector<NOTE>& noten, const Flaeche& f, const GRAPHIKEDIT& g,
-                      long links, int x, int p);
+// The exact onset of the moment whose note at staff position p, moved right past the
+// clef, key or meter of that moment, has its head drawn at pixel x, for the time links
+// (384ths) at the left edge; -1 when none. From the left edge on, as the row is painted.
+Zeit VerschobenerKopf(const std::vector<NOTE>& noten, const StimmenPlan& plan, const Flaeche& f,
+                      const GRAPHIKEDIT& g, long links, int x, int p);
 
 // The state of a voice at the time links (384ths): clef, key and slur, and the first
 // entry to draw, found in its plan by search.

@@ -79,4 +79,14 @@ Bruch ZeitAlsBruch(Zeit z, Bruch (*imRaster)(long)) {
     return imRaster(ZeitTicks(z));
 }
 
+bool GenauerZeitBruch(Zeit z, Bruch& b) {
+    constexpr Zeit tick = ZeitProGanze / TicksProGanze;
+    if (z < 0) return false;
+    if (z % tick == 0) return GenauerBruch(static_cast<long>(z / tick), b);
+    unsigned num = 0, den = 1;
+    if (!ZeitBruch(z, num, den)) return false;
+    b = {num, den};
+    return true;
+}
+
 } // namespace klav

@@ -34,6 +34,10 @@ Bruch OffsetBruch(const NOTE& note);
 // ticks; between them (/256, a double-dotted 128th) exactly where the fields hold it,
 // else rounded down to the ticks.
 Bruch ZeitAlsBruch(Zeit z, Bruch (*imRaster)(long) = TickBruch);
+// An exact time (the plan's) exactly as an offset: on the 384 ticks as GenauerBruch
+// has it (false where it has none), between them (/256) by the smallest denominator
+// that holds it, false when none does; nothing is rounded. False for negative z.
+bool GenauerZeitBruch(Zeit z, Bruch& b);
 // a + b through AddiereBrueche: reduced and bounded into the offset fields.
 Bruch Summe(Bruch a, Bruch b);
 

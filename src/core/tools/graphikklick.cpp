@@ -26,26 +26,32 @@ bool istSchlusszeichen(unsigned barType) {
     return barType == 7 || barType == 8;
 }
 
+// The moment of an edited voice (whose plan is gone): an entry without time belongs to
+// the moment before it, as the plan has it.
+bool imMoment(const NOTE& n) {
+    return OffsetZeit(n).t == 0;
+}
+
 std::size_t gruppenAnfang(const std::vector<NOTE>& n, std::size_t i) {
-    while (i > 0 && n[i].offsetNum() == 0)
+    while (i > 0 && imMoment(n[i]))
         --i;
     return i;
 }
 
 std::size_t gruppenEnde(const std::vector<NOTE>& n, std::size_t anfang) {
     std::size_t e = anfang + 1;
-    while (e < n.size() && n[e].offsetNum() == 0)
+    while (e < n.size() && imMoment(n[e]))
         ++e;
     return e;
 }
 
-// Removes entry i; its time goes onto the entry after it. False when the sum has no
-// fraction (noten unchanged).
+// Removes entry i; its time goes onto the entry after it, exactly. False when the sum
+// has no fraction (noten unchanged).
 bool entferne(std::vector<NOTE>& n, std::size_t i) {
-    const long zeit = OffsetTicks(n[i]);
+    const Zeit zeit = OffsetZeit(n[i]).t;
     if (zeit != 0 && i + 1 < n.size()) {
         Bruch b;
-        if (!GenauerBruch(zeit + OffsetTicks(n[i + 1]), b)) return false;
+        if (!GenauerZeitBruch(zeit + OffsetZeit(n[i + 1]).t, b)) return false;
         SetzeOffset(n[i + 1], b);
     }
     n.erase(n.begin() + static_cast<std::ptrdiff_t>(i));
@@ -260,8 +266,8 @@ bool EntferneDoppelte(std::vector<NOTE>& noten, std::size_t index) {
 }
 
 KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w, const Flaeche& f,
-                            int x, int y, Maustaste taste,
-                            const std::vector<std::string>& woerter) {
+                            int x, int y, Maustaste taste, const std::vector<std::string>& woerter,
+                            const SatzPlan* plaene) {
     KlickWirkung wirkung;
     KVD* d = a.target.document;
     const double h = f.zeilenHoehe(), c = f.spaltenBreite();
@@ -279,7 +285,7 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
     long schritt = static_cast<long>(std::trunc(u - 2)) * TicksProGanze / g.raster();
     if (g.triplets()) schritt /= 3;
     const long links = a.scrollWhole * TicksProGanze + a.scrollTicks;
-    long zeit = links + schritt;
+    Zeit zeit = static_cast<Zeit>(links + schritt) * (ZeitProGanze / TicksProGanze);
     const int position = static_cast<int>(std::trunc(30 * ((y - h * zeilen) / h) - 0.5));
     // Notes reach four ledger lines beyond the staff; a click further out lies between
     // the staves, in the lyrics or next to another staff, and means no pitch.
@@ -288,15 +294,29 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
         return wirkung;
     }
 
+    // The voice as it is: times, moments, clef and key from its plan.
+    const StimmenPlan* plan = plaene && static_cast<std::size_t>(stimme) < plaene->stimmen.size()
+                                  ? &plaene->stimmen[static_cast<std::size_t>(stimme)]
+                                  : nullptr;
+    StimmenPlan eigener;
+    if (!plan || plan->beginn.size() != st->noten.size()) {
+        PlaneZeiten(st->noten, eigener);
+        plan = &eigener;
+    }
     // A note moved right past its moment's clef, key or meter is its moment's.
-    if (const long kopf = VerschobenerKopf(st->noten, f, g, links, x, position); kopf >= 0)
+    if (const Zeit kopf = VerschobenerKopf(st->noten, *plan, f, g, links, x, position); kopf >= 0)
         zeit = kopf;
 
     std::vector<NOTE> n = st->noten;
-    std::vector<long> ein = Einsaetze(n);
     const Nacharbeit nach(g, woerter);
+    // The clef and key in force at the click, those of its moment included.
     unsigned schluessel = 0;
     int tonart = 0;
+    if (const Schluesselstand s = plan->SchluesselBei(zeit);
+        !plan->schluessel.empty() && s.zeit <= zeit)
+        schluessel = s.typ;
+    if (const Tonartstand s = plan->TonartBei(zeit); !plan->tonarten.empty() && s.zeit <= zeit)
+        tonart = s.vorzeichen;
     auto tonhoehe = [&] {
         Tonhoehe t;
         const int wert = TonWert(schluessel, position);
@@ -305,39 +325,44 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
         t.tonart = TonartTabelle(tonart);
         return t;
     };
+    // The onset of entry i of n: entries removed before it (all of the clicked moment)
+    // move the plan's indices.
+    std::size_t entfernt = 0;
+    const auto ein = [&](std::size_t i) { return plan->beginn[i + entfernt]; };
 
     Ausgang aus = Ausgang::Nichts;
     bool gerollt = false, schluesselWeg = false;
     std::size_t geprueftBis = 0;
     long geloescht = -1;
-    for (std::size_t i = 0; i < n.size() && aus != Ausgang::Abgelehnt; ++i) {
-        if (i > 0 && ein[i - 1] > zeit) break;
-        if (ein[i] <= zeit && n[i].kind() == ArtSchluessel) schluessel = n[i].clefType();
-        if (ein[i] <= zeit && n[i].kind() == ArtTonart) tonart = n[i].keyAccidentals();
+    // Entries before the click's moment change nothing, except that a click after the
+    // last entry appends.
+    std::size_t i = std::min<std::size_t>(plan->EintragBei(zeit), n.empty() ? 0 : n.size() - 1);
+    Zeit vorige = -1; // the onset of the last entry looked at
+    for (; i < n.size() && aus != Ausgang::Abgelehnt; ++i) {
+        if (vorige > zeit) break;
 
         if (taste == Maustaste::Rechts) {
-            if (i < Geschuetzt || ein[i] != zeit || !passt(n[i], w)) continue;
+            if (i < Geschuetzt || ein(i) != zeit || !passt(n[i], w)) {
+                vorige = ein(i);
+                continue;
+            }
             const unsigned art = n[i].kind();
             if (!entferne(n, i)) {
                 aus = Ausgang::Abgelehnt;
                 break;
             }
-            ein.erase(ein.begin() + static_cast<std::ptrdiff_t>(i));
+            ++entfernt;
             schluesselWeg = schluesselWeg || art == ArtSchluessel || art == ArtTonart;
             geloescht = static_cast<long>(i);
             aus = Ausgang::Geaendert;
             --i;
             continue;
         }
+        vorige = ein(i);
 
         // 3. The change pass over the rest of the moment's group.
-        if (ein[i] == zeit && i >= geprueftBis) {
+        if (ein(i) == zeit && i >= geprueftBis) {
             geprueftBis = gruppenEnde(n, gruppenAnfang(n, i));
-            // A clef or key of the moment itself sets its pitches.
-            for (std::size_t j = i; j < geprueftBis; ++j) {
-                if (n[j].kind() == ArtSchluessel) schluessel = n[j].clefType();
-                if (n[j].kind() == ArtTonart) tonart = n[j].keyAccidentals();
-            }
             bool geaendert = false, nichtErster = false;
             for (std::size_t j = i; j < geprueftBis; ++j) {
                 if (!aenderbar(n[j], w)) continue;
@@ -375,15 +400,15 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
 
         // 4. Insertion.
         if (!w.insertMode) continue;
-        const bool davor = zeit <= ein[i] && i >= Geschuetzt;
-        const bool anhaengen = zeit > ein[i] && i + 1 == n.size();
+        const bool davor = zeit <= ein(i) && i >= Geschuetzt;
+        const bool anhaengen = zeit > ein(i) && i + 1 == n.size();
         if (!davor && !anhaengen) continue;
         NOTE neu;
         std::size_t pos = n.size();
         if (davor) {
-            const long t2 = ein[i] - zeit, t1 = OffsetTicks(n[i]) - t2;
+            const Zeit t2 = ein(i) - zeit, t1 = OffsetZeit(n[i]).t - t2;
             Bruch b1, b2;
-            if (!GenauerBruch(t1, b1) || !GenauerBruch(t2, b2)) {
+            if (!GenauerZeitBruch(t1, b1) || !GenauerZeitBruch(t2, b2)) {
                 aus = Ausgang::Abgelehnt;
                 break;
             }
@@ -392,7 +417,7 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
             pos = i;
         } else {
             Bruch b;
-            if (!GenauerBruch(zeit - ein[i], b)) {
+            if (!GenauerZeitBruch(zeit - ein(i), b)) {
                 aus = Ausgang::Abgelehnt;
                 break;
             }
@@ -473,8 +498,8 @@ KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w
 
 KlickWirkung BearbeiteKlick(GraphikEditor& ed, int x, int y, Maustaste taste) {
     const WERKZEUG& w = ed.werkzeug;
-    KlickWirkung k =
-        BearbeiteKlick(ed.anzeige, ed.einstellungen, w, ed.flaeche(), x, y, taste, ed.woerter);
+    KlickWirkung k = BearbeiteKlick(ed.anzeige, ed.einstellungen, w, ed.flaeche(), x, y, taste,
+                                    ed.woerter, ed.Plan());
     // The one-time attributes of a placed note go (the tool bar's command 11540).
     if (taste == Maustaste::Links && w.toolKind == 0 && w.insertMode && ed.leiste)
         ed.leiste->Befehl(wcmd::NachPlatzieren);

@@ -34,8 +34,12 @@ struct KlickWirkung {
 enum class Maustaste { Links = 0, Rechts = 1 };
 
 // The click at x, y (window coordinates from the bottom left) in the client area f.
+// The voice's time, moments, clef and key come from plaene, the plan of the movement
+// as the document is now; without it (or with a voice of other entries) the click
+// plans the voice itself.
 KlickWirkung BearbeiteKlick(ANZEIGEN& a, const GRAPHIKEDIT& g, const WERKZEUG& w, const Flaeche& f,
-                            int x, int y, Maustaste taste, const std::vector<std::string>& woerter);
+                            int x, int y, Maustaste taste, const std::vector<std::string>& woerter,
+                            const SatzPlan* plaene = nullptr);
 // The editor's click: its display, settings, tool and word list; after a left click
 // with the note kind armed the tool bar resets the tool's one-time attributes.
 KlickWirkung BearbeiteKlick(GraphikEditor& ed, int x, int y, Maustaste taste);

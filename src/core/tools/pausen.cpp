@@ -1,5 +1,6 @@
 #include "tools/pausen.h"
 
+#include "analysis/satzplan.h"
 #include "common/bearbeit.h"
 #include "midi/importeinstellungen.h"
 #include "score/klangeinstellungen.h"
@@ -33,51 +34,81 @@ void SetzeZulaessigePausen(MIDIIMPORT& r, const ZulaessigePausen& z) {
 
 namespace {
 
-// The rest of value 1/wert with punkte dots after vorher; danach (the entry it is put
-// before) loses the rest's offset.
-NOTE NeueLueckenPause(const NOTE* vorher, NOTE* danach, unsigned wert, unsigned punkte) {
+NOTE LueckenPause(unsigned wert, unsigned punkte) {
     NOTE pause = NeuePause(wert);
     pause.setDots(punkte);
     pause.setDynamic(KeineDynamik);
     pause.setSlur(KeinBogen);
-    if (vorher && vorher->istNoteOderPause()) SetzeOffset(pause, LaengeBruch(*vorher));
-    if (danach) {
-        long t = OffsetTicks(*danach) - OffsetTicks(pause);
-        if (t < 1)
-            danach->setOffsetNum(0);
-        else
-            SetzeOffset(*danach, TickBruch(t));
-    }
     return pause;
+}
+
+// The offset from an entry at 'von' to a rest at 'bis': the written length of the
+// note or rest 'vorher' (at 'von') when that is the distance, as the tool has always
+// written it, else the distance itself.
+bool Abstand(const NOTE* vorher, Zeit von, Zeit bis, Bruch& b) {
+    if (vorher && vorher->istNoteOderPause()) {
+        const Bruch l = LaengeBruch(*vorher);
+        if (BruchZeit(l.num, l.den).t == bis - von) {
+            b = l;
+            return true;
+        }
+    }
+    return GenauerZeitBruch(bis - von, b);
 }
 
 } // namespace
 
 void PauseEinfuegen(std::vector<NOTE>& noten, std::size_t k, unsigned wert, unsigned punkte) {
     if (k > noten.size()) k = noten.size();
-    NOTE pause = NeueLueckenPause(k > 0 ? &noten[k - 1] : nullptr,
-                                  k < noten.size() ? &noten[k] : nullptr, wert, punkte);
+    NOTE pause = LueckenPause(wert, punkte);
+    const NOTE* vorher = k > 0 ? &noten[k - 1] : nullptr;
+    if (vorher && vorher->istNoteOderPause()) SetzeOffset(pause, LaengeBruch(*vorher));
+    if (k < noten.size()) {
+        // The entry after it keeps its time: it loses the rest's offset, exactly.
+        NOTE& danach = noten[k];
+        const Zeit t = OffsetZeit(danach).t - OffsetZeit(pause).t;
+        SetzeOffset(danach, ZeitAlsBruch(t));
+    }
     noten.insert(noten.begin() + static_cast<std::ptrdiff_t>(k), pause);
 }
 
 void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt) {
+    StimmenPlan plan;
+    PlaneZeiten(noten, plan);
     std::vector<NOTE> aus;
     aus.reserve(noten.size() * 2);
-    long klingt = 0;
-    for (NOTE e : noten) {
-        long luecke = OffsetTicks(e) - klingt;
-        if (luecke > 0) {
-            auto setze = [&](unsigned wert, unsigned punkte, long laenge) {
+    Zeit klingtBis = 0; // where the entries so far stop sounding
+    Zeit letzter = 0;   // the onset of the last entry written
+    for (std::size_t i = 0; i < noten.size(); ++i) {
+        NOTE e = noten[i];
+        const Zeit t = plan.beginn[i];
+        if (t > klingtBis) {
+            Zeit luecke = t - klingtBis;
+            bool gefuellt = false;
+            Bruch uebrig; // the entry's offset after the last rest
+            // A rest goes in only where it and the entry after it keep exact times.
+            auto setze = [&](unsigned wert, unsigned punkte) {
                 if (aus.size() >= MaxPausenEintraege) return false;
-                aus.push_back(
-                    NeueLueckenPause(aus.empty() ? nullptr : &aus.back(), &e, wert, punkte));
+                const NOTE pause = LueckenPause(wert, punkte);
+                const Zeit beginn = t - luecke, laenge = NotenZeit(pause).t;
+                Bruch vor, nach;
+                if (!Abstand(aus.empty() ? nullptr : &aus.back(), letzter, beginn, vor) ||
+                    !GenauerZeitBruch(t - beginn, nach))
+                    return false;
+                uebrig = nach;
+                aus.push_back(pause);
+                SetzeOffset(aus.back(), vor);
+                letzter = beginn;
                 luecke -= laenge;
+                gefuellt = true;
                 return true;
+            };
+            const auto passt = [&](unsigned wert, unsigned punkte) {
+                return NotenZeit(LueckenPause(wert, punkte)).t <= luecke;
             };
             for (int w = 0; w < 7; ++w)
                 if (Erlaubt(erlaubt.plain, w)) {
-                    const long laenge = TicksProGanze / Werte[w];
-                    while (laenge <= luecke && setze(Werte[w], 0, laenge)) {
+                    while (passt(Werte[w], 0) && setze(Werte[w], 0)) {
                     }
                     break;
                 }
@@ -85,23 +116,23 @@ void PausenStimme(std::vector<NOTE>& noten, const ZulaessigePausen& erlaubt) {
             while (luecke > 0 && gesetzt) {
                 gesetzt = false;
                 for (int w = 0; w < 7 && !gesetzt; ++w) {
-                    const long einfach = TicksProGanze / Werte[w], doppelt = einfach * 7 / 4,
-                               punktiert = einfach * 3 / 2;
-                    if (Erlaubt(erlaubt.doubleDotted, w) && doppelt <= luecke)
-                        gesetzt = setze(Werte[w], 2, doppelt);
-                    else if (Erlaubt(erlaubt.dotted, w) && punktiert <= luecke)
-                        gesetzt = setze(Werte[w], 1, punktiert);
-                    else if (Erlaubt(erlaubt.plain, w) && einfach <= luecke)
-                        gesetzt = setze(Werte[w], 0, einfach);
+                    if (Erlaubt(erlaubt.doubleDotted, w) && passt(Werte[w], 2))
+                        gesetzt = setze(Werte[w], 2);
+                    else if (Erlaubt(erlaubt.dotted, w) && passt(Werte[w], 1))
+                        gesetzt = setze(Werte[w], 1);
+                    else if (Erlaubt(erlaubt.plain, w) && passt(Werte[w], 0))
+                        gesetzt = setze(Werte[w], 0);
                     else
                         continue;
                     if (!gesetzt) break;
                 }
             }
+            if (gefuellt) SetzeOffset(e, uebrig);
         }
-        klingt = luecke < 0 ? klingt - OffsetTicks(e) : 0;
-        if (e.istNoteOderPause()) klingt = std::max(klingt, LaengeTicks(e));
+        klingtBis = std::max(klingtBis, t);
+        if (e.istNoteOderPause()) klingtBis = std::max(klingtBis, t + plan.laenge[i]);
         aus.push_back(e);
+        letzter = t;
     }
     noten = std::move(aus);
 }
