@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                1,
                {Ton(0, 7, 4), Strich(4, 1, 4), NeuerSchluessel(0), NeuerTakt(3, 4), Ton(0, 7, 4),
                 Ton(0, 7, 4, 1, 4)}}},
-             Z("4", "\\qu{!c}") + "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\leftrepeat" +
+             // The repeat sign alone would not show the meter.
+             Z("4", "\\qu{!c}") +
+                 "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\setleftrepeat\\changecontext" +
                  "\\setclef1{{0}{0}{0}{0}}\\changeclefs" + Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") +
                  Offen},
         Fall{"TaktVorTaktstrich",

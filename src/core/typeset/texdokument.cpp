@@ -64,7 +64,9 @@ bool Auftakt(const TexLauf& L) {
     return false;
 }
 
-// Clef, key, meter and tempo entries before the first note of every staff.
+// Clef, key, meter and tempo entries before the first note of every staff. A meter
+// of the first moment entered behind its lyrics or its first note is the first bar's
+// too: it is set before the piece and not again in the walk.
 void FuehrendeAttribute(TexLauf& L) {
     for (int i = 0; i < L.k; ++i)
         for (int j = 0; j < L.inst[i].staffCount; ++j) {
@@ -76,6 +78,14 @@ void FuehrendeAttribute(TexLauf& L) {
                 ++st.index;
             }
             st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]);
+            if (st.ende()) continue;
+            const StimmenPlan& p = *st.plan;
+            for (const Taktartstand& t : p.taktarten) {
+                if (t.eintrag <= st.index) continue;
+                if (p.moment[t.eintrag] != p.moment[st.index]) break;
+                WendeAttributAn(L, st.noten[t.eintrag], i, j);
+                st.taktVorweg = t.eintrag;
+            }
         }
 }
 
@@ -323,12 +333,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
     unsigned& gz = L.meterNum[0][0];
     unsigned& gn = L.meterDen[0][0];
     if (gz == 0 || gn == 0) gz = gn = 4;
-    if (gz <= 253 && gn <= 253)
-        L.aus += "\\generalmeter{\\meterfrac{" + Zahl(gz) + "}{" + Zahl(gn) + "}}%\n";
-    else if (gz == TaktC || gn == TaktC)
-        L.aus += "\\generalmeter{\\meterC}%\n";
-    else
-        L.aus += "\\generalmeter{\\allabreve}%\n";
+    L.aus += "\\generalmeter" + TaktGruppe(gz, gn) + "%\n";
     for (int i = 1; i < L.k; ++i)
         if (L.keySignature[i] != L.keySignature[0])
             L.aus += "\\setsign" + Zahl(i + 1) + "{" + Zahl(L.keySignature[i]) + "}%\n";

@@ -18,6 +18,7 @@ struct Spaltenlauf {
     bool keyChanged = false;
     bool tempoChanged = false;
     bool meterChanged = false;
+    bool taktartGesetzt = false; // some instrument's meter changes in this column
     unsigned neuerZaehler[TexStaffs] = {};
     unsigned neuerNenner[TexStaffs] = {};
 
@@ -189,6 +190,7 @@ struct Spaltenlauf {
                 if (j + 1 < in.staffCount && !in.staff[j + 1].gleicherStaff) sp.noten += "|";
             }
             if (i + 1 < L.k) sp.noten += "&";
+            taktartGesetzt = taktartGesetzt || meterChanged;
             if (meterChanged)
                 sp.takt += "\\setmeter" + std::to_string(i + 1) + "{" +
                            TaktGruppen(L, i, neuerZaehler, neuerNenner) + "}";
@@ -248,8 +250,11 @@ struct Spaltenlauf {
                         if (st.pendingVolta == 8) L.aus += "\\setvolta2";
                     }
                 }
+            // A repeat sign by itself shows no new meter: the context change after it
+            // does, and the new key with it.
+            const bool wechsel = taktartGesetzt && more && ersterTakt >= 4 && ersterTakt <= 6;
             bool einfach = false;
-            switch (ersterTakt) {
+            switch (wechsel ? -1 : ersterTakt) {
             case 0:
             case 1:
                 einfach = true;
@@ -274,6 +279,12 @@ struct Spaltenlauf {
                 break;
             default:
                 break;
+            }
+            if (wechsel) {
+                L.aus += ersterTakt == 4   ? "\\setleftrepeat\\changecontext"
+                         : ersterTakt == 5 ? "\\setrightrepeat\\changecontext"
+                                           : "\\setleftrightrepeat\\changecontext";
+                L.zeichenAmTakt = false;
             }
             if (einfach) {
                 if (more)
