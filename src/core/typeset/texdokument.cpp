@@ -52,16 +52,11 @@ std::string Namen(const Schnappschuss& bild, const SatzAuftrag& a, const TexInst
     return "\\kvstaffnamen{" + zeilen + "}";
 }
 
-// A first bar shorter than the meter is a pickup: the first full bar is bar 1.
+// The top voice begins with a pickup: the first full bar is bar 1.
 bool Auftakt(const TexLauf& L) {
     if (L.k == 0 || L.inst[0].staffCount == 0) return false;
-    const TexStaff& st = L.inst[0].staff[0];
-    for (std::size_t k = 0; k < st.anzahl; ++k)
-        if (EndetTakt(st.noten[k])) {
-            const Zeit t = st.plan->beginn[k];
-            return t > 0 && t < st.plan->TaktartBei(0).laenge();
-        }
-    return false;
+    const StimmenPlan& p = *L.inst[0].staff[0].plan;
+    return !p.takte.empty() && p.takte.front().auftakt;
 }
 
 // Clef, key, meter and tempo entries before the first note of every staff. A meter
@@ -77,7 +72,7 @@ void FuehrendeAttribute(TexLauf& L) {
                 WendeAttributAn(L, e, i, j);
                 ++st.index;
             }
-            st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]);
+            st.dueIn = st.ende() ? 0 : st.abstand(st.index);
             if (st.ende()) continue;
             const StimmenPlan& p = *st.plan;
             for (const Taktartstand& t : p.taktarten) {
@@ -294,7 +289,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
                 staff.noten = st->noten.data();
                 staff.anzahl = st->noten.size();
                 StimmenPlan& plan = L.plaene[L.k][in.staffCount];
-                PlaneBindungen(st->noten, plan);
+                PlaneTakteUndBindungen(st->noten, plan);
                 staff.plan = &plan;
                 staff.musixStaff = in.musixStaffs;
                 staff.gleicherStaff = n > 0;

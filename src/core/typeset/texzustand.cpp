@@ -17,6 +17,7 @@ void TexLauf::NeuerSatz() {
                 barAcc[i][j][p] = vorigerTakt[i][j][p] = PlanKeineAlteration;
             clefType[i][j] = clefOctave[i][j] = 0;
             meterNum[i][j] = meterDen[i][j] = 0;
+            taktart[i][j] = Taktart{};
             slurNr[i][j] = -1;
             slurUp[i][j] = false;
             lastDynamic[i][j] = KeineDynamik;
@@ -56,8 +57,8 @@ void TexStaff::Vorbereiten() {
             continue;
         }
         const NOTE& f = noten[x + 1];
-        liedNach[x] = !ImSelbenMoment(f) || f.kind() == ArtLiedtext ? danach : liedNach[x + 1];
-        nachTonarten[x] = f.offsetNum() != 0 || (f.kind() != ArtTonart && f.kind() != ArtTakt)
+        liedNach[x] = !imSelbenMoment(x + 1) || f.kind() == ArtLiedtext ? danach : liedNach[x + 1];
+        nachTonarten[x] = !imSelbenMoment(x + 1) || (f.kind() != ArtTonart && f.kind() != ArtTakt)
                               ? danach
                               : nachTonarten[x + 1];
     }
@@ -107,6 +108,7 @@ void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {
     case ArtTakt:
         L.meterNum[i][j] = e.meterNum();
         L.meterDen[i][j] = e.meterDen();
+        L.taktart[i][j] = NormaleTaktart(e);
         break;
     case ArtTempo:
         L.tempoBpm = e.tempoBpm();
