@@ -120,15 +120,33 @@ struct Kurz {
     bool noteOderPause() const { return art <= ArtPause; }
 };
 
+// The walks' working arrays, one set per thread: planning voice after voice reuses
+// their memory.
+struct Arbeitsfelder {
+    std::vector<Kurz> k;
+    std::vector<uint32_t> anfaenge, markiert, striche, texte;
+};
+Arbeitsfelder& Felder() {
+    thread_local Arbeitsfelder f;
+    f.k.clear();
+    f.anfaenge.clear();
+    f.markiert.clear();
+    f.striche.clear();
+    f.texte.clear();
+    return f;
+}
+
 struct Planer {
     const std::vector<NOTE>& n;
     StimmenPlan& p;
     const uint32_t anzahl;
-    std::vector<Kurz> k;
-    std::vector<uint32_t> anfaenge; // the first note or rest of each moment that has one
-    std::vector<uint32_t> markiert; // tones that begin or end a slur
-    std::vector<uint32_t> striche;
-    std::vector<uint32_t> texte;
+    Arbeitsfelder& felder = Felder();
+    std::vector<Kurz>& k = felder.k;
+    std::vector<uint32_t>& anfaenge = felder.anfaenge; // the first note or rest of each
+                                                       // moment that has one
+    std::vector<uint32_t>& markiert = felder.markiert; // tones that begin or end a slur
+    std::vector<uint32_t>& striche = felder.striche;
+    std::vector<uint32_t>& texte = felder.texte;
 
     Planer(const std::vector<NOTE>& noten, StimmenPlan& plan)
         : n(noten), p(plan), anzahl(static_cast<uint32_t>(noten.size())) {}

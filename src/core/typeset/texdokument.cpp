@@ -34,16 +34,22 @@ const char* SchriftMakro(int musicSize, int p) {
     }
 }
 
+// Voice v of the movement's snapshot, without looking for the movement again.
+const STIMME* StimmeVon(const BildSatz& bs, int v) {
+    for (const BildStimme& st : bs.stimmen)
+        if (st.nummer == v) return &st.stimme;
+    return nullptr;
+}
+
 // The names of an instrument's voices, each at its staff, the top staff first; the two
 // voices of one staff stand one above the other.
-std::string Namen(const Schnappschuss& bild, const SatzAuftrag& a, const TexInstrument& in) {
+std::string Namen(const BildSatz& bs, const TexInstrument& in) {
     std::string zeilen;
     for (int r = in.musixStaffs - 1; r >= 0; --r) {
         std::vector<std::string> namen;
         for (int j = 0; j < in.staffCount; ++j)
             if (in.staff[j].musixStaff == r)
-                namen.push_back(
-                    TexSchutz(bild.HoleStimme(a.satz, in.staff[j].stimme)->stimme.name()));
+                namen.push_back(TexSchutz(StimmeVon(bs, in.staff[j].stimme)->name()));
         const std::string zeile =
             namen.size() > 1 ? "\\kvzwei{" + namen[0] + "}{" + namen[1] + "}" : namen[0];
         if (in.musixStaffs == 1) return zeile;
@@ -205,10 +211,10 @@ void ErfasseSchriften(TexSchriftbedarf& b, const Schnappschuss& bild, const Satz
     if (bs->satz.verseText) b.Erfasse(*bs->satz.verseText);
     const std::vector<std::string> woerter = WortListe(bs->satz.noteText);
     for (int v : a.stimmen) {
-        const BildStimme* st = bild.HoleStimme(a.satz, v);
+        const STIMME* st = StimmeVon(*bs, v);
         if (!st) continue;
-        if (bs->systeme.printNames()) b.Erfasse(st->stimme.name());
-        for (const NOTE& e : st->stimme.noten)
+        if (bs->systeme.printNames()) b.Erfasse(st->name());
+        for (const NOTE& e : st->noten)
             if (e.kind() == ArtLiedtext) b.Erfasse(LiedtextWorte(woerter, e));
     }
 }
@@ -236,10 +242,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
     const BildSatz* bs = bild.HoleSatz(a.satz);
     if (!bs) return;
     const SATZ* satz = &bs->satz;
-    const auto stimme = [&](int v) -> const STIMME* {
-        const BildStimme* st = bild.HoleStimme(a.satz, v);
-        return st ? &st->stimme : nullptr;
-    };
+    const auto stimme = [&](int v) { return StimmeVon(*bs, v); };
     L.NeuerSatz();
     L.woerter = WortListe(satz->noteText);
     L.systeme = bs->systeme;
@@ -288,7 +291,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
                 staff.stimme = zelle[n];
                 staff.noten = st->noten.data();
                 staff.anzahl = st->noten.size();
-                StimmenPlan& plan = L.plaene[L.k][in.staffCount];
+                StimmenPlan& plan = SlotPlan(L.k, in.staffCount);
                 PlaneTakteUndBindungen(st->noten, plan);
                 staff.plan = &plan;
                 staff.musixStaff = in.musixStaffs;
@@ -303,7 +306,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         }
         if (in.staffCount > 0) {
             if (sy.printNames())
-                L.aus += "\\setname" + Zahl(L.k + 1) + "{" + Namen(bild, a, in) + "}%\n";
+                L.aus += "\\setname" + Zahl(L.k + 1) + "{" + Namen(*bs, in) + "}%\n";
             if (!a.uniformSize) {
                 const int p = sy.sizePercent(erste->system() - 1);
                 if (p != 100) L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";

@@ -327,7 +327,9 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     std::size_t c = 1;
     while (c < n && st.imSelbenMoment(hier + c) && e[c].istNoteOderPause())
         ++c;
-    std::vector<Kopf> koepfe;
+    // The chord's heads, in buffers kept from note to note.
+    thread_local std::vector<Kopf> koepfe, sortiert;
+    koepfe.clear();
     // Most notes are in no chain: that one array tells, the links are read only then.
     const auto inKette = [&](std::size_t k) { return st.plan->kette[hier + k] != KeinEintrag; };
     const auto gebunden = [&](std::size_t k) {
@@ -358,9 +360,15 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     else
         aufwaerts = stemMode == 1;
 
-    std::vector<Kopf> sortiert = koepfe;
-    std::stable_sort(sortiert.begin(), sortiert.end(),
-                     [](const Kopf& a, const Kopf& b) { return a.pos < b.pos; });
+    // By position, equal ones in chord order; a small chord without the sort's buffer.
+    sortiert = koepfe;
+    const auto tiefer = [](const Kopf& a, const Kopf& b) { return a.pos < b.pos; };
+    if (sortiert.size() > 16)
+        std::stable_sort(sortiert.begin(), sortiert.end(), tiefer);
+    else
+        for (std::size_t a = 1; a < sortiert.size(); ++a)
+            for (std::size_t b = a; b > 0 && tiefer(sortiert[b], sortiert[b - 1]); --b)
+                std::swap(sortiert[b], sortiert[b - 1]);
     for (const Kopf& k : koepfe)
         if (BalkenOffen(L, i, j)) Balken(L, sp, k.e, n - k.index, i, j, stemMode);
 

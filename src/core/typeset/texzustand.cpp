@@ -9,7 +9,15 @@ namespace klav {
 
 void TexLauf::NeuerSatz() {
     for (int i = 0; i < TexInstrumente; ++i) {
-        inst[i] = TexInstrument{};
+        // Anew, but with the staffs' arrays kept for the next movement's voices.
+        for (TexStaff& st : inst[i].staff) {
+            std::vector<uint32_t> lied = std::move(st.liedNach);
+            std::vector<uint32_t> tonarten = std::move(st.nachTonarten);
+            st = TexStaff{};
+            st.liedNach = std::move(lied);
+            st.nachTonarten = std::move(tonarten);
+        }
+        inst[i].staffCount = inst[i].musixStaffs = 0;
         for (int s = 0; s < 7; ++s)
             keyAcc[i][s] = 0;
         for (int j = 0; j < TexStaffs; ++j) {
@@ -68,6 +76,11 @@ void TexLauf::Spuele(std::size_t abGroesse) {
     if (!schreibe || aus.size() < abGroesse || aus.empty()) return;
     if (!schreibe(aus.data(), aus.size())) schreibFehler = true;
     aus.clear();
+}
+
+StimmenPlan& SlotPlan(int i, int j) {
+    thread_local StimmenPlan plaene[TexInstrumente][TexStaffs];
+    return plaene[i][j];
 }
 
 std::string OktavSchluessel(TexLauf& L, int i) {

@@ -128,8 +128,6 @@ struct TexLauf {
     bool trillerOffen[TexInstrumente][TexStaffs] = {}; // a trill's wavy line waits for its end
 
     TexInstrument inst[TexInstrumente];
-    // The plans of the slots' voices, kept here so that their arrays serve each movement.
-    StimmenPlan plaene[TexInstrumente][TexStaffs];
     int k = 0;
     bool zeichenAmTakt = false; // a key set for the bar line still to be written
     std::string zeichenText;    // its "\\setsign", written with the bar
@@ -153,6 +151,10 @@ struct TexLauf {
     // A slur or tie number no open slur or tie holds, -1 when all six are taken.
     int FreieBogennummer() const;
 };
+
+// The plan of slot (i, j)'s voice for the movement being written. The plans are kept per
+// thread, so that their arrays serve every movement and every run after it.
+StimmenPlan& SlotPlan(int i, int j);
 
 // The treble clef's symbol for instrument i when it has to change: with the 8 below
 // while a staff of the instrument has that clef (MusiXTeX sets it per instrument).
