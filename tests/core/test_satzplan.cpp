@@ -329,6 +329,20 @@ TEST(Satzplan, InvariantenZufaelligerStimmen) {
         }
         for (const Balkengruppe& b : p.balken)
             ASSERT_LT(b.erster, b.letzter);
+        // The partial plans hold what the whole plan holds of their parts.
+        StimmenPlan teil;
+        PlaneTakteUndBindungen(v, teil);
+        ASSERT_EQ(teil.beginn, p.beginn);
+        ASSERT_EQ(teil.moment, p.moment);
+        ASSERT_EQ(teil.takt, p.takt);
+        ASSERT_EQ(teil.takte.size(), p.takte.size());
+        for (std::size_t m = 0; m < p.takte.size(); ++m) {
+            ASSERT_EQ(teil.takte[m].beginn, p.takte[m].beginn);
+            ASSERT_EQ(teil.takte[m].nummer, p.takte[m].nummer);
+            ASSERT_EQ(teil.takte[m].taktart, p.takte[m].taktart);
+        }
+        ASSERT_EQ(teil.gebundenNach, p.gebundenNach);
+        ASSERT_EQ(teil.bogen, p.bogen);
         // A sign is shown only on a tone.
         for (std::size_t i = 0; i < v.size(); ++i)
             if (p.vorzeichen[i]) {

@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                1,
                {Ton(0, 7, 4), Strich(4, 1, 4), NeuerSchluessel(0), NeuerTakt(3, 4), Ton(0, 7, 4),
                 Ton(0, 7, 4, 1, 4)}}},
-             Z("4", "\\qu{!c}") + "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\leftrepeat" +
+             // The repeat sign alone would not show the meter.
+             Z("4", "\\qu{!c}") +
+                 "\\setmeter1{{\\meterfrac{3}{4}}{}{}{}}\\setleftrepeat\\changecontext" +
                  "\\setclef1{{0}{0}{0}{0}}\\changeclefs" + Z("4", "\\qu{!c}") + Z("3", "\\qu{!c}") +
                  Offen},
         Fall{"TaktVorTaktstrich",
@@ -204,6 +206,15 @@ INSTANTIATE_TEST_SUITE_P(
              Z("4", "\\qu{!e}|\\itied0{!e}\\qu{!e}") +
                  Z("4", "\\itied1{!e}\\qu{!e}|\\ttie0\\itied0{!e}\\qu{!e}") +
                  Z("3", "\\ttie1\\qu{!e}|\\ttie0\\qu{!e}") + Offen},
+        // Offsets of /256 in exact time: two 1/256 steps meet one 1/128 step.
+        Fall{"ZweihundertsechsundfuenfzigstelGenau",
+             {{1,
+               1,
+               {Ton(0, 7, 64), Ton(2, 7, 64, 1, 256), Ton(4, 7, 64, 1, 256), Ton(0, 7, 4, 1, 256)}},
+              {2, 1, {Ton(0, 7, 64), Ton(2, 7, 64, 1, 128), Ton(0, 7, 4, 1, 256)}}},
+             Z("3", "\\Ibbbbu0{!c}{!e}2\\qb0{!c}&\\Ibbbbu1{!c}{!g}3\\qb1{!c}") +
+                 Z("3", "&\\qb1{!e}") + Z("3", "\\tbu0\\qb0{!e}&\\tbu1\\qb1{!g}") +
+                 Z("3", "\\qu{!c}&\\qu{!c}") + Offen},
         Fall{"BalkenInZweiSystemen",
              {{1, 1, {Ton(4, 7, 8), Ton(4, 7, 8, 1, 8), Ton(4, 7, 4, 1, 8)}},
               {1, 2, {Ton(4, 7, 8), Ton(4, 7, 8, 1, 8), Ton(4, 7, 4, 1, 8)}}},

@@ -613,6 +613,15 @@ void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
     pl.boegen();
 }
 
+void PlaneTakteUndBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
+    Leere(p);
+    Planer pl(noten, p, Felder());
+    pl.zeiten();
+    pl.takte();
+    pl.bindungen();
+    pl.boegen();
+}
+
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten) {
     StimmenPlan p;
     PlaneStimme(noten, p);

@@ -34,16 +34,22 @@ const char* SchriftMakro(int musicSize, int p) {
     }
 }
 
+// Voice v of the movement's snapshot, without looking for the movement again.
+const STIMME* StimmeVon(const BildSatz& bs, int v) {
+    for (const BildStimme& st : bs.stimmen)
+        if (st.nummer == v) return &st.stimme;
+    return nullptr;
+}
+
 // The names of an instrument's voices, each at its staff, the top staff first; the two
 // voices of one staff stand one above the other.
-std::string Namen(const Schnappschuss& bild, const SatzAuftrag& a, const TexInstrument& in) {
+std::string Namen(const BildSatz& bs, const TexInstrument& in) {
     std::string zeilen;
     for (int r = in.musixStaffs - 1; r >= 0; --r) {
         std::vector<std::string> namen;
         for (int j = 0; j < in.staffCount; ++j)
             if (in.staff[j].musixStaff == r)
-                namen.push_back(
-                    TexSchutz(bild.HoleStimme(a.satz, in.staff[j].stimme)->stimme.name()));
+                namen.push_back(TexSchutz(StimmeVon(bs, in.staff[j].stimme)->name()));
         const std::string zeile =
             namen.size() > 1 ? "\\kvzwei{" + namen[0] + "}{" + namen[1] + "}" : namen[0];
         if (in.musixStaffs == 1) return zeile;
@@ -52,19 +58,16 @@ std::string Namen(const Schnappschuss& bild, const SatzAuftrag& a, const TexInst
     return "\\kvstaffnamen{" + zeilen + "}";
 }
 
-// A first bar shorter than the meter is a pickup: the first full bar is bar 1.
+// The top voice begins with a pickup: the first full bar is bar 1.
 bool Auftakt(const TexLauf& L) {
     if (L.k == 0 || L.inst[0].staffCount == 0) return false;
-    const TexStaff& st = L.inst[0].staff[0];
-    for (std::size_t k = 0; k < st.anzahl; ++k)
-        if (EndetTakt(st.noten[k])) {
-            const Zeit t = st.plan->beginn[k];
-            return t > 0 && t < st.plan->TaktartBei(0).laenge();
-        }
-    return false;
+    const StimmenPlan& p = *L.inst[0].staff[0].plan;
+    return !p.takte.empty() && p.takte.front().auftakt;
 }
 
-// Clef, key, meter and tempo entries before the first note of every staff.
+// Clef, key, meter and tempo entries before the first note of every staff. A meter
+// of the first moment entered behind its lyrics or its first note is the first bar's
+// too: it is set before the piece and not again in the walk.
 void FuehrendeAttribute(TexLauf& L) {
     for (int i = 0; i < L.k; ++i)
         for (int j = 0; j < L.inst[i].staffCount; ++j) {
@@ -75,7 +78,15 @@ void FuehrendeAttribute(TexLauf& L) {
                 WendeAttributAn(L, e, i, j);
                 ++st.index;
             }
-            st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]);
+            st.dueIn = st.ende() ? 0 : st.abstand(st.index);
+            if (st.ende()) continue;
+            const StimmenPlan& p = *st.plan;
+            for (const Taktartstand& t : p.taktarten) {
+                if (t.eintrag <= st.index) continue;
+                if (p.moment[t.eintrag] != p.moment[st.index]) break;
+                WendeAttributAn(L, st.noten[t.eintrag], i, j);
+                st.taktVorweg = t.eintrag;
+            }
         }
 }
 
@@ -200,10 +211,10 @@ void ErfasseSchriften(TexSchriftbedarf& b, const Schnappschuss& bild, const Satz
     if (bs->satz.verseText) b.Erfasse(*bs->satz.verseText);
     const std::vector<std::string> woerter = WortListe(bs->satz.noteText);
     for (int v : a.stimmen) {
-        const BildStimme* st = bild.HoleStimme(a.satz, v);
+        const STIMME* st = StimmeVon(*bs, v);
         if (!st) continue;
-        if (bs->systeme.printNames()) b.Erfasse(st->stimme.name());
-        for (const NOTE& e : st->stimme.noten)
+        if (bs->systeme.printNames()) b.Erfasse(st->name());
+        for (const NOTE& e : st->noten)
             if (e.kind() == ArtLiedtext) b.Erfasse(LiedtextWorte(woerter, e));
     }
 }
@@ -231,10 +242,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
     const BildSatz* bs = bild.HoleSatz(a.satz);
     if (!bs) return;
     const SATZ* satz = &bs->satz;
-    const auto stimme = [&](int v) -> const STIMME* {
-        const BildStimme* st = bild.HoleStimme(a.satz, v);
-        return st ? &st->stimme : nullptr;
-    };
+    const auto stimme = [&](int v) { return StimmeVon(*bs, v); };
     L.NeuerSatz();
     L.woerter = WortListe(satz->noteText);
     L.systeme = bs->systeme;
@@ -283,8 +291,8 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
                 staff.stimme = zelle[n];
                 staff.noten = st->noten.data();
                 staff.anzahl = st->noten.size();
-                StimmenPlan& plan = L.plaene[L.k][in.staffCount];
-                PlaneBindungen(st->noten, plan);
+                StimmenPlan& plan = SlotPlan(L.k, in.staffCount);
+                PlaneTakteUndBindungen(st->noten, plan);
                 staff.plan = &plan;
                 staff.musixStaff = in.musixStaffs;
                 staff.gleicherStaff = n > 0;
@@ -298,7 +306,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         }
         if (in.staffCount > 0) {
             if (sy.printNames())
-                L.aus += "\\setname" + Zahl(L.k + 1) + "{" + Namen(bild, a, in) + "}%\n";
+                L.aus += "\\setname" + Zahl(L.k + 1) + "{" + Namen(*bs, in) + "}%\n";
             if (!a.uniformSize) {
                 const int p = sy.sizePercent(erste->system() - 1);
                 if (p != 100) L.aus += "\\setsize" + Zahl(L.k + 1) + "{0." + Zahl(p) + "}%\n";
@@ -323,12 +331,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
     unsigned& gz = L.meterNum[0][0];
     unsigned& gn = L.meterDen[0][0];
     if (gz == 0 || gn == 0) gz = gn = 4;
-    if (gz <= 253 && gn <= 253)
-        L.aus += "\\generalmeter{\\meterfrac{" + Zahl(gz) + "}{" + Zahl(gn) + "}}%\n";
-    else if (gz == TaktC || gn == TaktC)
-        L.aus += "\\generalmeter{\\meterC}%\n";
-    else
-        L.aus += "\\generalmeter{\\allabreve}%\n";
+    L.aus += "\\generalmeter" + TaktGruppe(gz, gn) + "%\n";
     for (int i = 1; i < L.k; ++i)
         if (L.keySignature[i] != L.keySignature[0])
             L.aus += "\\setsign" + Zahl(i + 1) + "{" + Zahl(L.keySignature[i]) + "}%\n";

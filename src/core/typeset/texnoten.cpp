@@ -62,23 +62,9 @@ bool BalkenOffen(const TexLauf& L, int i, int j) {
     return L.beamNr[i][j] >= 0 && L.beamLevel[i][j] > 0;
 }
 
-// The stretch of the bar one beam may cover: the beat, half a 4/4 bar for eighths, a
-// dotted quarter in compound meters, the whole bar in simple meters of eighths.
-long BalkenFenster(const TexLauf& L, int i, int j, unsigned dauer) {
-    unsigned z = L.meterNum[i][j], n = L.meterDen[i][j];
-    if (z == TaktAllaBreve || n == TaktAllaBreve) z = n = 2;
-    if (z == 0 || n == 0 || z > 253 || n > 253) z = n = 4;
-    const long takt = static_cast<long>(z) * TicksProGanze / static_cast<long>(n);
-    if (n == 8 && z % 3 == 0 && z > 3) return 3 * TicksProGanze / 8;
-    if (n >= 8) return takt;
-    if (dauer == 8 && z == 4 && n == 4) return takt / 2;
-    return TicksProGanze / static_cast<long>(n);
-}
-
-// Where in its bar the staff's current entry starts.
-long ImTakt(const TexLauf& L, int i, int j) {
-    const TexStaff& st = L.inst[i].staff[j];
-    return st.zeit - st.taktBeginn;
+// The stretch of the bar one beam may cover, under the meter the staff has reached.
+Zeit Fenster(const TexLauf& L, int i, int j, unsigned dauer) {
+    return std::max<Zeit>(1, BalkenFenster(L.taktart[i][j], dauer));
 }
 
 // A dotted note and the note of half its value that completes it.
@@ -88,19 +74,25 @@ bool PunktiertesPaar(const NOTE& punktiert, const NOTE& x) {
 
 // Beam step for the note at e: opens, continues or closes the staff's beam.
 bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j, int stemMode) {
-    const long fenster = std::max(1L, BalkenFenster(L, i, j, e->duration()));
-    const long start = ImTakt(L, i, j);
+    const TexStaff& st = L.inst[i].staff[j];
+    const std::size_t hier = static_cast<std::size_t>(e - st.noten);
+    const Zeit fenster = Fenster(L, i, j, e->duration());
+    const Zeit start = st.imTakt(hier);
+    // Onsets after this one as far into its bar as the steps go, the bar lines between
+    // not counted.
+    const auto ab = [&](std::size_t k) {
+        return start + st.plan->beginn[hier + k] - st.plan->beginn[hier];
+    };
     if (L.beamLevel[i][j] > 0) {
         bool weiter = false;
         if (n > 1) {
             std::size_t k = 1;
-            long t = start;
             while (k < n && e[k].kind() == ArtLiedtext)
-                t += OffsetTicks(e[k++]);
-            if (k < n) t += OffsetTicks(e[k]);
+                ++k;
+            const Zeit t = k < n ? ab(k) : ab(k - 1);
             // Of a dotted pair, the short note's stretch counts: sixteenths by the beat.
-            long f = fenster;
-            if (k < n) f = std::min(f, std::max(1L, BalkenFenster(L, i, j, e[k].duration())));
+            Zeit f = fenster;
+            if (k < n) f = std::min(f, Fenster(L, i, j, e[k].duration()));
             weiter = k < n && e[k].istTon() &&
                      (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k]) ||
                       PunktiertesPaar(e[k], *e)) &&
@@ -127,7 +119,7 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     int moment = 0;
     int anschlaege = 0;
     int ueber = 0, unter = 0; // the group's farthest notes above and below the middle line
-    long t = start;
+    Zeit t = start;
     bool fensterZu = false;
     std::size_t k = 0;
     bool paar = false;
@@ -148,10 +140,10 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
         }
         ++k;
         while (k < n) {
-            if (!ImSelbenMoment(e[k])) {
+            if (!st.imSelbenMoment(hier + k)) {
                 ++anschlaege;
                 moment = 1;
-                t += OffsetTicks(e[k]);
+                t = ab(k);
                 // The next onset lies in the next beat: the group ends here.
                 if (t / fenster != start / fenster) fensterZu = true;
             }
@@ -299,7 +291,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     const std::size_t hier = static_cast<std::size_t>(e - st.noten);
     // The lyrics of the rest of the moment, found without walking its other entries.
     std::size_t lieder = 0;
-    for (std::size_t k = st.liedNach[hier]; k < hier + n && ImSelbenMoment(st.noten[k]);
+    for (std::size_t k = st.liedNach[hier]; k < hier + n && st.imSelbenMoment(k);
          k = st.liedNach[k]) {
         SchreibeLiedtext(L, sp, st.noten[k]);
         ++lieder;
@@ -333,9 +325,11 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     // The chord: E and the entries with no offset that follow it. Members without a
     // pitch letter (rests, positions outside the staff range) are left out.
     std::size_t c = 1;
-    while (c < n && ImSelbenMoment(e[c]) && e[c].istNoteOderPause())
+    while (c < n && st.imSelbenMoment(hier + c) && e[c].istNoteOderPause())
         ++c;
-    std::vector<Kopf> koepfe;
+    // The chord's heads, in buffers kept from note to note.
+    thread_local std::vector<Kopf> koepfe, sortiert;
+    koepfe.clear();
     // Most notes are in no chain: that one array tells, the links are read only then.
     const auto inKette = [&](std::size_t k) { return st.plan->kette[hier + k] != KeinEintrag; };
     const auto gebunden = [&](std::size_t k) {
@@ -366,9 +360,15 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     else
         aufwaerts = stemMode == 1;
 
-    std::vector<Kopf> sortiert = koepfe;
-    std::stable_sort(sortiert.begin(), sortiert.end(),
-                     [](const Kopf& a, const Kopf& b) { return a.pos < b.pos; });
+    // By position, equal ones in chord order; a small chord without the sort's buffer.
+    sortiert = koepfe;
+    const auto tiefer = [](const Kopf& a, const Kopf& b) { return a.pos < b.pos; };
+    if (sortiert.size() > 16)
+        std::stable_sort(sortiert.begin(), sortiert.end(), tiefer);
+    else
+        for (std::size_t a = 1; a < sortiert.size(); ++a)
+            for (std::size_t b = a; b > 0 && tiefer(sortiert[b], sortiert[b - 1]); --b)
+                std::swap(sortiert[b], sortiert[b - 1]);
     for (const Kopf& k : koepfe)
         if (BalkenOffen(L, i, j)) Balken(L, sp, k.e, n - k.index, i, j, stemMode);
 

@@ -13,18 +13,18 @@ struct Spaltenlauf {
     TexLauf& L;
     TexSpalte sp;
     bool more = false;
-    long minDue = 0;
+    Zeit minDue = 0;
     bool clefChanged = false;
     bool keyChanged = false;
     bool tempoChanged = false;
     bool meterChanged = false;
+    bool taktartGesetzt = false; // some instrument's meter changes in this column
     unsigned neuerZaehler[TexStaffs] = {};
     unsigned neuerNenner[TexStaffs] = {};
 
     void weiter(TexStaff& st) {
         ++st.index;
-        st.dueIn = st.ende() ? 0 : OffsetTicks(st.noten[st.index]) + std::max(st.dueIn, 0L);
-        if (!st.ende()) st.zeit += OffsetTicks(st.noten[st.index]);
+        st.dueIn = st.ende() ? 0 : st.abstand(st.index) + std::max<Zeit>(st.dueIn, 0);
     }
 
     // The entry at the index is a bar line, or a key or meter entered just before one:
@@ -37,7 +37,7 @@ struct Spaltenlauf {
         const std::size_t k = st.nachTonarten[st.index];
         if (k >= st.anzahl) return false;
         const NOTE& y = st.noten[k];
-        return y.offsetNum() == 0 && y.kind() == ArtTaktstrich && y.barType() != 9;
+        return st.imSelbenMoment(k) && y.kind() == ArtTaktstrich && y.barType() != 9;
     }
 
     void tonart(const NOTE& e, int i, int j, bool amTakt) {
@@ -101,18 +101,16 @@ struct Spaltenlauf {
             if (b <= 6) {
                 const std::size_t strich = st.index;
                 st.pendingBar = static_cast<int>(b);
-                st.taktBeginn = st.zeit;
                 if (st.index + 1 < st.anzahl) {
                     const NOTE& f = st.noten[st.index + 1];
                     if (f.kind() == ArtTaktstrich && f.barType() > 6) {
                         ++st.index;
                         st.pendingVolta = static_cast<int>(f.barType());
-                        st.dueIn = OffsetTicks(f) + std::max(st.dueIn, 0L);
-                        st.zeit += OffsetTicks(f);
+                        st.dueIn = st.abstand(st.index) + std::max<Zeit>(st.dueIn, 0);
                     }
                 }
                 // A key or meter entered right after the bar line takes effect there.
-                while (st.index + 1 < st.anzahl && st.noten[st.index + 1].offsetNum() == 0 &&
+                while (st.index + 1 < st.anzahl && st.imSelbenMoment(st.index + 1) &&
                        (st.noten[st.index + 1].kind() == ArtTonart ||
                         st.noten[st.index + 1].kind() == ArtTakt)) {
                     ++st.index;
@@ -189,6 +187,7 @@ struct Spaltenlauf {
                 if (j + 1 < in.staffCount && !in.staff[j + 1].gleicherStaff) sp.noten += "|";
             }
             if (i + 1 < L.k) sp.noten += "&";
+            taktartGesetzt = taktartGesetzt || meterChanged;
             if (meterChanged)
                 sp.takt += "\\setmeter" + std::to_string(i + 1) + "{" +
                            TaktGruppen(L, i, neuerZaehler, neuerNenner) + "}";
@@ -212,13 +211,16 @@ struct Spaltenlauf {
                 ersterTakt = L.inst[i].staff[j].pendingBar;
         if (keyChanged && (!alleTakte || ersterTakt > 2)) L.aus += "\\changesignature";
         if (clefChanged) L.aus += "\\changeclefs";
-        sp.text += minDue <= 48    ? "}{3"
-                   : minDue <= 72  ? "}{3.5"
-                   : minDue <= 96  ? "}{4"
-                   : minDue <= 144 ? "}{4.5"
-                   : minDue <= 192 ? "}{5"
-                   : minDue <= 288 ? "}{5.5"
-                                   : "}{6";
+        // The shortest step of the column: up to an eighth, a dotted eighth, ... a
+        // dotted half, and longer.
+        constexpr Zeit G = ZeitProGanze;
+        sp.text += minDue <= G / 8        ? "}{3"
+                   : minDue <= 3 * G / 16 ? "}{3.5"
+                   : minDue <= G / 4      ? "}{4"
+                   : minDue <= 3 * G / 8  ? "}{4.5"
+                   : minDue <= G / 2      ? "}{5"
+                   : minDue <= 3 * G / 4  ? "}{5.5"
+                                          : "}{6";
         if (tempoChanged && L.layout.printTempo()) SchreibeTempo(L);
         L.aus += "\n\\spacetextcount{" + sp.text + "}" + sp.noten + "\\enotes" + sp.takt;
         if (alleTakte) {
@@ -248,8 +250,11 @@ struct Spaltenlauf {
                         if (st.pendingVolta == 8) L.aus += "\\setvolta2";
                     }
                 }
+            // A repeat sign by itself shows no new meter: the context change after it
+            // does, and the new key with it.
+            const bool wechsel = taktartGesetzt && more && ersterTakt >= 4 && ersterTakt <= 6;
             bool einfach = false;
-            switch (ersterTakt) {
+            switch (wechsel ? -1 : ersterTakt) {
             case 0:
             case 1:
                 einfach = true;
@@ -274,6 +279,12 @@ struct Spaltenlauf {
                 break;
             default:
                 break;
+            }
+            if (wechsel) {
+                L.aus += ersterTakt == 4   ? "\\setleftrepeat\\changecontext"
+                         : ersterTakt == 5 ? "\\setrightrepeat\\changecontext"
+                                           : "\\setleftrightrepeat\\changecontext";
+                L.zeichenAmTakt = false;
             }
             if (einfach) {
                 if (more)
@@ -381,9 +392,6 @@ bool Partiturlauf(TexLauf& L) {
             TexStaff& st = L.inst[i].staff[j];
             st.Vorbereiten();
             st.strichEnde = 0;
-            st.zeit = st.taktBeginn = 0;
-            for (std::size_t x = 0; x <= st.index && x < st.anzahl; ++x)
-                st.zeit += OffsetTicks(st.noten[x]);
             for (std::size_t x = st.anzahl; x > st.index && st.strichEnde == 0; --x)
                 if (st.noten[x - 1].kind() == ArtTaktstrich && st.noten[x - 1].barType() <= 6)
                     st.strichEnde = x;

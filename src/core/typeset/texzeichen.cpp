@@ -19,10 +19,6 @@ void MitTon(TexSpalte& sp, const std::string& text, int p, const std::string& da
     sp.noten += danach;
 }
 
-double Viertel(const NOTE& e) {
-    return e.offsetDen() ? 4.0 * e.offsetNum() / e.offsetDen() : 0.0;
-}
-
 } // namespace
 
 int TrillerNummer(int i, int j) {
@@ -178,12 +174,16 @@ void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE
     if (code <= 10 && zeichen[code]) {
         MitTon(sp, "\\zcharnote ", d, zeichen[code]);
     } else if ((code == 4 || code == 6) && L.lastDynamic[i][j] != static_cast<int>(code)) {
-        double viertel = n > 1 ? Viertel(e[1]) : 0.0;
-        // Bar lines and other entries between the notes do not end the run.
-        for (std::size_t k = 1;
-             k < n && (e[k].dynamic() == e->dynamic() || !e[k].istNoteOderPause()); ++k)
-            viertel += Viertel(e[k]);
-        const long laenge = static_cast<long>(viertel);
+        const TexStaff& st = L.inst[i].staff[j];
+        const std::size_t hier = static_cast<std::size_t>(e - st.noten);
+        // Bar lines and other entries between the notes do not end the run; the hairpin
+        // reaches from here to its last note and the step after this one again.
+        std::size_t k = 1;
+        while (k < n && (e[k].dynamic() == e->dynamic() || !e[k].istNoteOderPause()))
+            ++k;
+        const Zeit bis = st.plan->beginn[hier + k - 1] - st.plan->beginn[hier];
+        const Zeit zeit = bis + (n > 1 ? st.abstand(hier + 1) : 0);
+        const long laenge = static_cast<long>(4 * zeit / ZeitProGanze);
         const char* art = code == 4 ? "decrescendo" : "crescendo";
         std::string nadel;
         if (laenge <= 4)
@@ -203,9 +203,10 @@ void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t 
     // A triplet group fills two notes of the plain value (a beat at most): the mark
     // stands on every triplet note that starts such a stretch of its bar, whatever
     // triplet values fill it.
-    const long einheit = std::min(96L, 3 * TicksProGanze / static_cast<long>(d));
+    const Zeit einheit = std::min(ZeitProGanze / 4, 3 * ZeitProGanze / static_cast<Zeit>(d));
     const TexStaff& st = L.inst[i].staff[j];
-    if ((st.zeit - st.taktBeginn) % einheit != 0) return;
+    const std::size_t hier = static_cast<std::size_t>(e - st.noten);
+    if (st.imTakt(hier) % einheit != 0) return;
     if (balken) {
         const int versatz = 11 + static_cast<int>(d / 24);
         MitTon(sp, "\\triolet  ", auf ? haupt + versatz : haupt - versatz);
@@ -214,15 +215,14 @@ void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t 
     // Without a beam the group gets a bracket over (or under) all its notes.
     // It ends where three notes of its shortest value would end.
     int hoch = haupt, tief = haupt, momente = 1;
-    long t = 0;
     unsigned kuerzeste = d;
     for (std::size_t k = 1; k < n; ++k) {
         const NOTE& x = e[k];
-        if (!ImSelbenMoment(x)) {
-            t += OffsetTicks(x);
+        if (!st.imSelbenMoment(hier + k)) {
+            const Zeit t = st.plan->beginn[hier + k] - st.plan->beginn[hier];
             if (!x.istNoteOderPause() || x.duration() % 3 != 0 || x.duration() == 0) break;
             kuerzeste = std::max(kuerzeste, x.duration());
-            if (t >= 3 * TicksProGanze / static_cast<long>(kuerzeste)) break;
+            if (t >= 3 * ZeitProGanze / static_cast<Zeit>(kuerzeste)) break;
             ++momente;
         }
         if (x.istTon()) {

@@ -9,7 +9,15 @@ namespace klav {
 
 void TexLauf::NeuerSatz() {
     for (int i = 0; i < TexInstrumente; ++i) {
-        inst[i] = TexInstrument{};
+        // Anew, but with the staffs' arrays kept for the next movement's voices.
+        for (TexStaff& st : inst[i].staff) {
+            std::vector<uint32_t> lied = std::move(st.liedNach);
+            std::vector<uint32_t> tonarten = std::move(st.nachTonarten);
+            st = TexStaff{};
+            st.liedNach = std::move(lied);
+            st.nachTonarten = std::move(tonarten);
+        }
+        inst[i].staffCount = inst[i].musixStaffs = 0;
         for (int s = 0; s < 7; ++s)
             keyAcc[i][s] = 0;
         for (int j = 0; j < TexStaffs; ++j) {
@@ -17,6 +25,7 @@ void TexLauf::NeuerSatz() {
                 barAcc[i][j][p] = vorigerTakt[i][j][p] = PlanKeineAlteration;
             clefType[i][j] = clefOctave[i][j] = 0;
             meterNum[i][j] = meterDen[i][j] = 0;
+            taktart[i][j] = Taktart{};
             slurNr[i][j] = -1;
             slurUp[i][j] = false;
             lastDynamic[i][j] = KeineDynamik;
@@ -56,8 +65,8 @@ void TexStaff::Vorbereiten() {
             continue;
         }
         const NOTE& f = noten[x + 1];
-        liedNach[x] = !ImSelbenMoment(f) || f.kind() == ArtLiedtext ? danach : liedNach[x + 1];
-        nachTonarten[x] = f.offsetNum() != 0 || (f.kind() != ArtTonart && f.kind() != ArtTakt)
+        liedNach[x] = !imSelbenMoment(x + 1) || f.kind() == ArtLiedtext ? danach : liedNach[x + 1];
+        nachTonarten[x] = !imSelbenMoment(x + 1) || (f.kind() != ArtTonart && f.kind() != ArtTakt)
                               ? danach
                               : nachTonarten[x + 1];
     }
@@ -67,6 +76,11 @@ void TexLauf::Spuele(std::size_t abGroesse) {
     if (!schreibe || aus.size() < abGroesse || aus.empty()) return;
     if (!schreibe(aus.data(), aus.size())) schreibFehler = true;
     aus.clear();
+}
+
+StimmenPlan& SlotPlan(int i, int j) {
+    thread_local StimmenPlan plaene[TexInstrumente][TexStaffs];
+    return plaene[i][j];
 }
 
 std::string OktavSchluessel(TexLauf& L, int i) {
@@ -123,6 +137,7 @@ void WendeAttributAn(TexLauf& L, const NOTE& e, int i, int j) {
     case ArtTakt:
         L.meterNum[i][j] = e.meterNum();
         L.meterDen[i][j] = e.meterDen();
+        L.taktart[i][j] = NormaleTaktart(e);
         break;
     case ArtTempo:
         L.tempoBpm = e.tempoBpm();

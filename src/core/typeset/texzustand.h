@@ -25,13 +25,11 @@ struct TexStaff {
     const NOTE* noten = nullptr;
     std::size_t anzahl = 0;
     std::size_t index = 0;
-    long dueIn = 0;
+    Zeit dueIn = 0; // until the staff's next entry is due, in plan time
     uint8_t stemDirection = 0;
     int pendingBar = -1;
     int pendingVolta = -1;
     std::size_t strichEnde = 0; // one past the voice's last bar line of type 0..6
-    long zeit = 0;              // onset of the entry at the index, from the start
-    long taktBeginn = 0;        // onset of the bar the staff is in
     int musixStaff = 0;         // the instrument's staff the voice is written on
     bool gleicherStaff = false; // shares that staff with the slot before
     // Per entry x, so that no step walks its moment again (a voice counts its entries
@@ -40,7 +38,7 @@ struct TexStaff {
     // offset.
     std::vector<uint32_t> liedNach;
     std::vector<uint32_t> nachTonarten;
-    // The voice's times and tie chains, planned once per movement into the run's
+    // The voice's times, bars and tie chains, planned once per movement into the run's
     // plan of this slot.
     const StimmenPlan* plan = nullptr;
     // The last meter entry already taken with the bar line before it.
@@ -50,6 +48,19 @@ struct TexStaff {
     std::size_t rest() const { return anzahl - index; }
     // A staff with no bar line ahead does not hold the others at theirs.
     bool strichVoraus() const { return index < strichEnde; }
+    // The time from entry x - 1 (or the start) to entry x.
+    Zeit abstand(std::size_t x) const {
+        return x == 0 ? plan->beginn[0] : plan->beginn[x] - plan->beginn[x - 1];
+    }
+    // Where in its bar entry x stands.
+    Zeit imTakt(std::size_t x) const {
+        const Zeit t = plan->beginn[x];
+        return plan->takte.empty()
+                   ? t
+                   : t - plan->takte[static_cast<std::size_t>(plan->takt[x])].beginn;
+    }
+    // Entry x follows the one before it without time between.
+    bool imSelbenMoment(std::size_t x) const { return x > 0 && plan->moment[x] != x; }
     // Fills liedNach and nachTonarten for the entries.
     void Vorbereiten();
 };
@@ -107,6 +118,7 @@ struct TexLauf {
     int oktavSchluessel[TexInstrumente][2] = {};
     unsigned meterNum[TexInstrumente][TexStaffs] = {};
     unsigned meterDen[TexInstrumente][TexStaffs] = {};
+    Taktart taktart[TexInstrumente][TexStaffs]; // the meter entered last, for the beams
     int slurNr[TexInstrumente][TexStaffs] = {};
     std::vector<OffeneBindung> bindungen;
     bool slurUp[TexInstrumente][TexStaffs] = {};
@@ -118,8 +130,6 @@ struct TexLauf {
     bool trillerOffen[TexInstrumente][TexStaffs] = {}; // a trill's wavy line waits for its end
 
     TexInstrument inst[TexInstrumente];
-    // The plans of the slots' voices, kept here so that their arrays serve each movement.
-    StimmenPlan plaene[TexInstrumente][TexStaffs];
     int k = 0;
     bool zeichenAmTakt = false; // a key set for the bar line still to be written
     std::string zeichenText;    // its "\\setsign", written with the bar
@@ -143,6 +153,10 @@ struct TexLauf {
     // A slur or tie number no open slur or tie holds, -1 when all six are taken.
     int FreieBogennummer() const;
 };
+
+// The plan of slot (i, j)'s voice for the movement being written. The plans are kept per
+// thread, so that their arrays serve every movement and every run after it.
+StimmenPlan& SlotPlan(int i, int j);
 
 // The treble and bass clef symbols for instrument i where they have to change: with
 // the 8 below or above while a staff of the instrument has that clef (MusiXTeX sets
