@@ -231,6 +231,65 @@ INSTANTIATE_TEST_SUITE_P(
                "S. 1: \"Κύ-\" / Notenglyphe ˇ\n"}),
     [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Werkstatt, TexKorpus,
+    ::testing::Values(
+        Stueck{"bindungen", KorpusBindungen, 1, {}, {"Haltebogen"}},
+        Stueck{"schluesseltonart",
+               KorpusSchluesselUndTonart,
+               1,
+               {{"\\setclef1{{6}{0}{0}{0}}", -1}},
+               {"Schluessel und Tonart"}},
+        // The lyric line under the staff stays at its height above low notes and the
+        // next staff's high ones.
+        Stueck{"tiefemelodie",
+               KorpusTiefeMelodie,
+               1,
+               {},
+               {"Tiefe Melodie", "Alt", "Bass"},
+               "",
+               "S. 1: \"im\" / Notenglyphe \xCB\x87\nS. 1: \"im\" / Notenglyphe \xCB\x87\nS. 1: "
+               "\"Tal\" / Notenglyphe \xCB\x87\nS. 1: \"Tal\" / Notenglyphe \xCB\x87\nS. 1: "
+               "\"d\xCC\x8C"
+               "a\" / Notenglyphe \xCB\x87\nS. 1: \"d\xCC\x8C"
+               "a\" / Notenglyphe \xCB\x87\nS. 1: \"Tief\" / Notenglyphe \xCB\x87\nS. 1: \"Tief\" "
+               "/ Notenglyphe \xCB\x87\nS. 1: \"ein\" / Notenglyphe \xCB\x87\nS. 1: \"ein\" / "
+               "Notenglyphe \xCB\x87\nS. 1: \"V\xCC\x8Co-\" / Notenglyphe \xCB\x87\nS. 1: "
+               "\"V\xCC\x8Co-\" / Notenglyphe \xCB\x87\nS. 1: \"g\xCC\x8C"
+               "el\" / Notenglyphe \xCB\x87\nS. 1: \"g\xCC\x8C"
+               "el\" / Notenglyphe \xCB\x87\nS. 1: \"singt\" / Notenglyphe \xCB\x87\nS. 1: "
+               "\"singt\" / Notenglyphe \xCB\x87\nS. 1: \"s\xCC\x86"
+               "e\" / Notenglyphe \xCB\x98\nS. 1: \"lei-\" / Notenglyphe \xCB\x87\nS. 1: \"lei-\" "
+               "/ Notenglyphe \xCB\x87\n"},
+        // Dynamics stand on the lyric line.
+        Stueck{"dynamiktext",
+               KorpusDynamikMitText,
+               1,
+               {},
+               {"Lau-", "lang-"},
+               "",
+               "S. 1: \"ppp\" / \"Lau-\"\nS. 1: \"es,\" / \"mp\"\nS. 1: \"pp\" / \"lang-\"\nS. 1: "
+               "\"sam\" / \"mf\"\nS. 1: \"sam\" / \"klingt\"\nS. 1: \"mf\" / \"klingt\"\nS. 1: "
+               "\"es\" / \"p\"\nS. 1: \"aus\" / \"fff\"\n"},
+        // Chord accidentals in two columns only.
+        Stueck{"vorzeichenakkord",
+               KorpusVorzeichenAkkord,
+               1,
+               {},
+               {"Akkorde"},
+               "",
+               "S. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / "
+               "Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: "
+               "Vorzeichen / Vorzeichen\n"},
+        Stueck{"sextolen", KorpusSextolen, 1, {}, {"Sextolen"}},
+        Stueck{"dreivierpause", KorpusDreivierPause, 1, {}, {"Walzer"}},
+        Stueck{"chorklavier",
+               KorpusChorUndKlavier,
+               1,
+               {{"\\instrumentnumber{3}%", 1}},
+               {"Sopran", "Alt", "Tenor", "Bass", "Klavier"}}),
+    [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
+
 using TexUeberbreit = Umgebung;
 
 // A word wider than the line, centred under its note, sticks out on both sides of the
