@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace klav::test {
 namespace {
@@ -30,19 +33,36 @@ struct Stueck {
     std::string kollisionen = "";
 };
 
-// A collision report without the places, so that a known fault is named by its words.
+// A collision report without the places, each pair in the order of its names and the
+// lines sorted, so that a known fault is named by its words alone.
 std::string OhneOrte(const std::string& bericht) {
-    std::string t;
-    for (std::size_t i = 0; i < bericht.size(); ++i) {
-        if (bericht[i] == ' ' && i + 1 < bericht.size() && bericht[i + 1] == '(') {
-            const auto e = bericht.find(')', i);
-            if (e != std::string::npos) {
+    std::vector<std::string> zeilen;
+    std::istringstream in(bericht);
+    std::string zeile;
+    while (std::getline(in, zeile)) {
+        std::string t;
+        for (std::size_t i = 0; i < zeile.size(); ++i) {
+            const auto e = zeile.find(')', i);
+            if (zeile[i] == ' ' && i + 1 < zeile.size() && zeile[i + 1] == '(' &&
+                e != std::string::npos) {
                 i = e;
                 continue;
             }
+            t += zeile[i];
         }
-        t += bericht[i];
+        const auto doppel = t.find(": ");
+        const auto strich = t.find(" / ");
+        if (doppel != std::string::npos && strich != std::string::npos) {
+            std::string a = t.substr(doppel + 2, strich - doppel - 2), b = t.substr(strich + 3);
+            if (b < a) std::swap(a, b);
+            t = t.substr(0, doppel + 2) + a + " / " + b;
+        }
+        zeilen.push_back(t);
     }
+    std::sort(zeilen.begin(), zeilen.end());
+    std::string t;
+    for (const std::string& z : zeilen)
+        t += z + "\n";
     return t;
 }
 
@@ -82,7 +102,7 @@ TEST_P(TexKorpus, SetztWieEsDerMusikerLiest) {
     EXPECT_EQ(SetzePdf(basis, k.name), k.seiten);
     EXPECT_EQ(Ueberfuellt(LiesLog(pfad(std::string(k.name) + ".log"))), "");
     EXPECT_EQ(BalkenzahlenAnText(basis, k.name), "");
-    EXPECT_EQ(OhneOrte(PdfKollisionen(basis, k.name)), k.kollisionen);
+    EXPECT_EQ(OhneOrte(PdfKollisionen(basis, k.name)), OhneOrte(k.kollisionen));
     const std::string pdf = PdfText(basis, k.name);
     for (const char* z : k.imPdf)
         EXPECT_NE(pdf.find(z), std::string::npos) << z << " in\n" << pdf;
@@ -203,12 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                1,
                {{"\\spacetext{Donaudampfschifffahrtsgesellschaft }", 1}},
-               {"Donaudampfschifffahrtsgesellschaft", "fährt"},
-               "",
-               // The room a centred word takes from the column before shrinks with a
-               // squeezed line, the word does not.
-               "S. 1: \"der\" / \"Donaudampfschi\xEF\xAC\x80"
-               "fahrtsgesellschaft\"\n"},
+               {"Donaudampfschifffahrtsgesellschaft", "fährt"}},
         Stueck{"dichtertakt", KorpusDichterTakt, 1, {}, {"Reel", "Geige"}},
         Stueck{"klammern",
                KorpusKlammern,
@@ -268,9 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                {"Lau-", "lang-"},
                "",
-               "S. 1: \"ppp\" / \"Lau-\"\nS. 1: \"es,\" / \"mp\"\nS. 1: \"pp\" / \"lang-\"\nS. 1: "
-               "\"sam\" / \"mf\"\nS. 1: \"sam\" / \"klingt\"\nS. 1: \"mf\" / \"klingt\"\nS. 1: "
-               "\"es\" / \"p\"\nS. 1: \"aus\" / \"fff\"\n"},
+               "S. 1: \"Lau-\" / \"ppp\"\nS. 1: \"es\" / \"p\"\nS. 1: \"es,\" / \"mp\"\n"
+               "S. 1: \"lang-\" / \"pp\"\nS. 1: \"mf\" / \"sam\"\n"},
         // Chord accidentals in two columns only.
         Stueck{"vorzeichenakkord",
                KorpusVorzeichenAkkord,
@@ -304,6 +318,41 @@ TEST_F(TexUeberbreit, WortRagtUeberDieZeile) {
     ASSERT_EQ(ErzeugeTeX(&a), 1);
     EXPECT_EQ(SetzePdf(basis, "breit"), 1);
     EXPECT_NE(PdfText(basis, "breit").find("rentenauszahlungsstellenleiterin"), std::string::npos);
+}
+
+using TexSeite = Umgebung;
+
+// The paper option sets the page of the PDF, and the music takes the page's width less
+// the margins of an edition: 180 mm on A4, 118 mm on A5.
+TEST_F(TexSeite, PapierUndSatzspiegel) {
+    struct Fall {
+        const char* papier;
+        const char* seite; // pdfinfo's page size
+        double breite;     // the text width in mm
+    };
+    for (const Fall& f : {Fall{"a4paper", "595.28 x 841.89 pts", 180},
+                          Fall{"a5paper", "419.53 x 595.28 pts", 118}}) {
+        TexStueck t(ui);
+        LAYOUT l = LAYOUT::Standard();
+        l.setPaperOptions(f.papier);
+        t.dok.piece.setLayout(l);
+        KurzesLied(t, "Seite", {"Auf der Wie- se", std::vector<unsigned>(8, 4), {0, 1, 2, 3}});
+        AUSGABE a = t.ganzesStueck(ui);
+        a.fileName = pfad(f.papier);
+        ASSERT_EQ(ErzeugeTeX(&a), 1);
+        std::string tex = LiesText(pfad(std::string(f.papier) + ".tex"));
+        tex.insert(tex.find("\\begin{document}"), "\\typeout{BREITE=\\the\\textwidth}\n");
+        std::ofstream(pfad(std::string(f.papier) + ".tex")) << tex;
+        ASSERT_EQ(SetzePdf(basis, f.papier), 1);
+        const std::string log = LiesLog(pfad(std::string(f.papier) + ".log"));
+        const auto b = log.find("BREITE=");
+        ASSERT_NE(b, std::string::npos);
+        EXPECT_NEAR(std::atof(log.c_str() + b + 7) / 72.27 * 25.4, f.breite, 0.01) << f.papier;
+        EXPECT_NE(Starte({"pdfinfo", std::string(f.papier) + ".pdf"}, basis).ausgabe.find(f.seite),
+                  std::string::npos)
+            << f.papier;
+        EXPECT_EQ(PdfKollisionen(basis, f.papier), "") << f.papier;
+    }
 }
 
 } // namespace
