@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"Lau-", "lang-"},
                "",
                "S. 1: \"Lau-\" / \"ppp\"\nS. 1: \"es\" / \"p\"\nS. 1: \"es,\" / \"mp\"\n"
-               "S. 1: \"lang-\" / \"pp\"\nS. 1: \"mf\" / \"sam\"\n"},
+               "S. 1: \"lang-\" / \"pp\"\nS. 1: \"mf\" / \"sam\"\nS. 1: \"aus\" / \"fff\"\n"},
         // Chord accidentals in two columns only.
         Stueck{"vorzeichenakkord",
                KorpusVorzeichenAkkord,
@@ -353,6 +354,44 @@ TEST_F(TexSeite, PapierUndSatzspiegel) {
             << f.papier;
         EXPECT_EQ(PdfKollisionen(basis, f.papier), "") << f.papier;
     }
+}
+
+// A piece that fits on one line keeps its natural spacing and its staff ends with the
+// music: nothing in the page's upper half reaches past three fifths of its width (the
+// titles are short), where a stretched line ran to the right margin.
+TEST_F(TexSeite, EinzeiligesStueckBleibtSchmal) {
+    for (const Liedzeile& z : {Liedzeile{"Ky", {1}, {0}}, Liedzeile{"Sonne", {2, 2}, {0}},
+                               Liedzeile{"Halleluja,", {1, 1}, {0}}}) {
+        TexStueck t(ui);
+        KurzesLied(t, z.text, z);
+        AUSGABE a = t.ganzesStueck(ui);
+        // A name of its own: a .mx2 left by the piece before would be read as this one's.
+        const std::string name =
+            std::string("zeile") + std::to_string(z.dauern.size()) + std::to_string(z.dauern[0]);
+        a.fileName = pfad(name);
+        ASSERT_EQ(ErzeugeTeX(&a), 1);
+        ASSERT_EQ(SetzePdf(basis, name), 1);
+        EXPECT_EQ(Ueberfuellt(LiesLog(pfad(name + ".log"))), "");
+        ASSERT_TRUE(
+            Starte({"pdftoppm", "-gray", "-r", "36", "-singlefile", name + ".pdf", name}, basis)
+                .Erfolg());
+        const std::string bild = LiesText(pfad(name + ".pgm"));
+        int breite = 0, hoehe = 0, tiefe = 0, gelesen = 0;
+        ASSERT_EQ(std::sscanf(bild.c_str(), "P5 %d %d %d%n", &breite, &hoehe, &tiefe, &gelesen), 3);
+        const std::size_t daten = static_cast<std::size_t>(gelesen) + 1;
+        ASSERT_EQ(bild.size(), daten + static_cast<std::size_t>(breite) * hoehe);
+        int rechts = 0;
+        for (int y = 0; y < hoehe / 2; ++y)
+            for (int x = 0; x < breite; ++x)
+                if (static_cast<unsigned char>(bild[daten + y * breite + x]) < 128)
+                    rechts = std::max(rechts, x);
+        EXPECT_LT(rechts, breite * 3 / 5) << z.text;
+        EXPECT_GT(rechts, breite / 4) << z.text;
+    }
+    if (const char* ziel = std::getenv("KLAV_SATZ_AUFHEBEN"))
+        std::filesystem::copy(basis, ziel,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace
