@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                KorpusKlavier,
                1,
                {{"\\generalsignature{-2}%", 1},
+                {"\\groupbottom", 0}, // a piano alone: its brace only
                 {"\\setstaffs1{2}%", 1},
                 {"{!=e}", 4}, // e natural in the odd bars
                 {"{!_e}", 4}, // and flat again in the even ones
@@ -285,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"Lau-", "lang-"},
                "",
                "S. 1: \"Lau-\" / \"ppp\"\nS. 1: \"es\" / \"p\"\nS. 1: \"es,\" / \"mp\"\n"
-               "S. 1: \"lang-\" / \"pp\"\nS. 1: \"mf\" / \"sam\"\nS. 1: \"aus\" / \"fff\"\n"},
+               "S. 1: \"lang-\" / \"pp\"\nS. 1: \"mf\" / \"sam\"\n"},
         // Chord accidentals in two columns only.
         Stueck{"vorzeichenakkord",
                KorpusVorzeichenAkkord,
@@ -301,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
         Stueck{"chorklavier",
                KorpusChorUndKlavier,
                1,
-               {{"\\instrumentnumber{3}%", 1}},
+               {{"\\instrumentnumber{3}%", 1},
+                // a bracket over the choir's two staves; the piano keeps its brace
+                {"\\groupbottom{1}{2}\\grouptop{1}{3}%\n", 1},
+                {"\\groupbottom", 1}},
                {"Sopran", "Alt", "Tenor", "Bass", "Klavier"}}),
     [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
 

@@ -710,8 +710,15 @@ inline void KorpusChorUndKlavier(TexStueck& t) {
         for (int k = 0; k < 16; ++k)
             f.n(V((p.step + static_cast<unsigned>(k % 3)) % 7, p.octave, 4), 96);
         f.fuelle();
-        t.stimme(s, p.name, p.system, p.sub, MitSchlussstrich(f));
+        const int v = t.stimme(s, p.name, p.system, p.sub, MitSchlussstrich(f));
+        // The choir on channel 2 (Choir Aahs), the piano on channel 1.
+        t.dok.HoleStimme(s, v)->setMidiChannel(p.system < 3 ? 1 : 0);
     }
+    KANAL_EINST k = KANAL_EINST::Standard();
+    k.setProgram(0, 0);
+    k.setProgram(1, 52);
+    t.dok.piece.setChannels(k);
+    t.dok.piece.setUseDefaultChannels(0);
 }
 
 } // namespace klav::test
