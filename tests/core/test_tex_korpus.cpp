@@ -1,14 +1,19 @@
 // Pieces written the way musicians write them, typeset through the real TeX Live chain:
 // the signs a reader needs in the generated text, a log without errors and overfull
 // lines, and the titles and lyrics in the PDF as typed.
+#include "pdf_kollision.h"
 #include "tex_kette.h"
 #include "tex_korpus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace klav::test {
 namespace {
@@ -25,7 +30,42 @@ struct Stueck {
     std::vector<Anzahl> imTex;
     std::vector<const char*> imPdf;
     std::string meldung = ""; // the one message the run gives, if any
+    // What the collision check finds today, as "word / what" lines without places.
+    std::string kollisionen = "";
 };
+
+// A collision report without the places, each pair in the order of its names and the
+// lines sorted, so that a known fault is named by its words alone.
+std::string OhneOrte(const std::string& bericht) {
+    std::vector<std::string> zeilen;
+    std::istringstream in(bericht);
+    std::string zeile;
+    while (std::getline(in, zeile)) {
+        std::string t;
+        for (std::size_t i = 0; i < zeile.size(); ++i) {
+            const auto e = zeile.find(')', i);
+            if (zeile[i] == ' ' && i + 1 < zeile.size() && zeile[i + 1] == '(' &&
+                e != std::string::npos) {
+                i = e;
+                continue;
+            }
+            t += zeile[i];
+        }
+        const auto doppel = t.find(": ");
+        const auto strich = t.find(" / ");
+        if (doppel != std::string::npos && strich != std::string::npos) {
+            std::string a = t.substr(doppel + 2, strich - doppel - 2), b = t.substr(strich + 3);
+            if (b < a) std::swap(a, b);
+            t = t.substr(0, doppel + 2) + a + " / " + b;
+        }
+        zeilen.push_back(t);
+    }
+    std::sort(zeilen.begin(), zeilen.end());
+    std::string t;
+    for (const std::string& z : zeilen)
+        t += z + "\n";
+    return t;
+}
 
 void PrintTo(const Stueck& k, std::ostream* os) {
     *os << k.name;
@@ -63,6 +103,7 @@ TEST_P(TexKorpus, SetztWieEsDerMusikerLiest) {
     EXPECT_EQ(SetzePdf(basis, k.name), k.seiten);
     EXPECT_EQ(Ueberfuellt(LiesLog(pfad(std::string(k.name) + ".log"))), "");
     EXPECT_EQ(BalkenzahlenAnText(basis, k.name), "");
+    EXPECT_EQ(OhneOrte(PdfKollisionen(basis, k.name)), OhneOrte(k.kollisionen));
     const std::string pdf = PdfText(basis, k.name);
     for (const char* z : k.imPdf)
         EXPECT_NE(pdf.find(z), std::string::npos) << z << " in\n" << pdf;
@@ -80,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                KorpusKlavier,
                1,
                {{"\\generalsignature{-2}%", 1},
+                {"\\groupbottom", 0}, // a piano alone: its brace only
                 {"\\setstaffs1{2}%", 1},
                 {"{!=e}", 4}, // e natural in the odd bars
                 {"{!_e}", 4}, // and flat again in the even ones
@@ -201,7 +243,70 @@ INSTANTIATE_TEST_SUITE_P(
                 "Trompete in B♭", "Horn in F♯, Пауке", "Κύ-", "ρι-", "Гос-", "Ą-", "♭♯♮",
                 "λληλούϊα, Слава", "Schneemann ? am Ende"},
                "Diese Zeichen hat keine installierte Schrift; sie stehen im "
-               "Notensatz als Ersatzzeichen „?“: „☃“ (U+2603)"}),
+               "Notensatz als Ersatzzeichen „?“: „☃“ (U+2603)",
+               // The lyric line stays at its height under a low c' and its ledger line.
+               "S. 1: \"Κύ-\" / Notenglyphe ˇ\n"}),
+    [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Werkstatt, TexKorpus,
+    ::testing::Values(
+        Stueck{"bindungen", KorpusBindungen, 1, {}, {"Haltebogen"}},
+        Stueck{"schluesseltonart",
+               KorpusSchluesselUndTonart,
+               1,
+               {{"\\setclef1{{6}{0}{0}{0}}", -1}},
+               {"Schluessel und Tonart"}},
+        // The lyric line under the staff stays at its height above low notes and the
+        // next staff's high ones.
+        Stueck{"tiefemelodie",
+               KorpusTiefeMelodie,
+               1,
+               {},
+               {"Tiefe Melodie", "Alt", "Bass"},
+               "",
+               "S. 1: \"im\" / Notenglyphe \xCB\x87\nS. 1: \"im\" / Notenglyphe \xCB\x87\nS. 1: "
+               "\"Tal\" / Notenglyphe \xCB\x87\nS. 1: \"Tal\" / Notenglyphe \xCB\x87\nS. 1: "
+               "\"d\xCC\x8C"
+               "a\" / Notenglyphe \xCB\x87\nS. 1: \"d\xCC\x8C"
+               "a\" / Notenglyphe \xCB\x87\nS. 1: \"Tief\" / Notenglyphe \xCB\x87\nS. 1: \"Tief\" "
+               "/ Notenglyphe \xCB\x87\nS. 1: \"ein\" / Notenglyphe \xCB\x87\nS. 1: \"ein\" / "
+               "Notenglyphe \xCB\x87\nS. 1: \"V\xCC\x8Co-\" / Notenglyphe \xCB\x87\nS. 1: "
+               "\"V\xCC\x8Co-\" / Notenglyphe \xCB\x87\nS. 1: \"g\xCC\x8C"
+               "el\" / Notenglyphe \xCB\x87\nS. 1: \"g\xCC\x8C"
+               "el\" / Notenglyphe \xCB\x87\nS. 1: \"singt\" / Notenglyphe \xCB\x87\nS. 1: "
+               "\"singt\" / Notenglyphe \xCB\x87\nS. 1: \"s\xCC\x86"
+               "e\" / Notenglyphe \xCB\x98\nS. 1: \"lei-\" / Notenglyphe \xCB\x87\nS. 1: \"lei-\" "
+               "/ Notenglyphe \xCB\x87\n"},
+        // Dynamics stand on the lyric line.
+        Stueck{"dynamiktext",
+               KorpusDynamikMitText,
+               1,
+               {},
+               {"Lau-", "lang-"},
+               "",
+               "S. 1: \"Lau-\" / \"ppp\"\nS. 1: \"es\" / \"p\"\nS. 1: \"es,\" / \"mp\"\n"
+               "S. 1: \"lang-\" / \"pp\"\nS. 1: \"mf\" / \"sam\"\n"},
+        // Chord accidentals in two columns only.
+        Stueck{"vorzeichenakkord",
+               KorpusVorzeichenAkkord,
+               1,
+               {},
+               {"Akkorde"},
+               "",
+               "S. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / "
+               "Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: "
+               "Vorzeichen / Vorzeichen\n"},
+        Stueck{"sextolen", KorpusSextolen, 1, {}, {"Sextolen"}},
+        Stueck{"dreivierpause", KorpusDreivierPause, 1, {}, {"Walzer"}},
+        Stueck{"chorklavier",
+               KorpusChorUndKlavier,
+               1,
+               {{"\\instrumentnumber{3}%", 1},
+                // a bracket over the choir's two staves; the piano keeps its brace
+                {"\\groupbottom{1}{2}\\grouptop{1}{3}%\n", 1},
+                {"\\groupbottom", 1}},
+               {"Sopran", "Alt", "Tenor", "Bass", "Klavier"}}),
     [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
 
 using TexUeberbreit = Umgebung;
@@ -218,6 +323,79 @@ TEST_F(TexUeberbreit, WortRagtUeberDieZeile) {
     ASSERT_EQ(ErzeugeTeX(&a), 1);
     EXPECT_EQ(SetzePdf(basis, "breit"), 1);
     EXPECT_NE(PdfText(basis, "breit").find("rentenauszahlungsstellenleiterin"), std::string::npos);
+}
+
+using TexSeite = Umgebung;
+
+// The paper option sets the page of the PDF, and the music takes the page's width less
+// the margins of an edition: 180 mm on A4, 118 mm on A5.
+TEST_F(TexSeite, PapierUndSatzspiegel) {
+    struct Fall {
+        const char* papier;
+        const char* seite; // pdfinfo's page size
+        double breite;     // the text width in mm
+    };
+    for (const Fall& f : {Fall{"a4paper", "595.28 x 841.89 pts", 180},
+                          Fall{"a5paper", "419.53 x 595.28 pts", 118}}) {
+        TexStueck t(ui);
+        LAYOUT l = LAYOUT::Standard();
+        l.setPaperOptions(f.papier);
+        t.dok.piece.setLayout(l);
+        KurzesLied(t, "Seite", {"Auf der Wie- se", std::vector<unsigned>(8, 4), {0, 1, 2, 3}});
+        AUSGABE a = t.ganzesStueck(ui);
+        a.fileName = pfad(f.papier);
+        ASSERT_EQ(ErzeugeTeX(&a), 1);
+        std::string tex = LiesText(pfad(std::string(f.papier) + ".tex"));
+        tex.insert(tex.find("\\begin{document}"), "\\typeout{BREITE=\\the\\textwidth}\n");
+        std::ofstream(pfad(std::string(f.papier) + ".tex")) << tex;
+        ASSERT_EQ(SetzePdf(basis, f.papier), 1);
+        const std::string log = LiesLog(pfad(std::string(f.papier) + ".log"));
+        const auto b = log.find("BREITE=");
+        ASSERT_NE(b, std::string::npos);
+        EXPECT_NEAR(std::atof(log.c_str() + b + 7) / 72.27 * 25.4, f.breite, 0.01) << f.papier;
+        EXPECT_NE(Starte({"pdfinfo", std::string(f.papier) + ".pdf"}, basis).ausgabe.find(f.seite),
+                  std::string::npos)
+            << f.papier;
+        EXPECT_EQ(PdfKollisionen(basis, f.papier), "") << f.papier;
+    }
+}
+
+// A piece that fits on one line keeps its natural spacing and its staff ends with the
+// music: nothing in the page's upper half reaches past three fifths of its width (the
+// titles are short), where a stretched line ran to the right margin.
+TEST_F(TexSeite, EinzeiligesStueckBleibtSchmal) {
+    for (const Liedzeile& z : {Liedzeile{"Ky", {1}, {0}}, Liedzeile{"Sonne", {2, 2}, {0}},
+                               Liedzeile{"Halleluja,", {1, 1}, {0}}}) {
+        TexStueck t(ui);
+        KurzesLied(t, z.text, z);
+        AUSGABE a = t.ganzesStueck(ui);
+        // A name of its own: a .mx2 left by the piece before would be read as this one's.
+        const std::string name =
+            std::string("zeile") + std::to_string(z.dauern.size()) + std::to_string(z.dauern[0]);
+        a.fileName = pfad(name);
+        ASSERT_EQ(ErzeugeTeX(&a), 1);
+        ASSERT_EQ(SetzePdf(basis, name), 1);
+        EXPECT_EQ(Ueberfuellt(LiesLog(pfad(name + ".log"))), "");
+        ASSERT_TRUE(
+            Starte({"pdftoppm", "-gray", "-r", "36", "-singlefile", name + ".pdf", name}, basis)
+                .Erfolg());
+        const std::string bild = LiesText(pfad(name + ".pgm"));
+        int breite = 0, hoehe = 0, tiefe = 0, gelesen = 0;
+        ASSERT_EQ(std::sscanf(bild.c_str(), "P5 %d %d %d%n", &breite, &hoehe, &tiefe, &gelesen), 3);
+        const std::size_t daten = static_cast<std::size_t>(gelesen) + 1;
+        ASSERT_EQ(bild.size(), daten + static_cast<std::size_t>(breite) * hoehe);
+        int rechts = 0;
+        for (int y = 0; y < hoehe / 2; ++y)
+            for (int x = 0; x < breite; ++x)
+                if (static_cast<unsigned char>(bild[daten + y * breite + x]) < 128)
+                    rechts = std::max(rechts, x);
+        EXPECT_LT(rechts, breite * 3 / 5) << z.text;
+        EXPECT_GT(rechts, breite / 4) << z.text;
+    }
+    if (const char* ziel = std::getenv("KLAV_SATZ_AUFHEBEN"))
+        std::filesystem::copy(basis, ziel,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(TexStimmen, ChorsatzVierStimmenAufZweiSystemen) {
         f.fuelle();
         t.stimme(s, p.name, p.system, 1, f.v);
     }
-    const std::string text = setze(t, "chorsatz", 2);
+    const std::string text = setze(t, "chorsatz"); // one page, as an edition sets it
     EXPECT_NE(text.find("\\instrumentnumber{2}%"), std::string::npos);
     // Every note of every voice, the upper voice of a staff with stems up.
     EXPECT_EQ(Gehalst(text, "{!n}", "u"), 96); // soprano g''

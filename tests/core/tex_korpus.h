@@ -586,4 +586,139 @@ inline void KurzesLied(TexStueck& t, const std::string& titel, const Liedzeile& 
     t.stimme(s, "Sopran", 1, 1, MitSchlussstrich(f));
 }
 
+// A tie chain over three notes and over the bar line, and ties in a chord.
+inline void KorpusBindungen(TexStueck& t) {
+    t.dok.piece.setTitle("Haltebogen");
+    int s = t.satz("Gebunden");
+    Folge f;
+    f.n(V(4, 7, 4), 96).n(Mit(V(0, 8, 4), 0, BogenAnfang), 96).n(V(0, 8, 4), 96);
+    f.n(V(0, 8, 4), 96).n(Mit(V(0, 8, 2), 0, BogenEnde), 192).n(V(6, 7, 4), 96);
+    f.n(Mit(V(2, 7, 2), 0, BogenAnfang), 192).zu(V(4, 7, 2));
+    f.n(Mit(V(2, 7, 2), 0, BogenEnde), 192).zu(V(4, 7, 2));
+    f.n(V(0, 7, 1), 384);
+    f.fuelle();
+    t.stimme(s, "Floete", 1, 1, MitSchlussstrich(f));
+}
+
+// A clef and a key change at one bar line, in both staves.
+inline void KorpusSchluesselUndTonart(TexStueck& t) {
+    t.dok.piece.setTitle("Schluessel und Tonart");
+    int s = t.satz("Wechsel");
+    Folge f({NeuerSchluessel(0), NeueTonart(1), NeuerTakt(4, 4)});
+    f.taktLaenge = 0;
+    for (int k = 0; k < 4; ++k)
+        f.n(V(static_cast<unsigned>(k + 2), 7, 4), 96);
+    f.strich(1);
+    f.attribut(NeuerSchluessel(6));
+    f.attribut(NeueTonart(-2));
+    for (int k = 0; k < 4; ++k)
+        f.n(V(static_cast<unsigned>(k), 6, 4), 96);
+    f.strich(1);
+    for (int k = 0; k < 4; ++k)
+        f.n(V(static_cast<unsigned>(4 - k), 6, 4), 96);
+    f.strich(3);
+    t.stimme(s, "Fagott", 1, 1, f.v);
+}
+
+// A low melody (a and g below c') with lyrics, above a bass high in its staff.
+inline void KorpusTiefeMelodie(TexStueck& t) {
+    t.dok.piece.setTitle("Tiefe Melodie");
+    int s = t.satz("Ruhig");
+    t.dok.HoleSatz(s)->noteText = "Tief im Tal da singt ein Vo- gel lei- se";
+    Folge oben, unten({NeuerSchluessel(6), NeueTonart(0), NeuerTakt(4, 4)});
+    static const unsigned toene[] = {5, 4, 5, 0, 6, 5, 4, 5, 4, 0};
+    for (unsigned k = 0; k < 10; ++k) {
+        oben.n(V(toene[k], toene[k] == 0 ? 7 : 6, k == 9 ? 2 : 4), k == 9 ? 192 : 96)
+            .zu(Wort(k + 1, 1));
+        unten.n(V(static_cast<unsigned>(k % 3 + 2), 7, k == 9 ? 2 : 4), k == 9 ? 192 : 96);
+    }
+    oben.fuelle();
+    unten.fuelle();
+    t.stimme(s, "Alt", 1, 1, MitSchlussstrich(oben));
+    t.stimme(s, "Bass", 2, 1, MitSchlussstrich(unten));
+}
+
+// Dynamics and hairpins on notes that carry syllables.
+inline void KorpusDynamikMitText(TexStueck& t) {
+    t.dok.piece.setTitle("Dynamik mit Text");
+    int s = t.satz("Lied");
+    t.dok.HoleSatz(s)->noteText = "Lau- ter wird es, lei- ser dann, lang- sam klingt es aus";
+    Folge f;
+    static const unsigned dyn[] = {0, 6, 6, 3, KeineDynamik, 4, 4, 1, 7, KeineDynamik, 2, 10};
+    for (unsigned k = 0; k < 12; ++k)
+        f.n(Mit(V((k + 2) % 7, 7, 4), 0, KeinBogen, dyn[k]), 96).zu(Wort(k + 1, 1));
+    f.fuelle();
+    t.stimme(s, "Sopran", 1, 1, MitSchlussstrich(f));
+}
+
+// A chord of three accidentals, and one of four, after the key signature.
+inline void KorpusVorzeichenAkkord(TexStueck& t) {
+    t.dok.piece.setTitle("Akkord mit Vorzeichen");
+    int s = t.satz("Akkorde");
+    Folge f({NeuerSchluessel(0), NeueTonart(-1), NeuerTakt(4, 4)});
+    f.n(V(0, 7, 2, 1), 192).zu(V(2, 7, 2, -1)).zu(V(4, 7, 2, 1));
+    f.n(V(3, 7, 2, 1), 192).zu(V(5, 7, 2, 1)).zu(V(0, 8, 2, 1)).zu(V(2, 8, 2, -1));
+    f.n(V(1, 7, 1, -1), 384).zu(V(3, 7, 1, 1)).zu(V(5, 7, 1, -1));
+    f.fuelle();
+    t.stimme(s, "Klavier", 1, 1, MitSchlussstrich(f));
+}
+
+// Sixteenth sextuplets on a beat, beside eighths.
+inline void KorpusSextolen(TexStueck& t) {
+    t.dok.piece.setTitle("Sextolen");
+    int s = t.satz("Lebhaft");
+    Folge f;
+    for (int takt = 0; takt < 2; ++takt) {
+        for (int k = 0; k < 6; ++k)
+            f.n(V(static_cast<unsigned>(k % 5), 8, 24), 16);
+        f.n(V(4, 7, 8), 48).n(V(5, 7, 8), 48);
+        for (int k = 0; k < 6; ++k)
+            f.n(V(static_cast<unsigned>(5 - k % 5), 7, 24), 16);
+        f.n(V(4, 7, 4), 96);
+    }
+    f.fuelle();
+    t.stimme(s, "Violine", 1, 1, MitSchlussstrich(f));
+}
+
+// 3/4 with full-bar rests between bars of notes.
+inline void KorpusDreivierPause(TexStueck& t) {
+    t.dok.piece.setTitle("Walzer mit Pausen");
+    int s = t.satz("Walzer");
+    Folge f({NeuerSchluessel(0), NeueTonart(0), NeuerTakt(3, 4)});
+    f.taktLaenge = 288;
+    for (int takt = 0; takt < 4; ++takt) {
+        f.n(V(4, 7, 4), 96).n(V(2, 8, 4), 96).n(V(2, 8, 4), 96);
+        f.n(Punktiert(NeuePause(2)), 288);
+    }
+    f.strich(3);
+    t.stimme(s, "Oboe", 1, 1, f.v);
+}
+
+// A choir of four voices on two staves and a piano on two staves.
+inline void KorpusChorUndKlavier(TexStueck& t) {
+    t.dok.piece.setTitle("Chor und Klavier");
+    int s = t.satz("Choral");
+    struct Teil {
+        const char* name;
+        int system, sub;
+        unsigned clef, step, octave;
+    };
+    for (const Teil& p :
+         {Teil{"Sopran", 1, 1, 0, 4, 8}, Teil{"Alt", 1, 1, 0, 2, 7}, Teil{"Tenor", 2, 1, 6, 4, 6},
+          Teil{"Bass", 2, 1, 6, 0, 6}, Teil{"Klavier", 3, 1, 0, 2, 8}, Teil{"", 3, 2, 6, 0, 5}}) {
+        Folge f({NeuerSchluessel(p.clef), NeueTonart(0), NeuerTakt(4, 4)});
+        for (int k = 0; k < 16; ++k)
+            f.n(V((p.step + static_cast<unsigned>(k % 3)) % 7, p.octave, 4), 96);
+        f.fuelle();
+        const int v = t.stimme(s, p.name, p.system, p.sub, MitSchlussstrich(f));
+        // The choir on channel 2 (Choir Aahs), the piano on channel 1.
+        t.dok.HoleStimme(s, v)->setMidiChannel(p.system < 3 ? 1 : 0);
+    }
+    KANAL_EINST k = KANAL_EINST::Standard();
+    k.setProgram(0, 0);
+    k.setProgram(1, 52);
+    t.dok.piece.setChannels(k);
+    t.dok.piece.setUseDefaultChannels(0);
+}
+
 } // namespace klav::test

@@ -90,6 +90,42 @@ void FuehrendeAttribute(TexLauf& L) {
         }
 }
 
+// Sung voices and the strings of an orchestra (General MIDI programs, counted from 0).
+bool ChorOderEnsemble(uint8_t program) {
+    return (program >= 40 && program <= 45) || (program >= 48 && program <= 54);
+}
+
+// Neighbouring instruments of one staff each, all of whose voices sing or play in a choir
+// or an ensemble, are held together by a bracket; an instrument of several staffs (a
+// piano) keeps MusiXTeX's brace.
+std::string Klammern(const Schnappschuss& bild, const SatzAuftrag& a, const TexLauf& L) {
+    const BildSatz* bs = bild.HoleSatz(a.satz);
+    auto gruppe = [&](int i) {
+        const TexInstrument& in = L.inst[i];
+        if (in.musixStaffs != 1 || in.staffCount == 0) return false;
+        for (int j = 0; j < in.staffCount; ++j) {
+            const BildStimme* st = bild.HoleStimme(a.satz, in.staff[j].stimme);
+            if (!st || !ChorOderEnsemble(bs->kanaele.program(st->stimme.midiChannel() & 0x0F)))
+                return false;
+        }
+        return true;
+    };
+    std::string t;
+    int nummer = 0;
+    for (int i = 0; i < L.k;) {
+        int j = i;
+        while (j < L.k && gruppe(j))
+            ++j;
+        if (j - i >= 2) {
+            ++nummer;
+            t += "\\groupbottom{" + Zahl(nummer) + "}{" + Zahl(i + 1) + "}\\grouptop{" +
+                 Zahl(nummer) + "}{" + Zahl(j) + "}%\n";
+        }
+        i = j > i ? j : i + 1;
+    }
+    return t;
+}
+
 } // namespace
 
 bool GueltigeKlassenOptionen(const std::string& optionen) {
@@ -317,6 +353,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         }
     }
     L.aus += "\\instrumentnumber{" + Zahl(L.k) + "}%\n";
+    L.aus += Klammern(bild, a, L);
     // Two voices on a staff send beams out of it on both sides: the instruments stand
     // further apart, so that they do not reach into the neighbouring staff's beams.
     bool geteilt = false;
