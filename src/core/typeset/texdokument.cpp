@@ -236,6 +236,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         return st ? &st->stimme : nullptr;
     };
     L.NeuerSatz();
+    L.satz = a.satz;
     L.woerter = WortListe(satz->noteText);
     L.systeme = bs->systeme;
     const SYSTEME& sy = L.systeme;

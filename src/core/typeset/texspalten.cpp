@@ -75,6 +75,7 @@ struct Spaltenlauf {
 
     void behandle(TexStaff& st, int i, int j) {
         const NOTE& e = st.noten[st.index];
+        const std::size_t eintrag = st.index;
         switch (e.kind()) {
         case ArtSchluessel:
             if (st.gleicherStaff) break;
@@ -139,6 +140,7 @@ struct Spaltenlauf {
                 st.index += UebersetzeNote(L, sp, &e, st.rest(), i, j, st.stemDirection);
             break;
         }
+        if (L.beiEintrag) L.beiEintrag(L.satz, st.stimme, eintrag);
     }
 
     void staffSchritt(TexStaff& st, int i, int j) {

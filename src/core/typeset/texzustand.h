@@ -126,6 +126,11 @@ struct TexLauf {
     SYSTEME systeme;
     std::vector<std::string> woerter{" "};
 
+    // Told of every entry the score walk takes in the movement being set (satz), once
+    // what it writes straight into aus is there; the column's own text comes after.
+    std::function<void(int satz, int stimme, std::size_t eintrag)> beiEintrag;
+    int satz = -1;
+
     // The file text not yet written; Spuele hands it to schreibe when there is one.
     std::string aus;
     std::function<bool(const char*, std::size_t)> schreibe;
