@@ -144,6 +144,10 @@ TEST_F(Notenbildsatz, TeXFehlerMitSeinerZeileUndSeinemEintrag) {
     EXPECT_NE(e.fehler.find(".tex:"), std::string::npos) << e.fehler;
     EXPECT_NE(e.fehler.find(": ! Undefined control sequence."), std::string::npos) << e.fehler;
     EXPECT_EQ(e.stelle, (NotenbildStelle{0, 1, 4})) << e.fehler;
+    EXPECT_EQ(NotenbildFehlerText(e), "TeX-Fehler in Zeile " +
+                                          std::to_string(FehlerZeile(e.fehler)) +
+                                          ": ! Undefined control sequence. (Satz 1, Stimme 2, "
+                                          "Eintrag 5)");
     EXPECT_TRUE(Bestand(NotenbildVerzeichnis(v)).empty());
 }
 
@@ -158,6 +162,10 @@ TEST_F(Notenbildsatz, FehlerDerPraeambelGehoertKeinemEintrag) {
     EXPECT_NE(e.fehler.find(": ! Undefined control sequence."), std::string::npos) << e.fehler;
     EXPECT_GT(FehlerZeile(e.fehler), 0) << e.fehler;
     EXPECT_EQ(e.stelle, NotenbildStelle{});
+    EXPECT_EQ(NotenbildFehlerText(e).rfind("TeX-Fehler in Zeile ", 0), 0u) << e.fehler;
+    NotenbildErgebnis meldung;
+    meldung.fehler = "musixflx: kaputt\n";
+    EXPECT_EQ(NotenbildFehlerText(meldung), "musixflx: kaputt");
 }
 
 TEST(NotenbildStellen, ZeileZuByteZuEintrag) {

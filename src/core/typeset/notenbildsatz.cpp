@@ -132,6 +132,21 @@ std::size_t FehlerByte(const std::string& text, const std::string& fehler,
     return p == std::string::npos ? ende : anfang + p + kontext.size();
 }
 
+std::string NotenbildFehlerText(const NotenbildErgebnis& e) {
+    std::string text = e.fehler;
+    if (const long zeile = FehlerZeile(e.fehler); zeile > 0) {
+        const std::size_t rest = e.fehler.find(": ", e.fehler.find(".tex:") + 5);
+        text = TextMitZahl(txt::NotenbildFehlerZeile, zeile,
+                           rest == std::string::npos ? e.fehler : e.fehler.substr(rest + 2));
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    if (e.stelle.satz < 0) return text;
+    return text + " (" + TextMitZahl(txt::NotenbildSatz, e.stelle.satz + 1) + ", " +
+           TextMitZahl(txt::NotenbildStimme, e.stelle.stimme + 1) + ", " +
+           TextMitZahl(txt::NotenbildEintrag, e.stelle.eintrag + 1) + ")";
+}
+
 NotenbildErgebnis SetzeNotenbild(const NotenbildAuftrag& a,
                                  const std::function<bool()>& abbrechen) {
     NotenbildErgebnis e;

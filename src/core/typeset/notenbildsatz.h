@@ -65,6 +65,11 @@ struct NotenbildErgebnis {
     double erzeugenMs = 0, ketteMs = 0, lesenMs = 0;
 };
 
+// What the view's status line shows of a failed run: the error with its line and the
+// entry it belongs to, numbered from 1 as the editors show them ("TeX-Fehler in Zeile 34:
+// ! Undefined control sequence. (Satz 1, Stimme 2, Eintrag 5)"); a message as it is.
+std::string NotenbildFehlerText(const NotenbildErgebnis& e);
+
 // One run on the calling thread; abbrechen is asked between the stages and while the
 // programs run (they are terminated then).
 NotenbildErgebnis SetzeNotenbild(const NotenbildAuftrag& a, const std::function<bool()>& abbrechen);

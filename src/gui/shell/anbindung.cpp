@@ -24,6 +24,7 @@
 #include "tools/werkzeugdialoge.h"
 #include "typeset/ausgabefenster.h"
 #include "typeset/erzeugendialog.h"
+#include "typeset/notenbildfenster.h"
 #include "typeset/texdialoge.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/containerbefehle.h"
@@ -389,7 +390,13 @@ void BindeAn(Hauptfenster& h) {
         if (job) SpielerBefehl(&h, *job);
     };
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
-    h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
+    h.SetzeHandler(Bereich::TeX, [&h](int id) {
+        if (id == cmd::Notenbild) {
+            ZeigeNotenbild(h.Dokument(), h.Ui());
+            return;
+        }
+        erzeuge(h, id);
+    });
     h.SetzeHandler(Bereich::Optionen, [&h](int id) { OptionenBefehl(h, id); });
     h.SetzeHandler(Bereich::Verlauf,
                    [editoren](int id) { editoren->WendeVerlauf(id == cmd::Rueckgaengig); });

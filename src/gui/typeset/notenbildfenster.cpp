@@ -1,0 +1,281 @@
+#include "typeset/notenbildfenster.h"
+
+#include "common/fensterlage.h"
+#include "common/guithread.h"
+#include "common/inifile.h"
+#include "common/qttext.h"
+#include "common/texte.h"
+#include "score/kvd.h"
+#include "workspace/fensterregister.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <poppler-qt6.h>
+
+#include <algorithm>
+
+namespace klav {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+double Ms(std::chrono::steady_clock::time_point von) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - von)
+        .count();
+}
+
+} // namespace
+
+NotenbildFenster::NotenbildFenster(KVD* dok, Oberflaeche* ui, QWidget* eltern)
+    : QWidget(eltern, Qt::Window), dok_(dok), ui_(ui), postfach_(new GuiPostfach(this)) {
+    setWindowTitle(QText(txt::NotenbildTitel));
+    if (dok_) {
+        FensterVon(dok_).notenbildWindow = static_cast<QWidget*>(this);
+        dok_->MeldeAn(this);
+    }
+
+    auto* haupt = new QVBoxLayout(this);
+    auto* leiste = new QHBoxLayout;
+    zurueck_ = new QPushButton(QText(txt::NotenbildVorigeSeite));
+    zurueck_->setObjectName("zurueck");
+    vor_ = new QPushButton(QText(txt::NotenbildNaechsteSeite));
+    vor_->setObjectName("vor");
+    groesse_ = new QComboBox;
+    groesse_->setObjectName("groesse");
+    groesse_->addItem(QText(txt::NotenbildSeitenbreite));
+    groesse_->addItem(QText(txt::NotenbildGanzeSeite));
+    for (int p : Prozente)
+        groesse_->addItem(QString::number(p) + " " + QText(txt::EinheitProzent));
+    auto* groesseText = new QLabel(QText(txt::NotenbildGroesse));
+    groesseText->setBuddy(groesse_);
+    leiste->addWidget(zurueck_);
+    leiste->addWidget(vor_);
+    leiste->addStretch(1);
+    leiste->addWidget(groesseText);
+    leiste->addWidget(groesse_);
+    haupt->addLayout(leiste);
+
+    flaeche_ = new QScrollArea;
+    flaeche_->setObjectName("flaeche");
+    flaeche_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    flaeche_->setBackgroundRole(QPalette::Dark);
+    seitenbild_ = new QLabel;
+    seitenbild_->setObjectName("seitenbild");
+    flaeche_->setWidget(seitenbild_);
+    flaeche_->setWidgetResizable(false);
+    // A bar that came and went with the page's height would change the page width.
+    flaeche_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    haupt->addWidget(flaeche_, 1);
+
+    auto* status = new QHBoxLayout;
+    seitenzahl_ = new QLabel;
+    marke_ = new QLabel(QText(txt::NotenbildWirdGesetzt));
+    marke_->setObjectName("marke");
+    statuszeile_ = new QLabel;
+    statuszeile_->setObjectName("statuszeile");
+    statuszeile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->addWidget(seitenzahl_);
+    status->addWidget(marke_);
+    status->addWidget(statuszeile_, 1);
+    haupt->addLayout(status);
+
+    connect(zurueck_, &QPushButton::clicked, this, [this] { ZeigeSeite(seite_ - 1); });
+    connect(vor_, &QPushButton::clicked, this, [this] { ZeigeSeite(seite_ + 1); });
+    connect(groesse_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int wahl) { SetzeZoom(wahl); });
+
+    pause_.setSingleShot(true);
+    pause_.setInterval(Wartezeit);
+    connect(&pause_, &QTimer::timeout, this, [this] { SetzeJetzt(); });
+
+    // The setter's thread reports through the box, which drops what comes after it went.
+    auto adresse = postfach_->Adresse();
+    setzer_ = std::make_unique<NotenbildSetzer>(
+        [this, adresse](uint64_t nummer, const NotenbildErgebnis& e) {
+            auto ergebnis = std::make_shared<NotenbildErgebnis>(e);
+            adresse([this, nummer, ergebnis] { fertig(nummer, *ergebnis); });
+        });
+
+    if (!StelleFensterlageWieder(this, ui_, ini::PosNotenbild)) {
+        resize(720, 900);
+        ZentriereAuf(this);
+    }
+    zeigeZustand();
+    SetzeJetzt();
+}
+
+NotenbildFenster::~NotenbildFenster() {
+    setzer_.reset();
+    if (dok_) {
+        dok_->MeldeAb(this);
+        FensterGeschlossen(dok_, static_cast<QWidget*>(this));
+    }
+}
+
+void NotenbildFenster::geaendert() {
+    aenderung_ = std::chrono::steady_clock::now();
+    if (!geschlossen_) pause_.start();
+    zeigeZustand();
+}
+
+void NotenbildFenster::SetzeJetzt() {
+    pause_.stop();
+    if (!dok_ || geschlossen_) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    std::optional<NotenbildAuftrag> a = NimmNotenbildAuftrag(ui_, *dok_);
+    auftragMs_ = Ms(t0);
+    if (!a) {
+        // Nothing to set: the last pages stay, the line says why.
+        fehler_ = QText(txt::NotenbildKeineStimme);
+        zeigeZustand();
+        return;
+    }
+    gestartet_ = setzer_->Starte(std::move(*a));
+    zeigeZustand();
+}
+
+void NotenbildFenster::fertig(uint64_t nummer, const NotenbildErgebnis& e) {
+    // The runs report in order; one overtaken by a newer start before it showed is still
+    // the newest page there is, one older than the page shown is not.
+    if (nummer <= gezeigt_) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (e.erfolg) {
+        const QByteArray daten(reinterpret_cast<const char*>(e.pdf.data()),
+                               static_cast<qsizetype>(e.pdf.size()));
+        std::unique_ptr<Poppler::Document> pdf = Poppler::Document::loadFromData(daten);
+        if (!pdf || pdf->isLocked() || pdf->numPages() < 1) {
+            fehler_ = QText(txt::NotenbildNichtLesbar);
+        } else {
+            pdf->setRenderHint(Poppler::Document::Antialiasing);
+            pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+            pdf_ = std::move(pdf);
+            seite_ = std::min(seite_, pdf_->numPages() - 1);
+            QStringList hinweise;
+            for (const std::string& h : e.hinweise)
+                hinweise << q(h);
+            fehler_ = hinweise.join(' ');
+            zeichne();
+        }
+    } else {
+        fehler_ = q(NotenbildFehlerText(e));
+    }
+    gezeigt_ = nummer;
+    zeigeZustand();
+    zeiten_ = {nummer == gestartet_ ? auftragMs_ : 0,
+               e.erzeugenMs,
+               e.ketteMs,
+               e.lesenMs,
+               Ms(t0),
+               Ms(aenderung_)};
+    emit LaufGezeigt(nummer);
+}
+
+void NotenbildFenster::zeichne() {
+    if (!pdf_) return;
+    std::unique_ptr<Poppler::Page> seite = pdf_->page(seite_);
+    if (!seite) return;
+    const QSizeF punkte = seite->pageSizeF(); // 1/72 inch
+    const QSize platz = flaeche_->viewport()->size() - QSize(4, 4);
+    double dpi = logicalDpiX();
+    if (zoom_ <= 1 && punkte.width() > 0 && punkte.height() > 0) {
+        const double breite = platz.width() * 72.0 / punkte.width();
+        const double hoehe = platz.height() * 72.0 / punkte.height();
+        dpi = zoom_ == 0 ? breite : std::min(breite, hoehe);
+    } else if (zoom_ > 1) {
+        dpi = dpi * Prozente[zoom_ - 2] / 100.0;
+    }
+    dpi = std::clamp(dpi, 10.0, 1200.0);
+    bild_ = seite->renderToImage(dpi, dpi);
+    seitenbild_->setPixmap(QPixmap::fromImage(bild_));
+    seitenbild_->resize(bild_.size());
+}
+
+void NotenbildFenster::SetzeZoom(int wahl) {
+    const int grenze = 2 + static_cast<int>(std::size(Prozente));
+    if (wahl < 0 || wahl >= grenze) return;
+    zoom_ = wahl;
+    if (groesse_->currentIndex() != wahl) groesse_->setCurrentIndex(wahl);
+    zeichne();
+}
+
+void NotenbildFenster::ZeigeSeite(int seite) {
+    if (!pdf_ || seite < 0 || seite >= pdf_->numPages() || seite == seite_) return;
+    seite_ = seite;
+    zeichne();
+    flaeche_->verticalScrollBar()->setValue(0);
+    zeigeZustand();
+}
+
+int NotenbildFenster::Seiten() const {
+    return pdf_ ? pdf_->numPages() : 0;
+}
+
+QString NotenbildFenster::Status() const {
+    return statuszeile_->text();
+}
+
+bool NotenbildFenster::Setzt() const {
+    return !marke_->isHidden();
+}
+
+void NotenbildFenster::zeigeZustand() {
+    const bool setzt = pause_.isActive() || (setzer_ && gestartet_ > gezeigt_);
+    marke_->setVisible(setzt);
+    statuszeile_->setText(fehler_);
+    seitenzahl_->setText(
+        Seiten() > 0 ? q(TextMitZahl(txt::NotenbildSeiteVon, seite_ + 1, std::to_string(Seiten())))
+                     : QString());
+    zurueck_->setEnabled(seite_ > 0);
+    vor_->setEnabled(seite_ + 1 < Seiten());
+}
+
+void NotenbildFenster::DokumentGeschlossen() {
+    // The document goes: nothing more is set, and the window goes with it.
+    pause_.stop();
+    dok_->MeldeAb(this);
+    FensterGeschlossen(dok_, static_cast<QWidget*>(this));
+    dok_ = nullptr;
+    close();
+}
+
+void NotenbildFenster::closeEvent(QCloseEvent* e) {
+    if (!geschlossen_) {
+        geschlossen_ = true;
+        pause_.stop();
+        SichereFensterlage(this, ui_, ini::PosNotenbild);
+        if (dok_) FensterGeschlossen(dok_, static_cast<QWidget*>(this));
+    }
+    QWidget::closeEvent(e);
+}
+
+void NotenbildFenster::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (zoom_ <= 1) zeichne();
+}
+
+NotenbildFenster* ZeigeNotenbild(KVD* dok, Oberflaeche* ui) {
+    if (!dok) return nullptr;
+    if (auto* offen = qobject_cast<NotenbildFenster*>(
+            static_cast<QWidget*>(FensterVon(dok).notenbildWindow))) {
+        offen->show();
+        offen->raise();
+        offen->activateWindow();
+        return offen;
+    }
+    auto* f = new NotenbildFenster(dok, ui);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    return f;
+}
+
+} // namespace klav
