@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace klav {
@@ -112,6 +113,95 @@ TEST_F(Notenbildsatz, SetztDasStueckInEinVerzeichnisFuerSichUndRaeumtAuf) {
     ASSERT_TRUE(anders.erfolg) << anders.fehler;
     EXPECT_EQ(Seitenbild(basis, wieder.pdf), Seitenbild(basis, e.pdf));
     EXPECT_NE(Seitenbild(basis, anders.pdf), Seitenbild(basis, e.pdf));
+}
+
+// The destinations of a PDF as pdfinfo lists them: name, page (0-based), x and y in
+// points from the bottom left.
+struct Ziel {
+    int seite;
+    double x, y;
+};
+std::map<std::string, Ziel> Ziele(const std::string& dir, const std::vector<uint8_t>& pdf) {
+    test::SchreibeDatei(dir + "/ziele.pdf", pdf);
+    ProzessAuftrag a;
+    a.programm = "pdfinfo";
+    a.argumente = {"-dests", "ziele.pdf"};
+    a.verzeichnis = dir;
+    const ProzessErgebnis l = FuehreAus(a);
+    EXPECT_TRUE(l.Erfolg()) << l.fehlerausgabe;
+    std::map<std::string, Ziel> ziele;
+    std::istringstream in(l.ausgabe);
+    std::string zeile;
+    while (std::getline(in, zeile)) {
+        int seite = 0;
+        double x = 0, y = 0;
+        char name[64] = {};
+        if (std::sscanf(zeile.c_str(), " %d [ XYZ %lf %lf null ] \"%63[^\"]\"", &seite, &x, &y,
+                        name) == 4)
+            ziele[name] = {seite - 1, x, y};
+    }
+    return ziele;
+}
+
+TEST_F(Notenbildsatz, JederEintragIstAufDerSeiteMarkiert) {
+    // Every kind of entry in the first voice: clef, key, meter, tempo, notes, a rest, a
+    // lyrics entry, bar lines, and a clef, key and meter change.
+    stueck->dok.HoleSatz(0)->noteText = "la";
+    std::vector<NOTE> noten{
+        NeuerSchluessel(0), NeueTonart(0),         NeuerTakt(4, 4),    NeuesTempo(100, 4),
+        Ton(0, 8, 4),       test::Wort(0, 1),      Ton(1, 8, 4, 1, 4), NeuePause(4, 1, 4),
+        Ton(3, 8, 4, 1, 4), test::Strich(1, 1, 4), NeuerSchluessel(6), NeueTonart(2),
+        NeuerTakt(3, 4),    Ton(4, 6, 4),          Ton(5, 6, 2, 1, 4), test::Strich(2, 1, 2)};
+    stueck->dok.SetzeNoten(0, 0, noten);
+    const NotenbildErgebnis e = SetzeNotenbild(auftrag(), {});
+    ASSERT_TRUE(e.erfolg) << e.fehler;
+    const std::map<std::string, Ziel> ziele = Ziele(basis, e.pdf);
+    // What leads the voice is set before the first column, everything after on the page:
+    // the lyrics entry and the changes where the note they go with stands.
+    for (std::size_t i = 0; i < noten.size(); ++i)
+        EXPECT_EQ(ziele.count(StellenName(0, 0, i)), i < 4 ? 0u : 1u) << i;
+    auto ziel = [&](int v, std::size_t i) { return ziele.at(StellenName(0, v, i)); };
+    for (std::size_t i = 4; i < noten.size(); ++i) {
+        EXPECT_EQ(ziel(0, i).seite, 0);
+        EXPECT_EQ(ziel(0, i).y, ziel(0, 4).y) << i;
+    }
+    EXPECT_EQ(ziel(0, 5).x, ziel(0, 4).x);
+    for (std::size_t i : {10, 11, 12})
+        EXPECT_EQ(ziel(0, i).x, ziel(0, 13).x) << i;
+    const std::vector<std::size_t> folge{4, 6, 7, 8, 9, 13, 14, 15};
+    for (std::size_t k = 1; k < folge.size(); ++k)
+        EXPECT_GT(ziel(0, folge[k]).x, ziel(0, folge[k - 1]).x) << folge[k];
+    // The upper staff stands higher; the same moment stands at the same place.
+    EXPECT_GT(ziel(0, 4).y, ziel(1, 3).y);
+    EXPECT_EQ(ziel(1, 3).x, ziel(0, 4).x);
+    EXPECT_EQ(ziel(1, 4).x, ziel(0, 7).x);
+
+    // The run names what it marked; a click on a mark's point (and a little right of
+    // it, on the note head) means the first entry standing there.
+    std::set<std::string> markiert;
+    for (const NotenbildStelle& m : e.marken)
+        markiert.insert(StellenName(m.satz, m.stimme, static_cast<std::size_t>(m.eintrag)));
+    std::set<std::string> genannt;
+    for (const auto& z : ziele)
+        genannt.insert(z.first);
+    EXPECT_EQ(markiert, genannt);
+    const double breite = 595.0, hoehe = 842.0;
+    std::vector<NotenbildPunkt> punkte;
+    for (const NotenbildStelle& m : e.marken) {
+        const Ziel& z =
+            ziele.at(StellenName(m.satz, m.stimme, static_cast<std::size_t>(m.eintrag)));
+        punkte.push_back({m, z.seite, z.x / breite, 1 - z.y / hoehe});
+    }
+    for (const NotenbildPunkt& p : punkte) {
+        NotenbildStelle erste;
+        for (const NotenbildPunkt& q : punkte)
+            if (q.x == p.x && q.y == p.y) {
+                erste = q.stelle;
+                break;
+            }
+        EXPECT_EQ(StelleBeiPunkt(punkte, 0, p.x + 0.005, p.y - 0.01), erste) << p.stelle.eintrag;
+    }
+    EXPECT_EQ(StelleBeiPunkt(punkte, 1, 0.5, 0.5), NotenbildStelle{});
 }
 
 TEST_F(Notenbildsatz, TeXFehlerMitSeinerZeileUndSeinemEintrag) {

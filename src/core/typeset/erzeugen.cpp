@@ -144,6 +144,9 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
         geschrieben += n;
         return datei.Schreibe(d, n);
     };
+    L->stellenMarken = t.stellenMarken;
+    // dvipdfmx keeps destinations nothing links to only when told so on the first page.
+    if (t.stellenMarken) L->aus += "\\special{dvipdfmx:config C 0x0010}%\n";
     if (t.beiEintrag) {
         TexLauf& lauf = *L;
         L->beiEintrag = [&t, &lauf, &geschrieben](int s, int v, std::size_t e) {

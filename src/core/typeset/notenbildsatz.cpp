@@ -14,8 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string_view>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace klav {
 
@@ -183,6 +185,7 @@ NotenbildErgebnis SetzeNotenbild(const NotenbildAuftrag& a,
     tex.beiEintrag = [&marken](std::size_t stelle, int s, int v, std::size_t i) {
         marken.push_back({stelle, {s, v, static_cast<long>(i)}});
     };
+    tex.stellenMarken = true;
     const bool geschrieben = ErzeugeTeX(tex) == 1;
     e.erzeugenMs = Ms(t0);
     if (!geschrieben) {
@@ -226,8 +229,36 @@ NotenbildErgebnis SetzeNotenbild(const NotenbildAuftrag& a,
         return e;
     }
     e.lesenMs = Ms(t0);
+    std::set<std::tuple<int, int, long>> schon;
+    for (const NotenbildMarke& m : marken)
+        if (schon.insert({m.eintrag.satz, m.eintrag.stimme, m.eintrag.eintrag}).second)
+            e.marken.push_back(m.eintrag);
     e.erfolg = true;
     return e;
+}
+
+NotenbildStelle StelleBeiPunkt(const std::vector<NotenbildPunkt>& punkte, int seite, double x,
+                               double y, double hoehe) {
+    // A mark stands at the left of what its entry draws: a point a little right of it is
+    // still that entry's, one left of it the entry's before.
+    constexpr double Kopf = 0.012;
+    NotenbildStelle beste;
+    double abstand = 0;
+    for (const NotenbildPunkt& p : punkte) {
+        if (p.seite != seite) continue;
+        double dx = x - p.x;
+        if (dx < 0)
+            dx = -dx * 3;
+        else if (dx < Kopf)
+            dx = 0;
+        const double dy = (y - p.y) * hoehe;
+        const double d = dx * dx + dy * dy;
+        if (beste.satz < 0 || d < abstand) {
+            beste = p.stelle;
+            abstand = d;
+        }
+    }
+    return beste;
 }
 
 NotenbildSetzer::NotenbildSetzer(Fertig beiFertig, Lauf lauf)

@@ -58,6 +58,9 @@ struct NotenbildErgebnis {
     // program's message; and the entry whose column holds the line TeX stopped in.
     std::string fehler;
     NotenbildStelle stelle;
+    // Every entry the page marks with a destination named StellenName (typeset/texzustand.h),
+    // in the order the generator took them.
+    std::vector<NotenbildStelle> marken;
     // The generator's messages of a run that still set the piece (characters replaced,
     // layout fields left out).
     std::vector<std::string> hinweise;
@@ -92,6 +95,19 @@ long FehlerZeile(const std::string& fehler);
 // fehler has no line number.
 std::size_t FehlerByte(const std::string& text, const std::string& fehler,
                        const std::string& texZeilen);
+
+// A marked entry where the page shows it: the page (0-based) and the point in the page's
+// width and height from its top left corner (0..1).
+struct NotenbildPunkt {
+    NotenbildStelle stelle;
+    int seite = 0;
+    double x = 0, y = 0;
+};
+// The entry a click on page seite at x, y (as above) means: the nearest mark on the page
+// before the point or at most a note head's width after it; none when the page has none.
+// hoehe: the page's height over its width, so that distances count alike both ways.
+NotenbildStelle StelleBeiPunkt(const std::vector<NotenbildPunkt>& punkte, int seite, double x,
+                               double y, double hoehe = 1.414);
 
 // Runs one job at a time on a thread of its own. Starte hands over the newest snapshot:
 // a run still going is cancelled, and a snapshot not yet begun is replaced, so only the
