@@ -3,10 +3,12 @@
 // a newer change cancels the run going, and the view goes with its document.
 #include "typeset/notenbildfenster.h"
 
+#include "common/befehlsids.h"
 #include "common/inifile.h"
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
 #include "score/verlauf.h"
+#include "shell/hauptfenster.h"
 #include "workspace/fensterregister.h"
 
 #include <QComboBox>
@@ -205,6 +207,63 @@ class NotenbildTest : public QObject {
         QTest::mouseClick(zurueck, Qt::LeftButton);
         QCOMPARE(f_->Seite(), 0);
         QCOMPARE(f_->Bild(), erste);
+    }
+
+    void klickUndRahmen() {
+        // The second note of the voice: a click inside its frame means it.
+        const NotenbildStelle note{0, 0, 5};
+        const QRect rahmen = f_->Rahmen(note);
+        QVERIFY(!rahmen.isEmpty());
+        QVERIFY(QRect(QPoint(0, 0), f_->Bild().size()).contains(rahmen));
+        QSignalSpy gewaehlt(f_, &NotenbildFenster::EintragGewaehlt);
+        f_->Klicke(rahmen.center() + QPoint(0, rahmen.height() / 4));
+        QCOMPARE(gewaehlt.count(), 1);
+        QCOMPARE(gewaehlt[0][0].toInt(), 0);
+        QCOMPARE(gewaehlt[0][1].toInt(), 0);
+        QCOMPARE(gewaehlt[0][2].toLongLong(), 5LL);
+        // Framed, the page shows the frame and nothing else changed beside it.
+        const QImage ohne = f_->Bild();
+        f_->MarkiereEintrag(note);
+        QCOMPARE(f_->Markiert(), note);
+        const QImage mit = f_->Bild();
+        QVERIFY(mit != ohne);
+        const auto [erste, letzte] = geaenderteZeilen(ohne, mit);
+        QVERIFY(erste >= rahmen.top() - 2 && letzte <= rahmen.bottom() + 2);
+        // The frame stays over a new run of the same notes.
+        f_->SetzeJetzt();
+        warte();
+        QCOMPARE(f_->Bild(), mit);
+        f_->MarkiereEintrag({});
+        QCOMPARE(f_->Bild(), ohne);
+    }
+
+    void imHauptfensterWaehltDerKlickImTexteditor() {
+        const QString pfad = umgebung_->pfad("lied.KVD");
+        QCOMPARE(dok_->SichernAls(&ui_, pfad.toStdString(), true), 1);
+        f_->close();
+        Hauptfenster h(pfad.toStdString());
+        h.Befehl(cmd::Notenbild);
+        QPointer<NotenbildFenster> n = qobject_cast<NotenbildFenster*>(
+            static_cast<QWidget*>(FensterVon(h.Dokument()).notenbildWindow));
+        QVERIFY(n);
+        QTRY_VERIFY_WITH_TIMEOUT(n->GezeigterLauf() >= 1 && !n->Setzt(), Frist);
+        QVERIFY(!FensterVon(h.Dokument()).textEditorWindow);
+        n->Klicke(n->Rahmen({0, 0, 5}).center());
+        auto* t = qobject_cast<TextEditorFenster*>(
+            static_cast<QWidget*>(FensterVon(h.Dokument()).textEditorWindow));
+        QVERIFY(t);
+        QCOMPARE(t->editor().movement, 0);
+        QCOMPARE(t->editor().voice, 0);
+        QCOMPARE(t->editor().current, 5L);
+        // The entry the text note editor stands on is framed; another one moves the frame.
+        QCOMPARE(n->Markiert(), (NotenbildStelle{0, 0, 5}));
+        t->liste()->setCurrentIndex(t->liste()->model()->index(4, 0));
+        QCOMPARE(t->editor().current, 4L);
+        QCOMPARE(n->Markiert(), (NotenbildStelle{0, 0, 4}));
+        // The document goes (a new one replaces it): its view goes with it.
+        h.Befehl(cmd::Neu);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(n.isNull());
     }
 
     void schliesstMitDemDokument() {

@@ -6,12 +6,15 @@
 #include "common/qttext.h"
 #include "common/texte.h"
 #include "score/kvd.h"
+#include "typeset/texzustand.h"
 #include "workspace/fensterregister.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -71,6 +74,7 @@ NotenbildFenster::NotenbildFenster(KVD* dok, Oberflaeche* ui, QWidget* eltern)
     flaeche_->setBackgroundRole(QPalette::Dark);
     seitenbild_ = new QLabel;
     seitenbild_->setObjectName("seitenbild");
+    seitenbild_->installEventFilter(this);
     flaeche_->setWidget(seitenbild_);
     flaeche_->setWidgetResizable(false);
     // A bar that came and went with the page's height would change the page width.
@@ -158,8 +162,18 @@ void NotenbildFenster::fertig(uint64_t nummer, const NotenbildErgebnis& e) {
         } else {
             pdf->setRenderHint(Poppler::Document::Antialiasing);
             pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+            // Where the page shows each marked entry, from the run's destinations.
+            punkte_.clear();
+            punkte_.reserve(e.marken.size());
+            for (const NotenbildStelle& m : e.marken) {
+                const std::unique_ptr<Poppler::LinkDestination> ziel = pdf->linkDestination(
+                    q(StellenName(m.satz, m.stimme, static_cast<std::size_t>(m.eintrag))));
+                if (ziel && ziel->pageNumber() >= 1)
+                    punkte_.push_back({m, ziel->pageNumber() - 1, ziel->left(), ziel->top()});
+            }
             pdf_ = std::move(pdf);
             seite_ = std::min(seite_, pdf_->numPages() - 1);
+            if (const NotenbildPunkt* p = punkt(markiert_)) seite_ = p->seite;
             QStringList hinweise;
             for (const std::string& h : e.hinweise)
                 hinweise << q(h);
@@ -194,10 +208,71 @@ void NotenbildFenster::zeichne() {
     } else if (zoom_ > 1) {
         dpi = dpi * Prozente[zoom_ - 2] / 100.0;
     }
-    dpi = std::clamp(dpi, 10.0, 1200.0);
-    bild_ = seite->renderToImage(dpi, dpi);
+    dpi_ = std::clamp(dpi, 10.0, 1200.0);
+    seitenPunkte_ = punkte;
+    roh_ = seite->renderToImage(dpi_, dpi_);
+    zeigeBild();
+}
+
+const NotenbildPunkt* NotenbildFenster::punkt(const NotenbildStelle& stelle) const {
+    if (stelle.satz < 0) return nullptr;
+    for (const NotenbildPunkt& p : punkte_)
+        if (p.stelle == stelle) return &p;
+    return nullptr;
+}
+
+QRect NotenbildFenster::Rahmen(const NotenbildStelle& stelle) const {
+    const NotenbildPunkt* p = punkt(stelle);
+    if (!p || p->seite != seite_ || roh_.isNull()) return {};
+    // The mark stands at the left of the entry on its staff's bottom line: the frame takes
+    // in a note head and the staff above, in points of the page.
+    const double px = dpi_ / 72.0;
+    const double x = p->x * roh_.width(), y = p->y * roh_.height();
+    return QRectF(x - 2 * px, y - 24 * px, 13 * px, 30 * px).toAlignedRect();
+}
+
+void NotenbildFenster::zeigeBild() {
+    bild_ = roh_;
+    const QRect rahmen = Rahmen(markiert_);
+    if (!rahmen.isEmpty()) {
+        QPainter maler(&bild_);
+        maler.setPen(QPen(QColor(0, 120, 215), std::max(1.0, dpi_ / 72.0)));
+        maler.drawRect(rahmen);
+    }
     seitenbild_->setPixmap(QPixmap::fromImage(bild_));
     seitenbild_->resize(bild_.size());
+}
+
+void NotenbildFenster::MarkiereEintrag(const NotenbildStelle& stelle) {
+    markiert_ = stelle;
+    if (const NotenbildPunkt* p = punkt(stelle); p && p->seite != seite_) {
+        seite_ = p->seite;
+        zeichne();
+        zeigeZustand();
+    } else {
+        zeigeBild();
+    }
+    const QRect rahmen = Rahmen(stelle);
+    if (!rahmen.isEmpty()) flaeche_->ensureVisible(rahmen.center().x(), rahmen.center().y());
+}
+
+void NotenbildFenster::Klicke(const QPoint& punkt) {
+    if (roh_.isNull() || seitenPunkte_.width() <= 0) return;
+    const NotenbildStelle s = StelleBeiPunkt(punkte_, seite_, double(punkt.x()) / roh_.width(),
+                                             double(punkt.y()) / roh_.height(),
+                                             seitenPunkte_.height() / seitenPunkte_.width());
+    if (s.satz >= 0) emit EintragGewaehlt(s.satz, s.stimme, s.eintrag);
+}
+
+bool NotenbildFenster::eventFilter(QObject* o, QEvent* e) {
+    if (o == seitenbild_ && e->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton) {
+            Klicke(m->position().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void NotenbildFenster::SetzeZoom(int wahl) {

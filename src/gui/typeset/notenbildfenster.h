@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -65,6 +66,14 @@ class NotenbildFenster : public QWidget, public DokumentBeobachter {
     // 0 page width, 1 whole page, 2.. the percentages in order.
     void SetzeZoom(int wahl);
     void ZeigeSeite(int seite);
+    // The entry being edited: framed on the page, which turns to it (none: satz -1).
+    void MarkiereEintrag(const NotenbildStelle& stelle);
+    NotenbildStelle Markiert() const { return markiert_; }
+    // Where the page shows an entry, in pixels of Bild(); an empty rectangle when it does
+    // not show it.
+    QRect Rahmen(const NotenbildStelle& stelle) const;
+    // A click at a point of Bild(): the entry it means is told.
+    void Klicke(const QPoint& punkt);
 
     // The document's notices: each one starts the pause anew.
     void SatzEingefuegt(uint8_t) override { geaendert(); }
@@ -80,15 +89,20 @@ class NotenbildFenster : public QWidget, public DokumentBeobachter {
   signals:
     // A run ended and what it brought is shown (a new page, or its error).
     void LaufGezeigt(quint64 nummer);
+    // A click on the page meant this entry.
+    void EintragGewaehlt(int satz, int stimme, long eintrag);
 
   protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void geaendert();
     void fertig(uint64_t nummer, const NotenbildErgebnis& e);
     void zeichne();
+    void zeigeBild();
+    const NotenbildPunkt* punkt(const NotenbildStelle& stelle) const;
     void zeigeZustand();
 
     KVD* dok_;
@@ -96,7 +110,12 @@ class NotenbildFenster : public QWidget, public DokumentBeobachter {
     GuiPostfach* postfach_;
     QTimer pause_;
     std::unique_ptr<Poppler::Document> pdf_;
-    QImage bild_;
+    QImage bild_; // the page with the frame
+    QImage roh_;  // the page as Poppler drew it
+    double dpi_ = 72;
+    QSizeF seitenPunkte_;
+    std::vector<NotenbildPunkt> punkte_;
+    NotenbildStelle markiert_;
     int seite_ = 0;
     int zoom_ = 0;
     uint64_t gestartet_ = 0; // the newest run handed to the setter
