@@ -162,18 +162,13 @@ void NotenbildFenster::fertig(uint64_t nummer, const NotenbildErgebnis& e) {
         } else {
             pdf->setRenderHint(Poppler::Document::Antialiasing);
             pdf->setRenderHint(Poppler::Document::TextAntialiasing);
-            // Where the page shows each marked entry, from the run's destinations.
+            // The marks' places are looked up when a click needs them (some 40 µs each).
+            marken_ = e.marken;
             punkte_.clear();
-            punkte_.reserve(e.marken.size());
-            for (const NotenbildStelle& m : e.marken) {
-                const std::unique_ptr<Poppler::LinkDestination> ziel = pdf->linkDestination(
-                    q(StellenName(m.satz, m.stimme, static_cast<std::size_t>(m.eintrag))));
-                if (ziel && ziel->pageNumber() >= 1)
-                    punkte_.push_back({m, ziel->pageNumber() - 1, ziel->left(), ziel->top()});
-            }
+            punkteDa_ = false;
             pdf_ = std::move(pdf);
             seite_ = std::min(seite_, pdf_->numPages() - 1);
-            if (const NotenbildPunkt* p = punkt(markiert_)) seite_ = p->seite;
+            if (const auto p = punkt(markiert_)) seite_ = p->seite;
             QStringList hinweise;
             for (const std::string& h : e.hinweise)
                 hinweise << q(h);
@@ -214,15 +209,29 @@ void NotenbildFenster::zeichne() {
     zeigeBild();
 }
 
-const NotenbildPunkt* NotenbildFenster::punkt(const NotenbildStelle& stelle) const {
-    if (stelle.satz < 0) return nullptr;
-    for (const NotenbildPunkt& p : punkte_)
-        if (p.stelle == stelle) return &p;
-    return nullptr;
+std::optional<NotenbildPunkt> NotenbildFenster::punkt(const NotenbildStelle& stelle) const {
+    if (stelle.satz < 0 || !pdf_) return std::nullopt;
+    if (punkteDa_) {
+        for (const NotenbildPunkt& p : punkte_)
+            if (p.stelle == stelle) return p;
+        return std::nullopt;
+    }
+    const std::unique_ptr<Poppler::LinkDestination> ziel = pdf_->linkDestination(
+        q(StellenName(stelle.satz, stelle.stimme, static_cast<std::size_t>(stelle.eintrag))));
+    if (!ziel || ziel->pageNumber() < 1) return std::nullopt;
+    return NotenbildPunkt{stelle, ziel->pageNumber() - 1, ziel->left(), ziel->top()};
+}
+
+void NotenbildFenster::allePunkte() {
+    if (punkteDa_ || !pdf_) return;
+    punkte_.reserve(marken_.size());
+    for (const NotenbildStelle& m : marken_)
+        if (const auto p = punkt(m)) punkte_.push_back(*p);
+    punkteDa_ = true;
 }
 
 QRect NotenbildFenster::Rahmen(const NotenbildStelle& stelle) const {
-    const NotenbildPunkt* p = punkt(stelle);
+    const auto p = punkt(stelle);
     if (!p || p->seite != seite_ || roh_.isNull()) return {};
     // The mark stands at the left of the entry on its staff's bottom line: the frame takes
     // in a note head and the staff above, in points of the page.
@@ -245,7 +254,7 @@ void NotenbildFenster::zeigeBild() {
 
 void NotenbildFenster::MarkiereEintrag(const NotenbildStelle& stelle) {
     markiert_ = stelle;
-    if (const NotenbildPunkt* p = punkt(stelle); p && p->seite != seite_) {
+    if (const auto p = punkt(stelle); p && p->seite != seite_) {
         seite_ = p->seite;
         zeichne();
         zeigeZustand();
@@ -258,6 +267,7 @@ void NotenbildFenster::MarkiereEintrag(const NotenbildStelle& stelle) {
 
 void NotenbildFenster::Klicke(const QPoint& punkt) {
     if (roh_.isNull() || seitenPunkte_.width() <= 0) return;
+    allePunkte();
     const NotenbildStelle s = StelleBeiPunkt(punkte_, seite_, double(punkt.x()) / roh_.width(),
                                              double(punkt.y()) / roh_.height(),
                                              seitenPunkte_.height() / seitenPunkte_.width());

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -102,7 +103,9 @@ class NotenbildFenster : public QWidget, public DokumentBeobachter {
     void fertig(uint64_t nummer, const NotenbildErgebnis& e);
     void zeichne();
     void zeigeBild();
-    const NotenbildPunkt* punkt(const NotenbildStelle& stelle) const;
+    // Where the page shows an entry; all marks' places at once for the clicks.
+    std::optional<NotenbildPunkt> punkt(const NotenbildStelle& stelle) const;
+    void allePunkte();
     void zeigeZustand();
 
     KVD* dok_;
@@ -114,7 +117,9 @@ class NotenbildFenster : public QWidget, public DokumentBeobachter {
     QImage roh_;  // the page as Poppler drew it
     double dpi_ = 72;
     QSizeF seitenPunkte_;
+    std::vector<NotenbildStelle> marken_;
     std::vector<NotenbildPunkt> punkte_;
+    bool punkteDa_ = false;
     NotenbildStelle markiert_;
     int seite_ = 0;
     int zoom_ = 0;
