@@ -5,10 +5,12 @@
 
 #include "common/befehlsids.h"
 #include "common/inifile.h"
+#include "editors/graphikeditorfenster.h"
 #include "editors/texteditorfenster.h"
 #include "score/kvd.h"
 #include "score/verlauf.h"
 #include "shell/hauptfenster.h"
+#include "workspace/arbeitsliste.h"
 #include "workspace/fensterregister.h"
 
 #include <QComboBox>
@@ -248,7 +250,17 @@ class NotenbildTest : public QObject {
         QVERIFY(n);
         QTRY_VERIFY_WITH_TIMEOUT(n->GezeigterLauf() >= 1 && !n->Setzt(), Frist);
         QVERIFY(!FensterVon(h.Dokument()).textEditorWindow);
+        h.Liste()->SetzeKontext(0, 0);
+        h.Befehl(cmd::GraphikEditor);
+        auto* g = qobject_cast<GraphikEditorFenster*>(
+            static_cast<QWidget*>(FensterVon(h.Dokument()).graphicEditorWindow));
+        QVERIFY(g);
+        QCOMPARE(g->editor().links(), (Zeitpunkt{0, 0}));
         n->Klicke(n->Rahmen({0, 0, 5}).center());
+        // The graphical editor's left edge moved to the note's moment, half a bar in.
+        const Zeitpunkt links = g->editor().links();
+        const long ticks = links.ganze * 384 + links.ticks;
+        QVERIFY2(ticks > 0 && ticks <= 192, qPrintable(QString::number(ticks)));
         auto* t = qobject_cast<TextEditorFenster*>(
             static_cast<QWidget*>(FensterVon(h.Dokument()).textEditorWindow));
         QVERIFY(t);

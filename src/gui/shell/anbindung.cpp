@@ -223,8 +223,15 @@ void EditorVerwaltung::waehleEintrag(int s, int v, long eintrag) {
         t->StelleWieder(eintrag, t->liste()->verticalScrollBar()->value());
         t->liste()->scrollTo(t->liste()->currentIndex());
     }
-    if (GraphikEditorFenster* g = graphikFenster(dok); g && g->editor().anzeige.movement == s)
+    if (GraphikEditorFenster* g = graphikFenster(dok); g && g->editor().anzeige.movement == s) {
         g->ZeigeStimme(v);
+        // Its left edge at the entry's moment: the offsets count from the entry before.
+        const std::vector<NOTE>& noten = *dok->HoleNoten(s, v);
+        long zeit = 0;
+        for (long k = 0; k <= eintrag && k < static_cast<long>(noten.size()); ++k)
+            zeit += OffsetTicks(noten[static_cast<std::size_t>(k)]);
+        g->StelleWieder(zeit, -1);
+    }
     markiereImNotenbild();
 }
 
