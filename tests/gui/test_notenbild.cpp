@@ -13,6 +13,7 @@
 #include "workspace/arbeitsliste.h"
 #include "workspace/fensterregister.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,6 +201,21 @@ class NotenbildTest : public QObject {
         warte();
         QVERIFY(f_->Seiten() >= 2);
         const QImage erste = f_->Bild();
+        // Following the edit, the page turns to the entry being edited; not without.
+        const NotenbildStelle hinten{0, 0, static_cast<long>(noten.size()) - 1};
+        auto* folgen = f_->findChild<QCheckBox*>("folgen");
+        QVERIFY(folgen->isChecked());
+        folgen->setChecked(false);
+        f_->MarkiereEintrag(hinten);
+        QCOMPARE(f_->Seite(), 0);
+        QCOMPARE(f_->Bild(), erste);
+        folgen->setChecked(true);
+        f_->MarkiereEintrag(hinten);
+        QCOMPARE(f_->Seite(), f_->Seiten() - 1);
+        QVERIFY(!f_->Rahmen(hinten).isEmpty());
+        f_->MarkiereEintrag({});
+        f_->ZeigeSeite(0);
+        QCOMPARE(f_->Bild(), erste);
         auto* vor = f_->findChild<QPushButton*>("vor");
         auto* zurueck = f_->findChild<QPushButton*>("zurueck");
         QVERIFY(!zurueck->isEnabled() && vor->isEnabled());

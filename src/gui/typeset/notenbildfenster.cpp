@@ -9,6 +9,7 @@
 #include "typeset/texzustand.h"
 #include "workspace/fensterregister.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -61,8 +62,12 @@ NotenbildFenster::NotenbildFenster(KVD* dok, Oberflaeche* ui, QWidget* eltern)
         groesse_->addItem(QString::number(p) + " " + QText(txt::EinheitProzent));
     auto* groesseText = new QLabel(QText(txt::NotenbildGroesse));
     groesseText->setBuddy(groesse_);
+    folgen_ = new QCheckBox(QText(txt::NotenbildFolgen));
+    folgen_->setObjectName("folgen");
+    folgen_->setChecked(true);
     leiste->addWidget(zurueck_);
     leiste->addWidget(vor_);
+    leiste->addWidget(folgen_);
     leiste->addStretch(1);
     leiste->addWidget(groesseText);
     leiste->addWidget(groesse_);
@@ -168,7 +173,8 @@ void NotenbildFenster::fertig(uint64_t nummer, const NotenbildErgebnis& e) {
             punkteDa_ = false;
             pdf_ = std::move(pdf);
             seite_ = std::min(seite_, pdf_->numPages() - 1);
-            if (const auto p = punkt(markiert_)) seite_ = p->seite;
+            if (const auto p = folgen_->isChecked() ? punkt(markiert_) : std::nullopt)
+                seite_ = p->seite;
             QStringList hinweise;
             for (const std::string& h : e.hinweise)
                 hinweise << q(h);
@@ -254,7 +260,8 @@ void NotenbildFenster::zeigeBild() {
 
 void NotenbildFenster::MarkiereEintrag(const NotenbildStelle& stelle) {
     markiert_ = stelle;
-    if (const auto p = punkt(stelle); p && p->seite != seite_) {
+    const auto p = folgen_->isChecked() ? punkt(stelle) : std::nullopt;
+    if (p && p->seite != seite_) {
         seite_ = p->seite;
         zeichne();
         zeigeZustand();
@@ -262,7 +269,7 @@ void NotenbildFenster::MarkiereEintrag(const NotenbildStelle& stelle) {
         zeigeBild();
     }
     const QRect rahmen = Rahmen(stelle);
-    if (!rahmen.isEmpty()) flaeche_->ensureVisible(rahmen.center().x(), rahmen.center().y());
+    if (p && !rahmen.isEmpty()) flaeche_->ensureVisible(rahmen.center().x(), rahmen.center().y());
 }
 
 void NotenbildFenster::Klicke(const QPoint& punkt) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -67,7 +68,8 @@ class NotenbildFenster : public QWidget, public DokumentBeobachter {
     // 0 page width, 1 whole page, 2.. the percentages in order.
     void SetzeZoom(int wahl);
     void ZeigeSeite(int seite);
-    // The entry being edited: framed on the page, which turns to it (none: satz -1).
+    // The entry being edited: framed on the page, which turns to it while "Der Bearbeitung
+    // folgen" is checked (none: satz -1).
     void MarkiereEintrag(const NotenbildStelle& stelle);
     NotenbildStelle Markiert() const { return markiert_; }
     // Where the page shows an entry, in pixels of Bild(); an empty rectangle when it does
@@ -137,6 +139,7 @@ class NotenbildFenster : public QWidget, public DokumentBeobachter {
     QPushButton* zurueck_;
     QPushButton* vor_;
     QComboBox* groesse_;
+    QCheckBox* folgen_;
     bool geschlossen_ = false;
     // Last: its thread ends before the rest of the window goes.
     std::unique_ptr<NotenbildSetzer> setzer_;
