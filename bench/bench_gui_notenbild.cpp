@@ -1,7 +1,8 @@
 // The page view offscreen, from a change of the document (one note of the first voice
 // changed) to the new page on the screen, for pieces of 1, 10 and 40 pages; stage by
-// stage: the pause after the change, the snapshot, the TeX file, the chain, reading the
-// PDF, loading and drawing the page (medians in milliseconds as counters).
+// stage: the pause after the change, the snapshot, the TeX file, the chain (the format's
+// check, latex, musixflx, latex, dvipdfmx), reading the PDF, loading and drawing the page
+// (medians in milliseconds as counters).
 #include "gui_bench.h"
 #include "satzstueck.h"
 #include "score/kvd.h"
@@ -49,6 +50,7 @@ void BM_AenderungBisSeite(benchmark::State& state) {
         return;
     }
     std::vector<double> gesamt, auftrag, erzeugen, kette, lesen, zeichnen;
+    std::vector<double> schritte[5];
     unsigned art = 0;
     for (auto _ : state) {
         std::vector<klav::NOTE> noten = *dok->HoleNoten(0, 0);
@@ -70,6 +72,8 @@ void BM_AenderungBisSeite(benchmark::State& state) {
         kette.push_back(z.kette);
         lesen.push_back(z.lesen);
         zeichnen.push_back(z.zeichnen);
+        for (int k = 0; k < 5; ++k)
+            schritte[k].push_back(z.schritte[k]);
     }
     state.counters["seiten"] = f->Seiten();
     state.counters["gesamt_ms"] = Median(gesamt);
@@ -79,6 +83,10 @@ void BM_AenderungBisSeite(benchmark::State& state) {
     state.counters["kette_ms"] = Median(kette);
     state.counters["lesen_ms"] = Median(lesen);
     state.counters["zeichnen_ms"] = Median(zeichnen);
+    const char* const namen[5] = {"format_ms", "latex1_ms", "musixflx_ms", "latex2_ms",
+                                  "dvipdfmx_ms"};
+    for (int k = 0; k < 5; ++k)
+        state.counters[namen[k]] = Median(schritte[k]);
     delete f;
 }
 BENCHMARK(BM_AenderungBisSeite)

@@ -199,7 +199,16 @@ NotenbildErgebnis SetzeNotenbild(const NotenbildAuftrag& a,
     TexKettenLauf lauf;
     lauf.abbrechen = abbrechen;
     lauf.umgebung = a.umgebung;
+    auto schritt = t0;
+    int vorher = -1;
+    lauf.beiSchritt = [&](int n) {
+        // A failed run with the format is run again plain: its steps count once more.
+        e.schrittMs[vorher + 1] += Ms(schritt);
+        schritt = std::chrono::steady_clock::now();
+        vorher = n;
+    };
     const TexKettenErgebnis k = SetzeTexDatei(basis, basis + ".pdf", a.v, a.m, lauf);
+    e.schrittMs[vorher + 1] += Ms(schritt);
     e.ketteMs = Ms(t0);
     if (k.abgebrochen || abgebrochen()) {
         e.abgebrochen = true;

@@ -64,8 +64,11 @@ struct NotenbildErgebnis {
     // The generator's messages of a run that still set the piece (characters replaced,
     // layout fields left out).
     std::vector<std::string> hinweise;
-    // How long each stage took, in milliseconds: the TeX file, the chain, reading the PDF.
+    // How long each stage took, in milliseconds: the TeX file, the chain, reading the PDF;
+    // and the chain's parts: the format's check, latex, musixflx, latex and dvipdfmx with
+    // putting the outputs in place.
     double erzeugenMs = 0, ketteMs = 0, lesenMs = 0;
+    double schrittMs[5] = {};
 };
 
 // What the view's status line shows of a failed run: the error with its line and the

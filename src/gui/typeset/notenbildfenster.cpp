@@ -186,12 +186,14 @@ void NotenbildFenster::fertig(uint64_t nummer, const NotenbildErgebnis& e) {
     }
     gezeigt_ = nummer;
     zeigeZustand();
-    zeiten_ = {nummer == gestartet_ ? auftragMs_ : 0,
-               e.erzeugenMs,
-               e.ketteMs,
-               e.lesenMs,
-               Ms(t0),
-               Ms(aenderung_)};
+    zeiten_ = NotenbildZeiten{};
+    zeiten_.auftrag = nummer == gestartet_ ? auftragMs_ : 0;
+    zeiten_.erzeugen = e.erzeugenMs;
+    zeiten_.kette = e.ketteMs;
+    zeiten_.lesen = e.lesenMs;
+    zeiten_.zeichnen = Ms(t0);
+    zeiten_.gesamt = Ms(aenderung_);
+    std::copy(std::begin(e.schrittMs), std::end(e.schrittMs), std::begin(zeiten_.schritte));
     emit LaufGezeigt(nummer);
 }
 

@@ -39,6 +39,7 @@ class Oberflaeche;
 // last change of the document to the page on the screen (the pause included).
 struct NotenbildZeiten {
     double auftrag = 0, erzeugen = 0, kette = 0, lesen = 0, zeichnen = 0, gesamt = 0;
+    double schritte[5] = {}; // of the chain, as NotenbildErgebnis::schrittMs
 };
 
 class NotenbildFenster : public QWidget, public DokumentBeobachter {
