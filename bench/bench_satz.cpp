@@ -6,6 +6,7 @@
 #include "common/verzeichnisse.h"
 #include "kern_bench.h"
 #include "musicxml/mxlexport.h"
+#include "satzstueck.h"
 #include "score/kvd.h"
 #include "typeset/erzeugen.h"
 #include "typeset/programme.h"
@@ -23,38 +24,6 @@
 
 namespace {
 
-constexpr int Stimmen = 2;
-constexpr int EintraegeJeSeite = 100;
-
-// Two staves of eighths and quarters with chords' worth of accidentals, in 4/4 bars.
-void Fuelle(klav::KVD& dok, int eintraege) {
-    dok.NeuerSatz(nullptr, 0);
-    for (int v = 0; v < Stimmen; ++v) {
-        dok.NeueStimme(nullptr, 0, v);
-        klav::STIMME* st = dok.HoleStimme(0, v);
-        st->setSystem(static_cast<uint8_t>(1 + v));
-        st->setSubSystem(1);
-        std::vector<klav::NOTE> noten{klav::NeuerSchluessel(v == 0 ? 0 : 1), klav::NeueTonart(0),
-                                      klav::NeuerTakt(4, 4)};
-        unsigned abstand = 0;
-        int imTakt = 0;
-        while (static_cast<int>(noten.size()) < eintraege) {
-            const int art = static_cast<int>(noten.size()) % 12;
-            const unsigned dauer = art < 8 ? 8 : 4;
-            noten.push_back(klav::NeueNote(static_cast<unsigned>(art % 7), art == 5 ? 1 : 0,
-                                           v == 0 ? 7 : 5, dauer, abstand, abstand ? 384 : 1));
-            abstand = 384 / dauer;
-            imTakt += static_cast<int>(abstand);
-            if (imTakt >= 384) {
-                noten.push_back(klav::NeuerTaktstrich(1, abstand, 384));
-                abstand = 0;
-                imTakt = 0;
-            }
-        }
-        dok.SetzeNoten(0, v, std::move(noten));
-    }
-}
-
 struct Stueck {
     std::string basis; // TeX file without ".tex"
     std::string mscz;  // MuseScore's own file, "" without mscore3
@@ -69,12 +38,12 @@ Stueck& StueckMit(int seiten) {
     const std::string dir = klav::bench::PrivatesHeim() + "/s" + std::to_string(seiten);
     std::filesystem::create_directories(dir);
     s.dok = std::make_unique<klav::KVD>(nullptr);
-    Fuelle(*s.dok, seiten * EintraegeJeSeite);
+    klav::bench::Fuelle(*s.dok, seiten * klav::bench::EintraegeJeSeite);
     s.basis = dir + "/stueck";
     s.auftrag.document = s.dok.get();
     s.auftrag.mode = 1;
     s.auftrag.fileName = s.basis;
-    for (int v = 0; v < Stimmen; ++v)
+    for (int v = 0; v < klav::bench::Stimmen; ++v)
         s.auftrag.marks[0][static_cast<std::size_t>(v)] = 1;
     static klav::bench::NullUi ui;
     if (klav::IstAusfuehrbar("mscore3") &&

@@ -1,6 +1,8 @@
 // The environment file reader and the TeX log readers on arbitrary bytes: no crash, the
-// entries fit the block, no entry is empty, and the error lines begin with TeX's "!".
+// entries fit the block, no entry is empty, the error lines begin with TeX's "!", and the
+// byte the page view finds for the error lies in the TeX text (here the bytes again).
 #include "common/umgebungsdatei.h"
+#include "typeset/notenbildsatz.h"
 #include "typeset/texkette.h"
 
 #include <cstdint>
@@ -21,5 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
     if (!zeilen.empty() && zeilen[0] != '!') std::abort();
     const std::string erster = klav::ErsterTexFehler(text, "a.tex");
     if (erster.empty() != zeilen.empty()) std::abort();
+    const std::size_t byte = klav::FehlerByte(text, erster, zeilen);
+    if (byte != std::string::npos && byte > text.size()) std::abort();
+    if ((byte == std::string::npos) != (klav::FehlerZeile(erster) <= 0)) std::abort();
     return 0;
 }

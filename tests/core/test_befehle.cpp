@@ -69,7 +69,8 @@ TEST(Befehle, TastenWieDieTabelle) {
         {139, "Shift+F4"}, {161, "F6"},       {163, "F2"},       {166, "F7"},
         {168, "Shift+F7"}, {170, "Ctrl+F7"},  {171, "F8"},       {172, "F9"},
         {173, "F4"},       {190, "F11"},      {191, "F12"},      {192, "Shift+F11"},
-        {700, "F5"},       {140, "Ctrl+Z"},   {141, "Ctrl+Y"},   {142, "Ctrl+Shift+Z"}};
+        {700, "F5"},       {140, "Ctrl+Z"},   {141, "Ctrl+Y"},   {142, "Ctrl+Shift+Z"},
+        {174, "Shift+F6"}};
     std::map<int, std::string> gefunden;
     std::set<std::string> tasten;
     for (const Befehl& b : Befehlstabelle())
@@ -90,7 +91,7 @@ TEST(Befehle, JederMenuepunktHatTextUndRoute) {
     sammle(p1001, alle);
     for (const MenuPunkt* p : alle) {
         if (p->trenner()) continue;
-        EXPECT_STRNE(Text(p->id), "") << p->id;
+        EXPECT_STRNE(Text(p->textId()), "") << p->id;
         EXPECT_NE(SucheBefehl(p->id), nullptr) << p->id;
         if (p->unter.empty() && !p->standard) {
             EXPECT_NE(BefehlsBereich(p->id), Bereich::Keiner) << p->id;

@@ -215,6 +215,7 @@ int LoescheIniPositionen(Oberflaeche* ui) {
         ok = profil->Loesche(IniApp, PlayerPositionSchluessel(g)) && ok;
     ok = profil->Loesche(IniApp, ini::PosMidiImport) && ok;
     ok = profil->Loesche(IniApp, ini::PosLiedtext) && ok;
+    ok = profil->Loesche(IniApp, ini::PosNotenbild) && ok;
     return ok ? 1 : 0;
 }
 

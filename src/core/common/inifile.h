@@ -30,6 +30,7 @@ constexpr const char* PosToolbar = "POSITION TOOLBAR 2.0";
 constexpr const char* PosMmpmPlay = "POSITION MMPM PLAY 2.1";
 constexpr const char* PosMidiImport = "POSITION MIDI IMPORT NOTEBOOK 2.02";
 constexpr const char* PosLiedtext = "POSITION LIEDTEXTEDIT NOTEBOOK 2.0";
+constexpr const char* PosNotenbild = "POSITION NOTENBILD FENSTER 2.6";
 } // namespace ini
 
 // "POSITION MMPM PLAY 2.1 DEVICE %d": the player window of a device.

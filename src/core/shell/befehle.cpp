@@ -1,5 +1,7 @@
 #include "shell/befehle.h"
 
+#include "common/textids.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -50,6 +52,7 @@ const std::vector<Befehl> tabelle = {
     {cmd::TexAnsehen, cmd::TexAnsehen, B::TeX, "F8"},
     {cmd::TexDrucken, cmd::TexDrucken, B::TeX, "F9"},
     {cmd::TexGraphikExport, cmd::TexGraphikExport, B::TeX, "F4"},
+    {cmd::Notenbild, cmd::Notenbild, B::TeX, "Shift+F6"},
     {cmd::OptionenMenue, cmd::OptionenMenue, B::Keiner, ""},
     {cmd::Positionen, cmd::IniPfad, B::Optionen, ""},
     {cmd::Hilfe, cmd::Hilfe, B::Keiner, ""},
@@ -78,6 +81,13 @@ const std::vector<Befehl> tabelle = {
 MenuPunkt punkt(int id) {
     MenuPunkt p;
     p.id = id;
+    return p;
+}
+
+// The page view: its text stands apart from the device items' numbers.
+MenuPunkt notenbild() {
+    MenuPunkt p = punkt(cmd::Notenbild);
+    p.text = txt::MenueNotenbild;
     return p;
 }
 
@@ -144,7 +154,7 @@ std::vector<MenuPunkt> Menueleiste() {
                                       trenner(), punkt(cmd::TexAnsehen), punkt(cmd::TexDrucken),
                                       punkt(cmd::TexGraphikExport)}),
                trenner(), punkt(cmd::TexBildschirm), punkt(cmd::TexDrucker),
-               punkt(cmd::TexGraphikdatei)}),
+               punkt(cmd::TexGraphikdatei), trenner(), notenbild()}),
         unter(cmd::OptionenMenue,
               {punkt(cmd::Optionen), trenner(), punkt(cmd::Positionen), punkt(cmd::IniPfad)}),
         unter(cmd::Hilfe,
@@ -164,11 +174,13 @@ std::vector<MenuPunkt> PopupMenu(int menuId) {
             unter(cmd::Ausgabe, {punkt(cmd::ExternSpieler), spieler(cmd::InternSpieler)}),
             texPopup(cmd::MusiXTeX, cmd::TexErzeugen, cmd::TexBildschirm, cmd::TexDrucker,
                      cmd::TexGraphikdatei),
+            notenbild(),
             trenner(),
             ansicht};
     if (menuId == cmd::PopupEintrag)
         return {unter(cmd::Oeffnen,
-                      {punkt(cmd::GraphikEditor), punkt(cmd::TextEditor), punkt(cmd::LiedEditor)},
+                      {punkt(cmd::GraphikEditor), punkt(cmd::TextEditor), punkt(cmd::LiedEditor),
+                       notenbild()},
                       cmd::GraphikEditor),
                 punkt(cmd::Einstellungen),
                 unter(cmd::ErstellenEintrag, {punkt(cmd::NeuerSatz), punkt(cmd::NeueStimme)},

@@ -44,7 +44,9 @@ struct MenuPunkt {
     int id = 0;
     std::vector<MenuPunkt> unter;
     int standard = 0;
+    int text = 0; // the text's id when it is not the command's own
     bool trenner() const { return id == 0; }
+    int textId() const { return text ? text : id; }
 };
 
 // The menu bar, pop-up menu 1000 (piece, the empty area) and 1001 (a record).

@@ -139,7 +139,20 @@ int Erzeuge(const TexAuftrag& t, const Auswahl& auswahl, bool anhaengenGewuensch
         ignoriert = SchreibePraeambel(*L, schriften);
         geladen = schriften.Schriften();
     }
-    L->schreibe = [&datei](const char* d, std::size_t n) { return datei.Schreibe(d, n); };
+    std::size_t geschrieben = 0; // of this run's text, after an appended file's old text
+    L->schreibe = [&datei, &geschrieben](const char* d, std::size_t n) {
+        geschrieben += n;
+        return datei.Schreibe(d, n);
+    };
+    L->stellenMarken = t.stellenMarken;
+    // dvipdfmx keeps destinations nothing links to only when told so on the first page.
+    if (t.stellenMarken) L->aus += "\\special{dvipdfmx:config C 0x0010}%\n";
+    if (t.beiEintrag) {
+        TexLauf& lauf = *L;
+        L->beiEintrag = [&t, &lauf, &geschrieben](int s, int v, std::size_t e) {
+            t.beiEintrag(geschrieben + lauf.aus.size(), s, v, e);
+        };
+    }
     SchreibeStueck(*L, t, auswahl, lauf);
     L->aus += "\\end{document}\n";
     L->Spuele();

@@ -6,6 +6,8 @@
 #include "workspace/ausgabe.h"
 #include "workspace/schnappschuss.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace klav {
@@ -32,6 +34,10 @@ struct TexAuftrag {
     bool einheitlich = false;
     VERZEICHNISSE verzeichnisse = VERZEICHNISSE::Standard();
     Oberflaeche* ui = nullptr; // messages when no progress dialog shows them
+    // Told of every entry of the full score as the walk takes it, with the size of the
+    // text this run has written by then (the text of its column follows).
+    std::function<void(std::size_t stelle, int satz, int stimme, std::size_t eintrag)> beiEintrag;
+    bool stellenMarken = false; // TexLauf::stellenMarken
 };
 // The full score of the marked voices (mode nonzero) or single parts.
 TexAuftrag NimmTexAuftrag(const AUSGABE& a);

@@ -280,6 +280,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
     const SATZ* satz = &bs->satz;
     const auto stimme = [&](int v) { return StimmeVon(*bs, v); };
     L.NeuerSatz();
+    L.satz = a.satz;
     L.woerter = WortListe(satz->noteText);
     L.systeme = bs->systeme;
     const SYSTEME& sy = L.systeme;

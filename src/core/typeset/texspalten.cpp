@@ -9,6 +9,12 @@ namespace klav {
 
 namespace {
 
+// The destination that marks an entry's place on the page, at the point TeX is at.
+std::string StellenZiel(int satz, int stimme, std::size_t eintrag) {
+    return "\\special{pdf:dest (" + StellenName(satz, stimme, eintrag) +
+           ") [@thispage /XYZ @xpos @ypos null]}";
+}
+
 struct Spaltenlauf {
     TexLauf& L;
     TexSpalte sp;
@@ -75,6 +81,14 @@ struct Spaltenlauf {
 
     void behandle(TexStaff& st, int i, int j) {
         const NOTE& e = st.noten[st.index];
+        const std::size_t eintrag = st.index;
+        // The entry's place, and after the entry that of those it takes with it (a chord's
+        // notes, its lyrics), where the staff's text stands before it.
+        if (L.stellenMarken && eintrag >= st.markiert) {
+            sp.noten += StellenZiel(L.satz, st.stimme, eintrag);
+            st.markiert = eintrag + 1;
+        }
+        const std::size_t marke = sp.noten.size();
         switch (e.kind()) {
         case ArtSchluessel:
             if (st.gleicherStaff) break;
@@ -136,6 +150,16 @@ struct Spaltenlauf {
             if (e.istNoteOderPause())
                 st.index += UebersetzeNote(L, sp, &e, st.rest(), i, j, st.stemDirection);
             break;
+        }
+        if (L.beiEintrag)
+            for (std::size_t k = eintrag; k <= st.index && k < st.anzahl; ++k)
+                L.beiEintrag(L.satz, st.stimme, k);
+        if (L.stellenMarken) {
+            std::string ziele;
+            for (std::size_t k = st.markiert; k <= st.index && k < st.anzahl; ++k)
+                ziele += StellenZiel(L.satz, st.stimme, k);
+            st.markiert = std::max(st.markiert, st.index + 1);
+            sp.noten.insert(marke, ziele);
         }
     }
 

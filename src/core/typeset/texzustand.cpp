@@ -72,6 +72,11 @@ void TexStaff::Vorbereiten() {
     }
 }
 
+std::string StellenName(int satz, int stimme, std::size_t eintrag) {
+    return "kv" + std::to_string(satz) + "." + std::to_string(stimme) + "." +
+           std::to_string(eintrag);
+}
+
 void TexLauf::Spuele(std::size_t abGroesse) {
     if (!schreibe || aus.size() < abGroesse || aus.empty()) return;
     if (!schreibe(aus.data(), aus.size())) schreibFehler = true;

@@ -43,6 +43,8 @@ struct TexStaff {
     const StimmenPlan* plan = nullptr;
     // The last meter entry already taken with the bar line before it.
     std::size_t taktVorweg = 0;
+    // The entries before it have their place marked (TexLauf::stellenMarken).
+    std::size_t markiert = 0;
 
     bool ende() const { return index >= anzahl; }
     std::size_t rest() const { return anzahl - index; }
@@ -138,6 +140,15 @@ struct TexLauf {
     SYSTEME systeme;
     std::vector<std::string> woerter{" "};
 
+    // Told of every entry the score walk takes in the movement being set (satz), with those
+    // it takes along (a chord's notes, lyrics; some more than once), once what it writes
+    // straight into aus is there; the column's own text comes after.
+    std::function<void(int satz, int stimme, std::size_t eintrag)> beiEintrag;
+    int satz = -1;
+    // Each entry's place marked on the page, as a PDF destination named StellenName at the
+    // point its staff's text stands at when the entry is taken (the page view's clicks).
+    bool stellenMarken = false;
+
     // The file text not yet written; Spuele hands it to schreibe when there is one.
     std::string aus;
     std::function<bool(const char*, std::size_t)> schreibe;
@@ -153,6 +164,9 @@ struct TexLauf {
     // A slur or tie number no open slur or tie holds, -1 when all six are taken.
     int FreieBogennummer() const;
 };
+
+// The name of the destination that marks entry eintrag of voice stimme of movement satz.
+std::string StellenName(int satz, int stimme, std::size_t eintrag);
 
 // The plan of slot (i, j)'s voice for the movement being written. The plans are kept per
 // thread, so that their arrays serve every movement and every run after it.

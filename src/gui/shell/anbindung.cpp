@@ -24,13 +24,17 @@
 #include "tools/werkzeugdialoge.h"
 #include "typeset/ausgabefenster.h"
 #include "typeset/erzeugendialog.h"
+#include "typeset/notenbildfenster.h"
 #include "typeset/texdialoge.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/containerbefehle.h"
 #include "workspace/fensterregister.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <memory>
@@ -62,6 +66,12 @@ GraphikEditorFenster* graphikFenster(const KVD* dok) {
 LiedtextEditor* liedFenster(const KVD* dok) {
     return dok ? qobject_cast<LiedtextEditor*>(
                      static_cast<QWidget*>(FensterVon(dok).lyricsEditorWindow))
+               : nullptr;
+}
+
+NotenbildFenster* notenbildFenster(const KVD* dok) {
+    return dok ? qobject_cast<NotenbildFenster*>(
+                     static_cast<QWidget*>(FensterVon(dok).notenbildWindow))
                : nullptr;
 }
 
@@ -186,7 +196,56 @@ void EditorVerwaltung::Schliesse() {
 void EditorVerwaltung::oeffneText(int s, int v) {
     KVD* dok = fenster_.Dokument();
     // Owned by the desktop: the editor is a window of its own beside the main window.
-    if (TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui())) VerbindeHilfe(f);
+    TextEditorFenster* f = OeffneTextEditor(dok, s, v, fenster_.Ui());
+    if (!f) return;
+    VerbindeHilfe(f);
+    connect(f->liste()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { markiereImNotenbild(); });
+    markiereImNotenbild();
+}
+
+void EditorVerwaltung::OeffneNotenbild() {
+    NotenbildFenster* n = ZeigeNotenbild(fenster_.Dokument(), fenster_.Ui());
+    if (!n) return;
+    connect(n, &NotenbildFenster::EintragGewaehlt, this, &EditorVerwaltung::waehleEintrag,
+            Qt::UniqueConnection);
+    // Also where the editor moved on by itself (an entry appended) while the run went.
+    connect(n, &NotenbildFenster::LaufGezeigt, this, &EditorVerwaltung::markiereImNotenbild,
+            Qt::UniqueConnection);
+    markiereImNotenbild();
+}
+
+void EditorVerwaltung::waehleEintrag(int s, int v, long eintrag) {
+    KVD* dok = fenster_.Dokument();
+    if (!dok || !dok->HoleStimme(s, v)) return;
+    Oeffne(cmd::TextEditor, s, v, true);
+    if (TextEditorFenster* t = textFenster(dok)) {
+        t->StelleWieder(eintrag, t->liste()->verticalScrollBar()->value());
+        t->liste()->scrollTo(t->liste()->currentIndex());
+    }
+    if (GraphikEditorFenster* g = graphikFenster(dok); g && g->editor().anzeige.movement == s) {
+        g->ZeigeStimme(v);
+        // Its left edge at the entry's moment: the offsets count from the entry before.
+        const std::vector<NOTE>& noten = *dok->HoleNoten(s, v);
+        long zeit = 0;
+        for (long k = 0; k <= eintrag && k < static_cast<long>(noten.size()); ++k)
+            zeit += OffsetTicks(noten[static_cast<std::size_t>(k)]);
+        g->StelleWieder(zeit, -1);
+    }
+    markiereImNotenbild();
+}
+
+void EditorVerwaltung::markiereImNotenbild() {
+    KVD* dok = fenster_.Dokument();
+    NotenbildFenster* n = notenbildFenster(dok);
+    if (!n) return;
+    NotenbildStelle stelle;
+    if (TextEditorFenster* t = textFenster(dok)) {
+        const TEXTEDITOR& ed = t->editor();
+        if (ed.current >= 0 && ed.current < ed.Anzahl())
+            stelle = {ed.movement, ed.voice, ed.current};
+    }
+    n->MarkiereEintrag(stelle);
 }
 
 void EditorVerwaltung::oeffneGraphik(int s, int v) {
@@ -389,7 +448,10 @@ void BindeAn(Hauptfenster& h) {
         if (job) SpielerBefehl(&h, *job);
     };
     h.SetzeHandler(Bereich::Container, [editoren](int id) { editoren->ContainerBefehl(id); });
-    h.SetzeHandler(Bereich::TeX, [&h](int id) { erzeuge(h, id); });
+    h.SetzeHandler(Bereich::TeX, [&h, editoren](int id) {
+        if (id == cmd::Notenbild) return editoren->OeffneNotenbild();
+        erzeuge(h, id);
+    });
     h.SetzeHandler(Bereich::Optionen, [&h](int id) { OptionenBefehl(h, id); });
     h.SetzeHandler(Bereich::Verlauf,
                    [editoren](int id) { editoren->WendeVerlauf(id == cmd::Rueckgaengig); });

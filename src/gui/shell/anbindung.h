@@ -35,6 +35,10 @@ class EditorVerwaltung : public QObject {
     // The lyrics being edited go into the document, so that saving and the question
     // about unsaved changes see them.
     void UebernimmLiedtexte();
+    // The page view of the document, opened or raised; a click on its page selects the
+    // entry in the text note editor (opened on its voice when it is not) and shows its
+    // voice in the graphical editor; the text note editor's entry is framed on the page.
+    void OeffneNotenbild();
     // Undo (true) or redo on the document. The lyrics editor, which edits the texts in
     // place, hands them over first and shows them anew after.
     void WendeVerlauf(bool rueckgaengig);
@@ -47,6 +51,8 @@ class EditorVerwaltung : public QObject {
     void oeffneText(int satz, int stimme);
     void oeffneGraphik(int satz, int stimme);
     void oeffneLied(int satz);
+    void waehleEintrag(int satz, int stimme, long eintrag);
+    void markiereImNotenbild();
 
     Hauptfenster& fenster_;
     int liedSatz_ = -1;

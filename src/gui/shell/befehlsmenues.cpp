@@ -67,7 +67,7 @@ void Befehlsmenues::fuelle(QMenu* menu, const std::vector<MenuPunkt>& punkte, in
         if (p.trenner()) {
             menu->addSeparator();
         } else if (!p.unter.empty() || p.standard) {
-            auto* unter = new KaskadenMenu(QText(p.id), menu);
+            auto* unter = new KaskadenMenu(QText(p.textId()), menu);
             SetzeId(unter, p.id);
             unter->menuAction()->setData(p.id);
             SetzeId(unter->menuAction(), p.id);
@@ -80,14 +80,14 @@ void Befehlsmenues::fuelle(QMenu* menu, const std::vector<MenuPunkt>& punkte, in
                 if (it != aktionen_.end()) unter->setDefaultAction(it->second);
             }
         } else {
-            menu->addAction(neueAktion(p.id, QText(p.id), menu, ort));
+            menu->addAction(neueAktion(p.id, QText(p.textId()), menu, ort));
         }
     }
 }
 
 void Befehlsmenues::BaueMenueleiste(QMenuBar* leiste) {
     for (const MenuPunkt& p : klav::Menueleiste()) {
-        auto* menu = new KaskadenMenu(QText(p.id), leiste);
+        auto* menu = new KaskadenMenu(QText(p.textId()), leiste);
         SetzeId(menu, p.id);
         menu->menuAction()->setData(p.id);
         fuelle(menu, p.unter, Menueleiste);

@@ -20,7 +20,8 @@ void FensterGeschlossen(const KVD* dok, Fenster f) {
     auto it = eintraege().find(dok);
     if (it == eintraege().end() || !f) return;
     DokumentFenster& e = it->second;
-    for (Fenster* platz : {&e.textEditorWindow, &e.graphicEditorWindow, &e.lyricsEditorWindow})
+    for (Fenster* platz :
+         {&e.textEditorWindow, &e.graphicEditorWindow, &e.lyricsEditorWindow, &e.notenbildWindow})
         if (*platz == f) *platz = nullptr;
     for (Fenster& p : e.playerWindows)
         if (p == f) p = nullptr;
@@ -35,6 +36,7 @@ void SchliesseDokumentFenster(Oberflaeche* ui, const KVD* dok) {
         if (f.textEditorWindow) ui->SchliesseFenster(f.textEditorWindow, true);
         if (f.graphicEditorWindow) ui->SchliesseFenster(f.graphicEditorWindow, false);
         if (f.lyricsEditorWindow) ui->SchliesseFenster(f.lyricsEditorWindow, true);
+        if (f.notenbildWindow) ui->SchliesseFenster(f.notenbildWindow, false);
         for (Fenster p : f.playerWindows)
             if (p) ui->SchliesseFenster(p, true);
     }

@@ -1,5 +1,5 @@
 // The windows and program sessions open on a document, kept beside it on the GUI
-// side: one text, graphical and lyrics editor each, the internal player per device,
+// side: one text, graphical and lyrics editor and page view each, the internal player per device,
 // and the sessions of the external sequencer programs.
 #pragma once
 
@@ -25,6 +25,7 @@ struct DokumentFenster {
     Fenster textEditorWindow = nullptr;
     Fenster graphicEditorWindow = nullptr;
     Fenster lyricsEditorWindow = nullptr;
+    Fenster notenbildWindow = nullptr; // the live page view
     // Indexed by device; grown as players open.
     std::vector<Fenster> playerWindows;
     // externalSequencerSession and importSequencerSession.
@@ -39,7 +40,7 @@ DokumentFenster& FensterVon(const KVD* dok);
 void FensterGeschlossen(const KVD* dok, Fenster f);
 // Closes the windows of a document that is about to go, as its destruction always
 // has: command 1 (OK) to the text and lyrics editors and every player, a close request
-// to the graphical editor; then its entry is forgotten.
+// to the graphical editor and the page view; then its entry is forgotten.
 void SchliesseDokumentFenster(Oberflaeche* ui, const KVD* dok);
 
 } // namespace klav
