@@ -11,6 +11,7 @@
 #include "common/systemablage.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "common/verlaufsaktionen.h"
 #include "midi/lade_midi.h"
 #include "midi/midiexport.h"
 #include "midi/midiimportlauf.h"
@@ -110,6 +111,8 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     // 3. Menus with their cascades, the keys and the recent files.
     menues_->BaueMenueleiste(menuBar());
     menues_->BaueTasten(this);
+    // The title field and the names typed in the list leave Ctrl+Z to the document.
+    LasseVerlaufstasten(this);
     for (int id : {cmd::PopupStueck, cmd::PopupEintrag}) {
         QMenu* m = menues_->BauePopup(id);
         popups_[id] = m;
