@@ -1,6 +1,7 @@
 #include "shell/hauptfenster.h"
 
 #include "common/einstellungen.h"
+#include "common/fensterlage.h"
 #include "common/guithread.h"
 #include "common/inifile.h"
 #include "common/meldungsbox.h"
@@ -104,6 +105,10 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     handler_[Bereich::Beenden] = [this](int) { close(); };
     handler_[Bereich::Produktinfo] = [this](int) { zeigeProduktinfo(); };
     handler_[Bereich::ExternImport] = [this](int id) { externImport(id); };
+
+    // The first start's dialogs open before this window shows: they, too, are placed
+    // on the screen.
+    PlatziereFensterBeimZeigen();
 
     // 1. Help.
     InitHilfe(this, ui_);

@@ -157,13 +157,17 @@ void HilfeFenster::zeige() {
     if (!platziert_) {
         QWidget* eigner = parentWidget() ? parentWidget()->window() : nullptr;
         QScreen* schirm = eigner ? eigner->screen() : screen();
-        if (eigner && schirm) {
+        if (eigner && eigner->isVisible() && schirm) {
             const QSize groesse = RahmenGroesse(this);
             LegeAufDenBildschirm(
                 this, QRect(NebenDemFenster(Rahmen(eigner), groesse, schirm->availableGeometry()),
                             groesse));
-            platziert_ = true;
+        } else {
+            // Beside a window that is not shown yet (the first start's quick start) it
+            // would stand where that window has not been placed.
+            ZentriereAuf(this);
         }
+        platziert_ = true;
     }
     show();
     raise();
