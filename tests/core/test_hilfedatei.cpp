@@ -1,3 +1,5 @@
+#include "common/texte.h"
+#include "common/textids.h"
 #include "shell/hilfedatei.h"
 #include "shell/hilfepanels.h"
 #include "testumgebung.h"
@@ -88,6 +90,25 @@ TEST(Hilfedatei, JedesBenutztePanelStehtInDerMitgeliefertenDatei) {
     for (const HilfePanel* p : alle)
         for (int s : p->siehe)
             EXPECT_TRUE(d->Panel(s)) << p->nummer << " -> " << s;
+}
+
+// The quick start shows a piece on two staves with the voice page's own labels.
+TEST(Hilfedatei, SchnellstartZeigtZweiNotenzeilen) {
+    auto d = HilfeDatei::Lies(std::string(KLAV_QUELLEN_DIR) + "/resources/klav.hlp");
+    ASSERT_TRUE(d);
+    const HilfePanel* p = d->Panel(hilfepanel::Schnellstart);
+    ASSERT_TRUE(p);
+    auto ohneTilde = [](std::string t) {
+        t.erase(std::remove(t.begin(), t.end(), '~'), t.end());
+        return t;
+    };
+    for (int id : {txt::NeuesUntersystem, txt::UntersystemFeld})
+        EXPECT_NE(p->text.find(ohneTilde(Text(id))), std::string::npos) << Text(id);
+    for (const char* wort : {"Klavier", "Bass", "Baßschlüssel"})
+        EXPECT_NE(p->text.find(wort), std::string::npos) << wort;
+    EXPECT_NE(
+        d->Panel(hilfepanel::StimmeAllgemein)->text.find(ohneTilde(Text(txt::NeuesUntersystem))),
+        std::string::npos);
 }
 
 TEST(Hilfedatei, TabelleOhneDoppelteNummern) {

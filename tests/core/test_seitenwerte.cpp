@@ -203,8 +203,44 @@ TEST_F(Buecher, SatzUndStimmeSchliessen) {
     EXPECT_EQ(st->dynamics().level(0), 100);
     EXPECT_EQ(st->noten.size(), 3u);
 
-    EXPECT_EQ(SchliesseStimmeBuch(dok, StimmeBuch{0, 5, {}, {}}), 0);
+    EXPECT_EQ(SchliesseStimmeBuch(dok, StimmeBuch{0, 5, {}, {}, {}}), 0);
     EXPECT_EQ(SchliesseSatzBuch(dok, SatzBuch{4, {}, {}, {}, {}}), 0);
+}
+
+// A staff added in the voice notebook goes where the movement's staff systems come
+// from: the movement's own, else the piece's; a piece on the profile's default takes
+// them as its own, and the default stays.
+TEST_F(Buecher, NeuesUntersystemDortWoDieSystemeGelten) {
+    SYSTEME s = SYSTEME::Standard();
+    EXPECT_EQ(NeuesUntersystem(s, 2), 0); // one system only
+    EXPECT_EQ(NeuesUntersystem(s, 1), 2);
+    EXPECT_EQ(NeuesUntersystem(s, 1), 3);
+    EXPECT_EQ(NeuesUntersystem(s, 1), 4);
+    EXPECT_EQ(NeuesUntersystem(s, 1), 0);
+    EXPECT_EQ(s.staffCount(0), MaxUntersysteme);
+
+    for (const bool satzEigene : {false, true}) {
+        SCOPED_TRACE(satzEigene);
+        const SYSTEME vorgabe = dok.EffektiveSysteme(0);
+        dok.piece.setUseDefaultSystems(1);
+        dok.HoleSatz(0)->setUsePieceSystems(satzEigene ? 0 : 1);
+        dok.HoleSatz(0)->setSystems(vorgabe);
+        StimmeBuch v = OeffneStimmeBuch(dok, 0, 0);
+        const int neu = NeuesUntersystem(v.systeme, 1);
+        ASSERT_EQ(neu, vorgabe.staffCount(0) + 1);
+        v.kopf.setSubSystem(static_cast<uint8_t>(neu));
+        EXPECT_EQ(SchliesseStimmeBuch(dok, v), 1);
+        EXPECT_EQ(dok.EffektiveSysteme(0).staffCount(0), neu);
+        EXPECT_EQ(dok.HoleStimme(0, 0)->subSystem(), neu);
+        EXPECT_EQ(dok.piece.useDefaultSystems(), satzEigene ? 1 : 0);
+        EXPECT_EQ(dok.HoleSatz(0)->systems().staffCount(0),
+                  satzEigene ? neu : vorgabe.staffCount(0));
+        // A second close without a new staff leaves the records as they are.
+        const SYSTEME stueck = dok.piece.systems();
+        EXPECT_EQ(SchliesseStimmeBuch(dok, OeffneStimmeBuch(dok, 0, 0)), 1);
+        EXPECT_EQ(dok.piece.systems(), stueck);
+        dok.piece.setSystems(vorgabe);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/einstellungen.h"
 #include "common/einstellungsbuch.h"
 #include "common/steuerid.h"
+#include "common/textids.h"
 #include "midi/dynamikseite.h"
 #include "midi/kanalseiten.h"
 #include "score/kvd.h"
@@ -322,6 +323,34 @@ class EinstellungsBuecherTest : public QObject {
         QCOMPARE(v->system(), uint8_t(1));
         QCOMPARE(v->stemDirection(), uint8_t(2));
         QCOMPARE(v->noten.size(), std::size_t(10));
+    }
+
+    // A second voice on a second staff from its own notebook: "Neues Untersystem" gives
+    // the system a staff more and puts the voice on it.
+    void neuesUntersystemAusDerStimme() {
+        KVD dok(nullptr);
+        fuelle(dok);
+        dok.NeueStimme(nullptr, 0, 1);
+        StimmeNotizbuch buch(dok, 0, 1);
+        buch.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&buch));
+        auto* unter = mitId<QSpinBox>(&buch, 1309);
+        auto* neu = mitId<QPushButton>(&buch, txt::NeuesUntersystem);
+        QCOMPARE(neu->text(), QStringLiteral("Neues &Untersystem"));
+        QCOMPARE(unter->maximum(), 1);
+        QTest::mouseClick(neu, Qt::LeftButton);
+        QCOMPARE(unter->maximum(), 2);
+        QCOMPARE(unter->value(), 2);
+        for (int k = 0; k < 2; ++k)
+            QTest::mouseClick(neu, Qt::LeftButton);
+        QCOMPARE(unter->value(), 4);
+        QVERIFY(!neu->isEnabled()); // four staves at most
+        unter->setValue(2);
+        klicke(&buch, 1);
+        QCOMPARE(dok.HoleStimme(0, 1)->subSystem(), uint8_t(2));
+        QCOMPARE(dok.EffektiveSysteme(0).staffCount(0), uint8_t(4));
+        QCOMPARE(dok.HoleStimme(0, 0)->subSystem(), uint8_t(1));
+        QCOMPARE(dok.piece.useDefaultSystems(), 0);
     }
 
     // From the workspace: the movement's and the voice's notebooks, and the piece's.

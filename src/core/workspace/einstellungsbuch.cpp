@@ -64,9 +64,29 @@ int SchliesseSatzBuch(KVD& dok, const SatzBuch& b) {
 
 StimmeBuch OeffneStimmeBuch(const KVD& dok, int s, int v) {
     const STIMME* st = dok.HoleStimme(s, v);
-    if (!st) return StimmeBuch{s, v, {}, {}};
-    return StimmeBuch{s, v, nurBytes(*st), st->dynamics()};
+    if (!st) return StimmeBuch{s, v, {}, {}, dok.EffektiveSysteme(s)};
+    return StimmeBuch{s, v, nurBytes(*st), st->dynamics(), dok.EffektiveSysteme(s)};
 }
+
+namespace {
+
+// The staff systems of movement s changed in the voice notebook, stored where they are
+// in force: the movement's own, else the piece's; a piece on the default systems
+// takes them as its own, so the profile's default stays as it is.
+void setzeSysteme(KVD& dok, int s, const SYSTEME& systeme) {
+    SATZ* satz = dok.HoleSatz(s);
+    if (!satz) return;
+    if (satz->usePieceSystems() == 0) {
+        satz->setSystems(systeme);
+        dok.EinstellungGeaendert(s, -1);
+        return;
+    }
+    dok.piece.setSystems(systeme);
+    dok.piece.setUseDefaultSystems(0);
+    dok.EinstellungGeaendert(-1, -1);
+}
+
+} // namespace
 
 int SchliesseStimmeBuch(KVD& dok, const StimmeBuch& b) {
     STIMME* st = dok.HoleStimme(b.satz, b.stimme);
@@ -79,6 +99,7 @@ int SchliesseStimmeBuch(KVD& dok, const StimmeBuch& b) {
     st->setStemDirection(b.kopf.stemDirection());
     st->setUseMovementDynamics(b.kopf.useMovementDynamics());
     st->setDynamics(b.dynamik);
+    if (!(b.systeme == dok.EffektiveSysteme(b.satz))) setzeSysteme(dok, b.satz, b.systeme);
     dok.SetzeStimmenName(b.satz, b.stimme, b.kopf.name());
     dok.EinstellungGeaendert(b.satz, b.stimme);
     return 1;
@@ -91,6 +112,14 @@ int SystemAnzahl(const SYSTEME& s) {
 int UntersystemAnzahl(const SYSTEME& s, int system) {
     if (system < 1 || system > 6) return 1;
     return s.staffCount(system - 1);
+}
+
+int NeuesUntersystem(SYSTEME& s, int system) {
+    if (system < 1 || system > SystemAnzahl(s) || system > 6) return 0;
+    const int anzahl = s.staffCount(system - 1);
+    if (anzahl >= MaxUntersysteme) return 0;
+    s.setStaffCount(system - 1, static_cast<uint8_t>(anzahl + 1));
+    return anzahl + 1;
 }
 
 int IntervallText(int eintrag) {

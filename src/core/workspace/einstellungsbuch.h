@@ -37,6 +37,9 @@ struct StimmeBuch {
     int stimme = 0;
     STIMME kopf; // the voice's bytes without entries
     DYNAMIK dynamik;
+    // The effective staff systems of the movement; a staff the notebook adds goes
+    // back into the record they come from.
+    SYSTEME systeme;
 };
 StimmeBuch OeffneStimmeBuch(const KVD& dok, int s, int v);
 int SchliesseStimmeBuch(KVD& dok, const StimmeBuch& b);
@@ -45,6 +48,12 @@ int SchliesseStimmeBuch(KVD& dok, const StimmeBuch& b);
 // the count of systems and the count of staves of system k (1-based).
 int SystemAnzahl(const SYSTEME& s);
 int UntersystemAnzahl(const SYSTEME& s, int system);
+
+// The most staves one system holds.
+constexpr int MaxUntersysteme = 4;
+// Gives system (1-based) one staff more; its new count, or 0 when it has the most
+// already (or there is no such system).
+int NeuesUntersystem(SYSTEME& s, int system);
 
 // The interval list of the voice page (strings 589 down to 565) and its spin: entry
 // i and transposition v always correspond as i = 12 - v.

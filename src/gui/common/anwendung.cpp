@@ -1,5 +1,7 @@
 #include "common/anwendung.h"
 
+#include "common/fensterlage.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,6 +15,7 @@ void RichteAnwendungEin(QApplication& app) {
     if (qtTexte->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qtTexte);
+    PlatziereFensterBeimZeigen();
 }
 
 } // namespace klav

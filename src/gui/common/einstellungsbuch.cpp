@@ -7,12 +7,17 @@
 #include "common/texte.h"
 #include "common/textids.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,11 +85,40 @@ EinstellungsBuch::EinstellungsBuch(int id, const QString& titel, int okText, int
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+namespace {
+
+bool istFeld(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w);
+}
+
+// The first field of the page shown (the first control that takes the focus when the
+// page has no field), in the order the Tab key goes; the tab bars are not fields.
+QWidget* erstesFeld(QWidget* seite) {
+    QWidget* erstes = nullptr;
+    for (QWidget* w = seite->nextInFocusChain(); w && w != seite; w = w->nextInFocusChain()) {
+        if (!seite->isAncestorOf(w)) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(seite) ||
+            qobject_cast<QTabBar*>(w) || w->focusProxy())
+            continue;
+        if (istFeld(w)) return w;
+        if (!erstes) erstes = w;
+    }
+    return erstes;
+}
+
+} // namespace
+
 void EinstellungsBuch::showEvent(QShowEvent* e) {
     if (!platziert_) {
         platziert_ = true;
         if (!StelleFensterlageWieder(this, nullptr, schluessel_))
             ZentriereAuf(this, parentWidget());
+        // Typing goes into the first field at once, not to the tab bar.
+        QWidget* seite = buch_->currentWidget();
+        while (auto* reihe = qobject_cast<QTabWidget*>(seite))
+            seite = reihe->currentWidget();
+        if (QWidget* feld = seite ? erstesFeld(seite) : nullptr) feld->setFocus(Qt::TabFocusReason);
     }
     QDialog::showEvent(e);
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -113,14 +114,56 @@ bool StelleFensterlageWieder(QWidget* fenster, Oberflaeche* ui, const std::strin
 }
 
 void ZentriereAuf(QWidget* fenster, const QWidget* eigner) {
+    // An owner not shown yet (the main window during the first start) stands nowhere.
+    if (eigner && !eigner->isVisible()) eigner = nullptr;
     if (!eigner) eigner = QApplication::activeWindow();
-    if (!fenster || eigner == fenster) return;
+    if (eigner && (!eigner->isVisible() || eigner == fenster)) eigner = nullptr;
+    if (!fenster) return;
     const QScreen* schirm = eigner ? eigner->screen() : QGuiApplication::primaryScreen();
     if (!schirm) return;
     richteGroesseEin(fenster);
     QRect r = Rahmen(fenster);
     r.moveCenter(eigner ? Rahmen(eigner).center() : schirm->availableGeometry().center());
     LegeAufDenBildschirm(fenster, r);
+}
+
+namespace {
+
+constexpr const char* Platziert = "klavPlatziert";
+
+// Places every window as it first shows, when its layout has given it its final size:
+// one without a place of its own centred on its owner, and each fully on the screen.
+class Platzierer : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || e->spontaneous() || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        const Qt::WindowType art = w->windowType();
+        if (!w->isWindow() || (art != Qt::Window && art != Qt::Dialog && art != Qt::Tool) ||
+            w->property(Platziert).toBool())
+            return false;
+        w->setProperty(Platziert, true);
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return false;
+        if (!w->testAttribute(Qt::WA_Moved))
+            ZentriereAuf(w, w->parentWidget() ? w->parentWidget()->window() : nullptr);
+        else
+            HalteAufDemBildschirm(w);
+        return false;
+    }
+};
+
+} // namespace
+
+void PlatziereFensterBeimZeigen() {
+    static QPointer<Platzierer> platzierer;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (platzierer || !app) return;
+    platzierer = new Platzierer(app);
+    app->installEventFilter(platzierer);
 }
 
 int SichereFensterlage(const QWidget* fenster, Oberflaeche* ui, const std::string& key) {

@@ -35,9 +35,14 @@ void HalteAufDemBildschirm(QWidget* fenster);
 // profile holds no position under key.
 bool StelleFensterlageWieder(QWidget* fenster, Oberflaeche* ui, const std::string& key);
 // Places a window that has no stored position centred over the window the user
-// works in (eigner; the active window when null), on the primary screen when there
-// is none, kept on the screens.
+// works in (eigner; the active window when null or not shown yet), on the primary
+// screen when there is none, kept on the screens.
 void ZentriereAuf(QWidget* fenster, const QWidget* eigner = nullptr);
+// From now on every window (a dialog, a message box, a tool window) is placed as it
+// first shows, at its final size: one that has no place yet centred on its owner
+// (ZentriereAuf), every one fully on the screen. Once per program; more calls do
+// nothing.
+void PlatziereFensterBeimZeigen();
 // Stores the window's position (its normal geometry while maximised or minimised);
 // the result of writing the record.
 int SichereFensterlage(const QWidget* fenster, Oberflaeche* ui, const std::string& key);

@@ -7,6 +7,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,20 +23,34 @@ const QList<QKeySequence>& tasten(bool rueckgaengig) {
     return rueckgaengig ? zurueck : vor;
 }
 
-// A text field takes Ctrl+Z for its own typing; here the key is the document's.
+// The windows whose text fields leave the undo keys to them carry this property.
+constexpr const char* LaesstVerlaufstasten = "klavLaesstVerlaufstasten";
+
+bool istVerlaufstaste(const QKeyEvent* k) {
+    const QKeySequence folge(k->keyCombination());
+    for (bool r : {true, false})
+        for (const QKeySequence& t : tasten(r))
+            if (folge == t) return true;
+    return false;
+}
+
+// A text field takes Ctrl+Z for its own typing; in a marked window the key is the
+// document's. One filter for the program, so that a field made later (a name typed
+// in the workspace list) and the field the focus returns to when a dialog closes
+// leave the keys as well.
 class TastenFilter : public QObject {
   public:
     using QObject::QObject;
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::ShortcutOverride) return QObject::eventFilter(o, e);
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const QKeySequence folge(k->keyCombination());
-        for (bool r : {true, false})
-            for (const QKeySequence& t : tasten(r))
-                if (folge == t) return true; // not accepted: the window's shortcut runs
-        return QObject::eventFilter(o, e);
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+            return false;
+        if (!w->window()->property(LaesstVerlaufstasten).toBool()) return false;
+        // Not accepted: the window's shortcut runs.
+        return istVerlaufstaste(static_cast<QKeyEvent*>(e));
     }
 };
 
@@ -48,11 +63,13 @@ void ZeigeVerlauf(QAction* punkt, const KVD* dok, bool rueckgaengig) {
 }
 
 void LasseVerlaufstasten(QWidget* fenster) {
-    auto* filter = new TastenFilter(fenster);
-    for (QLineEdit* f : fenster->findChildren<QLineEdit*>())
-        f->installEventFilter(filter);
-    for (QAbstractSpinBox* f : fenster->findChildren<QAbstractSpinBox*>())
-        f->installEventFilter(filter);
+    if (!fenster) return;
+    static TastenFilter* filter = nullptr;
+    if (!filter) {
+        filter = new TastenFilter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+    fenster->window()->setProperty(LaesstVerlaufstasten, true);
 }
 
 void BaueVerlauf(QWidget* fenster, QMenu* menu, const std::function<KVD*()>& dok,

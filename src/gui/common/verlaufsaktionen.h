@@ -17,11 +17,12 @@ class KVD;
 void ZeigeVerlauf(QAction* punkt, const KVD* dok, bool rueckgaengig);
 
 // Items in menu (updated as it opens) and the keys on fenster; ausfuehren runs undo
-// (true) or redo. Call once the window's text fields exist.
+// (true) or redo.
 void BaueVerlauf(QWidget* fenster, QMenu* menu, const std::function<KVD*()>& dok,
                  const std::function<void(bool rueckgaengig)>& ausfuehren);
 
-// The window's text fields leave the undo and redo keys to the window.
+// The window's text fields, also those made later, leave the undo and redo keys to
+// the window.
 void LasseVerlaufstasten(QWidget* fenster);
 
 } // namespace klav

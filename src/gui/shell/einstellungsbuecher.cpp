@@ -163,7 +163,7 @@ StimmeNotizbuch::StimmeNotizbuch(KVD& dok, int satz, int stimme, QWidget* owner)
                        txt::NotizbuchAbbruch, ini::PosNotebook, owner),
       dok_(dok), buch_(OeffneStimmeBuch(dok, satz, stimme)) {
     setzeSymbol(this);
-    allgemein_ = new StimmeSeite(buch_.kopf, dok.EffektiveSysteme(satz));
+    allgemein_ = new StimmeSeite(buch_.kopf, buch_.systeme);
     NeuerReiter(QText(txt::ReiterStimme), {allgemein_});
     dynamik_ = new DynamikSeite(buch_.dynamik);
     NeuerReiter(QText(txt::SeiteEinstellungen), {dynamik_});

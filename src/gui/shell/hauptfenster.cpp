@@ -1,6 +1,7 @@
 #include "shell/hauptfenster.h"
 
 #include "common/einstellungen.h"
+#include "common/fensterlage.h"
 #include "common/guithread.h"
 #include "common/inifile.h"
 #include "common/meldungsbox.h"
@@ -11,6 +12,7 @@
 #include "common/systemablage.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "common/verlaufsaktionen.h"
 #include "midi/lade_midi.h"
 #include "midi/midiexport.h"
 #include "midi/midiimportlauf.h"
@@ -104,12 +106,18 @@ Hauptfenster::Hauptfenster(const std::string& datei, QWidget* parent)
     handler_[Bereich::Produktinfo] = [this](int) { zeigeProduktinfo(); };
     handler_[Bereich::ExternImport] = [this](int id) { externImport(id); };
 
+    // The first start's dialogs open before this window shows: they, too, are placed
+    // on the screen.
+    PlatziereFensterBeimZeigen();
+
     // 1. Help.
     InitHilfe(this, ui_);
 
     // 3. Menus with their cascades, the keys and the recent files.
     menues_->BaueMenueleiste(menuBar());
     menues_->BaueTasten(this);
+    // The title field and the names typed in the list leave Ctrl+Z to the document.
+    LasseVerlaufstasten(this);
     for (int id : {cmd::PopupStueck, cmd::PopupEintrag}) {
         QMenu* m = menues_->BauePopup(id);
         popups_[id] = m;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -140,21 +141,55 @@ QPoint NebenDemFenster(const QRect& haupt, const QSize& groesse, const QRect& bi
 }
 
 void HilfeFenster::zeige() {
-    // The first time it opens beside the window that asked, so both stay readable.
-    if (!isVisible() && !platziert_) {
-        QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
-        QScreen* schirm = haupt ? haupt->screen() : screen();
-        if (haupt && schirm) {
+    // Help asked for from a modal dialog belongs to that dialog while it is open: a
+    // window of its own is blocked by it and stands behind it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && !isAncestorOf(modal)) {
+        if (modal != parentWidget()) {
+            if (!haupt_) haupt_ = parentWidget();
+            haengeAn(modal);
+            modal->installEventFilter(this);
+            platziert_ = false;
+        }
+    }
+    // The first time, and beside each dialog that holds it, it opens beside the window
+    // that asked, so both stay readable.
+    if (!platziert_) {
+        QWidget* eigner = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen* schirm = eigner ? eigner->screen() : screen();
+        if (eigner && eigner->isVisible() && schirm) {
             const QSize groesse = RahmenGroesse(this);
             LegeAufDenBildschirm(
-                this, QRect(NebenDemFenster(Rahmen(haupt), groesse, schirm->availableGeometry()),
+                this, QRect(NebenDemFenster(Rahmen(eigner), groesse, schirm->availableGeometry()),
                             groesse));
-            platziert_ = true;
+        } else {
+            // Beside a window that is not shown yet (the first start's quick start) it
+            // would stand where that window has not been placed.
+            ZentriereAuf(this);
         }
+        platziert_ = true;
     }
     show();
     raise();
     activateWindow();
+}
+
+void HilfeFenster::haengeAn(QWidget* eigner) {
+    const bool offen = isVisible();
+    const QRect lage = geometry();
+    setParent(eigner, Qt::Window);
+    setGeometry(lage);
+    if (offen) show();
+}
+
+bool HilfeFenster::eventFilter(QObject* o, QEvent* e) {
+    // The dialog closes: the help stays open, back with the main window, and is not
+    // deleted with the dialog.
+    if (o == parentWidget() && (e->type() == QEvent::Hide || e->type() == QEvent::Close)) {
+        o->removeEventFilter(this);
+        if (haupt_ && haupt_ != o) haengeAn(haupt_);
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void HilfeFenster::keyPressEvent(QKeyEvent* e) {

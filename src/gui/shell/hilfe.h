@@ -6,6 +6,7 @@
 #include "shell/hilfedatei.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -32,15 +33,19 @@ class HilfeFenster : public QWidget {
   protected:
     // Escape closes the help window, as "Schließen" does.
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void zeige();
+    // Makes the window a window of eigner, where it stands and as open as it was.
+    void haengeAn(QWidget* eigner);
 
     HilfeDatei datei_;
     QListWidget* index_;
     QTextBrowser* text_;
     int panel_ = -1;
     bool platziert_ = false;
+    QPointer<QWidget> haupt_; // the main window, while a modal dialog holds the help
 };
 
 // Where a window of the given size stands beside the main window: to its right, else

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -149,7 +150,7 @@ void FuelleSatzDlg(SatzSeite* seite, const SATZ& s) {
 
 // --- Voice (1202) --------------------------------------------------------------------
 
-StimmeSeite::StimmeSeite(STIMME& kopf, const SYSTEME& systeme, QWidget* parent)
+StimmeSeite::StimmeSeite(STIMME& kopf, SYSTEME& systeme, QWidget* parent)
     : RecordSeite(kopf, hilfepanel::StimmeAllgemein, parent), systeme_(systeme) {
     SetzeId(this, 1202);
     auto* haupt = new QVBoxLayout(this);
@@ -188,7 +189,12 @@ StimmeSeite::StimmeSeite(STIMME& kopf, const SYSTEME& systeme, QWidget* parent)
     g->addWidget(system_, zeile++, 1);
     label(txt::UntersystemFeld);
     untersystem_ = MitId(new QSpinBox(this), txt::UntersystemFeld + FeldVersatz);
-    g->addWidget(untersystem_, zeile++, 1);
+    g->addWidget(untersystem_, zeile, 1);
+    neuesUntersystem_ =
+        MitId(new QPushButton(QText(txt::NeuesUntersystem), this), txt::NeuesUntersystem);
+    neuesUntersystem_->setToolTip(QtOhneMnemonik(Text(txt::NeuesUntersystemTipp)));
+    neuesUntersystem_->setAutoDefault(false);
+    g->addWidget(neuesUntersystem_, zeile++, 2, 1, 2, Qt::AlignLeft);
 
     label(txt::HalsRichtungFeld);
     haelse_ = new QButtonGroup(this);
@@ -217,13 +223,26 @@ StimmeSeite::StimmeSeite(STIMME& kopf, const SYSTEME& systeme, QWidget* parent)
         if (i >= 0) intervall_->setValue(IntervallTranspose(i));
     });
     connect(system_, &QSpinBox::valueChanged, this, &StimmeSeite::folgeSystem);
+    connect(neuesUntersystem_, &QPushButton::clicked, this, &StimmeSeite::neuesUntersystem);
     connect(dynamik_, &QCheckBox::toggled, this,
             [this](bool an) { emit vorgabe(Block::Dynamik, an); });
     Zeige(record_);
 }
 
 void StimmeSeite::folgeSystem() {
-    untersystem_->setRange(1, std::max(1, UntersystemAnzahl(systeme_, system_->value())));
+    const int anzahl = UntersystemAnzahl(systeme_, system_->value());
+    untersystem_->setRange(1, std::max(1, anzahl));
+    neuesUntersystem_->setEnabled(anzahl < MaxUntersysteme);
+}
+
+// A second staff without the piece's staff-systems page first: the system gets one
+// more, and the voice goes onto it.
+void StimmeSeite::neuesUntersystem() {
+    system_->interpretText();
+    const int neu = NeuesUntersystem(systeme_, system_->value());
+    if (!neu) return;
+    folgeSystem();
+    untersystem_->setValue(neu);
 }
 
 void StimmeSeite::Zeige(const STIMME& v) {

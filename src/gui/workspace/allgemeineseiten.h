@@ -12,6 +12,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace klav {
@@ -68,9 +69,9 @@ class SatzSeite : public RecordSeite<SATZ> {
 class StimmeSeite : public RecordSeite<STIMME> {
     Q_OBJECT
   public:
-    // systeme: the effective staff systems of the voice's movement, which bound the
-    // system and sub-staff numbers.
-    StimmeSeite(STIMME& kopf, const SYSTEME& systeme, QWidget* parent = nullptr);
+    // systeme: the working copy of the effective staff systems of the voice's movement,
+    // which bound the system and sub-staff numbers; "Neues Untersystem" adds to it.
+    StimmeSeite(STIMME& kopf, SYSTEME& systeme, QWidget* parent = nullptr);
     void Zeige(const STIMME& v) override;
     void Uebernimm(STIMME& v) override;
 
@@ -84,8 +85,9 @@ class StimmeSeite : public RecordSeite<STIMME> {
 
   private:
     void folgeSystem();
+    void neuesUntersystem();
 
-    SYSTEME systeme_;
+    SYSTEME& systeme_;
     QLineEdit* name_;
     QSpinBox* intervall_;
     QComboBox* intervalle_;
@@ -93,6 +95,7 @@ class StimmeSeite : public RecordSeite<STIMME> {
     QComboBox* wav_;
     QSpinBox* system_;
     QSpinBox* untersystem_;
+    QPushButton* neuesUntersystem_;
     QButtonGroup* haelse_;
     QCheckBox* dynamik_;
 };
