@@ -260,11 +260,13 @@ void dynamik(Zeichner& z, int k) {
         z.linie(eng, 24, weit, 16, 2.2);
         return;
     }
-    const double s = 0.42;
-    double breite = 0;
+    // As large as the cell allows: an "f" about two and a half staff spaces high, the
+    // widest ("ppp", "fff") narrowed to the cell, each centred under the note head.
+    double breite1 = 0;
     for (char c : t)
-        breite += z.schrift.Vorschub(std::string(1, c).c_str(), s);
-    double x = std::max(1.0, 35 - breite / 2);
+        breite1 += z.schrift.Vorschub(std::string(1, c).c_str(), 1.0);
+    const double s = breite1 > 0 ? std::min(0.75, 60.0 / breite1) : 0.75;
+    double x = std::max(1.0, 33 - breite1 * s / 2);
     for (char c : t) {
         std::string n(1, c);
         z.glyphe(n.c_str(), x, 2 * Pos, s);
