@@ -1,6 +1,7 @@
 // Painting the graphical editor's client area offscreen: 24 rows of 25 columns of
 // dense voices, and a row scrolled to the end of a 20 000-entry voice, each against
-// the same area with nothing but the staff lines (voices without entries).
+// the same area with nothing but the staff lines (voices without entries); the dense
+// rows also with the symbols from the music font's outlines.
 #include "editors/graphikeditor.h"
 #include "editors/symbolmaler.h"
 
@@ -67,6 +68,15 @@ void Volle24Zeilen(benchmark::State& state, bool leer) {
         a.male(maler);
 }
 
+void Volle24ZeilenAusUmrissen(benchmark::State& state) {
+    Aufbau a(24, 400, false);
+    klav::SymbolUmrisse umrisse;
+    if (!umrisse.Lade(klav::SymbolVerzeichnis(&ui))) state.SkipWithError("no music font");
+    klav::SymbolMaler maler(a.ed.anzeige.symbols, &umrisse);
+    for (auto _ : state)
+        a.male(maler);
+}
+
 void EndeDerLangenStimme(benchmark::State& state, bool leer) {
     Aufbau a(1, 20000, leer);
     a.ed.einstellungen.setVisibleVoices(3);
@@ -112,6 +122,7 @@ void KlickAmEndeDerLangenStimme(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Volle24Zeilen, dicht, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Volle24Zeilen, nur_linien, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Volle24ZeilenAusUmrissen)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EndeDerLangenStimme, dicht, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EndeDerLangenStimme, nur_linien, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(KlickAmEndeDerLangenStimme)->Unit(benchmark::kMillisecond);

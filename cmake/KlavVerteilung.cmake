@@ -32,6 +32,13 @@ install(DIRECTORY ${KLAV_RESOURCES_DIR}/ DESTINATION share/klavaro COMPONENT pro
     PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "*.py" EXCLUDE PATTERN "*.sh" EXCLUDE
     PATTERN "generator" EXCLUDE)
 install(FILES ${KLAV_HANDBUCH} DESTINATION share/klavaro COMPONENT programm)
+# The music font the graphical editor draws its symbols from, with its licence (SIL Open
+# Font License 1.1, which lets it travel unchanged with the program).
+install(FILES ${KLAV_MUSIKSCHRIFT} DESTINATION share/klavaro COMPONENT programm)
+if(EXISTS /usr/share/doc/lilypond-fonts/copyright)
+    install(FILES /usr/share/doc/lilypond-fonts/copyright DESTINATION share/klavaro
+        RENAME emmentaler-LIZENZ.txt COMPONENT programm)
+endif()
 # The desktop entries name the programs where this installation puts them; the archives
 # leave them out (the installer writes the user's own).
 install(CODE "execute_process(COMMAND \"$<TARGET_FILE:klavdateien>\" desktop

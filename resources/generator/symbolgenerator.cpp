@@ -4,9 +4,10 @@
 //
 //   klav_symbolgenerator FONT.otf GRP_DIR PNG_DIR
 //
-// A cell is 64 pixels wide; 128 pixels of height are 12 staff positions, so one
-// position is 32/3 pixels. The editor draws the line of position p at p + 1 positions
-// above the bottom of a box drawn at p: every glyph is placed on that grid.
+// What each cell of the symbol files shows is symbolplan's, which the editor's painter
+// draws from as well; here it is rasterised to one bit per pixel.
+#include "symbolplan.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -15,18 +16,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double Pos = 32.0 / 3.0; // pixels per staff position
-constexpr double Raum = 20.0;      // the font's staff space in pixels (a little under 2 positions)
+using namespace klav::symbolplan;
 
-FT_Library bibliothek;
-FT_Face schrift;
+Musikschrift musikschrift;
 
 // A picture with y counted upwards from its bottom row, as the files store it.
 struct Bild {
@@ -57,35 +58,26 @@ bool fehler = false;
 // schmal < 1 narrows the glyph horizontally.
 void glyphe(Zelle z, const char* name, double ox, double oy, double groesse = 1.0,
             double schmal = 1.0) {
-    FT_UInt i = FT_Get_Name_Index(schrift, const_cast<char*>(name));
-    if (i == 0) {
+    if (!musikschrift.Lade(name, groesse, schmal)) {
         std::fprintf(stderr, "glyph %s missing\n", name);
         fehler = true;
         return;
     }
-    // Staff space 250 units of 1000 per em.
-    FT_F26Dot6 em = static_cast<FT_F26Dot6>(std::lround(Raum * groesse * 4.0 * 64.0));
-    FT_Set_Char_Size(schrift, static_cast<FT_F26Dot6>(std::lround(em * schmal)), em, 72, 72);
-    FT_Load_Glyph(schrift, i, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+    auto* g = static_cast<FT_GlyphSlot>(musikschrift.glyphe());
     double gx = std::floor(ox), gy = std::floor(oy);
-    FT_Outline_Translate(&schrift->glyph->outline, static_cast<FT_Pos>(std::lround((ox - gx) * 64)),
+    FT_Outline_Translate(&g->outline, static_cast<FT_Pos>(std::lround((ox - gx) * 64)),
                          static_cast<FT_Pos>(std::lround((oy - gy) * 64)));
-    FT_Render_Glyph(schrift->glyph, FT_RENDER_MODE_NORMAL);
-    const FT_Bitmap& b = schrift->glyph->bitmap;
+    FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL);
+    const FT_Bitmap& b = g->bitmap;
     for (unsigned r = 0; r < b.rows; ++r)
         for (unsigned c = 0; c < b.width; ++c)
             if (b.buffer[r * static_cast<unsigned>(b.pitch) + c] >= 128)
-                z.setze(static_cast<int>(gx) + schrift->glyph->bitmap_left + static_cast<int>(c),
-                        static_cast<int>(gy) + schrift->glyph->bitmap_top - 1 -
-                            static_cast<int>(r));
+                z.setze(static_cast<int>(gx) + g->bitmap_left + static_cast<int>(c),
+                        static_cast<int>(gy) + g->bitmap_top - 1 - static_cast<int>(r));
 }
 
 double vorschub(const char* name, double groesse) {
-    FT_UInt i = FT_Get_Name_Index(schrift, const_cast<char*>(name));
-    FT_F26Dot6 em = static_cast<FT_F26Dot6>(std::lround(Raum * groesse * 4.0 * 64.0));
-    FT_Set_Char_Size(schrift, em, em, 72, 72);
-    FT_Load_Glyph(schrift, i, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-    return schrift->glyph->advance.x / 64.0;
+    return musikschrift.Vorschub(name, groesse);
 }
 
 // Filled box x0 <= x < x1, y0 <= y < y1 (cell pixels, rounded).
@@ -113,330 +105,29 @@ void linie(Zelle z, double xa, double ya, double xb, double yb, double dicke) {
         }
 }
 
-// A curve through three points (quadratic), drawn as short lines.
-void bogen(Zelle z, double xa, double ya, double xm, double ym, double xb, double yb,
-           double dicke) {
-    double lx = xa, ly = ya;
-    for (int i = 1; i <= 24; ++i) {
-        double t = i / 24.0, u = 1 - t;
-        double x = u * u * xa + 2 * u * t * xm + t * t * xb,
-               y = u * u * ya + 2 * u * t * ym + t * t * yb;
-        linie(z, lx, ly, x, y, dicke);
-        lx = x;
-        ly = y;
+// The cells of a sheet, drawn from the plan.
+class Raster : public Zeichner {
+  public:
+    explicit Raster(Zelle z) : Zeichner(musikschrift), z_(z) {}
+    void glyphe(const char* name, double ox, double oy, double groesse, double schmal) override {
+        ::glyphe(z_, name, ox, oy, groesse, schmal);
     }
-}
-
-void punkt(Zelle z, double x, double y, double r) {
-    linie(z, x, y, x, y, 2 * r);
-}
-
-// ---- Notes -----------------------------------------------------------------
-
-constexpr double KopfLinks = 2;
-constexpr double KopfMitteOben = Pos;       // stem-up cells: head on the line 1 position up
-constexpr double KopfMitteUnten = 11 * Pos; // stem-down cells are drawn 10 positions lower
-constexpr double Hals = 3.0;
-const double HalsLaenge[7] = {0, 3.5, 3.5, 3.5, 3.75, 4.25, 5.0}; // staff spaces
-
-const char* kopf(int zelle) {
-    return zelle == 0 ? "noteheads.s0" : zelle == 1 ? "noteheads.s1" : "noteheads.s2";
-}
-
-double kopfBreite(int zelle) {
-    return vorschub(kopf(zelle), 1.0);
-}
-
-enum Variante { Einfach, Punktiert, Doppelt, Triole };
-
-void note(Zelle z, int zelle, Variante v, bool aufwaerts) {
-    double my = aufwaerts ? KopfMitteOben : KopfMitteUnten;
-    glyphe(z, kopf(zelle), KopfLinks, my);
-    double rechts = KopfLinks + kopfBreite(zelle);
-    double halsEnde = my;
-    if (zelle >= 1) {
-        double l = HalsLaenge[zelle] * Raum;
-        if (aufwaerts) {
-            halsEnde = my + l;
-            kasten(z, rechts - Hals, my + 2, rechts, halsEnde);
-            if (zelle >= 3) {
-                std::string f = "flags.u" + std::to_string(zelle);
-                glyphe(z, f.c_str(), rechts - Hals, halsEnde);
-            }
-        } else {
-            halsEnde = my - l;
-            kasten(z, KopfLinks, halsEnde, KopfLinks + Hals, my - 2);
-            if (zelle >= 3) {
-                std::string f = "flags.d" + std::to_string(zelle);
-                glyphe(z, f.c_str(), KopfLinks, halsEnde);
-            }
-        }
+    void kasten(double x0, double y0, double x1, double y1) override {
+        ::kasten(z_, x0, y0, x1, y1);
     }
-    int punkte = v == Punktiert ? 1 : v == Doppelt ? 2 : 0;
-    for (int i = 0; i < punkte; ++i)
-        punkt(z, rechts + 6 + 9 * i, my + Pos / 2, 3.6);
-    if (v == Triole) {
-        // A small "3" beside the stem's end, away from the flags.
-        double x = aufwaerts ? KopfLinks - 2 : rechts + 6;
-        double y = aufwaerts ? halsEnde - 22 : halsEnde + 2;
-        if (zelle <= 1) y = aufwaerts ? my + 16 : my - 36;
-        glyphe(z, "three", x, y, 0.55);
+    void linie(double xa, double ya, double xb, double yb, double dicke) override {
+        ::linie(z_, xa, ya, xb, yb, dicke);
     }
-}
 
-void notenDatei(Bild& b, Variante v, bool aufwaerts) {
-    for (int k = 0; k < 7; ++k) {
-        if (v == Triole && k == 0) continue; // no triplet whole note
-        note(Zelle{b, 64 * k}, k, v, aufwaerts);
+  private:
+    Zelle z_;
+};
+
+void blatt(Bild& b, int slot) {
+    for (int k = 0; k < b.w / 64; ++k) {
+        Raster r(Zelle{b, 64 * k});
+        ZeichneZelle(r, slot, k);
     }
-}
-
-// ---- Rests -----------------------------------------------------------------
-
-constexpr double Mittellinie = 4.5 * Pos; // rests are drawn at position 10.5
-
-void pause(Zelle z, int zelle, Variante v) {
-    std::string name = "rests." + std::to_string(zelle);
-    double y = zelle == 0   ? Mittellinie + 2 * Pos
-               : zelle >= 5 ? Mittellinie + 2 * Pos
-                            : Mittellinie;
-    double x = 14;
-    glyphe(z, name.c_str(), x, y);
-    double rechts = x + vorschub(name.c_str(), 1.0);
-    int punkte = v == Punktiert ? 1 : v == Doppelt ? 2 : 0;
-    for (int i = 0; i < punkte; ++i)
-        punkt(z, rechts + 5 + 9 * i, Mittellinie + Pos, 3.6);
-    if (v == Triole) glyphe(z, "three", x + 2, Mittellinie + (zelle >= 5 ? 6.4 : 4.5) * Pos, 0.55);
-}
-
-void pausenDatei(Bild& b, Variante v) {
-    for (int k = 0; k < 7; ++k) {
-        if (v == Triole && k == 0) continue;
-        pause(Zelle{b, 64 * k}, k, v);
-    }
-}
-
-// ---- Clefs, accidentals, marks -----------------------------------------------
-
-void schluessel(Bild& b) {
-    glyphe(Zelle{b, 0}, "clefs.G", 8, 5 * Pos);
-    glyphe(Zelle{b, 64}, "clefs.C", 6, 4 * Pos);
-    glyphe(Zelle{b, 128}, "clefs.F", 8, 4.4 * Pos);
-}
-
-void vorzeichen(Bild& b) {
-    // Sharp and natural are drawn two positions lower than the note, the others on it;
-    // each ends a little left of the middle, where the note head's box begins.
-    // Narrowed so that a key signature's accidentals, half a width apart, stay clear.
-    const double s = 0.85, n = 0.75;
-    glyphe(Zelle{b, 0}, "accidentals.sharp", 12, 3 * Pos, s, n);
-    glyphe(Zelle{b, 64}, "accidentals.flat", 15, Pos, s, n);
-    glyphe(Zelle{b, 128}, "accidentals.natural", 16, 3 * Pos, s, n);
-    glyphe(Zelle{b, 192}, "accidentals.doublesharp", 12, Pos, s, n);
-    glyphe(Zelle{b, 256}, "accidentals.flatflat", 6, Pos, s, n);
-}
-
-void bindung(Bild& b) {
-    // Under the note head, which lies 35 pixels into a box drawn a fifth column earlier.
-    bogen(Zelle{b, 0}, 32, 34, 40, 16, 64, 14, 3);
-    linie(Zelle{b, 64}, 0, 14, 63, 14, 3);
-    bogen(Zelle{b, 128}, 0, 14, 22, 16, 32, 34, 3);
-}
-
-void dynamik(Bild& b) {
-    const char* texte[10] = {"ppp", "pp", "p", "mp", ">", "<", "mf", "f", "ff", "fff"};
-    const double s = 0.42;
-    for (int k = 0; k < 10; ++k) {
-        Zelle z{b, 64 * k};
-        std::string t = texte[k];
-        if (t == "<" || t == ">") {
-            double weit = t == "<" ? 62 : 8, eng = t == "<" ? 10 : 60;
-            linie(z, eng, 24, weit, 32, 2.2);
-            linie(z, eng, 24, weit, 16, 2.2);
-            continue;
-        }
-        double breite = 0;
-        for (char c : t)
-            breite += vorschub(std::string(1, c).c_str(), s);
-        double x = std::max(1.0, 35 - breite / 2);
-        for (char c : t) {
-            std::string n(1, c);
-            glyphe(z, n.c_str(), x, 2 * Pos, s);
-            x += vorschub(n.c_str(), s);
-        }
-    }
-}
-
-// Ornaments sit on the bottom of their box; their middle is 22 pixels in, over the
-// note head.
-void verzierung(Zelle z, int code) {
-    constexpr double m = 22;
-    auto mitte = [&](const char* name, double y = 4, double s = 0.8) {
-        FT_UInt i = FT_Get_Name_Index(schrift, const_cast<char*>(name));
-        FT_F26Dot6 em = static_cast<FT_F26Dot6>(std::lround(Raum * s * 4.0 * 64.0));
-        FT_Set_Char_Size(schrift, em, em, 72, 72);
-        FT_Load_Glyph(schrift, i, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-        double links = schrift->glyph->metrics.horiBearingX / 64.0;
-        double breite = schrift->glyph->metrics.width / 64.0;
-        double unten =
-            (schrift->glyph->metrics.horiBearingY - schrift->glyph->metrics.height) / 64.0;
-        glyphe(z, name, m - links - breite / 2, y - unten, s);
-    };
-    auto wellen = [&](double x, int n) {
-        for (int i = 0; i < n; ++i)
-            glyphe(z, "scripts.trill_element", x + i * Raum * 0.6, 8, 0.6);
-    };
-    switch (code) {
-    case 1:
-        mitte("scripts.trill");
-        break;
-    case 2:
-        mitte("scripts.mordent");
-        break;
-    case 3:
-        mitte("scripts.prall");
-        break;
-    case 4:
-        mitte("scripts.prallprall");
-        break;
-    case 5:
-        mitte("scripts.turn");
-        break;
-    case 6:
-        mitte("scripts.reverseturn");
-        break;
-    case 7:
-        mitte("scripts.stopped");
-        break;
-    case 8:
-        mitte("scripts.sforzato");
-        break;
-    case 9:
-        mitte("scripts.staccato", 4);
-        mitte("scripts.tenuto", 14);
-        break;
-    case 10:
-        mitte("scripts.snappizzicato");
-        break;
-    case 11:
-        mitte("scripts.ufermata");
-        break;
-    case 12:
-        mitte("pedal.*", 4, 0.9);
-        break;
-    case 13:
-        mitte("pedal.Ped", 4, 0.7);
-        break;
-    case 14:
-    case 15:
-    case 16:
-        glyphe(z, "scripts.trill", 2, 4, 0.6);
-        wellen(20, code - 13);
-        break;
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-        wellen(m - (code - 16) * 6, code - 16);
-        break;
-    case 21:
-        mitte("scripts.downprall");
-        break;
-    case 22:
-        mitte("scripts.upprall");
-        break;
-    case 23:
-        mitte("scripts.prallup");
-        break;
-    case 24:
-        mitte("scripts.pralldown");
-        break;
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 30: {
-        // Drawn (code - 25) positions lower for each step: the wavy line reaches from
-        // the box bottom to the note's head, left of it.
-        int k = code - 25;
-        double oben = (k + 2.5) * Pos;
-        double x = 1;
-        for (double y = 0; y < oben; y += 8) {
-            linie(z, x, y, x + 4, y + 4, 2.4);
-            linie(z, x + 4, y + 4, x, y + 8, 2.4);
-        }
-        break;
-    }
-    case 31:
-        mitte("scripts.prallmordent");
-        break;
-    case 32:
-        mitte("scripts.staccato", 4);
-        mitte("scripts.tenuto", 14);
-        kasten(z, m - 1, 8, m + 1, 12);
-        break;
-    case 33:
-        mitte("scripts.flageolet");
-        break;
-    case 34:
-        mitte("scripts.upbow");
-        break;
-    case 35:
-        mitte("scripts.downbow");
-        break;
-    default:
-        break;
-    }
-}
-
-void ornamente(Bild& b) {
-    for (int code = 1; code <= 35; ++code)
-        verzierung(Zelle{b, 64 * (code - 1)}, code);
-}
-
-void taktart(Bild& b) {
-    glyphe(Zelle{b, 0}, "timesig.C22", 16, 2 * Pos, 0.75);
-    glyphe(Zelle{b, 64}, "timesig.C44", 16, 2 * Pos);
-}
-
-// Bar lines drawn at position 11: the staff runs from 0 to 8 positions up.
-void taktstriche(Bild& b) {
-    const double oben = 8 * Pos + 1, dick = 7, duenn = 2.6;
-    auto strich = [&](Zelle z, double x, double w) { kasten(z, x, -1, x + w, oben); };
-    auto punkte = [&](Zelle z, double x) {
-        punkt(z, x, 3 * Pos, 3.4);
-        punkt(z, x, 5 * Pos, 3.4);
-    };
-    Zelle z0{b, 0};
-    for (double y = -1; y < oben; y += 14)
-        kasten(z0, 22, y, 25, std::min(y + 8, oben));
-    strich(Zelle{b, 64}, 22, 3);
-    strich(Zelle{b, 128}, 19, duenn);
-    strich(Zelle{b, 128}, 26, duenn);
-    strich(Zelle{b, 192}, 16, duenn);
-    strich(Zelle{b, 192}, 22, dick);
-    strich(Zelle{b, 256}, 14, dick);
-    strich(Zelle{b, 256}, 25, duenn);
-    punkte(Zelle{b, 256}, 34);
-    punkte(Zelle{b, 320}, 11);
-    strich(Zelle{b, 320}, 18, duenn);
-    strich(Zelle{b, 320}, 25, dick);
-    punkte(Zelle{b, 384}, 7);
-    strich(Zelle{b, 384}, 13, duenn);
-    strich(Zelle{b, 384}, 20, dick);
-    strich(Zelle{b, 384}, 31, duenn);
-    punkte(Zelle{b, 384}, 40);
-    // Ending brackets, drawn at position 25 above the staff.
-    for (int k = 0; k < 2; ++k) {
-        Zelle z{b, 448 + 64 * k};
-        kasten(z, 22, 40, 64, 43);
-        kasten(z, 22, 10, 25, 43);
-        glyphe(z, k == 0 ? "one" : "two", 32, 14, 0.5);
-    }
-    Zelle z9{b, 576};
-    for (double y = 1; y < oben; y += 8)
-        punkt(z9, 23.5, y, 1.8);
 }
 
 // ---- Files -----------------------------------------------------------------
@@ -551,7 +242,7 @@ void zeiger(const std::string& dir, bool& ok) {
         if (id >= 3101 && id <= 3107) {
             int k = id - 3101;
             const double s = 0.38;
-            const char* kn = kopf(k);
+            const char* kn = Kopf(k);
             double l = vorschub(kn, s);
             glyphe(z, kn, hx - l / 2, hy, s);
             if (k >= 1) {
@@ -722,42 +413,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FONT.otf GRP_DIR PNG_DIR\n", argv[0]);
         return 2;
     }
-    if (FT_Init_FreeType(&bibliothek) || FT_New_Face(bibliothek, argv[1], 0, &schrift)) {
+    std::ifstream ein(argv[1], std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(ein)),
+                               std::istreambuf_iterator<char>());
+    if (!ein.good() && !ein.eof()) bytes.clear();
+    if (!musikschrift.Oeffne(std::move(bytes))) {
         std::fprintf(stderr, "%s: cannot read the font %s\n", argv[0], argv[1]);
         return 1;
     }
     const std::string dir = argv[2];
-    struct Datei {
-        const char* name;
-        int w, h;
-        void (*zeichne)(Bild&);
-    };
-    const Datei dateien[] = {
-        {"schluess.grp", 192, 160, schluessel},
-        {"vorzeich.grp", 320, 128, vorzeichen},
-        {"hnoten.grp", 448, 128, [](Bild& b) { notenDatei(b, Einfach, true); }},
-        {"hnotenp.grp", 448, 128, [](Bild& b) { notenDatei(b, Punktiert, true); }},
-        {"hnotenpp.grp", 448, 128, [](Bild& b) { notenDatei(b, Doppelt, true); }},
-        {"hnotent.grp", 448, 128, [](Bild& b) { notenDatei(b, Triole, true); }},
-        {"rnoten.grp", 448, 128, [](Bild& b) { notenDatei(b, Einfach, false); }},
-        {"rnotenp.grp", 448, 128, [](Bild& b) { notenDatei(b, Punktiert, false); }},
-        {"rnotenpp.grp", 448, 128, [](Bild& b) { notenDatei(b, Doppelt, false); }},
-        {"rnotent.grp", 448, 128, [](Bild& b) { notenDatei(b, Triole, false); }},
-        {"pausen.grp", 448, 128, [](Bild& b) { pausenDatei(b, Einfach); }},
-        {"pausenp.grp", 448, 128, [](Bild& b) { pausenDatei(b, Punktiert); }},
-        {"pausenpp.grp", 448, 128, [](Bild& b) { pausenDatei(b, Doppelt); }},
-        {"pausent.grp", 448, 128, [](Bild& b) { pausenDatei(b, Triole); }},
-        {"bindung.grp", 192, 128, bindung},
-        {"dynamik.grp", 640, 128, dynamik},
-        {"ornament.grp", 2240, 128, ornamente},
-        {"taktart.grp", 128, 128, taktart},
-        {"taktstr.grp", 640, 128, taktstriche},
-    };
     bool ok = true;
     std::map<std::string, Bild> blaetter;
-    for (const Datei& d : dateien) {
-        Bild b(d.w, d.h);
-        d.zeichne(b);
+    for (int slot = 0; slot < BlattAnzahl; ++slot) {
+        const Blatt& d = Blaetter[slot];
+        Bild b(d.breite, d.hoehe);
+        blatt(b, slot);
         ok = schreibeGrp(dir + "/" + d.name, b) && ok;
         blaetter.emplace(d.name, std::move(b));
     }

@@ -326,11 +326,36 @@ TEST_F(Reihe, ZustandAmLinkenRand) {
     EXPECT_EQ(r.erster, 4u);
     EXPECT_EQ(r.einsatz, 96);
     zeichne(96);
-    // Column 0 shows the bass clef; the slur goes on under the notes.
+    // Column 0 shows the bass clef; the slur goes on under the notes, as one curve from
+    // the start of time to the voice's last note.
     EXPECT_EQ(symbole(0).front().zelle, 2);
     EXPECT_EQ(symbole(0).front().x0, 0);
-    ASSERT_EQ(symbole(14).size(), 1u);
-    EXPECT_EQ(symbole(14)[0].zelle, 1);
+    EXPECT_TRUE(symbole(14).empty());
+    std::vector<Zeichnung> boegen;
+    for (const Zeichnung& z : aus)
+        if (z.art == Zeichnung::Art::Bogen) boegen.push_back(z);
+    EXPECT_TRUE(boegen.empty()); // it never ends in this row: nothing to join
+
+    // Opened and closed in the row: one curve from head to head, under the staff.
+    noten.back().setSlur(2); // the e at 192
+    noten.push_back(NeueNote(ArtG, 0, 7, 4, 1, 4));
+    noten.back().setSlur(0);
+    noten.push_back(NeueNote(ArtG, 0, 7, 4, 1, 4));
+    noten.back().setSlur(2);
+    zeichne(96);
+    for (const Zeichnung& z : aus)
+        if (z.art == Zeichnung::Art::Bogen) boegen.push_back(z);
+    ASSERT_EQ(boegen.size(), 2u);
+    EXPECT_EQ(boegen[0].x0, GitterX(f, 2)); // open at the edge
+    const double c = f.spaltenBreite();
+    EXPECT_EQ(boegen[0].x1, static_cast<int>(EintragX(g, 192, 96) * f.breite + 0.73 * c));
+    EXPECT_EQ(boegen[1].x0, static_cast<int>(EintragX(g, 288, 96) * f.breite + 0.73 * c));
+    EXPECT_EQ(boegen[1].x1, static_cast<int>(EintragX(g, 384, 96) * f.breite + 0.73 * c));
+    for (const Zeichnung& b : boegen) {
+        EXPECT_EQ(b.y0, PositionY({0, 300}, 7));
+        EXPECT_GT(b.bauch, 0);
+        EXPECT_LE(b.bauch, PositionY({0, 300}, 7) - PositionY({0, 300}, 5));
+    }
 }
 
 TEST_F(Reihe, GitterFarben) {

@@ -64,13 +64,15 @@ QRect teil(const Zeichnung& z, int hoehe, double x0, double x1, double y0, doubl
         QPoint(z.x0 + static_cast<int>(w * x1), hoehe - 1 - z.y0 - static_cast<int>(h * y0)));
 }
 
-// The box of what one entry of a drawing list inks, painted alone on white.
-QRect tintenKasten(const SymbolPuffer& symbole, const Zeichnung& z, int breite, int hoehe) {
+// The box of what one entry of a drawing list inks, painted alone on white, from the
+// music font's outlines or (without them) from the symbol files.
+QRect tintenKasten(const SymbolPuffer& symbole, const Zeichnung& z, int breite, int hoehe,
+                   SymbolUmrisse* umrisse = nullptr) {
     QImage bild(breite, hoehe, QImage::Format_RGB32);
     bild.fill(Qt::white);
     {
         QPainter p(&bild);
-        SymbolMaler maler(symbole);
+        SymbolMaler maler(symbole, umrisse);
         maler.Male(p, hoehe, Zeichnungen{z});
     }
     QRect kasten;
@@ -229,21 +231,34 @@ class TestGraphikEditor : public QObject {
             const Flaeche fl = ed.flaeche();
             Zeichnungen liste;
             ed.Zeichne(liste);
-            // Left of the rest (column 6): the moment at 0 alone.
+            // Left of the rest (column 6): the moment at 0 alone, drawn from the font's
+            // outlines and from the symbol files.
+            SymbolUmrisse umrisse;
+            QVERIFY(umrisse.Lade(SymbolVerzeichnis(nullptr)));
             std::vector<QRect> kaesten;
-            for (const Zeichnung& z : liste) {
-                if (z.art != Zeichnung::Art::Symbol && z.art != Zeichnung::Art::Text) continue;
-                if (z.x0 < GitterX(fl, 2) || z.x0 >= GitterX(fl, 6)) continue;
-                kaesten.push_back(tintenKasten(ed.anzeige.symbols, z, w->width(), w->height()));
+            for (SymbolUmrisse* u : {&umrisse, static_cast<SymbolUmrisse*>(nullptr)}) {
+                kaesten.clear();
+                for (const Zeichnung& z : liste) {
+                    if (z.art != Zeichnung::Art::Symbol && z.art != Zeichnung::Art::Text) continue;
+                    if (z.x0 < GitterX(fl, 2) || z.x0 >= GitterX(fl, 6)) continue;
+                    kaesten.push_back(
+                        tintenKasten(ed.anzeige.symbols, z, w->width(), w->height(), u));
+                }
+                // Clef, the key's accidentals, tempo note and text, meter, note.
+                const int tonart = std::abs(fall.tonart);
+                const int erwartet = 1 + tonart + 2 + (fall.zaehler == TaktC ? 1 : 2) + 1;
+                QCOMPARE(int(kaesten.size()), erwartet);
+                for (std::size_t i = 0; i < kaesten.size(); ++i) {
+                    QVERIFY(!kaesten[i].isEmpty());
+                    for (std::size_t j = i + 1; j < kaesten.size(); ++j)
+                        QVERIFY2(!kaesten[i].intersects(kaesten[j]),
+                                 qPrintable(QString("%1 %2: %3 und %4")
+                                                .arg(u ? "Umrisse" : "Dateien")
+                                                .arg(fall.tonart)
+                                                .arg(i)
+                                                .arg(j)));
+                }
             }
-            // Clef, the key's accidentals, tempo note and text, meter, note.
-            const int tonart = std::abs(fall.tonart);
-            const int erwartet = 1 + tonart + 2 + (fall.zaehler == TaktC ? 1 : 2) + 1;
-            QCOMPARE(int(kaesten.size()), erwartet);
-            for (std::size_t i = 0; i < kaesten.size(); ++i)
-                for (std::size_t j = i + 1; j < kaesten.size(); ++j)
-                    QVERIFY2(!kaesten[i].intersects(kaesten[j]),
-                             qPrintable(QString("%1: %2 und %3").arg(fall.tonart).arg(i).arg(j)));
 
             // The half note's head, wherever the moment's entries moved it: the click
             // gives it the tool's quarter length.
@@ -258,6 +273,92 @@ class TestGraphikEditor : public QObject {
             g->close();
             QTRY_VERIFY(!graphik(f));
         }
+    }
+
+    // The symbols are filled from the font's outlines: a note head's edge has grey
+    // levels between ink and paper; with "Symbole aus Dateien" its pixels are ink or
+    // paper only, and the choice outlasts the window.
+    void symboleGeglaettetOderAusDateien() {
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        fuelle(f);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        QAction* dateien = g->aktion(gcmd::SymboleAusDateien);
+        QVERIFY(dateien && dateien->isCheckable());
+        QVERIFY(!dateien->isChecked());
+        QCOMPARE(dateien->text(), QString("Symbole aus &Dateien"));
+
+        GraphikEditor& ed = g->editor();
+        // The pale helper lines are grey themselves.
+        if (g->aktion(gcmd::Hilfslinien)->isChecked()) g->aktion(gcmd::Hilfslinien)->trigger();
+        const int breite = 900, hoehe = 600;
+        ed.SetzeGroesse(breite, hoehe);
+        Zeichnungen liste;
+        ed.Zeichne(liste);
+        // The first quarter's head (not the tempo's note): the stem-up quarter cell, in
+        // the lower part of its box.
+        const Zeichnung* kopf = nullptr;
+        for (const Zeichnung& z : liste)
+            if (z.art == Zeichnung::Art::Symbol && z.slot == 2 && z.zelle == 2 &&
+                z.farbe == Farbe::Schwarz) {
+                kopf = &z;
+                break;
+            }
+        QVERIFY(kopf);
+        const QRect kasten = teil(*kopf, hoehe, 0, 0.5, 0, 0.25);
+        // Grey: equal channels strictly between ink and paper (the grid is coloured).
+        auto grau = [&](const QImage& bild) {
+            int n = 0;
+            for (int y = kasten.top(); y <= kasten.bottom(); ++y)
+                for (int x = kasten.left(); x <= kasten.right(); ++x) {
+                    const QRgb p = bild.pixel(x, y);
+                    if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) > 24 &&
+                        qRed(p) < 232)
+                        ++n;
+                }
+            return n;
+        };
+        const QImage glatt = MaleGraphikEditor(ed, breite, hoehe);
+        QVERIFY(tinte(glatt, kasten));
+        QVERIFY2(grau(glatt) >= 8, qPrintable(QString::number(grau(glatt))));
+
+        dateien->trigger();
+        QVERIFY(dateien->isChecked());
+        QVERIFY(ed.symbole.ausDateien());
+        const QImage hart = MaleGraphikEditor(ed, breite, hoehe);
+        QVERIFY(tinte(hart, kasten));
+        QCOMPARE(grau(hart), 0);
+        QVERIFY(glatt != hart);
+
+        g->close();
+        QTRY_VERIFY(!graphik(f));
+        GRAPHIKSYMBOLE gespeichert;
+        QVERIFY(HoleIniRecord(nullptr, gespeichert));
+        QCOMPARE(gespeichert.ausDateien(), 1);
+        f.Befehl(cmd::GraphikEditor);
+        QVERIFY(graphik(f));
+        QVERIFY(graphik(f)->aktion(gcmd::SymboleAusDateien)->isChecked());
+        graphik(f)->aktion(gcmd::SymboleAusDateien)->trigger();
+        graphik(f)->close();
+        QTRY_VERIFY(!graphik(f));
+    }
+
+    // The plan the files were drawn from is the one the outlines come from: the same
+    // cells, sizes and names.
+    void planUndDateienStimmenUeberein() {
+        for (int s = 0; s < SymbolDateiAnzahl; ++s) {
+            const symbolplan::Blatt& b = symbolplan::Blaetter[s];
+            const SymbolDatei& d = SymbolDateien[static_cast<std::size_t>(s)];
+            QCOMPARE(QString("/") + b.name, QString(d.name));
+            QCOMPARE(b.breite, d.breite);
+            QCOMPARE(b.hoehe, d.hoehe);
+        }
+        QCOMPARE(symbolplan::BlattAnzahl, SymbolDateiAnzahl);
     }
 
     void keineStimmeUndAndereEditoren() {

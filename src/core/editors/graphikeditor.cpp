@@ -22,6 +22,8 @@ GraphikEditor::GraphikEditor(Oberflaeche* ui) : ui_(ui) {
     einstellungen = GRAPHIKEDIT::Standard();
     HoleIniGraphikEdit(ui_, einstellungen);
     einstellungen = Bereinigt(einstellungen);
+    symbole = GRAPHIKSYMBOLE::Standard();
+    HoleIniRecord(ui_, symbole);
 }
 
 GraphikEditor::~GraphikEditor() {
@@ -96,6 +98,7 @@ void GraphikEditor::baueWoerter() {
 
 void GraphikEditor::Schliesse() {
     SchreibeIniGraphikEdit(ui_, einstellungen);
+    SchreibeIniRecord(ui_, symbole);
     if (KVD* d = anzeige.target.document) {
         d->MeldeAb(this);
         d->SetzeSatzOffen(anzeige.movement, false);
@@ -252,6 +255,10 @@ Wirkung GraphikEditor::Befehl(int id) {
         g.setHelperLines(!g.helperLines());
         w.zeichnen = true;
         return w;
+    case gcmd::SymboleAusDateien:
+        symbole.setAusDateien(!symbole.ausDateien());
+        w.zeichnen = true;
+        return w;
     case gcmd::AutoAbstaende:
         g.setAutoSpacing(!g.autoSpacing());
         return w;
@@ -324,6 +331,8 @@ bool GraphikEditor::Haken(int id) const {
         return g.triplets() != 0;
     case gcmd::Hilfslinien:
         return g.helperLines() != 0;
+    case gcmd::SymboleAusDateien:
+        return symbole.ausDateien() != 0;
     case gcmd::AutoAbstaende:
         return g.autoSpacing() != 0;
     case gcmd::AutoTaktstriche:

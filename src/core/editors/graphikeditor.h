@@ -31,6 +31,7 @@ constexpr int AutoAbstaende = 3373, AutoTaktstriche = 3374, JederTon = 3376;
 constexpr int JederSchlag = 3377, JederVierteSchlag = 3380, Hilfe = 3385;
 constexpr int Links = 3390, Rechts = 3391, Hoch = 3392, Runter = 3393;
 constexpr int SeiteLinks = 3394, SeiteRechts = 3395;
+constexpr int SymboleAusDateien = 790;
 constexpr int ErsteWerkzeugTaste = 11501, LetzteWerkzeugTaste = 11531;
 } // namespace gcmd
 
@@ -122,8 +123,11 @@ class GraphikEditor : public DokumentBeobachter {
     Zeitpunkt links() const { return {anzeige.scrollWhole, anzeige.scrollTicks}; }
     int Stimmenzahl() const;
     bool gestartet() const { return anzeige.target.document != nullptr; }
+    Oberflaeche* ui() const { return ui_; }
 
     GRAPHIKEDIT einstellungen;
+    // Read and written with GRAPHIKEDIT.
+    GRAPHIKSYMBOLE symbole;
     ANZEIGEN anzeige;
     std::vector<std::string> woerter;
     // The tool, cleared at creation; the tool bar fills it from the start message on

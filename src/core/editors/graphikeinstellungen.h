@@ -46,6 +46,17 @@ class GRAPHIKEDIT : public ByteBild<64> {
     void setLyricsBeatStep(int16_t v) { setU16(62, static_cast<uint16_t>(v)); }
 };
 
+// How the editor draws its symbols: from the music font's outlines, smoothed at the
+// size in use (0), or from the one-bit symbol files (1). Beside GRAPHIKEDIT, whose
+// 64 bytes are all taken.
+class GRAPHIKSYMBOLE : public ByteBild<4> {
+  public:
+    static constexpr const char* Schluessel = "GRAPHIKEDIT SYMBOLE 2.6";
+    static GRAPHIKSYMBOLE Standard() { return {}; }
+    int32_t ausDateien() const { return i32(0); }
+    void setAusDateien(int32_t v) { setI32(0, v); }
+};
+
 // The grid steps of the raster menu, finest last.
 constexpr uint16_t RasterWerte[] = {2, 4, 8, 16, 32, 64, 128};
 

@@ -82,6 +82,8 @@ struct Maler {
     Zeile z;
     Farbe farbe = Farbe::Schwarz;
     double c = f.spaltenBreite();
+    // Where the open slur began (pixels); -1 while none is open in this row.
+    double bogenAnfang = -1;
 
     void flaeche(int x0, int y0, int x1, int y1, Farbe fb) {
         Zeichnung d;
@@ -97,10 +99,26 @@ struct Maler {
         flaeche(x0, y0, x1, y1, fb);
         aus.back().art = art;
     }
-    void text(int x, int y, std::string t) {
+    void text(int x, int y, std::string t, int groesse = 0) {
         flaeche(x, y, x, y, farbe);
         aus.back().art = Zeichnung::Art::Text;
         aus.back().text = std::move(t);
+        aus.back().groesse = groesse;
+    }
+    // Texts nearly two staff positions high: readable at every zoom, and no higher than
+    // a line of the window's default text, so that words keep clear of each other.
+    int textGroesse() const { return std::clamp(static_cast<int>(1.8 * z.hoehe / 30), 7, 10); }
+    // Slurs and ties lie under the staff, where the slur marks of the symbol file stood:
+    // from the head of the note that opens one to the head of the note that ends it,
+    // or from and to the row's time edges.
+    double kopfMitte(double x) const { return x * f.breite + 0.73 * c; }
+    void bogen(double xa, double xb) {
+        const int y = PositionY(z, 7);
+        const double laenge = xb - xa;
+        flaeche(static_cast<int>(xa), y, static_cast<int>(xb), y, farbe);
+        aus.back().art = Zeichnung::Art::Bogen;
+        aus.back().bauch =
+            std::max(1, static_cast<int>(std::min(y - PositionY(z, 5) + 0.0, laenge / 4)));
     }
     // ZeichneSymbol
     void symbol(int blatt, int zelle, double x, double p, double breite) {
@@ -148,12 +166,15 @@ struct Maler {
             symbol(7 + b.variante, b.zelle, x + px(c / 2), 10.5, c);
         }
         if (n.slur() == 0) {
-            symbol(11, 0, x + px(c / 5), 4, c);
+            bogenAnfang = kopfMitte(x);
             bogenOffen = true;
-        } else if (n.slur() == 1 && bogenOffen) {
-            symbol(11, 1, x + px(c / 5), 4, c);
         } else if (n.slur() == 2) {
-            symbol(11, 2, x + px(c / 5), 4, c);
+            const double ende = kopfMitte(x);
+            bogen(bogenOffen && bogenAnfang >= 0 ? bogenAnfang
+                  : bogenOffen                   ? GitterX(f, 2)
+                                                 : ende - c / 2,
+                  ende);
+            bogenAnfang = -1;
             bogenOffen = false;
         }
     }
@@ -161,20 +182,32 @@ struct Maler {
         unsigned z1 = n.meterNum(), z2 = n.meterDen();
         if (z1 == TaktAllaBreve || z2 == TaktAllaBreve) return symbol(14, 0, x, 13, c);
         if (z1 == TaktC || z2 == TaktC) return symbol(14, 1, x, 13, c);
-        int xp = static_cast<int>(x * f.breite);
-        text(xp, TaktZaehlerY(z), std::to_string(z1));
-        text(xp, TaktNennerY(z), std::to_string(z2));
+        // Each number nearly fills the four positions above its baseline, as far as the
+        // room of the meter (half a column) lets its digits (about 0.8 as wide as high).
+        const int xp = static_cast<int>(x * f.breite);
+        const std::size_t stellen = std::max(std::to_string(z1).size(), std::to_string(z2).size());
+        const int hoehe =
+            std::max(5, static_cast<int>(std::min(3.6 * z.hoehe / 30, 0.45 * c / (0.8 * stellen))));
+        text(xp, TaktZaehlerY(z), std::to_string(z1), hoehe);
+        aus.back().ziffern = true;
+        text(xp, TaktNennerY(z), std::to_string(z2), hoehe);
+        aus.back().ziffern = true;
     }
     void tempo(const NOTE& n, double x) {
         NotenBild b = NotenZelle(n.tempoUnit(), 0);
-        if (b.zelle >= 0) symbol(16, b.zelle, x, 25, c / 2);
-        text(static_cast<int>(x * f.breite + c / 3), TempoY(z),
-             "= " + std::to_string(n.tempoBpm()));
+        // Never narrower than its cell's proportions, so that a narrow column does not
+        // squeeze the note to a dot; the text stays right of its head.
+        const double breite = std::max(c / 2, 5.0 / 30 * z.hoehe / 2);
+        if (b.zelle >= 0) symbol(16, b.zelle, x, 25, breite);
+        text(static_cast<int>(x * f.breite + std::max(c / 3, 0.45 * breite)), TempoY(z),
+             "= " + std::to_string(n.tempoBpm()), textGroesse());
     }
     void liedtext(const NOTE& n, double x, const std::vector<std::string>& woerter) {
         std::string t = LiedtextText(n, woerter);
         if (t.empty()) return;
-        text(static_cast<int>(x * f.breite + c / 2), LiedtextY(z, n.lyricPlace()), std::move(t));
+        text(static_cast<int>(x * f.breite + c / 2), LiedtextY(z, n.lyricPlace()), std::move(t),
+             textGroesse());
+        aus.back().aufUnterkante = n.lyricPlace() != 1 && n.lyricPlace() != 2;
         aus.back().lyricPlace = static_cast<uint8_t>(n.lyricPlace());
         aus.back().lyricAlign = static_cast<uint8_t>(n.lyricAlign());
     }
@@ -215,6 +248,7 @@ void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt
             m.linie(Zeichnung::Art::Linie, 0, yp, rechts, yp, Farbe::Hellgrau);
         }
     m.text(0, z.unten, inhalt.name);
+    aus.back().aufUnterkante = true;
 
     const std::vector<NOTE>& noten = *inhalt.noten;
     const std::vector<std::string>& woerter = inhalt.woerter ? *inhalt.woerter : keineWoerter();
@@ -233,10 +267,14 @@ void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt
 
     Zeit moment = -1;
     double vorlauf = 0;
+    bool ende = true;
     for (std::size_t i = r.erster; i < noten.size(); ++i) {
         const NOTE& n = noten[i];
         double x = EintragX(g, ZeitTicks(plan->beginn[i]), inhalt.links);
-        if (x > 1) break;
+        if (x > 1) {
+            ende = false;
+            break;
+        }
         // Entries of one moment stand side by side, the notes after them.
         if (plan->beginn[i] != moment) {
             moment = plan->beginn[i];
@@ -282,6 +320,15 @@ void ZeichneStimme(Zeichnungen& aus, const Flaeche& f, int k, const ZeilenInhalt
             m.note(n, x, clefType, tabelle, bogenOffen);
             break;
         }
+    }
+    // A slur still open runs on beyond the right edge, or, past the voice's end, ends
+    // at its last note.
+    if (bogenOffen && m.bogenAnfang >= 0) {
+        m.farbe = Farbe::Schwarz;
+        m.bogen(m.bogenAnfang, ende ? m.bogenAnfang + m.c / 2 : rechts);
+    } else if (bogenOffen && r.bogenOffen && !ende) {
+        m.farbe = Farbe::Schwarz;
+        m.bogen(GitterX(f, 2), rechts);
     }
 }
 

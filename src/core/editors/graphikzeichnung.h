@@ -37,6 +37,7 @@ struct Zeichnung {
         Punktiert,
         Symbol, // cell zelle of picture slot, stretched into x0..x1, y0..y1 (ends excluded)
         Text,   // text with its baseline starting at (x0, y0)
+        Bogen,  // slur or tie from (x0, y0) to (x1, y1), its middle bauch pixels lower
     };
     Art art = Art::Flaeche;
     Farbe farbe = Farbe::Schwarz;
@@ -46,6 +47,13 @@ struct Zeichnung {
     // Lyrics below the staff move left by their extent from their second character
     // (LiedtextVerschiebung with these two).
     uint8_t lyricPlace = 1, lyricAlign = 2;
+    // Texts: the height of their capitals (digits) in pixels, 0 for the default font;
+    // a text standing on its row's bottom edge is raised by its font's descent, so
+    // that its descenders stay in the row; meter numbers are drawn in the music font.
+    int groesse = 0;
+    bool aufUnterkante = false;
+    bool ziffern = false;
+    int bauch = 0;
 };
 
 using Zeichnungen = std::vector<Zeichnung>;

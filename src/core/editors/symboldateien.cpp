@@ -15,10 +15,14 @@ const std::array<SymbolDatei, SymbolDateiAnzahl> SymbolDateien = {{
     {"/taktstr.grp", 640, 128},
 }};
 
-int LadeSymbolDateien(Oberflaeche* ui, SymbolPuffer& puffer) {
+std::string SymbolVerzeichnis(Oberflaeche* ui) {
     VERZEICHNISSE v = VERZEICHNISSE::Standard();
     HoleIniVerzeichnisse(ui, v);
-    return LadeSymbolDateien(v.programDir(), puffer);
+    return v.programDir();
+}
+
+int LadeSymbolDateien(Oberflaeche* ui, SymbolPuffer& puffer) {
+    return LadeSymbolDateien(SymbolVerzeichnis(ui), puffer);
 }
 
 int LadeSymbolDateien(const std::string& verzeichnis, SymbolPuffer& puffer) {

@@ -31,6 +31,8 @@ using SymbolPuffer = std::array<std::vector<uint8_t>, SymbolDateiAnzahl>;
 // as one block of its size (further bytes are ignored). The first file that is missing
 // or short stops the load: 0, with the buffers read so far kept for their owner.
 int LadeSymbolDateien(Oberflaeche* ui, SymbolPuffer& puffer);
+// The program directory the symbol files (and the music font) are read from.
+std::string SymbolVerzeichnis(Oberflaeche* ui);
 int LadeSymbolDateien(const std::string& verzeichnis, SymbolPuffer& puffer);
 
 // The drawing sheets 1..16: the picture's slot (for the note sheets 3..6 the stem-up

@@ -90,6 +90,8 @@ class GraphikFlaeche : public QWidget {
         Zeichnungen liste;
         ed.Zeichne(liste, height() - 1 - r.bottom(), height() - r.top());
         QPainter p(this);
+        fenster_.maler_.SetzeUmrisse(fenster_.ed_.symbole.ausDateien() ? nullptr
+                                                                       : &fenster_.umrisse_);
         fenster_.maler_.Male(p, height(), liste);
     }
     void mouseMoveEvent(QMouseEvent*) override { fenster_.zeigeZeiger(); }
@@ -133,7 +135,10 @@ GraphikEditorFenster::GraphikEditorFenster(Oberflaeche* ui, QWidget* owner)
         wirke(ed_.RolleHorizontal(Rollen::Position, horizontal_->sliderPosition()));
     });
 
-    if (!ed_.LadeSymbole()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (!ed_.LadeSymbole())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    else
+        LadeUmrisse(ed_, umrisse_);
     maler_.Vergiss();
     for (int i = 0; i < 15; ++i)
         flaeche_->zeiger[static_cast<std::size_t>(i)] =
@@ -195,6 +200,7 @@ void GraphikEditorFenster::baueMenue() {
     anzeigen->addSeparator();
     punkt(anzeigen, gcmd::Mauszeiger, true);
     punkt(anzeigen, gcmd::Hilfslinien, true);
+    punkt(anzeigen, gcmd::SymboleAusDateien, true);
 
     QMenu* raster = leiste->addMenu(QText(3300));
     SetzeId(raster->menuAction(), 3300);
@@ -322,6 +328,7 @@ void GraphikEditorFenster::wirke(const Wirkung& w) {
 
 void GraphikEditorFenster::Befehl(int id) {
     Wirkung w = ed_.Befehl(id);
+    if (id == gcmd::SymboleAusDateien) LadeUmrisse(ed_, umrisse_);
     if (w.werkzeug) {
         if (leiste_) leiste_->Zeige();
         emit werkzeugBefehl(id);
@@ -395,6 +402,13 @@ bool EditorAufSatz(const KVD* dok, int satz, const QWidget* ausser) {
     return false;
 }
 
+void LadeUmrisse(GraphikEditor& ed, SymbolUmrisse& umrisse) {
+    std::string pfad;
+    if (ed.symbole.ausDateien() || umrisse.Lade(SymbolVerzeichnis(ed.ui()), &pfad)) return;
+    Melde(ed.ui(), txt::NotenschriftFehlt, Symbol::Warnung, Knoepfe::Ok, pfad);
+    ed.symbole.setAusDateien(1);
+}
+
 QImage MaleGraphikEditor(GraphikEditor& ed, int breite, int hoehe) {
     QImage bild(breite, hoehe, QImage::Format_RGB32);
     bild.fill(Qt::white);
@@ -402,7 +416,9 @@ QImage MaleGraphikEditor(GraphikEditor& ed, int breite, int hoehe) {
     Zeichnungen liste;
     ed.Zeichne(liste);
     QPainter p(&bild);
-    SymbolMaler maler(ed.anzeige.symbols);
+    SymbolUmrisse umrisse;
+    LadeUmrisse(ed, umrisse);
+    SymbolMaler maler(ed.anzeige.symbols, ed.symbole.ausDateien() ? nullptr : &umrisse);
     maler.Male(p, hoehe, liste);
     return bild;
 }

@@ -70,6 +70,7 @@ class GraphikEditorFenster : public QMainWindow {
     Oberflaeche* ui_;
     KVD* dok_ = nullptr; // the document the window is registered with
     GraphikEditor ed_;
+    SymbolUmrisse umrisse_;
     SymbolMaler maler_;
     GraphikFlaeche* flaeche_;
     QScrollBar* vertikal_;
@@ -90,7 +91,13 @@ GraphikEditorFenster* OeffneGraphikEditor(KVD* dok, int satz, int stimme, Oberfl
 // movement satz (which then stays marked open when ausser closes).
 bool EditorAufSatz(const KVD* dok, int satz, const QWidget* ausser);
 
-// The client area of the editor as a picture of breite x hoehe, as the window paints it.
+// The client area of the editor as a picture of breite x hoehe, as the window paints it
+// (the symbols from the music font unless the editor's choice is the symbol files).
 QImage MaleGraphikEditor(GraphikEditor& ed, int breite, int hoehe);
+
+// Unless the editor's choice is the symbol files, the music font from the program
+// directory of the profile; when it cannot be read message 791 names it and the
+// choice becomes the symbol files.
+void LadeUmrisse(GraphikEditor& ed, SymbolUmrisse& umrisse);
 
 } // namespace klav
