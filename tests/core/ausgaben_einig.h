@@ -30,6 +30,7 @@ inline Lesung LiesZeichnung(const Zeichnungen& z) {
     int zeichen = 0, letzterKopf = -1;
     bool inMoment = false;
     std::vector<std::string> zahlen;
+    std::vector<std::pair<int, int>> boegen;
     auto beginneTakt = [&] {
         LTakt k;
         if (!naechste.empty()) taktart = naechste;
@@ -54,6 +55,10 @@ inline Lesung LiesZeichnung(const Zeichnungen& z) {
             }
             continue;
         }
+        if (d.art == Zeichnung::Art::Bogen) {
+            boegen.push_back({d.x0, d.x1});
+            continue;
+        }
         if (d.art != Zeichnung::Art::Symbol) continue;
         const int slot = d.slot;
         if (slot == 1 && d.farbe == Farbe::Schwarz) {
@@ -63,6 +68,8 @@ inline Lesung LiesZeichnung(const Zeichnungen& z) {
         if (slot >= 2 && slot <= 9 && d.farbe == Farbe::Schwarz) {
             if (!inMoment || d.x0 != letzterKopf) {
                 l.momente.emplace_back();
+                l.momente.back().kopfVon = d.x0;
+                l.momente.back().kopfBis = d.x1;
                 inMoment = true;
             }
             letzterKopf = d.x0;
@@ -77,7 +84,8 @@ inline Lesung LiesZeichnung(const Zeichnungen& z) {
             inMoment = false;
             taktHatInhalt = true;
         } else if (slot == 14) {
-            if (inMoment && d.zelle != 1) l.momente.back().bogenZelle = d.zelle;
+            if (inMoment && d.zelle == 0) l.momente.back().bogenBeginnt = true;
+            if (inMoment && d.zelle == 2) l.momente.back().bogenEndet = true;
         } else if (slot == 17) {
             taktartDa(d.zelle == 0 ? "A" : "C");
         } else if (slot == 18 && d.zelle <= 6) {
@@ -89,6 +97,12 @@ inline Lesung LiesZeichnung(const Zeichnungen& z) {
         (void)erster;
     }
     if (!taktHatInhalt) l.takte.pop_back();
+    // A curve begins and ends in the head boxes of its moments.
+    for (const auto& [von, bis] : boegen)
+        for (LMoment& m : l.momente) {
+            if (m.kopfVon <= von && von < m.kopfBis) m.bogenBeginnt = true;
+            if (m.kopfVon <= bis && bis < m.kopfBis) m.bogenEndet = true;
+        }
     return l;
 }
 
@@ -258,8 +272,8 @@ inline std::vector<std::string> Vergleiche(const Ausgaben& a) {
                                     [](const LTon& q) { return q.bindetAn && !q.gebunden; });
         const bool ab = std::any_of(m.toene.begin(), m.toene.end(),
                                     [](const LTon& q) { return q.gebunden && !q.bindetAn; });
-        if (an && !ab && e.bogenZelle != 0) melde(wo + "kein Bindungsanfang bei " + MomentText(m));
-        if (ab && !an && e.bogenZelle != 2) melde(wo + "kein Bindungsende bei " + MomentText(m));
+        if (an && !ab && !e.bogenBeginnt) melde(wo + "kein Bindungsanfang bei " + MomentText(m));
+        if (ab && !an && !e.bogenEndet) melde(wo + "kein Bindungsende bei " + MomentText(m));
     }
     // MIDI: one note-on per tone that no tie continues, in the moments' order.
     {

@@ -33,9 +33,11 @@ struct LTon {
 struct LMoment {
     std::vector<LTon> toene; // lowest first
     bool bogenAn = false;    // a phrase slur starts here
-    int bogenZelle = -1;     // the editor's slur mark here (0 opens, 2 closes), -1 none
-    int zeichenAnzahl = 0;   // the editor's accidentals drawn here
-    int tonart = 0;          // the key in force (MusicXML fifths)
+    // The editor's slur or tie curve begins or ends at the moment's head.
+    bool bogenBeginnt = false, bogenEndet = false;
+    int kopfVon = 0, kopfBis = 0; // the editor's first head box, in pixels
+    int zeichenAnzahl = 0;        // the editor's accidentals drawn here
+    int tonart = 0;               // the key in force (MusicXML fifths)
 };
 
 struct LTakt {
