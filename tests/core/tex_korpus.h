@@ -262,7 +262,8 @@ inline void KorpusInstrumente(TexStueck& t) {
     }
 }
 
-// A song for voice and piano over two pages: lyrics, slurs, beams, chords, accidentals.
+// A song for voice and piano, five systems on one page: lyrics, slurs, beams, chords,
+// accidentals.
 inline void KorpusLied(TexStueck& t) {
     t.dok.piece.setTitle("Abendlied");
     t.dok.piece.setComposer("Klavaro-Beispiel");
