@@ -91,7 +91,8 @@ TEST_F(MusicXmlImport, BackupsForwardsDivisionsUndAkkordeWerdenZuOffsets) {
     EXPECT_EQ(dok.HoleStimme(0, 2)->name(), "Flöte");
     // Clef, meter, the chord, the bar after two quarters (192), the triplets in 32ths.
     EXPECT_EQ(zeiten(dok, 0), "0:8 0:10 0:0 0:2 96:1 192:11 192:0 224:1 256:2 288:7 384:11");
-    EXPECT_EQ(zeiten(dok, 1), "0:8 0:10 96:4 192:11 192:0 384:11");
+    // The forward is a quarter rest.
+    EXPECT_EQ(zeiten(dok, 1), "0:8 0:10 0:7 96:4 192:11 192:0 384:11");
     EXPECT_EQ(dok.HoleStimme(0, 0)->noten[6].duration(), 12u);
     EXPECT_EQ(dok.HoleStimme(0, 0)->noten.back().barType(), 3u);
     EXPECT_EQ(dok.HoleStimme(0, 2)->noten[0].accidental(), -1);

@@ -113,6 +113,8 @@ struct Ereignis {
     int worte = -1; // lyrics: index of its words
     // The slur field holds a tie's start (1) or stop (2) and no slur's.
     uint8_t bindung = 0;
+    // A note or rest: where the file's duration ends it; -1 for other entries.
+    Zeit bis = -1;
 };
 
 // A part-wide entry: bar lines for every voice, attributes for the voices of a staff
@@ -343,6 +345,7 @@ class TeilLeser {
                             ende = DezimalWert(e.attribute("number").value()) >= 2 ? 8 : 7;
                 }
             const Zeit t0 = anfang.zeit();
+            taktAnfaenge_.push_back(t0);
             if (!ersterTakt || links >= 0) {
                 int typ = links == 4 ? (rechts == 5 ? 6 : 4) : rechts;
                 if (ersterTakt && typ != 4) typ = -1;
@@ -380,6 +383,7 @@ class TeilLeser {
         }
         if (rechts >= 0)
             teilEreignis(anfang.zeit(), NeuerTaktstrich(static_cast<unsigned>(rechts)), 0);
+        teilEnde_ = anfang.zeit();
     }
 
     // The first hoechstens voices in staff order become voices of the score; what was
@@ -676,7 +680,7 @@ class TeilLeser {
                 if (it != keile_.end() && it->second) n.setDynamic(it->second);
             }
         }
-        st.ereignisse.push_back({zeit, folge_++, n, -1, bindung});
+        st.ereignisse.push_back({zeit, folge_++, n, -1, bindung, (anfang + d).zeit()});
         if (t.lied)
             for (xml_node l : k.children("lyric"))
                 lied(st, l, zeit);
@@ -839,6 +843,91 @@ class TeilLeser {
         st.ereignisse.push_back({zeit, folge_++, n, index});
     }
 
+    // The entries of a moment in the order the editors enter them: after the start, the
+    // bar line first, so that a new clef, key or meter begins the bar it stands in.
+    static int Rang(const Ereignis& e) {
+        return e.zeit > 0 && e.n.kind() == ArtTaktstrich ? -1 : RangImMoment(e.n);
+    }
+    static bool Frueher(const Ereignis& a, const Ereignis& b) {
+        if (a.zeit != b.zeit) return a.zeit < b.zeit;
+        const int ra = Rang(a), rb = Rang(b);
+        if (ra != rb) return ra < rb;
+        return a.folge < b.folge;
+    }
+
+    // The silent stretches of a voice (its bars before its first note, what forwards
+    // skip, its bars after its last note) become rests, bar by bar: the typesetter and
+    // the editors place a voice's notes by its notes and rests, not by the offsets
+    // alone. Appended to e unsorted; whether any was.
+    bool fuellePausen(std::vector<Ereignis>& e) {
+        const std::size_t vorher = e.size();
+        Zeit klingt = 0;
+        for (std::size_t i = 0; i < vorher; ++i) {
+            if (e[i].bis < 0) continue;
+            if (e[i].zeit > klingt) pausen(e, klingt, e[i].zeit);
+            klingt = std::max(klingt, e[i].bis);
+        }
+        if (klingt < teilEnde_) pausen(e, klingt, teilEnde_);
+        return e.size() > vorher;
+    }
+
+    // Rests from von to bis, none across the start of a measure; in each measure the
+    // longest value that fits and stands on a multiple of its length from the
+    // measure's start. Triplet values only for a stretch that plain values cannot
+    // fill; what is shorter than any value stays to the offsets, and so does what a
+    // measure of a damaged file would need beyond MaxPausen rests.
+    void pausen(std::vector<Ereignis>& e, Zeit von, Zeit bis) {
+        constexpr int MaxPausen = 16;
+        struct Wert {
+            unsigned dauer, punkte;
+            Zeit laenge;
+        };
+        static const std::vector<Wert> werte = [] {
+            std::vector<Wert> w;
+            for (unsigned d : {1u, 2u, 4u, 8u, 16u, 32u, 64u, 3u, 6u, 12u, 24u, 48u, 96u})
+                for (unsigned p = 0; p <= (d % 3 != 0 && d < 64 ? 1u : 0u); ++p) {
+                    const Zeit l = ZeitProGanze / static_cast<Zeit>(d);
+                    w.push_back({d, p, p ? l * 3 / 2 : l});
+                }
+            std::stable_sort(w.begin(), w.end(),
+                             [](const Wert& a, const Wert& b) { return a.laenge > b.laenge; });
+            return w;
+        }();
+        constexpr Zeit Feinste = ZeitProGanze / 64;
+        auto takt = std::upper_bound(taktAnfaenge_.begin(), taktAnfaenge_.end(), von);
+        Zeit beginn = takt == taktAnfaenge_.begin() ? 0 : *std::prev(takt);
+        int imTakt = 0;
+        for (Zeit p = von; p < bis;) {
+            const Zeit grenze = takt == taktAnfaenge_.end() ? bis : std::min(bis, *takt);
+            const Zeit rest = grenze - p;
+            const bool triolen = rest % Feinste != 0;
+            const Wert* wahl = nullptr;
+            for (const bool gerade : {true, false}) {
+                for (const Wert& w : werte) {
+                    if (w.laenge > rest || (!triolen && w.dauer % 3 == 0)) continue;
+                    if (gerade && (p - beginn) % w.laenge != 0) continue;
+                    wahl = &w;
+                    break;
+                }
+                if (wahl) break;
+            }
+            if (wahl && imTakt++ < MaxPausen) {
+                NOTE n = NeuePause(wahl->dauer);
+                n.setDots(wahl->punkte);
+                n.setDynamic(KeineDynamik);
+                n.setSlur(KeinBogen);
+                e.push_back({p, folge_++, n, -1, 0, p + wahl->laenge});
+                p += wahl->laenge;
+            }
+            if (!wahl || p >= grenze || imTakt > MaxPausen) {
+                if (grenze >= bis) break;
+                p = beginn = grenze;
+                ++takt;
+                imTakt = 0;
+            }
+        }
+    }
+
     void schliesseTeil(std::size_t hoechstens) {
         std::stable_sort(stimmen_.begin(), stimmen_.end(),
                          [](const IStimme& a, const IStimme& b) { return a.staff < b.staff; });
@@ -855,12 +944,8 @@ class TeilLeser {
                 const bool fuerStaff = t.staff == 0 || t.staff == st.staff;
                 if (fuerStaff && (!t.nurErste || erste)) e.push_back(t.e);
             }
-            std::stable_sort(e.begin(), e.end(), [](const Ereignis& a, const Ereignis& b) {
-                if (a.zeit != b.zeit) return a.zeit < b.zeit;
-                const int ra = RangImMoment(a.n), rb = RangImMoment(b.n);
-                if (ra != rb) return ra < rb;
-                return a.folge < b.folge;
-            });
+            std::stable_sort(e.begin(), e.end(), Frueher);
+            if (fuellePausen(e)) std::stable_sort(e.begin(), e.end(), Frueher);
             Fertig f;
             f.teil = teilNr_;
             f.staff = st.staff;
@@ -908,6 +993,9 @@ class TeilLeser {
     const std::map<Zeit, NOTE>* alleTempi_ = nullptr;
     double divisions_ = 1;
     int hoechsterStaff_ = 1;
+    // The start of each measure and the end of the last one.
+    std::vector<Zeit> taktAnfaenge_;
+    Zeit teilEnde_ = 0;
     uint32_t folge_ = 0;
 };
 
