@@ -2,6 +2,8 @@
 // earlier bars, an upbeat, keys changing on a part of two staves. Checked on the
 // entries, on the generated MusiXTeX text and through the real TeX Live chain.
 #include "analysis/satzplan.h"
+#include "common/texte.h"
+#include "common/textids.h"
 #include "musicxml/mxlimport.h"
 #include "tex_kette.h"
 #include "tex_stueck.h"
@@ -207,6 +209,57 @@ TEST_F(MusicXmlSatz, TonartenAnIhremTaktUndJedesSystemBleibt) {
     a.fileName = pfad("klavier");
     ASSERT_EQ(ErzeugeTeX(&a), 1);
     EXPECT_EQ(SetzePdf(basis, "klavier"), 1);
+}
+
+// A lead sheet's chord symbols: text above the staff at their moment, as a lead sheet
+// prints them, named in the message with their count; the page sets them.
+TEST_F(MusicXmlSatz, AkkordsymboleAlsTextUeberDemSystem) {
+    const auto akkord = [](const std::string& innen) { return "<harmony>" + innen + "</harmony>"; };
+    const auto grund = [](const char* schritt, int alter = 0) {
+        return "<root><root-step>" + std::string(schritt) + "</root-step>" +
+               (alter ? "<root-alter>" + std::to_string(alter) + "</root-alter>" : "") + "</root>";
+    };
+    const std::string teil =
+        "<measure number=\"1\">" + std::string(Anfang44) +
+        akkord(grund("C") + "<kind>major</kind>") + Note('C', 5, 2, "half", 1) +
+        akkord(grund("A") + "<kind>minor-seventh</kind>") + Note('A', 4, 2, "half", 1) +
+        "</measure><measure number=\"2\">" +
+        akkord(grund("F") + "<kind>major</kind><bass><bass-step>A</bass-step></bass>") +
+        Note('F', 4, 1, "quarter", 1) +
+        akkord(grund("G") + "<kind text=\"7\">dominant</kind><degree><degree-value>9</degree-value>"
+                            "<degree-alter>-1</degree-alter><degree-type>alter</degree-type>"
+                            "</degree>") +
+        Note('G', 4, 1, "quarter", 1) + akkord(grund("B", -1) + "<kind>major-seventh</kind>") +
+        Note('B', 4, 1, "quarter", 1) + akkord("<kind>none</kind>") +
+        Note('C', 5, 1, "quarter", 1) + "</measure>";
+    TexStueck t(ui);
+    ASSERT_TRUE(lade(t.dok, Partitur(teil, "Melodie")));
+    ASSERT_EQ(ui.meldungen.size(), 1u);
+    EXPECT_EQ(ui.meldungen[0].id, txt::MusicXmlNurAngepasst);
+    EXPECT_NE(ui.meldungen[0].text.find(TextMitZahl(txt::AngepasstAkkordsymbole, 6)),
+              std::string::npos)
+        << ui.meldungen[0].text;
+    const SATZ& satz = *t.dok.HoleSatz(0);
+    EXPECT_EQ(satz.noteText.value_or(""), "C Am7 F/A G7\u266D9 B\u266Dmaj7 N.C.");
+    // Each above the staff, at its note's moment.
+    const std::vector<NOTE>& n = satz.stimmen[0].noten;
+    const StimmenPlan p = PlaneStimme(n);
+    std::vector<Zeit> zeiten;
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (n[i].kind() == ArtLiedtext) {
+            EXPECT_EQ(n[i].lyricPlace(), 1u);
+            zeiten.push_back(p.beginn[i]);
+        }
+    const Zeit v = ZeitProGanze / 4;
+    EXPECT_EQ(zeiten, (std::vector<Zeit>{0, 2 * v, 4 * v, 5 * v, 6 * v, 7 * v}));
+    const std::string text = t.satzText(0);
+    EXPECT_NE(text.find("Am7"), std::string::npos);
+    EXPECT_NE(text.find("B{\\kvbe}maj7"), std::string::npos) << text;
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("akkorde");
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    EXPECT_EQ(SetzePdf(basis, "akkorde"), 1);
+    EXPECT_NE(PdfText(basis, "akkorde").find("Am7"), std::string::npos);
 }
 
 } // namespace

@@ -436,6 +436,7 @@ class Export {
                 xml_node a = kind(takt, "attributes");
                 kind(a, "divisions", divisions_);
                 if (t.staves.size() > 1) kind(a, "staves", static_cast<long>(t.staves.size()));
+                transpositionen(a, t);
             }
             linkerStrich(takt, t, g[m]);
             Zeit pos = g[m];
@@ -443,6 +444,27 @@ class Export {
                 stimme(takt, t, x, g[m], g[m + 1], pos);
             rechterStrich(takt, t, g[m + 1], m + 2 == g.size());
             takt.print(w, "", pugi::format_indent, pugi::encoding_utf8, 2);
+        }
+    }
+
+    // The interval from the written to the sounding pitch of each staff, its first
+    // voice's: one for the part when its staves agree.
+    static void transpositionen(xml_node a, const XTeil& t) {
+        std::vector<int> weg;
+        for (const XStimme& x : t.stimmen)
+            if (x.ersteImStaff) weg.push_back(std::clamp<int>(x.st->transpose(), -12, 12));
+        const bool gleich = std::all_of(weg.begin(), weg.end(), [&](int w) { return w == weg[0]; });
+        for (std::size_t k = 0; k < weg.size(); ++k) {
+            if (weg[k] == 0 || (gleich && k > 0)) continue;
+            xml_node tr = kind(a, "transpose");
+            if (!gleich) tr.append_attribute("number") = static_cast<int>(k + 1);
+            // The steps of the interval, a tritone as an augmented fourth.
+            static const int stufen[12] = {0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
+            const int betrag = std::abs(weg[k]) % 12, oktave = std::abs(weg[k]) / 12;
+            const int vorzeichen = weg[k] < 0 ? -1 : 1;
+            kind(tr, "diatonic", static_cast<long>(vorzeichen * stufen[betrag]));
+            kind(tr, "chromatic", static_cast<long>(vorzeichen * betrag));
+            if (oktave) kind(tr, "octave-change", static_cast<long>(vorzeichen * oktave));
         }
     }
 
