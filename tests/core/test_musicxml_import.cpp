@@ -7,6 +7,7 @@
 #include "musicxml/mxlcontainer.h"
 #include "musicxml/mxlexport.h"
 #include "musicxml/mxlimport.h"
+#include "musicxml_korpus.h"
 #include "score/lader.h"
 #include "testumgebung.h"
 #include "tools/brueche.h"
@@ -282,6 +283,56 @@ TEST_F(MusicXmlImport, TranspositionKlingtUndBleibtGeschrieben) {
             EXPECT_NE(ui.meldungen[0].text.find(Text(txt::AusgelassenTransposition)),
                       std::string::npos);
         }
+    }
+}
+
+// The tempo marks of every voice go out once, with the first part's first voice, and
+// come back to every voice: one within a note of that voice sounds at its own moment.
+TEST_F(MusicXmlImport, DieTempiJederStimmeGehenHinUndZurueck) {
+    KVD dok(&ui);
+    test::NeuerKorpusSatz(dok, "Tempi", "");
+    const NOTE c = NeueNote(0, 0, 7, 1), g = NeueNote(4, 0, 6, 4);
+    test::NeueKorpusStimme(dok, "Oben", 1, 1,
+                           {{0, NeuerSchluessel(0)},
+                            {0, NeuesTempo(100, 4)},
+                            {0, NeuerTakt(4, 4)},
+                            {0, c},
+                            {384, NeuerTaktstrich(1)},
+                            {384, c},
+                            {768, NeuerTaktstrich(3)}});
+    // A different tempo at the start (the first voice's holds), one with the second
+    // bar, one on its second beat.
+    test::NeueKorpusStimme(dok, "Unten", 2, 1,
+                           {{0, NeuerSchluessel(6)},
+                            {0, NeuesTempo(90, 4)},
+                            {0, NeuerTakt(4, 4)},
+                            {0, NeuePause(1)},
+                            {384, NeuerTaktstrich(1)},
+                            {384, NeuesTempo(60, 4)},
+                            {384, g},
+                            {480, NeuesTempo(30, 2)},
+                            {480, g},
+                            {576, NeuePause(2)},
+                            {768, NeuerTaktstrich(3)}});
+    const std::string xml = MusicXMLText(dok, 0);
+    const std::size_t zweiterTeil = xml.find("<part id=\"P2\"");
+    ASSERT_NE(zweiterTeil, std::string::npos);
+    EXPECT_EQ(test::Zaehle(xml.substr(0, zweiterTeil), "<metronome>"), 3) << xml;
+    EXPECT_EQ(test::Zaehle(xml.substr(zweiterTeil), "<metronome>"), 0);
+    EXPECT_NE(xml.find("<offset sound=\"yes\">-3</offset>"), std::string::npos) << xml;
+    KVD zurueck(&ui);
+    ASSERT_TRUE(lade(zurueck, xml));
+    EXPECT_TRUE(ui.meldungen.empty());
+    for (int v = 0; v < 2; ++v) {
+        std::string tempi;
+        long t = 0;
+        for (const NOTE& n : zurueck.HoleStimme(0, v)->noten) {
+            t += OffsetTicks(n);
+            if (n.kind() == ArtTempo)
+                tempi += " " + std::to_string(t) + ":" + std::to_string(n.tempoBpm()) + "/" +
+                         std::to_string(n.tempoUnit());
+        }
+        EXPECT_EQ(tempi, " 0:100/4 384:60/4 480:30/2") << v;
     }
 }
 

@@ -245,6 +245,14 @@ class Export {
         for (XTeil& t : teile_)
             for (XStimme& x : t.stimmen)
                 findeLiedziele(x);
+        // Every voice's tempo marks, one a moment: the first voice's in the movement's
+        // order where they differ.
+        for (std::size_t v = 0; v < satz_.stimmen.size(); ++v) {
+            const std::vector<NOTE>& n = satz_.stimmen[v].noten;
+            for (std::size_t i = 0; i < n.size(); ++i)
+                if (n[i].kind() == ArtTempo) tempi_.emplace(plan_.stimmen[v].beginn[i], &n[i]);
+        }
+        tempo_ = tempi_.begin();
         if (grenzen_.size() == 1 || *grenzen_.rbegin() < ende_) grenzen_.insert(ende_);
         einheit_ = std::max<Zeit>(1, g);
         divisions_ = static_cast<long>(ZeitProGanze / 4 / einheit_);
@@ -580,11 +588,9 @@ class Export {
                 // A dotted guide ends no bar: readers would show it as a bar line.
                 break;
             case ArtTempo:
-                // The tempo holds for the movement: written once, from the first voice.
-                if (&t == &teile_.front() && x.nummer == 1) {
-                    geheZu(takt, t, x, pos, zeit);
-                    tempo(takt, t, x, e);
-                }
+                // The tempo holds for the movement: the marks of every voice are written
+                // once, with the first voice.
+                if (traegtTempi(t, x)) tempi(takt, t, x, pos, zeit, true);
                 break;
             case ArtLiedtext:
                 if (x.liedZiel[i] < 0) {
@@ -593,12 +599,14 @@ class Export {
                 }
                 break;
             default:
+                if (traegtTempi(t, x)) tempi(takt, t, x, pos, zeit, true);
                 note(takt, t, x, i, pos);
                 break;
             }
             // Clef, key and meter of one moment share one <attributes>, a tempo between them too.
             if (e.istNoteOderPause() || e.kind() == ArtTaktstrich) attr = {};
         }
+        if (traegtTempi(t, x)) tempi(takt, t, x, pos, ende, false);
         // Every voice fills its measure, so that the measure keeps its length.
         if (pos < ende) geheZu(takt, t, x, pos, ende);
         // A hairpin that runs to the voice's end stops after its last note.
@@ -656,7 +664,26 @@ class Export {
         if (t.staves.size() > 1) kind(d, "staff", x.staff);
     }
 
-    void tempo(xml_node takt, const XTeil& t, const XStimme& x, const NOTE& e) {
+    bool traegtTempi(const XTeil& t, const XStimme& x) const {
+        return &t == &teile_.front() && x.nummer == 1;
+    }
+
+    // The tempo marks of the movement up to bis (with it when mit): each where it
+    // stands, or, when it falls within a note of the first voice, after that note with
+    // an offset back to its moment.
+    void tempi(xml_node takt, const XTeil& t, const XStimme& x, Zeit& pos, Zeit bis, bool mit) {
+        for (; tempo_ != tempi_.end() && (tempo_->first < bis || (mit && tempo_->first == bis));
+             ++tempo_) {
+            if (tempo_->first >= pos) {
+                geheZu(takt, t, x, pos, tempo_->first);
+                tempo(takt, t, x, *tempo_->second, 0);
+            } else {
+                tempo(takt, t, x, *tempo_->second, tempo_->first - pos);
+            }
+        }
+    }
+
+    void tempo(xml_node takt, const XTeil& t, const XStimme& x, const NOTE& e, Zeit versatz) {
         xml_node d = richtung(takt, "above");
         const char* einheit = TempoEinheit(e.tempoUnit());
         if (einheit) {
@@ -665,6 +692,10 @@ class Export {
             kind(m, "per-minute", static_cast<long>(e.tempoBpm()));
         } else {
             kind(kind(d, "direction-type"), "words", std::to_string(e.tempoBpm()).c_str());
+        }
+        if (versatz) {
+            xml_node o = kind(d, "offset", static_cast<long>(versatz / einheit_));
+            o.append_attribute("sound") = "yes";
         }
         richtungEnde(d, t, x);
         const double viertel =
@@ -902,6 +933,8 @@ class Export {
     std::vector<XTeil> teile_;
     SatzPlan plan_;
     std::set<Zeit> grenzen_;
+    std::map<Zeit, const NOTE*> tempi_;
+    std::map<Zeit, const NOTE*>::const_iterator tempo_; // the next to write
     Zeit ende_ = 0;
     long divisions_ = 1;
     bool auftakt_ = false; // the first measure is a pickup

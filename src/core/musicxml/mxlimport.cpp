@@ -426,7 +426,7 @@ class TeilLeser {
                 } else if (std::strcmp(name, "harmony") == 0) {
                     akkord(k, pos.zeit());
                 } else if (std::strcmp(name, "direction") == 0) {
-                    richtung(k, pos.zeit());
+                    richtung(k, pos);
                 } else if (std::strcmp(name, "sound") == 0) {
                     klang(k, pos.zeit(), 1, std::string());
                 } else if (std::strcmp(name, "barline") == 0) {
@@ -636,7 +636,22 @@ class TeilLeser {
     }
 
     // The voice a direction belongs to: its own, else the first one of its staff.
-    void richtung(xml_node d, Zeit zeit) {
+    void richtung(xml_node d, Viertel pos) {
+        const Zeit zeit = pos.zeit();
+        // A tempo that sounds where the offset puts it, as the export writes a mark that
+        // falls within a note.
+        Zeit tempoZeit = zeit;
+        if (xml_node o = d.child("offset");
+            o && std::strcmp(o.attribute("sound").value(), "yes") == 0) {
+            double v = 0;
+            if (aus_.zahl(o, "offset", -MaxViertel * MaxTeilung, MaxViertel * MaxTeilung, v) &&
+                std::fabs(v) / divisions_ <= MaxViertel) {
+                const Viertel a = AlsBruch(v), b = AlsBruch(divisions_);
+                tempoZeit = (pos + Viertel::aus(static_cast<__int128>(a.num) * b.den,
+                                                static_cast<__int128>(a.den) * b.num))
+                                .zeit();
+            }
+        }
         const std::string v = text(d.child("voice"));
         const int staff = staffVon(d.child("staff"), "staff", 1);
         const std::string schluessel = v.empty() ? std::string() : v;
@@ -666,7 +681,7 @@ class TeilLeser {
                     double bpm = 0;
                     if (einheit && !k.child("beat-unit-dot") &&
                         aus_.zahl(k.child("per-minute"), "per-minute", 1.0, MaxTempo, bpm)) {
-                        tempo(schluessel, staff, zeit,
+                        tempo(schluessel, staff, tempoZeit,
                               NeuesTempo(static_cast<unsigned>(std::lround(bpm)), einheit));
                         metronom = true;
                     }
@@ -679,7 +694,7 @@ class TeilLeser {
                 }
             }
         if (!metronom)
-            if (xml_node s = d.child("sound")) klang(s, zeit, staff, schluessel);
+            if (xml_node s = d.child("sound")) klang(s, tempoZeit, staff, schluessel);
     }
 
     void klang(xml_node s, Zeit zeit, int staff, const std::string& schluessel) {
