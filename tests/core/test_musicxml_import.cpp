@@ -3,8 +3,12 @@
 #include "analysis/satzplan.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "midi_werkzeug.h"
 #include "musicxml/mxlcontainer.h"
+#include "musicxml/mxlexport.h"
 #include "musicxml/mxlimport.h"
+#include "musicxml_korpus.h"
+#include "score/lader.h"
 #include "testumgebung.h"
 #include "tools/brueche.h"
 
@@ -91,7 +95,8 @@ TEST_F(MusicXmlImport, BackupsForwardsDivisionsUndAkkordeWerdenZuOffsets) {
     EXPECT_EQ(dok.HoleStimme(0, 2)->name(), "Flöte");
     // Clef, meter, the chord, the bar after two quarters (192), the triplets in 32ths.
     EXPECT_EQ(zeiten(dok, 0), "0:8 0:10 0:0 0:2 96:1 192:11 192:0 224:1 256:2 288:7 384:11");
-    EXPECT_EQ(zeiten(dok, 1), "0:8 0:10 96:4 192:11 192:0 384:11");
+    // The forward is a quarter rest.
+    EXPECT_EQ(zeiten(dok, 1), "0:8 0:10 0:7 96:4 192:11 192:0 384:11");
     EXPECT_EQ(dok.HoleStimme(0, 0)->noten[6].duration(), 12u);
     EXPECT_EQ(dok.HoleStimme(0, 0)->noten.back().barType(), 3u);
     EXPECT_EQ(dok.HoleStimme(0, 2)->noten[0].accidental(), -1);
@@ -196,6 +201,141 @@ TEST_F(MusicXmlImport, ZeitenGenauUndBindungenAlsKetten) {
         }
 }
 
+// A B-flat trumpet: the page keeps the written pitch, the MIDI file sounds a whole tone
+// lower, and the export writes the interval again. An interval the voice cannot hold
+// is named.
+TEST_F(MusicXmlImport, TranspositionKlingtUndBleibtGeschrieben) {
+    const auto datei = [](const std::string& transpose, const std::string& spaeter) {
+        return R"(<score-partwise version="4.0">
+ <part-list><score-part id="P"><part-name>Trompete in B</part-name></score-part></part-list>
+ <part id="P"><measure number="1"><attributes><divisions>1</divisions>
+  <time><beats>2</beats><beat-type>4</beat-type></time>
+  <clef><sign>G</sign><line>2</line></clef>)" +
+               transpose + R"(</attributes>
+  <note><pitch><step>D</step><octave>5</octave></pitch><duration>2</duration><type>half</type></note>
+ </measure><measure number="2"><attributes>)" +
+               spaeter + R"(</attributes>
+  <note><pitch><step>E</step><octave>5</octave></pitch><duration>2</duration><type>half</type></note>
+ </measure></part>
+</score-partwise>)";
+    };
+    const std::string inB =
+        "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic></transpose>";
+    {
+        KVD dok(&ui);
+        ASSERT_TRUE(lade(dok, datei(inB, "")));
+        EXPECT_TRUE(ui.meldungen.empty());
+        const STIMME& st = *dok.HoleStimme(0, 0);
+        EXPECT_EQ(st.transpose(), -2);
+        EXPECT_EQ(zeiten(dok, 0), "0:8 0:10 0:1 192:11 192:2 384:11");
+        EXPECT_EQ(st.noten[2].octave(), 8u);
+        ASSERT_EQ(dok.SichernAls(&ui, pfad("trompete.KVD"), false), 1);
+    }
+    test::KlavtoolLauf l =
+        test::Klavtool("midi " + pfad("trompete.KVD") + " -o " + pfad("trompete.mid"));
+    ASSERT_EQ(l.status, 0) << l.fehler;
+    // Written d'' and e'' (MIDI 74 and 76) sound c'' and d''.
+    std::vector<int> an;
+    for (const std::string& e :
+         test::CsvEreignisse(test::MidiCsv(pfad("trompete.mid")), {"Note_on_c"})) {
+        // "time, Note_on_c, channel, key, velocity"
+        std::istringstream felder(e);
+        std::string zeit, typ, kanal, taste, staerke;
+        std::getline(felder, zeit, ',');
+        std::getline(felder, typ, ',');
+        std::getline(felder, kanal, ',');
+        std::getline(felder, taste, ',');
+        std::getline(felder, staerke, ',');
+        if (std::stoi(staerke) > 0) an.push_back(std::stoi(taste));
+    }
+    EXPECT_EQ(an, (std::vector<int>{72, 74}));
+    // The export writes the interval, and its import gives it back.
+    {
+        KVD dok(&ui);
+        ASSERT_TRUE(Lade_KVD2(dok, &ui, pfad("trompete.KVD")));
+        const std::string xml = MusicXMLText(dok, 0);
+        EXPECT_NE(xml.find("<transpose>\n"), std::string::npos);
+        EXPECT_NE(xml.find("<diatonic>-1</diatonic>"), std::string::npos) << xml;
+        EXPECT_NE(xml.find("<chromatic>-2</chromatic>"), std::string::npos);
+        KVD zurueck(&ui);
+        ASSERT_TRUE(lade(zurueck, xml));
+        EXPECT_EQ(zurueck.HoleStimme(0, 0)->transpose(), -2);
+    }
+    // Beyond an octave, a change within the piece, a doubling: named, the first interval
+    // within an octave kept.
+    const std::vector<std::pair<std::pair<std::string, std::string>, int>> faelle = {
+        {{"<transpose><diatonic>-8</diatonic><chromatic>-14</chromatic></transpose>", ""}, 0},
+        {{"<transpose><diatonic>0</diatonic><chromatic>0</chromatic><octave-change>-1"
+          "</octave-change></transpose>",
+          ""},
+         -12},
+        {{inB, "<transpose><diatonic>-5</diatonic><chromatic>-9</chromatic></transpose>"}, -2},
+        {{inB.substr(0, inB.size() - 12) + "<double/></transpose>", ""}, -2},
+    };
+    for (const auto& [xml, weg] : faelle) {
+        ui.meldungen.clear();
+        KVD dok(&ui);
+        ASSERT_TRUE(lade(dok, datei(xml.first, xml.second)));
+        EXPECT_EQ(dok.HoleStimme(0, 0)->transpose(), weg) << xml.first;
+        const bool genannt = weg != -12;
+        ASSERT_EQ(ui.meldungen.size(), genannt ? 1u : 0u) << xml.first;
+        if (genannt) {
+            EXPECT_NE(ui.meldungen[0].text.find(Text(txt::AusgelassenTransposition)),
+                      std::string::npos);
+        }
+    }
+}
+
+// The tempo marks of every voice go out once, with the first part's first voice, and
+// come back to every voice: one within a note of that voice sounds at its own moment.
+TEST_F(MusicXmlImport, DieTempiJederStimmeGehenHinUndZurueck) {
+    KVD dok(&ui);
+    test::NeuerKorpusSatz(dok, "Tempi", "");
+    const NOTE c = NeueNote(0, 0, 7, 1), g = NeueNote(4, 0, 6, 4);
+    test::NeueKorpusStimme(dok, "Oben", 1, 1,
+                           {{0, NeuerSchluessel(0)},
+                            {0, NeuesTempo(100, 4)},
+                            {0, NeuerTakt(4, 4)},
+                            {0, c},
+                            {384, NeuerTaktstrich(1)},
+                            {384, c},
+                            {768, NeuerTaktstrich(3)}});
+    // A different tempo at the start (the first voice's holds), one with the second
+    // bar, one on its second beat.
+    test::NeueKorpusStimme(dok, "Unten", 2, 1,
+                           {{0, NeuerSchluessel(6)},
+                            {0, NeuesTempo(90, 4)},
+                            {0, NeuerTakt(4, 4)},
+                            {0, NeuePause(1)},
+                            {384, NeuerTaktstrich(1)},
+                            {384, NeuesTempo(60, 4)},
+                            {384, g},
+                            {480, NeuesTempo(30, 2)},
+                            {480, g},
+                            {576, NeuePause(2)},
+                            {768, NeuerTaktstrich(3)}});
+    const std::string xml = MusicXMLText(dok, 0);
+    const std::size_t zweiterTeil = xml.find("<part id=\"P2\"");
+    ASSERT_NE(zweiterTeil, std::string::npos);
+    EXPECT_EQ(test::Zaehle(xml.substr(0, zweiterTeil), "<metronome>"), 3) << xml;
+    EXPECT_EQ(test::Zaehle(xml.substr(zweiterTeil), "<metronome>"), 0);
+    EXPECT_NE(xml.find("<offset sound=\"yes\">-3</offset>"), std::string::npos) << xml;
+    KVD zurueck(&ui);
+    ASSERT_TRUE(lade(zurueck, xml));
+    EXPECT_TRUE(ui.meldungen.empty());
+    for (int v = 0; v < 2; ++v) {
+        std::string tempi;
+        long t = 0;
+        for (const NOTE& n : zurueck.HoleStimme(0, v)->noten) {
+            t += OffsetTicks(n);
+            if (n.kind() == ArtTempo)
+                tempi += " " + std::to_string(t) + ":" + std::to_string(n.tempoBpm()) + "/" +
+                         std::to_string(n.tempoUnit());
+        }
+        EXPECT_EQ(tempi, " 0:100/4 384:60/4 480:30/2") << v;
+    }
+}
+
 TEST_F(MusicXmlImport, ZeitweisePartiturWieTeilweise) {
     std::string zeitweise = R"(<?xml version="1.0"?>
 <score-timewise version="3.1">
@@ -237,19 +377,30 @@ TEST_F(MusicXmlImport, WasDasStueckNichtHaltenKannWirdEinmalGenannt) {
   <note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><voice>1</voice><type>quarter</type><staff>2</staff></note>
   <note><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>16th</type><time-modification><actual-notes>5</actual-notes><normal-notes>4</normal-notes></time-modification><staff>1</staff>
    <notations><technical><fingering>3</fingering></technical></notations></note>
+  <direction><direction-type><words>B♭ ♩ = 60</words></direction-type></direction>
  </measure></part>
 </score-partwise>)";
     KVD dok(&ui);
     ASSERT_TRUE(lade(dok, xml));
     ASSERT_EQ(ui.meldungen.size(), 1u);
     EXPECT_EQ(ui.meldungen[0].id, txt::MusicXmlAusgelassen);
-    for (int id : {txt::AusgelassenVorschlaege, txt::AusgelassenTuplets,
-                   txt::AusgelassenStaffwechsel, txt::AusgelassenZeichen})
-        EXPECT_NE(ui.meldungen[0].text.find(Text(id)), std::string::npos) << Text(id);
-    EXPECT_NE(ui.meldungen[0].text.find("fingering"), std::string::npos);
+    const std::string& text = ui.meldungen[0].text;
+    for (int id : {txt::AusgelassenVorschlaege, txt::AusgelassenTuplets, txt::AusgelassenZeichen,
+                   txt::AusgelassenSchriftzeichen})
+        EXPECT_NE(text.find(Text(id)), std::string::npos) << Text(id);
+    EXPECT_NE(text.find("fingering"), std::string::npos);
+    // The quarter-note sign has no glyph; the flat has one and stays in the text.
+    EXPECT_NE(text.find("(U+2669)"), std::string::npos) << text;
+    EXPECT_EQ(dok.HoleSatz(0)->noteText.value_or(""), "B♭ = 60");
+    // The note on the other staff arrived, on its voice's staff: it is named as changed,
+    // after what was left out.
+    const std::size_t angepasst = text.find(TextMit(txt::MusicXmlAngepasst, ""));
+    ASSERT_NE(angepasst, std::string::npos) << text;
+    EXPECT_GT(text.find(Text(txt::AngepasstStaffwechsel)), angepasst);
+    EXPECT_LT(text.find(Text(txt::AusgelassenZeichen)), angepasst);
     // The grace notes are gone, the others stay in their voice at their times; the
-    // measure ends with a bar line.
-    EXPECT_EQ(zeiten(dok, 0), "0:0 96:0 192:0 216:11");
+    // measure ends with a bar line, the text after it.
+    EXPECT_EQ(zeiten(dok, 0), "0:0 96:0 192:0 216:11 216:13");
 }
 
 TEST_F(MusicXmlImport, KaputteDateienSindEineKlareMeldung) {

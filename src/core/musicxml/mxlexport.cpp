@@ -245,6 +245,14 @@ class Export {
         for (XTeil& t : teile_)
             for (XStimme& x : t.stimmen)
                 findeLiedziele(x);
+        // Every voice's tempo marks, one a moment: the first voice's in the movement's
+        // order where they differ.
+        for (std::size_t v = 0; v < satz_.stimmen.size(); ++v) {
+            const std::vector<NOTE>& n = satz_.stimmen[v].noten;
+            for (std::size_t i = 0; i < n.size(); ++i)
+                if (n[i].kind() == ArtTempo) tempi_.emplace(plan_.stimmen[v].beginn[i], &n[i]);
+        }
+        tempo_ = tempi_.begin();
         if (grenzen_.size() == 1 || *grenzen_.rbegin() < ende_) grenzen_.insert(ende_);
         einheit_ = std::max<Zeit>(1, g);
         divisions_ = static_cast<long>(ZeitProGanze / 4 / einheit_);
@@ -436,6 +444,7 @@ class Export {
                 xml_node a = kind(takt, "attributes");
                 kind(a, "divisions", divisions_);
                 if (t.staves.size() > 1) kind(a, "staves", static_cast<long>(t.staves.size()));
+                transpositionen(a, t);
             }
             linkerStrich(takt, t, g[m]);
             Zeit pos = g[m];
@@ -443,6 +452,27 @@ class Export {
                 stimme(takt, t, x, g[m], g[m + 1], pos);
             rechterStrich(takt, t, g[m + 1], m + 2 == g.size());
             takt.print(w, "", pugi::format_indent, pugi::encoding_utf8, 2);
+        }
+    }
+
+    // The interval from the written to the sounding pitch of each staff, its first
+    // voice's: one for the part when its staves agree.
+    static void transpositionen(xml_node a, const XTeil& t) {
+        std::vector<int> weg;
+        for (const XStimme& x : t.stimmen)
+            if (x.ersteImStaff) weg.push_back(std::clamp<int>(x.st->transpose(), -12, 12));
+        const bool gleich = std::all_of(weg.begin(), weg.end(), [&](int w) { return w == weg[0]; });
+        for (std::size_t k = 0; k < weg.size(); ++k) {
+            if (weg[k] == 0 || (gleich && k > 0)) continue;
+            xml_node tr = kind(a, "transpose");
+            if (!gleich) tr.append_attribute("number") = static_cast<int>(k + 1);
+            // The steps of the interval, a tritone as an augmented fourth.
+            static const int stufen[12] = {0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
+            const int betrag = std::abs(weg[k]) % 12, oktave = std::abs(weg[k]) / 12;
+            const int vorzeichen = weg[k] < 0 ? -1 : 1;
+            kind(tr, "diatonic", static_cast<long>(vorzeichen * stufen[betrag]));
+            kind(tr, "chromatic", static_cast<long>(vorzeichen * betrag));
+            if (oktave) kind(tr, "octave-change", static_cast<long>(vorzeichen * oktave));
         }
     }
 
@@ -558,11 +588,9 @@ class Export {
                 // A dotted guide ends no bar: readers would show it as a bar line.
                 break;
             case ArtTempo:
-                // The tempo holds for the movement: written once, from the first voice.
-                if (&t == &teile_.front() && x.nummer == 1) {
-                    geheZu(takt, t, x, pos, zeit);
-                    tempo(takt, t, x, e);
-                }
+                // The tempo holds for the movement: the marks of every voice are written
+                // once, with the first voice.
+                if (traegtTempi(t, x)) tempi(takt, t, x, pos, zeit, true);
                 break;
             case ArtLiedtext:
                 if (x.liedZiel[i] < 0) {
@@ -571,12 +599,14 @@ class Export {
                 }
                 break;
             default:
+                if (traegtTempi(t, x)) tempi(takt, t, x, pos, zeit, true);
                 note(takt, t, x, i, pos);
                 break;
             }
             // Clef, key and meter of one moment share one <attributes>, a tempo between them too.
             if (e.istNoteOderPause() || e.kind() == ArtTaktstrich) attr = {};
         }
+        if (traegtTempi(t, x)) tempi(takt, t, x, pos, ende, false);
         // Every voice fills its measure, so that the measure keeps its length.
         if (pos < ende) geheZu(takt, t, x, pos, ende);
         // A hairpin that runs to the voice's end stops after its last note.
@@ -634,7 +664,26 @@ class Export {
         if (t.staves.size() > 1) kind(d, "staff", x.staff);
     }
 
-    void tempo(xml_node takt, const XTeil& t, const XStimme& x, const NOTE& e) {
+    bool traegtTempi(const XTeil& t, const XStimme& x) const {
+        return &t == &teile_.front() && x.nummer == 1;
+    }
+
+    // The tempo marks of the movement up to bis (with it when mit): each where it
+    // stands, or, when it falls within a note of the first voice, after that note with
+    // an offset back to its moment.
+    void tempi(xml_node takt, const XTeil& t, const XStimme& x, Zeit& pos, Zeit bis, bool mit) {
+        for (; tempo_ != tempi_.end() && (tempo_->first < bis || (mit && tempo_->first == bis));
+             ++tempo_) {
+            if (tempo_->first >= pos) {
+                geheZu(takt, t, x, pos, tempo_->first);
+                tempo(takt, t, x, *tempo_->second, 0);
+            } else {
+                tempo(takt, t, x, *tempo_->second, tempo_->first - pos);
+            }
+        }
+    }
+
+    void tempo(xml_node takt, const XTeil& t, const XStimme& x, const NOTE& e, Zeit versatz) {
         xml_node d = richtung(takt, "above");
         const char* einheit = TempoEinheit(e.tempoUnit());
         if (einheit) {
@@ -643,6 +692,10 @@ class Export {
             kind(m, "per-minute", static_cast<long>(e.tempoBpm()));
         } else {
             kind(kind(d, "direction-type"), "words", std::to_string(e.tempoBpm()).c_str());
+        }
+        if (versatz) {
+            xml_node o = kind(d, "offset", static_cast<long>(versatz / einheit_));
+            o.append_attribute("sound") = "yes";
         }
         richtungEnde(d, t, x);
         const double viertel =
@@ -880,6 +933,8 @@ class Export {
     std::vector<XTeil> teile_;
     SatzPlan plan_;
     std::set<Zeit> grenzen_;
+    std::map<Zeit, const NOTE*> tempi_;
+    std::map<Zeit, const NOTE*>::const_iterator tempo_; // the next to write
     Zeit ende_ = 0;
     long divisions_ = 1;
     bool auftakt_ = false; // the first measure is a pickup

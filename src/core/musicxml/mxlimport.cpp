@@ -4,6 +4,7 @@
 #include "common/importdatei.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "common/utf8.h"
 #include "common/zahltext.h"
 #include "midi/lade_midi.h"
 #include "musicxml/mxlcontainer.h"
@@ -11,6 +12,7 @@
 #include "musicxml/mxlzeichen.h"
 #include "musicxml/nebenher.h"
 #include "tools/brueche.h"
+#include "typeset/texschutz.h"
 
 #include <pugixml.hpp>
 
@@ -113,6 +115,8 @@ struct Ereignis {
     int worte = -1; // lyrics: index of its words
     // The slur field holds a tie's start (1) or stop (2) and no slur's.
     uint8_t bindung = 0;
+    // A note or rest: where the file's duration ends it; -1 for other entries.
+    Zeit bis = -1;
 };
 
 // A part-wide entry: bar lines for every voice, attributes for the voices of a staff
@@ -142,9 +146,12 @@ struct Instrument {
 // What the score could not take, which marks and which numbers those were.
 struct Ausgelassen {
     std::set<int> was;
-    std::set<std::string> zeichen, zahlen;
+    std::set<std::string> zeichen, zahlen, schriftzeichen;
     std::size_t stimmen = 0; // voices over the limit
     std::string abTeil;      // the first part that lost voices
+    // What arrived in another form than the file's, and the chord symbols among it.
+    std::set<int> geaendert;
+    std::size_t akkorde = 0;
     void merke(int id) { was.insert(id); }
     void merkeZeichen(const std::string& name) {
         was.insert(txt::AusgelassenZeichen);
@@ -158,6 +165,9 @@ struct Ausgelassen {
         was.insert(a.was.begin(), a.was.end());
         zeichen.insert(a.zeichen.begin(), a.zeichen.end());
         zahlen.insert(a.zahlen.begin(), a.zahlen.end());
+        schriftzeichen.insert(a.schriftzeichen.begin(), a.schriftzeichen.end());
+        geaendert.insert(a.geaendert.begin(), a.geaendert.end());
+        akkorde += a.akkorde;
     }
 
     // A number of the file: the text of an element or an attribute, true with wert when
@@ -247,24 +257,73 @@ struct NotenTeile {
     }
 };
 
-// The characters of a text that the typesetter can set: Latin letters, their marks
-// and the general punctuation. Others (music symbols from the private use area,
-// ligature ties) are removed; entfernt tells whether any was.
-std::string Setzbar(const std::string& t, bool& entfernt) {
+// The characters of a text that the typesetter has a glyph for (a control character
+// is white space); the others are removed, and entfernt learns which, as "U+266E".
+std::string Setzbar(const std::string& t, std::set<std::string>& entfernt) {
     std::string r;
+    r.reserve(t.size());
     for (std::size_t i = 0; i < t.size();) {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        unsigned long cp = n == 1 ? c : c & (0x3F >> (n - 1));
-        for (std::size_t k = 1; k < n && i + k < t.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
-        if (cp < 0x300 || (cp >= 0x2000 && cp <= 0x206F) || cp == 0x20AC)
+        uint32_t z = 0;
+        std::size_t n = Utf8Zeichen(t, i, z);
+        // pugixml gives UTF-8; a damaged byte cannot stand in a text either.
+        if (n == 0) z = static_cast<unsigned char>(t[i]), n = 1;
+        if (z < 0x20 || z == 0x7F) {
+            r += ' ';
+        } else if (n > 1 && SchriftFuer(z) == TexSchrift::Keine) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(z));
+            entfernt.insert(name);
+        } else if (n == 1 && z >= 0x80) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Byte 0x%02X", static_cast<unsigned>(z));
+            entfernt.insert(name);
+        } else {
             r.append(t, i, n);
-        else
-            entfernt = true;
+        }
         i += n;
     }
     return r;
+}
+
+// The suffix a lead sheet prints for a chord kind of MusicXML.
+std::string AkkordArt(const std::string& art) {
+    static const std::map<std::string, std::string> namen = {
+        {"major", ""},
+        {"minor", "m"},
+        {"augmented", "+"},
+        {"diminished", "dim"},
+        {"dominant", "7"},
+        {"major-seventh", "maj7"},
+        {"minor-seventh", "m7"},
+        {"diminished-seventh", "dim7"},
+        {"augmented-seventh", "+7"},
+        {"half-diminished", "m7\u266D"
+                            "5"},
+        {"major-minor", "m(maj7)"},
+        {"major-sixth", "6"},
+        {"minor-sixth", "m6"},
+        {"dominant-ninth", "9"},
+        {"major-ninth", "maj9"},
+        {"minor-ninth", "m9"},
+        {"dominant-11th", "11"},
+        {"major-11th", "maj11"},
+        {"minor-11th", "m11"},
+        {"dominant-13th", "13"},
+        {"major-13th", "maj13"},
+        {"minor-13th", "m13"},
+        {"suspended-second", "sus2"},
+        {"suspended-fourth", "sus4"},
+        {"power", "5"},
+        {"none", "N.C."},
+        {"pedal", "ped"},
+        {"Neapolitan", "N6"},
+        {"Italian", "It+6"},
+        {"French", "Fr+6"},
+        {"German", "Ger+6"},
+        {"Tristan", "Tristan"},
+    };
+    const auto it = namen.find(art);
+    return it == namen.end() ? std::string() : it->second;
 }
 
 // The part list: names and instruments by id, read once and only read by the
@@ -308,6 +367,7 @@ struct Fertig {
     int kanal = -1;
     int programm = -1;
     uint8_t hals = 0;
+    int transponiert = 0; // semitones from the written to the sounding pitch
     std::string name;
     std::vector<Ereignis> ereignisse;
 };
@@ -343,6 +403,7 @@ class TeilLeser {
                             ende = DezimalWert(e.attribute("number").value()) >= 2 ? 8 : 7;
                 }
             const Zeit t0 = anfang.zeit();
+            taktAnfaenge_.push_back(t0);
             if (!ersterTakt || links >= 0) {
                 int typ = links == 4 ? (rechts == 5 ? 6 : 4) : rechts;
                 if (ersterTakt && typ != 4) typ = -1;
@@ -362,8 +423,10 @@ class TeilLeser {
                     pos = Max(anfang, pos - dauer(k.child("duration")));
                 } else if (std::strcmp(name, "forward") == 0) {
                     pos = pos + dauer(k.child("duration"));
+                } else if (std::strcmp(name, "harmony") == 0) {
+                    akkord(k, pos.zeit());
                 } else if (std::strcmp(name, "direction") == 0) {
-                    richtung(k, pos.zeit());
+                    richtung(k, pos);
                 } else if (std::strcmp(name, "sound") == 0) {
                     klang(k, pos.zeit(), 1, std::string());
                 } else if (std::strcmp(name, "barline") == 0) {
@@ -380,6 +443,7 @@ class TeilLeser {
         }
         if (rechts >= 0)
             teilEreignis(anfang.zeit(), NeuerTaktstrich(static_cast<unsigned>(rechts)), 0);
+        teilEnde_ = anfang.zeit();
     }
 
     // The first hoechstens voices in staff order become voices of the score; what was
@@ -489,6 +553,8 @@ class TeilLeser {
                 n = NeuerTakt(TaktAllaBreve, TaktAllaBreve);
             teilEreignis(zeit, n, staffVon(t.attribute("number"), "time number", 0));
         }
+        for (xml_node t : a.children("transpose"))
+            transposition(t, zeit);
         for (xml_node c : a.children("clef")) {
             const std::string zeichen = text(c.child("sign"));
             int linie = zeichen == "F" ? 4 : 2, oktave = 0;
@@ -501,8 +567,91 @@ class TeilLeser {
         }
     }
 
+    // A transposing instrument: the file writes the pitch its player reads; the voice
+    // keeps it and sounds the interval away. The voice holds one interval of at most an
+    // octave: a later change or a wider one is named.
+    void transposition(xml_node t, Zeit zeit) {
+        int halbtoene = 0, oktaven = 0;
+        aus_.zahl(t.child("chromatic"), "chromatic", -24, 24, halbtoene);
+        aus_.zahl(t.child("octave-change"), "octave-change", -4, 4, oktaven);
+        int weg = halbtoene + 12 * oktaven;
+        // Doubled an octave below: the part sounds in both, its lower octave is left.
+        if (t.child("double")) aus_.merke(txt::AusgelassenTransposition);
+        const int staff = staffVon(t.attribute("number"), "transpose number", 0);
+        if (weg < -12 || weg > 12) {
+            aus_.merke(txt::AusgelassenTransposition);
+            weg = 0;
+        }
+        const auto [it, neu] = transpositionen_.emplace(staff, weg);
+        if (!neu && it->second != weg) aus_.merke(txt::AusgelassenTransposition);
+        if (neu && zeit > 0 && weg != 0) aus_.merke(txt::AusgelassenTransposition);
+    }
+
+    // The interval of the voices of a staff.
+    int transpositionVon(int staff) const {
+        auto it = transpositionen_.find(staff);
+        if (it == transpositionen_.end()) it = transpositionen_.find(0);
+        return it == transpositionen_.end() ? 0 : it->second;
+    }
+
+    // A chord symbol as the text a lead sheet prints, above the first voice of its staff:
+    // root, kind, added or altered degrees, bass ("C♯m7", "B♭7/D", "G7(♭9)").
+    void akkord(xml_node h, Zeit zeit) {
+        std::string t;
+        const auto ton = [&](xml_node n, const char* schritt, const char* alter) {
+            std::string r = text(n.child(schritt));
+            double a = 0;
+            if (aus_.zahl(n.child(alter), alter, -2.0, 2.0, a))
+                for (long k = std::lround(a); k != 0; k += k > 0 ? -1 : 1)
+                    r += k > 0 ? "\u266F" : "\u266D";
+            return r;
+        };
+        if (xml_node r = h.child("root"))
+            t = ton(r, "root-step", "root-alter");
+        else if (xml_node f = h.child("function"))
+            t = text(f);
+        else if (xml_node n = h.child("numeral"))
+            t = text(n.child("numeral-root"));
+        const xml_node art = h.child("kind");
+        if (pugi::xml_attribute a = art.attribute("text"))
+            t += a.value();
+        else
+            t += AkkordArt(text(art));
+        for (xml_node g : h.children("degree")) {
+            if (std::strcmp(g.attribute("print-object").value(), "no") == 0) continue;
+            const std::string typ = text(g.child("degree-type"));
+            std::string stufe = text(g.child("degree-value"));
+            double a = 0;
+            if (aus_.zahl(g.child("degree-alter"), "degree-alter", -2.0, 2.0, a) && a != 0)
+                stufe = std::string(a > 0 ? "\u266F" : "\u266D") + stufe;
+            t += typ == "add" ? "add" + stufe : typ == "subtract" ? "no" + stufe : stufe;
+        }
+        if (xml_node b = h.child("bass")) t += "/" + ton(b, "bass-step", "bass-alter");
+        if (t.empty()) return;
+        ++aus_.akkorde;
+        aus_.geaendert.insert(txt::AngepasstAkkordsymbole);
+        // Blanks would make words of their own.
+        std::replace(t.begin(), t.end(), ' ', '_');
+        worte(std::string(), staffVon(h.child("staff"), "staff", 1), zeit, t, true);
+    }
+
     // The voice a direction belongs to: its own, else the first one of its staff.
-    void richtung(xml_node d, Zeit zeit) {
+    void richtung(xml_node d, Viertel pos) {
+        const Zeit zeit = pos.zeit();
+        // A tempo that sounds where the offset puts it, as the export writes a mark that
+        // falls within a note.
+        Zeit tempoZeit = zeit;
+        if (xml_node o = d.child("offset");
+            o && std::strcmp(o.attribute("sound").value(), "yes") == 0) {
+            double v = 0;
+            if (aus_.zahl(o, "offset", -MaxViertel * MaxTeilung, MaxViertel * MaxTeilung, v) &&
+                std::fabs(v) / divisions_ <= MaxViertel) {
+                const Viertel a = AlsBruch(v), b = AlsBruch(divisions_);
+                tempoZeit = (pos + Viertel::aus(static_cast<__int128>(a.num) * b.den,
+                                                static_cast<__int128>(a.den) * b.num))
+                                .zeit();
+            }
+        }
         const std::string v = text(d.child("voice"));
         const int staff = staffVon(d.child("staff"), "staff", 1);
         const std::string schluessel = v.empty() ? std::string() : v;
@@ -532,7 +681,7 @@ class TeilLeser {
                     double bpm = 0;
                     if (einheit && !k.child("beat-unit-dot") &&
                         aus_.zahl(k.child("per-minute"), "per-minute", 1.0, MaxTempo, bpm)) {
-                        tempo(schluessel, staff, zeit,
+                        tempo(schluessel, staff, tempoZeit,
                               NeuesTempo(static_cast<unsigned>(std::lround(bpm)), einheit));
                         metronom = true;
                     }
@@ -545,7 +694,7 @@ class TeilLeser {
                 }
             }
         if (!metronom)
-            if (xml_node s = d.child("sound")) klang(s, zeit, staff, schluessel);
+            if (xml_node s = d.child("sound")) klang(s, tempoZeit, staff, schluessel);
     }
 
     void klang(xml_node s, Zeit zeit, int staff, const std::string& schluessel) {
@@ -574,9 +723,8 @@ class TeilLeser {
 
     // The words of a text, split at white space; -1 for none.
     int wortListe(const std::string& roh, bool offen) {
-        bool entfernt = false;
-        const std::string w = Setzbar(roh, entfernt);
-        if (entfernt) aus_.merkeZeichen("text");
+        const std::string w = Setzbar(roh, aus_.schriftzeichen);
+        if (!aus_.schriftzeichen.empty()) aus_.merke(txt::AusgelassenSchriftzeichen);
         std::istringstream in(w);
         std::vector<std::string> teile;
         std::string wort;
@@ -614,7 +762,8 @@ class TeilLeser {
         std::string v = t.voice.text().as_string();
         if (v.empty()) v = "#" + std::to_string(staff);
         IStimme& st = stimme(v, staff);
-        if (st.staff != staff) aus_.merke(txt::AusgelassenStaffwechsel);
+        // The note stays in its voice, on the voice's staff.
+        if (st.staff != staff) aus_.geaendert.insert(txt::AngepasstStaffwechsel);
         if (st.instrument.empty()) st.instrument = t.instrument.attribute("id").value();
         const Viertel anfang = akkord ? letzteNote : pos;
         if (!akkord) {
@@ -676,7 +825,7 @@ class TeilLeser {
                 if (it != keile_.end() && it->second) n.setDynamic(it->second);
             }
         }
-        st.ereignisse.push_back({zeit, folge_++, n, -1, bindung});
+        st.ereignisse.push_back({zeit, folge_++, n, -1, bindung, (anfang + d).zeit()});
         if (t.lied)
             for (xml_node l : k.children("lyric"))
                 lied(st, l, zeit);
@@ -839,6 +988,91 @@ class TeilLeser {
         st.ereignisse.push_back({zeit, folge_++, n, index});
     }
 
+    // The entries of a moment in the order the editors enter them: after the start, the
+    // bar line first, so that a new clef, key or meter begins the bar it stands in.
+    static int Rang(const Ereignis& e) {
+        return e.zeit > 0 && e.n.kind() == ArtTaktstrich ? -1 : RangImMoment(e.n);
+    }
+    static bool Frueher(const Ereignis& a, const Ereignis& b) {
+        if (a.zeit != b.zeit) return a.zeit < b.zeit;
+        const int ra = Rang(a), rb = Rang(b);
+        if (ra != rb) return ra < rb;
+        return a.folge < b.folge;
+    }
+
+    // The silent stretches of a voice (its bars before its first note, what forwards
+    // skip, its bars after its last note) become rests, bar by bar: the typesetter and
+    // the editors place a voice's notes by its notes and rests, not by the offsets
+    // alone. Appended to e unsorted; whether any was.
+    bool fuellePausen(std::vector<Ereignis>& e) {
+        const std::size_t vorher = e.size();
+        Zeit klingt = 0;
+        for (std::size_t i = 0; i < vorher; ++i) {
+            if (e[i].bis < 0) continue;
+            if (e[i].zeit > klingt) pausen(e, klingt, e[i].zeit);
+            klingt = std::max(klingt, e[i].bis);
+        }
+        if (klingt < teilEnde_) pausen(e, klingt, teilEnde_);
+        return e.size() > vorher;
+    }
+
+    // Rests from von to bis, none across the start of a measure; in each measure the
+    // longest value that fits and stands on a multiple of its length from the
+    // measure's start. Triplet values only for a stretch that plain values cannot
+    // fill; what is shorter than any value stays to the offsets, and so does what a
+    // measure of a damaged file would need beyond MaxPausen rests.
+    void pausen(std::vector<Ereignis>& e, Zeit von, Zeit bis) {
+        constexpr int MaxPausen = 16;
+        struct Wert {
+            unsigned dauer, punkte;
+            Zeit laenge;
+        };
+        static const std::vector<Wert> werte = [] {
+            std::vector<Wert> w;
+            for (unsigned d : {1u, 2u, 4u, 8u, 16u, 32u, 64u, 3u, 6u, 12u, 24u, 48u, 96u})
+                for (unsigned p = 0; p <= (d % 3 != 0 && d < 64 ? 1u : 0u); ++p) {
+                    const Zeit l = ZeitProGanze / static_cast<Zeit>(d);
+                    w.push_back({d, p, p ? l * 3 / 2 : l});
+                }
+            std::stable_sort(w.begin(), w.end(),
+                             [](const Wert& a, const Wert& b) { return a.laenge > b.laenge; });
+            return w;
+        }();
+        constexpr Zeit Feinste = ZeitProGanze / 64;
+        auto takt = std::upper_bound(taktAnfaenge_.begin(), taktAnfaenge_.end(), von);
+        Zeit beginn = takt == taktAnfaenge_.begin() ? 0 : *std::prev(takt);
+        int imTakt = 0;
+        for (Zeit p = von; p < bis;) {
+            const Zeit grenze = takt == taktAnfaenge_.end() ? bis : std::min(bis, *takt);
+            const Zeit rest = grenze - p;
+            const bool triolen = rest % Feinste != 0;
+            const Wert* wahl = nullptr;
+            for (const bool gerade : {true, false}) {
+                for (const Wert& w : werte) {
+                    if (w.laenge > rest || (!triolen && w.dauer % 3 == 0)) continue;
+                    if (gerade && (p - beginn) % w.laenge != 0) continue;
+                    wahl = &w;
+                    break;
+                }
+                if (wahl) break;
+            }
+            if (wahl && imTakt++ < MaxPausen) {
+                NOTE n = NeuePause(wahl->dauer);
+                n.setDots(wahl->punkte);
+                n.setDynamic(KeineDynamik);
+                n.setSlur(KeinBogen);
+                e.push_back({p, folge_++, n, -1, 0, p + wahl->laenge});
+                p += wahl->laenge;
+            }
+            if (!wahl || p >= grenze || imTakt > MaxPausen) {
+                if (grenze >= bis) break;
+                p = beginn = grenze;
+                ++takt;
+                imTakt = 0;
+            }
+        }
+    }
+
     void schliesseTeil(std::size_t hoechstens) {
         std::stable_sort(stimmen_.begin(), stimmen_.end(),
                          [](const IStimme& a, const IStimme& b) { return a.staff < b.staff; });
@@ -855,15 +1089,12 @@ class TeilLeser {
                 const bool fuerStaff = t.staff == 0 || t.staff == st.staff;
                 if (fuerStaff && (!t.nurErste || erste)) e.push_back(t.e);
             }
-            std::stable_sort(e.begin(), e.end(), [](const Ereignis& a, const Ereignis& b) {
-                if (a.zeit != b.zeit) return a.zeit < b.zeit;
-                const int ra = RangImMoment(a.n), rb = RangImMoment(b.n);
-                if (ra != rb) return ra < rb;
-                return a.folge < b.folge;
-            });
+            std::stable_sort(e.begin(), e.end(), Frueher);
+            if (fuellePausen(e)) std::stable_sort(e.begin(), e.end(), Frueher);
             Fertig f;
             f.teil = teilNr_;
             f.staff = st.staff;
+            f.transponiert = transpositionVon(st.staff);
             f.ereignisse = std::move(e);
             // Stems all one way: the voice's stem direction.
             f.hals = st.frei || (st.hoch && st.tief) ? 0 : st.hoch ? 1 : st.tief ? 2 : 0;
@@ -908,6 +1139,11 @@ class TeilLeser {
     const std::map<Zeit, NOTE>* alleTempi_ = nullptr;
     double divisions_ = 1;
     int hoechsterStaff_ = 1;
+    // The intervals from written to sounding pitch by staff (0: all staves).
+    std::map<int, int> transpositionen_;
+    // The start of each measure and the end of the last one.
+    std::vector<Zeit> taktAnfaenge_;
+    Zeit teilEnde_ = 0;
     uint32_t folge_ = 0;
 };
 
@@ -1027,6 +1263,7 @@ class Import {
             st.noten.clear();
             st.setName(f.name);
             st.setStemDirection(f.hals);
+            st.setTranspose(static_cast<int8_t>(f.transponiert));
             if (f.kanal >= 0 && f.kanal < 16) st.setMidiChannel(static_cast<uint8_t>(f.kanal));
             if (f.programm >= 0 && f.programm < 128 && f.kanal >= 0 && f.kanal < 16 &&
                 kanaele.program(f.kanal) != f.programm) {
@@ -1150,29 +1387,40 @@ bool LadeMusicXMLDaten(KVD& dok, Oberflaeche* ui, const uint8_t* daten, std::siz
         return false;
     }
     MeldeStueck(dok);
-    const std::set<int>& was = import.ausgelassen().was;
-    if (!was.empty()) {
-        const Ausgelassen& aus = import.ausgelassen();
-        std::string liste;
-        for (int id : was) {
-            liste += (liste.empty() ? "" : ", ") + std::string(Text(id));
-            const std::set<std::string>* welche = id == txt::AusgelassenZeichen  ? &aus.zeichen
-                                                  : id == txt::AusgelassenZahlen ? &aus.zahlen
-                                                                                 : nullptr;
-            if (welche) {
-                std::string namen;
-                for (const std::string& z : *welche)
-                    namen += (namen.empty() ? "" : ", ") + z;
-                liste += " (" + namen + ")";
-            } else if (id == txt::AusgelassenStimmen && aus.stimmen) {
-                liste += " (" +
-                         TextMitZahl(txt::AusgelassenStimmenAb, static_cast<long>(aus.stimmen),
-                                     aus.abTeil) +
-                         ")";
-            }
-        }
-        Melde(ui, txt::MusicXmlAusgelassen, Symbol::Warnung, Knoepfe::Ok, liste);
+    const Ausgelassen& aus = import.ausgelassen();
+    const auto namen = [](const std::set<std::string>& welche) {
+        std::string n;
+        for (const std::string& z : welche)
+            n += (n.empty() ? "" : ", ") + z;
+        return " (" + n + ")";
+    };
+    std::string liste;
+    for (int id : aus.was) {
+        liste += (liste.empty() ? "" : ", ") + std::string(Text(id));
+        if (id == txt::AusgelassenZeichen)
+            liste += namen(aus.zeichen);
+        else if (id == txt::AusgelassenZahlen)
+            liste += namen(aus.zahlen);
+        else if (id == txt::AusgelassenSchriftzeichen)
+            liste += namen(aus.schriftzeichen);
+        else if (id == txt::AusgelassenStimmen && aus.stimmen)
+            liste +=
+                " (" +
+                TextMitZahl(txt::AusgelassenStimmenAb, static_cast<long>(aus.stimmen), aus.abTeil) +
+                ")";
     }
+    std::string anders;
+    for (int id : aus.geaendert)
+        anders +=
+            (anders.empty() ? "" : ", ") + (id == txt::AngepasstAkkordsymbole
+                                                ? TextMitZahl(id, static_cast<long>(aus.akkorde))
+                                                : std::string(Text(id)));
+    // One message: what was left out, then what arrived in another form.
+    if (!liste.empty())
+        Melde(ui, txt::MusicXmlAusgelassen, Symbol::Warnung, Knoepfe::Ok,
+              anders.empty() ? liste : liste + ". " + TextMit(txt::MusicXmlAngepasst, anders));
+    else if (!anders.empty())
+        Melde(ui, txt::MusicXmlNurAngepasst, Symbol::Warnung, Knoepfe::Ok, anders);
     return true;
 }
 
