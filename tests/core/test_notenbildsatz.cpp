@@ -290,12 +290,13 @@ TEST(NotenbildStellen, ZeileZuByteZuEintrag) {
     EXPECT_EQ(FehlerByte(tex, "x.tex: ! Emergency stop.", ""), std::string::npos);
 }
 
-// The real chain, with the newer snapshot handed over while the first run's chain runs
-// (its cancel is being asked after the TeX file was written).
+// The real chain, with the newer snapshot handed over while the first run's chain runs: its
+// second question for the cancel (the first comes after the TeX file, the second while a TeX
+// program runs) waits until the newer snapshot is there.
 TEST_F(Notenbildsatz, NeuererStandBrichtDenLaufendenAb) {
     std::mutex m;
     std::condition_variable cv;
-    bool imLauf = false;
+    bool imLauf = false, neuDa = false;
     int laeufe = 0;
     std::vector<std::pair<uint64_t, NotenbildErgebnis>> fertig;
     std::vector<bool> abgebrochen;
@@ -314,9 +315,10 @@ TEST_F(Notenbildsatz, NeuererStandBrichtDenLaufendenAb) {
             int gefragt = 0;
             auto frage = [&] {
                 if (erster && ++gefragt == 2) {
-                    std::lock_guard<std::mutex> l(m);
+                    std::unique_lock<std::mutex> l(m);
                     imLauf = true;
                     cv.notify_all();
+                    cv.wait(l, [&] { return neuDa; });
                 }
                 return abbrechen();
             };
@@ -335,6 +337,11 @@ TEST_F(Notenbildsatz, NeuererStandBrichtDenLaufendenAb) {
     stueck->dok.SetzeNoten(0, 0, noten);
     const uint64_t neu = setzer.Starte(auftrag());
     EXPECT_GT(neu, alt);
+    {
+        std::lock_guard<std::mutex> l(m);
+        neuDa = true;
+    }
+    cv.notify_all();
     {
         std::unique_lock<std::mutex> l(m);
         cv.wait(l, [&] { return !fertig.empty(); });
