@@ -6,6 +6,7 @@
 #include "testumgebung.h"
 #include "tex_stueck.h"
 #include "typeset/notenbildsatz.h"
+#include "typeset/programme.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ class Notenbildsatz : public test::Umgebung {
         stueck->dok.SetzeTexBase(pfad("home/Klavaro/TEX/lied"));
     }
     NotenbildAuftrag auftrag() {
-        auto a = NimmNotenbildAuftrag(&ui, stueck->dok);
+        auto a = NimmNotenbildAuftrag(stueck->dok);
         EXPECT_TRUE(a.has_value());
         return a ? *a : NotenbildAuftrag{};
     }
@@ -102,6 +103,8 @@ TEST_F(Notenbildsatz, SetztDasStueckInEinVerzeichnisFuerSichUndRaeumtAuf) {
     EXPECT_FALSE(fs::exists(stueck->dok.texBase() + ".pdf"));
     EXPECT_TRUE(Bestand(NotenbildVerzeichnis(v)).empty());
     ASSERT_TRUE(fs::is_directory(NotenbildVerzeichnis(v)));
+    EXPECT_TRUE(e.hinweise.empty());
+    EXPECT_TRUE(ui.meldungen.empty());
 
     // The same notes give the same page; another note another one.
     const NotenbildErgebnis wieder = SetzeNotenbild(auftrag(), {});
@@ -239,6 +242,18 @@ TEST_F(Notenbildsatz, TeXFehlerMitSeinerZeileUndSeinemEintrag) {
                                           ": ! Undefined control sequence. (Satz 1, Stimme 2, "
                                           "Eintrag 5)");
     EXPECT_TRUE(Bestand(NotenbildVerzeichnis(v)).empty());
+}
+
+TEST_F(Notenbildsatz, FehlendeEigeneUmgebungsdateiOhneMeldungsfenster) {
+    MUSICTEX m = auftrag().m;
+    m.setCustomEnvOn(1);
+    m.setEnvFilePath(pfad("gibtesnicht.dat"));
+    ASSERT_EQ(SchreibeIniMusicTeX(&ui, m), 1);
+    const NotenbildErgebnis e = SetzeNotenbild(auftrag(), {});
+    EXPECT_FALSE(e.erfolg);
+    EXPECT_EQ(e.fehler, "Umgebungsdatei nicht gefunden!");
+    EXPECT_EQ(NotenbildFehlerText(e), "Umgebungsdatei nicht gefunden!");
+    EXPECT_TRUE(ui.meldungen.empty());
 }
 
 TEST_F(Notenbildsatz, FehlerDerPraeambelGehoertKeinemEintrag) {
