@@ -63,8 +63,8 @@ struct NotenbildErgebnis {
     // Every entry the page marks with a destination named StellenName (typeset/texzustand.h),
     // in the order the generator took them.
     std::vector<NotenbildStelle> marken;
-    // The generator's messages of a run that still set the piece (characters replaced,
-    // layout fields left out).
+    // The profile's and the generator's messages of a run that still set the piece
+    // (characters replaced, layout fields left out).
     std::vector<std::string> hinweise;
     // How long each stage took, in milliseconds: the TeX file, the chain, reading the PDF;
     // and the chain's parts: the format's check, latex, musixflx, latex and dvipdfmx with
