@@ -6,6 +6,7 @@
 #include "testumgebung.h"
 #include "tex_stueck.h"
 #include "typeset/notenbildsatz.h"
+#include "typeset/programme.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ class Notenbildsatz : public test::Umgebung {
         stueck->dok.SetzeTexBase(pfad("home/Klavaro/TEX/lied"));
     }
     NotenbildAuftrag auftrag() {
-        auto a = NimmNotenbildAuftrag(&ui, stueck->dok);
+        auto a = NimmNotenbildAuftrag(stueck->dok);
         EXPECT_TRUE(a.has_value());
         return a ? *a : NotenbildAuftrag{};
     }
@@ -102,6 +103,8 @@ TEST_F(Notenbildsatz, SetztDasStueckInEinVerzeichnisFuerSichUndRaeumtAuf) {
     EXPECT_FALSE(fs::exists(stueck->dok.texBase() + ".pdf"));
     EXPECT_TRUE(Bestand(NotenbildVerzeichnis(v)).empty());
     ASSERT_TRUE(fs::is_directory(NotenbildVerzeichnis(v)));
+    EXPECT_TRUE(e.hinweise.empty());
+    EXPECT_TRUE(ui.meldungen.empty());
 
     // The same notes give the same page; another note another one.
     const NotenbildErgebnis wieder = SetzeNotenbild(auftrag(), {});
@@ -241,6 +244,18 @@ TEST_F(Notenbildsatz, TeXFehlerMitSeinerZeileUndSeinemEintrag) {
     EXPECT_TRUE(Bestand(NotenbildVerzeichnis(v)).empty());
 }
 
+TEST_F(Notenbildsatz, FehlendeEigeneUmgebungsdateiOhneMeldungsfenster) {
+    MUSICTEX m = auftrag().m;
+    m.setCustomEnvOn(1);
+    m.setEnvFilePath(pfad("gibtesnicht.dat"));
+    ASSERT_EQ(SchreibeIniMusicTeX(&ui, m), 1);
+    const NotenbildErgebnis e = SetzeNotenbild(auftrag(), {});
+    EXPECT_FALSE(e.erfolg);
+    EXPECT_EQ(e.fehler, "Umgebungsdatei nicht gefunden!");
+    EXPECT_EQ(NotenbildFehlerText(e), "Umgebungsdatei nicht gefunden!");
+    EXPECT_TRUE(ui.meldungen.empty());
+}
+
 TEST_F(Notenbildsatz, FehlerDerPraeambelGehoertKeinemEintrag) {
     LAYOUT layout = stueck->dok.EffektivesLayout();
     stueck->dok.piece.setUseDefaultLayout(0);
@@ -290,12 +305,13 @@ TEST(NotenbildStellen, ZeileZuByteZuEintrag) {
     EXPECT_EQ(FehlerByte(tex, "x.tex: ! Emergency stop.", ""), std::string::npos);
 }
 
-// The real chain, with the newer snapshot handed over while the first run's chain runs
-// (its cancel is being asked after the TeX file was written).
+// The real chain, with the newer snapshot handed over while the first run's chain runs: its
+// second question for the cancel (the first comes after the TeX file, the second while a TeX
+// program runs) waits until the newer snapshot is there.
 TEST_F(Notenbildsatz, NeuererStandBrichtDenLaufendenAb) {
     std::mutex m;
     std::condition_variable cv;
-    bool imLauf = false;
+    bool imLauf = false, neuDa = false;
     int laeufe = 0;
     std::vector<std::pair<uint64_t, NotenbildErgebnis>> fertig;
     std::vector<bool> abgebrochen;
@@ -314,9 +330,10 @@ TEST_F(Notenbildsatz, NeuererStandBrichtDenLaufendenAb) {
             int gefragt = 0;
             auto frage = [&] {
                 if (erster && ++gefragt == 2) {
-                    std::lock_guard<std::mutex> l(m);
+                    std::unique_lock<std::mutex> l(m);
                     imLauf = true;
                     cv.notify_all();
+                    cv.wait(l, [&] { return neuDa; });
                 }
                 return abbrechen();
             };
@@ -335,6 +352,11 @@ TEST_F(Notenbildsatz, NeuererStandBrichtDenLaufendenAb) {
     stueck->dok.SetzeNoten(0, 0, noten);
     const uint64_t neu = setzer.Starte(auftrag());
     EXPECT_GT(neu, alt);
+    {
+        std::lock_guard<std::mutex> l(m);
+        neuDa = true;
+    }
+    cv.notify_all();
     {
         std::unique_lock<std::mutex> l(m);
         cv.wait(l, [&] { return !fertig.empty(); });

@@ -55,12 +55,14 @@ std::string NotenbildVerzeichnis(const VERZEICHNISSE& v) {
     return v.tempDir() + "/notenbild";
 }
 
-std::optional<NotenbildAuftrag> NimmNotenbildAuftrag(Oberflaeche* ui, KVD& dok) {
+std::optional<NotenbildAuftrag> NimmNotenbildAuftrag(KVD& dok) {
     if (!StimmeExistiert(&dok)) return std::nullopt;
     NotenbildAuftrag a;
-    HoleIniVerzeichnisse(ui, a.v);
+    Sammler profil;
+    HoleIniVerzeichnisse(&profil, a.v);
     a.m = MUSICTEX::Standard(a.v.texFilesDir());
-    HoleIniMusicTeX(ui, a.m);
+    HoleIniMusicTeX(&profil, a.m);
+    a.hinweise = std::move(profil.texte);
     // A missing generated environment file holds what the chain sets anyway; it is written
     // by the explicit commands, never by the view.
     struct stat st {};
@@ -192,7 +194,8 @@ NotenbildErgebnis SetzeNotenbild(const NotenbildAuftrag& a,
         e.fehler = Verbunden(meldungen.texte);
         return e;
     }
-    e.hinweise = meldungen.texte;
+    e.hinweise = a.hinweise;
+    e.hinweise.insert(e.hinweise.end(), meldungen.texte.begin(), meldungen.texte.end());
     if (abgebrochen()) return e;
 
     t0 = std::chrono::steady_clock::now();

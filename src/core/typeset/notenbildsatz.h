@@ -33,12 +33,14 @@ struct NotenbildAuftrag {
     std::vector<std::string> umgebung; // the environment file's entries
     // Why no run can be made (the environment file cannot be read): the run's failure.
     std::string fehler;
+    // What reading the profile had to say (the defaults then serve): the run's notes.
+    std::vector<std::string> hinweise;
 };
 // The piece of dok as it is now, with the directories, MUSICTEX and the environment file
-// of the profile (a message about those goes to ui; one about the environment file to the
-// run's failure, so it shows in the view and not once per change); nothing when the piece
-// has no voice.
-std::optional<NotenbildAuftrag> NimmNotenbildAuftrag(Oberflaeche* ui, KVD& dok);
+// of the profile; nothing when the piece has no voice. No message box: what the reads
+// would tell goes to the run's failure or notes, so it shows in the view's status line and
+// not once per change.
+std::optional<NotenbildAuftrag> NimmNotenbildAuftrag(KVD& dok);
 
 // An entry of the piece; satz -1: none.
 struct NotenbildStelle {
@@ -61,8 +63,8 @@ struct NotenbildErgebnis {
     // Every entry the page marks with a destination named StellenName (typeset/texzustand.h),
     // in the order the generator took them.
     std::vector<NotenbildStelle> marken;
-    // The generator's messages of a run that still set the piece (characters replaced,
-    // layout fields left out).
+    // The profile's and the generator's messages of a run that still set the piece
+    // (characters replaced, layout fields left out).
     std::vector<std::string> hinweise;
     // How long each stage took, in milliseconds: the TeX file, the chain, reading the PDF;
     // and the chain's parts: the format's check, latex, musixflx, latex and dvipdfmx with

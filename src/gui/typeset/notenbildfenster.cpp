@@ -141,7 +141,7 @@ void NotenbildFenster::SetzeJetzt() {
     pause_.stop();
     if (!dok_ || geschlossen_) return;
     const auto t0 = std::chrono::steady_clock::now();
-    std::optional<NotenbildAuftrag> a = NimmNotenbildAuftrag(ui_, *dok_);
+    std::optional<NotenbildAuftrag> a = NimmNotenbildAuftrag(*dok_);
     auftragMs_ = Ms(t0);
     if (!a) {
         // Nothing to set: the last pages stay, the line says why.
