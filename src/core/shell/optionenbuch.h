@@ -31,6 +31,7 @@ struct OptionenBuch {
     MIDIIMPORT midiImport;
     MIDIIMPORT pausen;
     PAUSEABSPIELEN pauseAbspielen;
+    KLANGDATEI klangdatei; // shown on the internal player's page with the pauses
     SICHERN sichern;
     PROG_PAR rtMidi;
     // The seven programs of musicTeX, which the program pages edit.
