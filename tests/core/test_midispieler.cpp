@@ -210,6 +210,11 @@ TEST_F(Spieler, OhneTonausgabeInEineWavDatei) {
     EXPECT_EQ(anzeige.texte[spieler::Status], "Keine Tonausgabe");
     EXPECT_FALSE(anzeige.aktiv[spieler::Spielen]);
 
+    // A name the record cannot hold whole is refused with its message.
+    EXPECT_FALSE(spieler->SpieleInDatei("/tmp/" + std::string(300, 'x') + ".wav"));
+    EXPECT_EQ(ui.ids().back(), txt::KlangdateiZuLang);
+    EXPECT_TRUE(spieler->ohneTon());
+    EXPECT_TRUE(anzeige.aktiv[spieler::InDatei]);
     const std::string datei = pfad("ohne.wav");
     ASSERT_TRUE(spieler->SpieleInDatei(datei));
     EXPECT_FALSE(spieler->ohneTon());

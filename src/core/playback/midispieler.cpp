@@ -1,5 +1,6 @@
 #include "playback/midispieler.h"
 
+#include "common/oberflaeche.h"
 #include "common/texte.h"
 #include "midi/midi_exp.h"
 #include "score/kvd.h"
@@ -107,6 +108,11 @@ void MidiSpieler::bereit() {
 
 bool MidiSpieler::SpieleInDatei(const std::string& wav) {
     if (beendet_ || mmpm_ || wav.empty() || plan_.saetze.empty()) return false;
+    // The record holds 259 bytes; a name cut short would be another file.
+    if (wav.size() >= 260) {
+        Melde(ui_, txt::KlangdateiZuLang, Symbol::Fehler, Knoepfe::Ok);
+        return false;
+    }
     KLANGDATEI k;
     k.setPfad(wav);
     if (!SchreibeIniKlangdatei(ui_, k)) return false;

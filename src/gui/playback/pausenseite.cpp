@@ -1,5 +1,6 @@
 #include "playback/pausenseite.h"
 
+#include "common/meldungsbox.h"
 #include "common/qttext.h"
 #include "common/steuerid.h"
 #include "common/texte.h"
@@ -17,6 +18,10 @@
 #include <QVBoxLayout>
 
 namespace klav {
+
+namespace {
+constexpr qsizetype MaxKlangdatei = 259;
+}
 
 PauseAbspielenSeite::PauseAbspielenSeite(PAUSEABSPIELEN* record, KLANGDATEI* klang, QWidget* parent)
     : RecordSeite(*record, hilfepanel::SpielerPausen, parent), klang_(klang) {
@@ -57,8 +62,22 @@ PauseAbspielenSeite::PauseAbspielenSeite(PAUSEABSPIELEN* record, KLANGDATEI* kla
             dlg.setNameFilters({QStringLiteral("*.wav")});
             dlg.setDefaultSuffix(QStringLiteral("wav"));
             if (!klangdatei_->text().isEmpty()) dlg.selectFile(klangdatei_->text());
-            if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-                klangdatei_->setText(dlg.selectedFiles().front());
+            if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+            const QString gewaehlt = dlg.selectedFiles().front();
+            // The record holds 259 bytes; a name cut short would be another file.
+            if (gewaehlt.toUtf8().size() > MaxKlangdatei) {
+                ZeigeMeldung(this, txt::KlangdateiZuLang, Text(txt::KlangdateiZuLang),
+                             Symbol::Fehler, Knoepfe::Ok);
+                return;
+            }
+            klangdatei_->setText(gewaehlt);
+        });
+        // Typed: no more than the record holds.
+        connect(klangdatei_, &QLineEdit::textEdited, this, [this](QString t) {
+            if (t.toUtf8().size() <= MaxKlangdatei) return;
+            while (t.toUtf8().size() > MaxKlangdatei)
+                t.chop(1);
+            klangdatei_->setText(t);
         });
     }
     layout->addStretch();
