@@ -118,6 +118,7 @@ TEST_F(Spieler, DreiSaetzeMitSatzpausenBisZumEnde) {
     EXPECT_EQ(anzeige.gespielt, (std::vector<std::string>{"Erster", "Zweiter", "Dritter"}));
     EXPECT_FALSE(anzeige.aktiv[spieler::NaechsterSatz]);
     EXPECT_FALSE(anzeige.aktiv[spieler::Stop]);
+    EXPECT_TRUE(anzeige.aktiv[spieler::Spielen]);
     const auto plan = spieler->plan();
     spieler->Beende();
     for (const SpielSatz& s : plan.saetze)
@@ -185,6 +186,83 @@ TEST_F(Spieler, TonAusSendetNullUndBehaeltDieLautstaerke) {
     ASSERT_TRUE(HoleIniPlayINI(&ui, gesichert, 1));
     EXPECT_EQ(gesichert.volume(), 70);
     EXPECT_EQ(gesichert.soundOn(), 0);
+}
+
+// Without a sound output the window says so, nothing claims to play, and the WAV
+// file it offers is where the synthesizer plays from then on (the profile keeps it).
+TEST_F(Spieler, OhneTonausgabeInEineWavDatei) {
+    SetzeKlangdatei("");
+    SetzeOhneTonausgabe(true);
+    satz("Einer", 2);
+    Liste liste;
+    job = BaueAuftrag(&ui, cmd::InternSpieler + 1, *dok, liste, true);
+    ASSERT_TRUE(Midi_Export(job.get()));
+    spieler = std::make_unique<MidiSpieler>(BaueSpielplan(*dok, *job, 1), anzeige, &ui);
+    spieler->Oeffne();
+    SetzeOhneTonausgabe(false);
+    EXPECT_TRUE(spieler->ohneTon());
+    EXPECT_EQ(anzeige.texte[spieler::Status], "Keine Tonausgabe");
+    EXPECT_TRUE(anzeige.aktiv[spieler::InDatei]);
+    EXPECT_FALSE(anzeige.aktiv[spieler::Spielen]);
+    spieler->Befehl(spieler::Spielen);
+    EXPECT_EQ(anzeige.texte[spieler::Status], "Keine Tonausgabe");
+    spieler->Befehl(spieler::Stop);
+    EXPECT_EQ(anzeige.texte[spieler::Status], "Keine Tonausgabe");
+    EXPECT_FALSE(anzeige.aktiv[spieler::Spielen]);
+
+    // A name the record cannot hold whole is refused with its message.
+    EXPECT_FALSE(spieler->SpieleInDatei("/tmp/" + std::string(300, 'x') + ".wav"));
+    EXPECT_EQ(ui.ids().back(), txt::KlangdateiZuLang);
+    EXPECT_TRUE(spieler->ohneTon());
+    EXPECT_TRUE(anzeige.aktiv[spieler::InDatei]);
+    const std::string datei = pfad("ohne.wav");
+    ASSERT_TRUE(spieler->SpieleInDatei(datei));
+    EXPECT_FALSE(spieler->ohneTon());
+    EXPECT_FALSE(anzeige.aktiv[spieler::InDatei]);
+    EXPECT_TRUE(anzeige.aktiv[spieler::Spielen]);
+    EXPECT_EQ(anzeige.texte[spieler::Status], "Stop");
+    EXPECT_EQ(anzeige.texte[spieler::Zeit], "00:00 min:s von 00:01 min:s");
+    KLANGDATEI k;
+    ASSERT_TRUE(HoleIniKlangdatei(&ui, k));
+    EXPECT_EQ(k.pfad(), datei);
+    spieler->Befehl(spieler::Spielen);
+    ASSERT_TRUE(bisStop(10s));
+    spieler->Beende();
+    spieler.reset();
+    test::WavKlang w = test::LiesWav(datei);
+    ASSERT_TRUE(w.gueltig);
+    EXPECT_GT(w.spitze, 1000);
+    EXPECT_EQ(w.abschnitte.size(), 1u);
+}
+
+// Play at the end of the piece begins it again: the first movement from its start;
+// "|<<" goes to the start of the movement.
+TEST_F(Spieler, AmEndeSpielenBeginntVonVorn) {
+    satz("Erster", 1);
+    satz("Zweiter", 4, 1);
+    oeffne();
+    MMPM& m = *spieler->geraet();
+    spieler->Befehl(spieler::NaechsterSatz);
+    EXPECT_EQ(anzeige.texte[spieler::SatzTitel], "Zweiter");
+    ASSERT_TRUE(m.Seek(3000));
+    spieler->Befehl(spieler::Anfang);
+    EXPECT_EQ(m.Tell(), 0u);
+    EXPECT_EQ(anzeige.texte[spieler::Status], "Stop");
+    ASSERT_TRUE(m.FastF());
+    spieler->Befehl(spieler::Spielen);
+    EXPECT_EQ(anzeige.texte[spieler::SatzTitel], "Erster");
+    EXPECT_EQ(anzeige.texte[spieler::Status], "Spielen");
+    EXPECT_FALSE(anzeige.aktiv[spieler::VorigerSatz]);
+    EXPECT_TRUE(anzeige.aktiv[spieler::NaechsterSatz]);
+    EXPECT_LT(m.Tell(), 1000u);
+    spieler->Befehl(spieler::Stop);
+    // At the end of a movement that is not the last: that movement again.
+    spieler->Befehl(spieler::NaechsterSatz);
+    spieler->Befehl(spieler::VorigerSatz);
+    ASSERT_TRUE(m.FastF());
+    spieler->Befehl(spieler::Spielen);
+    EXPECT_EQ(anzeige.texte[spieler::SatzTitel], "Erster");
+    EXPECT_LT(m.Tell(), m.MIDILaenge());
 }
 
 } // namespace

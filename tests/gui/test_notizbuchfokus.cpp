@@ -8,12 +8,14 @@
 #include "score/kvd.h"
 #include "shell/einstellungsbuecher.h"
 #include "shell/hauptfenster.h"
+#include "shell/hilfe.h"
 #include "shell/optionennotizbuch.h"
 #include "workspace/arbeitsliste.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace klav;
@@ -138,6 +140,18 @@ class NotizbuchFokusTest : public QObject {
         QCOMPARE(f.Dokument()->piece.title(), std::string("Lied"));
         QTest::keyClick(tastenZiel(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(f.Dokument()->HoleSatzAnzahl(), 1);
+        // In the help window, which the window manager may make active instead.
+        f.Befehl(cmd::HilfeTasten);
+        HilfeFenster* hilfe = HilfeInstanz();
+        QVERIFY(hilfe && hilfe->isVisible());
+        QVERIFY(aktiv(hilfe));
+        hilfe->text()->setFocus();
+        QTest::keyClick(tastenZiel(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.Dokument()->HoleSatzAnzahl(), 0);
+        QTest::keyClick(tastenZiel(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(f.Dokument()->HoleSatzAnzahl(), 1);
+        hilfe->close();
+        QVERIFY(aktiv(&f));
         // In the workspace list as well.
         f.Liste()->liste()->setFocus();
         QTest::keyClick(tastenZiel(), Qt::Key_Z, Qt::ControlModifier);

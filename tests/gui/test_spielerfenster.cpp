@@ -7,6 +7,7 @@
 #include "common/steuerid.h"
 #include "playback/abspieleinstellungen.h"
 #include "playback/pausenseite.h"
+#include "playback/sequencer.h"
 #include "playback/spielerfenster.h"
 #include "score/kvd.h"
 #include "shell/hauptfenster.h"
@@ -14,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -82,6 +85,15 @@ class SpielerfensterTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(w->text(spieler::Status), QStringLiteral("Spielen"), 3000);
         QCOMPARE(w->text(spieler::SatzTitel), QStringLiteral("Zweiter"));
         QTRY_COMPARE_WITH_TIMEOUT(w->text(spieler::Status), QStringLiteral("Stop"), 5000);
+        // Play at the end begins the piece again; "|<<" goes to the start.
+        QTest::mouseClick(w->knopf(spieler::Spielen), Qt::LeftButton);
+        QCOMPARE(w->text(spieler::Status), QStringLiteral("Spielen"));
+        QCOMPARE(w->text(spieler::SatzTitel), QStringLiteral("Erster"));
+        QVERIFY(!w->knopf(spieler::VorigerSatz)->isEnabled());
+        QTest::mouseClick(w->knopf(spieler::Anfang), Qt::LeftButton);
+        QCOMPARE(w->text(spieler::Status), QStringLiteral("Stop"));
+        QCOMPARE(w->spieler().geraet()->Tell(), 0ul);
+        QVERIFY(w->text(spieler::Zeit).startsWith(QStringLiteral("00:00 min:s")));
 
         auto* ende = FindeId<QPushButton>(w.data(), spieler::Ende);
         QVERIFY(ende);
@@ -115,6 +127,66 @@ class SpielerfensterTest : public QObject {
         seite.Befehl(EinstellungsSeite::Widerrufen);
         QVERIFY(seite.vorStart()->isChecked());
         QCOMPARE(seite.sekundenVorStart()->value(), 240);
+    }
+
+    // A machine without a sound output: the player says so and plays nothing; its
+    // "In WAV-Datei spielen..." asks for a file, and Play then plays into it. The
+    // options page of the internal player shows that file.
+    void ohneTonausgabeInEineWavDatei() {
+        GuiUmgebung umgebung;
+        SetzeOhneTonausgabe(true);
+        Hauptfenster f;
+        zweiSaetze(*f.Dokument());
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        test::Antworter dialoge;
+        dialoge.uebergehen << QStringLiteral("340");
+        QString meldung;
+        dialoge.dann([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) meldung = box->text();
+            static_cast<QDialog*>(w)->reject();
+        });
+        QTest::keyClick(&f, Qt::Key_F5);
+        QTRY_VERIFY(FensterVon(f.Dokument()).playerWindows.size() > 1 &&
+                    FensterVon(f.Dokument()).playerWindows[1]);
+        SetzeOhneTonausgabe(false);
+        QPointer<SpielerFenster> w = qobject_cast<SpielerFenster*>(
+            static_cast<QWidget*>(FensterVon(f.Dokument()).playerWindows[1]));
+        QVERIFY(w);
+        QVERIFY(meldung.contains(QStringLiteral("Keine Audioausgabe")));
+        QCOMPARE(w->text(spieler::Status), QStringLiteral("Keine Tonausgabe"));
+        QVERIFY(!w->knopf(spieler::Spielen)->isEnabled());
+        auto* inDatei = FindeId<QPushButton>(w.data(), spieler::InDatei);
+        QVERIFY(inDatei);
+        QVERIFY(inDatei->isEnabled());
+        QCOMPARE(w->knopf(spieler::Anfang)->toolTip(), QStringLiteral("Zum Anfang"));
+
+        const QString wav = umgebung.pfad(QStringLiteral("gewaehlt.wav"));
+        dialoge.datei(wav);
+        QTest::mouseClick(inDatei, Qt::LeftButton);
+        QTRY_VERIFY(dialoge.fertig());
+        QCOMPARE(w->text(spieler::Status), QStringLiteral("Stop"));
+        QVERIFY(!inDatei->isEnabled());
+        QVERIFY(w->knopf(spieler::Spielen)->isEnabled());
+        QTest::mouseClick(w->knopf(spieler::Spielen), Qt::LeftButton);
+        QCOMPARE(w->text(spieler::Status), QStringLiteral("Spielen"));
+        QTRY_COMPARE_WITH_TIMEOUT(w->text(spieler::Status), QStringLiteral("Stop"), 10000);
+        QTest::mouseClick(FindeId<QPushButton>(w.data(), spieler::Ende), Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QVERIFY(wavDaten(wav) > 44100 * 4 / 2); // more than half a second of sound
+        QVERIFY(dialoge.unerwartet.isEmpty());
+
+        KLANGDATEI k;
+        QVERIFY(HoleIniKlangdatei(nullptr, k));
+        QCOMPARE(QString::fromStdString(k.pfad()), wav);
+        PAUSEABSPIELEN p = PAUSEABSPIELEN::Standard();
+        PauseAbspielenSeite seite(&p, &k);
+        QCOMPARE(seite.klangdatei()->text(), wav);
+        // Emptied, the sound output is used again.
+        seite.klangdatei()->clear();
+        seite.Befehl(EinstellungsSeite::Ok);
+        QCOMPARE(k.pfad(), std::string());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "playback/midispieler.h"
 
+#include "common/oberflaeche.h"
 #include "common/texte.h"
 #include "midi/midi_exp.h"
 #include "score/kvd.h"
@@ -70,12 +71,23 @@ void MidiSpieler::Oeffne() {
     aktuell_ = 0;
     ansicht_.SetzeAktiv(sp::VorigerSatz, false);
     ansicht_.SetzeAktiv(sp::NaechsterSatz, plan_.saetze.size() > 1);
-    setzeZustand(txt::SpielerStop);
     ansicht_.SetzeAktiv(sp::Stop, false);
     ansicht_.SetzeAktiv(sp::Pause, false);
+    unsigned long fehler = 0;
     if (!plan_.saetze.empty()) {
         mmpm_ = std::make_unique<MMPM>(ui_, plan_.saetze[0].datei, plan_.geraet);
+        fehler = mmpm_->fehler();
         if (!mmpm_->deviceId()) mmpm_.reset();
+    }
+    // Without a sound output the synthesizer can still play into a file.
+    inDatei_ = !mmpm_ && fehler == GeraetFehler::KeinAudio && plan_.geraet == 1;
+    ansicht_.SetzeAktiv(sp::InDatei, inDatei_);
+    if (mmpm_) {
+        bereit();
+    } else {
+        for (int id : {sp::Spielen, sp::Anfang, sp::Zurueck, sp::Vor})
+            ansicht_.SetzeAktiv(id, false);
+        setzeZustand(plan_.saetze.empty() ? txt::SpielerStop : txt::SpielerKeinKlang);
     }
     lautstaerke();
     ansicht_.SetzeGedrueckt(sp::Ton, ini_.soundOn() != 0);
@@ -86,6 +98,52 @@ void MidiSpieler::Oeffne() {
     ansicht_.ZeigeText(sp::Titel, plan_.titel);
     ansicht_.ZeigeText(sp::Komponist, plan_.komponist);
     zeigeSatz();
+}
+
+void MidiSpieler::bereit() {
+    for (int id : {sp::Spielen, sp::Anfang, sp::Zurueck, sp::Vor})
+        ansicht_.SetzeAktiv(id, true);
+    setzeZustand(txt::SpielerStop);
+}
+
+bool MidiSpieler::SpieleInDatei(const std::string& wav) {
+    if (beendet_ || mmpm_ || wav.empty() || plan_.saetze.empty()) return false;
+    // The record holds 259 bytes; a name cut short would be another file.
+    if (wav.size() >= 260) {
+        Melde(ui_, txt::KlangdateiZuLang, Symbol::Fehler, Knoepfe::Ok);
+        return false;
+    }
+    KLANGDATEI k;
+    k.setPfad(wav);
+    if (!SchreibeIniKlangdatei(ui_, k)) return false;
+    mmpm_ = std::make_unique<MMPM>(ui_, plan_.saetze[aktuell_].datei, plan_.geraet);
+    if (!mmpm_->deviceId()) {
+        mmpm_.reset();
+        return false;
+    }
+    inDatei_ = false;
+    ansicht_.SetzeAktiv(sp::InDatei, false);
+    bereit();
+    lautstaerke();
+    zeit();
+    return true;
+}
+
+void MidiSpieler::vonVorn() {
+    if (!mmpm_) return;
+    const unsigned long laenge = mmpm_->MIDILaenge();
+    if (mmpm_->Tell() < laenge) return;
+    const int n = static_cast<int>(plan_.saetze.size());
+    if (aktuell_ + 1 >= n && aktuell_ > 0) {
+        aktuell_ = 0;
+        ansicht_.SetzeAktiv(sp::VorigerSatz, false);
+        ansicht_.SetzeAktiv(sp::NaechsterSatz, n > 1);
+        zeigeSatz();
+        mmpm_->Stop();
+        mmpm_->Load(plan_.saetze[0].datei);
+    }
+    mmpm_->Rewind();
+    zeit();
 }
 
 void MidiSpieler::spiele(unsigned long pauseMs, bool nachStille) {
@@ -108,12 +166,13 @@ bool MidiSpieler::inPause() const {
 }
 
 void MidiSpieler::stop() {
-    setzeZustand(txt::SpielerStop);
+    const bool offen = mmpm_ != nullptr;
+    setzeZustand(offen ? txt::SpielerStop : txt::SpielerKeinKlang);
     ansicht_.SetzeAktiv(sp::Pause, false);
     ansicht_.SetzeAktiv(sp::Stop, false);
-    ansicht_.SetzeAktiv(sp::Spielen, true);
-    ansicht_.SetzeAktiv(sp::Zurueck, true);
-    ansicht_.SetzeAktiv(sp::Vor, true);
+    ansicht_.SetzeAktiv(sp::Spielen, offen);
+    ansicht_.SetzeAktiv(sp::Zurueck, offen);
+    ansicht_.SetzeAktiv(sp::Vor, offen);
     pausiert_ = false;
     ansicht_.SetzeGedrueckt(sp::Pause, false);
     ansicht_.Animiere(false);
@@ -134,6 +193,9 @@ void MidiSpieler::Befehl(int id) {
     if (beendet_) return;
     switch (id) {
     case sp::Spielen:
+        // Without a device nothing plays, and the window does not say it does.
+        if (!mmpm_) return;
+        vonVorn();
         ansicht_.SetzeAktiv(sp::Pause, true);
         ansicht_.SetzeAktiv(sp::Stop, true);
         ansicht_.SetzeAktiv(sp::Zurueck, true);
@@ -230,6 +292,8 @@ void MidiSpieler::satzEnde(unsigned lauf) {
         setzeZustand(txt::SpielerStop);
         ansicht_.SetzeAktiv(sp::Stop, false);
         ansicht_.SetzeAktiv(sp::Pause, false);
+        // Play again: from the beginning of the piece.
+        ansicht_.SetzeAktiv(sp::Spielen, true);
         pausiert_ = false;
         ansicht_.SetzeGedrueckt(sp::Pause, false);
         return;

@@ -22,6 +22,8 @@ constexpr int Titel = 341, Komponist = 342, SatzTitel = 343;
 constexpr int VorigerSatz = 7101, NaechsterSatz = 7102, Spielen = 7103, Stop = 7104, Pause = 7105,
               Zurueck = 7106, Anfang = 7107, Vor = 7108, Lautstaerke = 7110, Status = 7112,
               Zeit = 7113, Ton = 7114;
+// The button that plays into a WAV file when there is no sound output.
+constexpr int InDatei = 7115;
 constexpr int Ende = 1, Hilfe = 32;
 constexpr int PausenTimer = 7000, ZeitTimer = 7002;
 constexpr unsigned long ZeitTakt = 500;
@@ -74,6 +76,12 @@ class MidiSpieler {
     void Timer(int id);
     // "~Ende": stops, closes the device, deletes the files, saves the settings.
     void Beende();
+    // Without a sound output: device 1 plays into the WAV file from now on (the
+    // profile's KLANGDATEI), opened again on the current movement. False when the
+    // file cannot be used (the device has said why).
+    bool SpieleInDatei(const std::string& wav);
+    // The device did not open: nothing plays.
+    bool ohneTon() const { return !mmpm_; }
 
     // The state: 7400, 7401, 7402, 7403 or 7405.
     int zustand() const { return zustand_; }
@@ -92,6 +100,10 @@ class MidiSpieler {
     void satzEnde(unsigned lauf);
     void wechsle(int richtung); // -1 previous, +1 next
     void zeigeSatz();
+    // After the device opened: its buttons and the state "Stop".
+    void bereit();
+    // Play at the end of the last movement begins the piece again.
+    void vonVorn();
     bool inPause() const; // "%ds Satzpause" or the pause before the start
 
     Spielplan plan_;
@@ -100,6 +112,7 @@ class MidiSpieler {
     PLAYINI ini_ = PLAYINI::Standard();
     PAUSEABSPIELEN pausen_ = PAUSEABSPIELEN::Standard();
     std::unique_ptr<MMPM> mmpm_;
+    bool inDatei_ = false; // the WAV file is offered
     int zustand_ = 0;
     int aktuell_ = 0;
     bool pausiert_ = false;

@@ -5,6 +5,7 @@
 #include "playback/abspieleinstellungen.h"
 #include "playback/geraete.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace klav {
@@ -16,6 +17,7 @@ constexpr uint16_t Synthesizer = 1;
 std::mutex klangdateiMutex;
 std::string klangdatei;
 std::function<SequencerListe()> geraeteQuelle;
+std::atomic<bool> ohneTonausgabe{false};
 
 int textVon(unsigned long code) {
     switch (code) {
@@ -40,6 +42,10 @@ int textVon(unsigned long code) {
     }
 }
 } // namespace
+
+void SetzeOhneTonausgabe(bool ohne) {
+    ohneTonausgabe = ohne;
+}
 
 void SetzeKlangdatei(const std::string& wavDatei) {
     std::lock_guard<std::mutex> l(klangdateiMutex);
@@ -107,7 +113,11 @@ void MMPM::oeffne(const std::string& datei, uint16_t geraet, AlsaPorts& alsa) {
     // Device 1 is the synthesizer only where a soundfont makes it listed.
     const bool synth = !FindeSoundfont().empty();
     if (geraet == Synthesizer && synth) {
-        geraet_ = OeffneFluidSynth(Klangdatei(owner_), fehler);
+        const std::string wav = Klangdatei(owner_);
+        if (wav.empty() && ohneTonausgabe)
+            fehler = GeraetFehler::KeinAudio;
+        else
+            geraet_ = OeffneFluidSynth(wav, fehler);
     } else if (geraet >= 1) {
         const std::size_t n = geraet - 1 - (synth ? 1 : 0);
         if (!alsa.Vorhanden()) {
@@ -129,6 +139,7 @@ void MMPM::oeffne(const std::string& datei, uint16_t geraet, AlsaPorts& alsa) {
         }
     }
     owner_ ? owner_->Wartezeiger(false) : void();
+    if (!geraet_) fehler_ = fehler ? fehler : GeraetFehler::KeinGeraet;
     if (!geraet_ && fehler) ShowMCIErrorMessage(owner_, fehler);
 }
 

@@ -44,6 +44,10 @@ void SetzeGeraeteQuelle(std::function<SequencerListe()> quelle);
 // The list for a synthesizer that is there or not.
 SequencerListe ListeGeraete(bool synthesizer, AlsaPorts& alsa);
 
+// A machine without a sound output, of the tests' making: device 1 finds no audio
+// output (it still renders into a WAV file).
+void SetzeOhneTonausgabe(bool ohne);
+
 // Whether any device can play at all.
 bool MMPMInst();
 
@@ -68,6 +72,8 @@ class MMPM {
     MMPM& operator=(const MMPM&) = delete;
 
     uint16_t deviceId() const { return deviceId_; }
+    // Why the device did not open (GeraetFehler), 0 when it did.
+    unsigned long fehler() const { return fehler_; }
     const std::string& elementName() const { return elementName_; }
 
     bool Load(const std::string& datei);
@@ -101,6 +107,7 @@ class MMPM {
 
     Oberflaeche* owner_;
     uint16_t deviceId_ = 0;
+    unsigned long fehler_ = 0;
     std::string elementName_;
     uint16_t pegel_ = 100;
     std::unique_ptr<Geraet> geraet_;

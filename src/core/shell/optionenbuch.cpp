@@ -45,6 +45,7 @@ OptionenBuch OeffneOptionenBuch(Oberflaeche* ui) {
     HoleIniMIDIImport(ui, b.midiImport);
     HoleIniPausen(ui, b.pausen);
     HoleIniPauseAbspielen(ui, b.pauseAbspielen);
+    HoleIniKlangdatei(ui, b.klangdatei);
     HoleIniSichern(ui, b.sichern);
     HoleIniRTMidi(ui, b.rtMidi);
     for (int i = 0; i < MUSICTEX::Anzahl; ++i)
@@ -78,6 +79,7 @@ int SchliesseOptionenBuch(Oberflaeche* ui, OptionenBuch& b) {
     ok &= SchreibeIniMIDIImport(ui, b.midiImport, p);
     ok &= SchreibeIniPausen(ui, b.pausen, p);
     ok &= SchreibeIniPauseAbspielen(ui, b.pauseAbspielen, p);
+    ok &= SchreibeIniKlangdatei(ui, b.klangdatei, p);
     ok &= SchreibeIniSichern(ui, b.sichern, p);
     ok &= SchreibeIniRTMidi(ui, b.rtMidi, p);
     SchliesseIni(std::move(profil));

@@ -1,4 +1,4 @@
-// The options notebook's working copies of the twelve default records, read when it
+// The options notebook's working copies of the default records, read when it
 // opens and written back, through one opened profile, when it closes; its page rows;
 // the immediate effects of a changed directory on the other pages; and what the first
 // start checks.
@@ -31,6 +31,7 @@ struct OptionenBuch {
     MIDIIMPORT midiImport;
     MIDIIMPORT pausen;
     PAUSEABSPIELEN pauseAbspielen;
+    KLANGDATEI klangdatei; // shown on the internal player's page with the pauses
     SICHERN sichern;
     PROG_PAR rtMidi;
     // The seven programs of musicTeX, which the program pages edit.
@@ -42,11 +43,11 @@ struct OptionenBuch {
     bool umgebungSchreiben = true;
 };
 
-// Reads the twelve records (their defaults where the profile has none) and the text of
+// Reads the thirteen records (their defaults where the profile has none) and the text of
 // the environment page.
 OptionenBuch OeffneOptionenBuch(Oberflaeche* ui);
 // Writes the environment file (in generated mode its text made again from the stored
-// directories), then the twelve records through one opened profile, in the order of the
+// directories), then the thirteen records through one opened profile, in the order of the
 // reading; the library path is applied again. 1 when the records were written.
 int SchliesseOptionenBuch(Oberflaeche* ui, OptionenBuch& b);
 

@@ -1,11 +1,14 @@
 // Page 7150 "~Int. MIDI-Sp." of the options notebook: the pauses of the internal
-// player (the PAUSEABSPIELEN record).
+// player (the PAUSEABSPIELEN record) and, with klang, the WAV file device 1 plays into
+// instead of the sound output (the KLANGDATEI record; empty for the sound output).
 #pragma once
 
 #include "common/einstellungsseite.h"
 #include "playback/abspieleinstellungen.h"
 
 class QCheckBox;
+class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace klav {
@@ -13,7 +16,8 @@ namespace klav {
 class PauseAbspielenSeite : public RecordSeite<PAUSEABSPIELEN> {
     Q_OBJECT
   public:
-    explicit PauseAbspielenSeite(PAUSEABSPIELEN* record, QWidget* parent = nullptr);
+    explicit PauseAbspielenSeite(PAUSEABSPIELEN* record, KLANGDATEI* klang = nullptr,
+                                 QWidget* parent = nullptr);
 
     void Zeige(const PAUSEABSPIELEN& r) override;
     void Uebernimm(PAUSEABSPIELEN& r) override;
@@ -21,9 +25,11 @@ class PauseAbspielenSeite : public RecordSeite<PAUSEABSPIELEN> {
     QCheckBox* zwischen() const { return zwischen_; }
     QSpinBox* sekundenVorStart() const { return sekVorStart_; }
     QSpinBox* sekundenZwischen() const { return sekZwischen_; }
+    QLineEdit* klangdatei() const { return klangdatei_; }
 
   protected:
     void AktiviereFelder(bool an) override;
+    void ZeigeStandard() override;
 
   private:
     void schalte();
@@ -32,6 +38,9 @@ class PauseAbspielenSeite : public RecordSeite<PAUSEABSPIELEN> {
     QSpinBox* sekVorStart_;
     QCheckBox* zwischen_;
     QSpinBox* sekZwischen_;
+    KLANGDATEI* klang_;
+    QLineEdit* klangdatei_ = nullptr;
+    QPushButton* waehlen_ = nullptr;
     bool aktiv_ = true;
 };
 

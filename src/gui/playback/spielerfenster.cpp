@@ -9,6 +9,7 @@
 #include "common/steuerid.h"
 #include "common/texte.h"
 #include "common/textids.h"
+#include "common/verzeichnisse.h"
 #include "midi/exportauftrag.h"
 #include "midi/midi_exp.h"
 #include "score/kvd.h"
@@ -17,6 +18,7 @@
 #include "workspace/fensterregister.h"
 
 #include <QDial>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -67,17 +69,23 @@ SpielerFenster::SpielerFenster(Spielplan plan, Oberflaeche* ui, QWidget* parent)
         });
         return k;
     };
+    // "|<<" is the start, as on every player; the movements go up and down the list.
     auto* band = new QHBoxLayout;
-    band->addWidget(knopf(sp::VorigerSatz, QStyle::SP_MediaSkipBackward));
-    band->addWidget(knopf(sp::Anfang, QStyle::SP_MediaSeekBackward));
-    band->addWidget(knopf(sp::Zurueck, QStyle::SP_ArrowLeft));
+    band->addWidget(knopf(sp::VorigerSatz, QStyle::SP_ArrowUp));
+    band->addWidget(knopf(sp::Anfang, QStyle::SP_MediaSkipBackward));
+    band->addWidget(knopf(sp::Zurueck, QStyle::SP_MediaSeekBackward));
     band->addWidget(knopf(sp::Spielen, QStyle::SP_MediaPlay));
     band->addWidget(knopf(sp::Pause, QStyle::SP_MediaPause, true));
     band->addWidget(knopf(sp::Stop, QStyle::SP_MediaStop));
-    band->addWidget(knopf(sp::Vor, QStyle::SP_ArrowRight));
-    band->addWidget(knopf(sp::NaechsterSatz, QStyle::SP_MediaSkipForward));
+    band->addWidget(knopf(sp::Vor, QStyle::SP_MediaSeekForward));
+    band->addWidget(knopf(sp::NaechsterSatz, QStyle::SP_ArrowDown));
     band->addSpacing(12);
     band->addWidget(knopf(sp::Ton, QStyle::SP_MediaVolume, true));
+    const QStringList namen = QtString(Text(txt::SpielerKnopfNamen)).split(QLatin1Char('|'));
+    const int reihe[] = {sp::VorigerSatz, sp::Anfang, sp::Zurueck,       sp::Spielen, sp::Pause,
+                         sp::Stop,        sp::Vor,    sp::NaechsterSatz, sp::Ton};
+    for (std::size_t i = 0; i < std::size(reihe); ++i)
+        if (static_cast<qsizetype>(i) < namen.size()) knoepfe_[reihe[i]]->setToolTip(namen[i]);
     dial_ = MitId(new QDial(this), sp::Lautstaerke);
     dial_->setRange(0, 100);
     dial_->setSingleStep(1);
@@ -104,10 +112,17 @@ SpielerFenster::SpielerFenster(Spielplan plan, Oberflaeche* ui, QWidget* parent)
     connect(ende, &QPushButton::clicked, this, [this] { done(sp::Ende); });
     connect(hilfe, &QPushButton::clicked, this,
             [] { HilfeMsg(HilfeAnfrage::Panel, hilfepanel::InternerSpieler); });
+    // Without a sound output the synthesizer plays into a file the user chooses.
+    inDatei_ = MitId(new QPushButton(QText(txt::SpielerInDatei), this), sp::InDatei);
+    inDatei_->setToolTip(QtString(Text(txt::SpielerInDateiTipp)));
+    inDatei_->setAutoDefault(false);
+    inDatei_->setEnabled(false);
+    connect(inDatei_, &QPushButton::clicked, this, &SpielerFenster::waehleKlangdatei);
     auto* unten = new QHBoxLayout;
     unten->addWidget(ende);
     unten->addWidget(hilfe);
     unten->addStretch();
+    unten->addWidget(inDatei_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(felder);
@@ -156,8 +171,26 @@ void SpielerFenster::ZeigeText(int id, const std::string& text) {
         it->second->setText(QtString(text));
 }
 
+void SpielerFenster::waehleKlangdatei() {
+    QFileDialog dlg(this, QtOhneMnemonik(Text(txt::SpielerInDatei)).remove(QStringLiteral("...")));
+    SetzeId(&dlg, txt::SpielerInDatei);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilters({QStringLiteral("*.wav")});
+    dlg.setDefaultSuffix(QStringLiteral("wav"));
+    VERZEICHNISSE v = VERZEICHNISSE::Standard();
+    HoleIniVerzeichnisse(ui_, v);
+    dlg.setDirectory(QtString(v.exchangeDir()));
+    dlg.selectFile(QStringLiteral("klavaro.wav"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+    spieler_->SpieleInDatei(StdString(dlg.selectedFiles().front()));
+}
+
 void SpielerFenster::SetzeAktiv(int id, bool an) {
-    if (id == sp::Lautstaerke)
+    if (id == sp::InDatei)
+        inDatei_->setEnabled(an);
+    else if (id == sp::Lautstaerke)
         dial_->setEnabled(an);
     else if (QToolButton* k = knopf(id))
         k->setEnabled(an);

@@ -11,6 +11,7 @@
 class QDial;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTimer;
 class QToolButton;
 
@@ -47,6 +48,9 @@ class SpielerFenster : public QDialog, public SpielerAnsicht {
     void beendet(SpielerFenster* fenster);
 
   private:
+    // "In WAV-Datei spielen...": the file asked for, the player opened on it.
+    void waehleKlangdatei();
+
     Oberflaeche* ui_;
     uint16_t geraet_;
     std::unique_ptr<MidiSpieler> spieler_;
@@ -55,6 +59,7 @@ class SpielerFenster : public QDialog, public SpielerAnsicht {
     QLabel* status_;
     QLabel* zeit_;
     QDial* dial_;
+    QPushButton* inDatei_;
     std::map<int, QTimer*> timer_;
     QTimer* animation_;
     GuiPostfach* postfach_; // the device's end notices

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -112,6 +113,21 @@ HilfeFenster::HilfeFenster(HilfeDatei datei, QWidget* parent)
         if (url.scheme() == QLatin1String("panel")) ZeigePanel(url.path().toInt());
     });
     resize(720, 480);
+    // The window manager may give the help the focus when a dialog closes: the undo
+    // keys still reach the document, through the main window's own keys.
+    for (const char* taste : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z"}) {
+        auto* a = new QAction(this);
+        const QKeySequence folge(QString::fromLatin1(taste));
+        a->setShortcut(folge);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, folge] {
+            QWidget* haupt = haupt_ ? haupt_.data() : parentWidget();
+            if (!haupt) return;
+            for (QAction* b : haupt->window()->actions())
+                if (b->shortcuts().contains(folge) && b->isEnabled()) return b->trigger();
+        });
+    }
 }
 
 void HilfeFenster::ZeigePanel(int nummer) {

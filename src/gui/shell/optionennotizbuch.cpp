@@ -83,7 +83,8 @@ OptionenNotizbuch::OptionenNotizbuch(Oberflaeche* ui, QWidget* owner)
     ort(16, import, NeuerReiter(import, reiterText(16), {new NotenSeite(buch_.midiImport)}));
     ort(17, import, NeuerReiter(import, reiterText(17), {new PositionenSeite(buch_.midiImport)}));
 
-    NeuerReiter(reiterText(18), {new PauseAbspielenSeite(&buch_.pauseAbspielen)});
+    NeuerReiter(reiterText(18),
+                {new PauseAbspielenSeite(&buch_.pauseAbspielen, &buch_.klangdatei)});
     ort(18, nullptr, -1);
     NeuerReiter(reiterText(19), {new RTMidiSeite(&buch_.rtMidi)});
     ort(19, nullptr, -1);

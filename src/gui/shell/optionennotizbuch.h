@@ -1,7 +1,7 @@
 // The options notebook (8100 "Einstellungen", command 150): every default setting of
 // the profile on major tabs with their minor tabs, in the order of its rows. Directory
 // changes reach the program and environment pages at once; closing, in whatever way,
-// stores every page and writes the twelve records. Commands 150, 181 and 182.
+// stores every page and writes the thirteen records. Commands 150, 181 and 182.
 #pragma once
 
 #include "shell/einstellungsbuecher.h"
