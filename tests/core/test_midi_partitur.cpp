@@ -394,6 +394,35 @@ TEST_F(MidiPartitur, TitelTempoDoppelteTonartUndSchlagzeug) {
     setze(mid);
 }
 
+// A karaoke file's tags and a sequencer's "control track" never name the piece, and
+// the meter it repeats each bar stands once.
+TEST_F(MidiPartitur, TitelOhneKaraokeKennungUndTaktartEinmal) {
+    std::string spur = "2, 0, Start_track\n2, 0, Title_t, \"Melodie\"\n";
+    for (int i = 0; i < 6; ++i) {
+        const std::string t = std::to_string(i * 480), ende = std::to_string(i * 480 + 480);
+        spur += "2, " + t + ", Note_on_c, 0, " + std::to_string(60 + i) + ", 80\n";
+        spur += "2, " + ende + ", Note_off_c, 0, " + std::to_string(60 + i) + ", 0\n";
+    }
+    const std::string mid =
+        csv("sommerlied", "0, 0, Header, 1, 2, 480\n1, 0, Start_track\n"
+                          "1, 0, Text_t, \"@KMIDI KARAOKE FILE\"\n"
+                          "1, 0, Title_t, \"Control Track\"\n"
+                          "1, 0, Time_signature, 3, 2, 24, 8\n"
+                          "1, 1440, Time_signature, 3, 2, 24, 8\n"
+                          "1, 2880, Time_signature, 3, 2, 24, 8\n1, 2880, End_track\n" +
+                              spur + "2, 2880, End_track\n0, 0, End_of_file\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    EXPECT_EQ(d.piece.title(), "sommerlied");
+    EXPECT_EQ(d.HoleSatz(0)->title(), "Melodie");
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    const auto& n = *d.HoleNoten(0, 0);
+    EXPECT_EQ(n[3].meterNum(), 3u);
+    EXPECT_EQ(Takte(n), "c4 cis4 d4 | dis4 e4 f4 |");
+    setze(mid);
+}
+
 // One channel, one track in 4/4 at 480 ticks a quarter: each note as key, start and
 // end in quarters, in the order the file gives them.
 struct Ton {

@@ -87,6 +87,16 @@ class Teiler {
     uint64_t m_ = 0;
 };
 
+// Whether a text of the file can name the piece or movement: not a karaoke file's tags
+// ("@KMIDI KARAOKE FILE", "@T..."), nor a sequencer's "control track".
+bool Titelfaehig(const std::string& t) {
+    if (t.empty() || t[0] == '@') return false;
+    std::string klein;
+    for (char c : t)
+        klein += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return klein != "control track";
+}
+
 std::string metaText(const Ereignis& e) {
     std::string t(reinterpret_cast<const char*>(e.meta), e.metaLaenge);
     t = t.substr(0, t.find('\0'));
@@ -270,6 +280,8 @@ class MidiImport {
             st.noten[1] = NeueTonart(m_.keyAccidentalsDefault(), m_.keyModeDefault());
             st.noten[2] = NeuesTempo(m_.tempoBpmDefault(), m_.tempoUnitDefault());
             st.noten[3] = NeuerTakt(m_.meterNumDefault(), m_.meterDenDefault());
+            for (std::size_t i = 0; i < stand_.size(); ++i)
+                stand_[i] = st.noten[i + 1];
             satz().stimmen.push_back(std::move(st));
         }
         for (auto& zeile : slots_)
@@ -429,7 +441,8 @@ class MidiImport {
         if (e.status != 0xFF) return;
         switch (e.metaTyp) {
         case 1:
-            if (dok_.piece.title().empty() && !titelAusName_) dok_.piece.setTitle(metaText(e));
+            if (dok_.piece.title().empty() && !titelAusName_ && Titelfaehig(metaText(e)))
+                dok_.piece.setTitle(metaText(e));
             break;
         case 2:
             if (dok_.piece.composer().empty()) dok_.piece.setComposer(metaText(e));
@@ -437,6 +450,7 @@ class MidiImport {
         case 3:
             // The first track's name is the piece's; a text event (often a program's
             // "creator:" note) names it only without one.
+            if (!Titelfaehig(metaText(e))) break;
             if (spur_ == 0 && !titelAusName_) {
                 dok_.piece.setTitle(metaText(e));
                 titelAusName_ = true;
@@ -487,6 +501,16 @@ class MidiImport {
             ersetzt = 1;
         }
         if (k.zeit != 0 && budget_ <= 0) return;
+        // A change to what is in force already (files repeat the meter each bar or
+        // section) enters nothing.
+        NOTE& stand = stand_[ersetzt - 1];
+        const bool gleich =
+            k.typ == 0x51 ? n.tempoBpm() == stand.tempoBpm() && n.tempoUnit() == stand.tempoUnit()
+            : k.typ == 0x58
+                ? n.meterNum() == stand.meterNum() && n.meterDen() == stand.meterDen()
+                : n.keyAccidentals() == stand.keyAccidentals() && n.keyMode() == stand.keyMode();
+        stand = n;
+        if (k.zeit != 0 && gleich) return;
         for (int c = 0; c < Kanaele; ++c) {
             if (k.zeit == 0) {
                 if (noten(c).size() > ersetzt) noten(c)[ersetzt] = n;
@@ -793,6 +817,8 @@ class MidiImport {
     Zeit rasterSchritt_ = ZeitProGanze / 16, triolenSchritt_ = ZeitProGanze / 12;
     Teiler proGanze_, proViertel_;
     std::array<NOTE, Tasten> tonVorlage_{};
+    // Key, tempo and meter in force in the track.
+    std::array<NOTE, 3> stand_{};
     uint32_t format_ = 0;
     uint32_t division_ = 0;
     std::array<Kandidat, 25> kandidaten_{};
