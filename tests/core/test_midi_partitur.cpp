@@ -423,6 +423,54 @@ TEST_F(MidiPartitur, TitelOhneKaraokeKennungUndTaktartEinmal) {
     setze(mid);
 }
 
+// The sung text of a karaoke file (text events in a track of their own) and of lyric
+// events becomes the lyrics of the voice it is sung to, a syllable under each tone.
+TEST_F(MidiPartitur, KaraokeTextWirdLiedtext) {
+    struct Fall {
+        std::string art; // the event type of the syllables
+        std::string kopf;
+    };
+    const Fall faelle[] = {
+        {"Text_t", "1, 0, Text_t, \"@KMIDI KARAOKE FILE\"\n"},
+        {"Lyric_t", ""},
+    };
+    const char* silben[] = {"\\\\Twin", "kle ", "/twin", "kle, {kl\\\\ei} "};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.art);
+        std::string noten = "2, 0, Start_track\n", worte = "3, 0, Start_track\n";
+        for (int i = 0; i < 4; ++i) {
+            const std::string t = std::to_string(i * 480), ende = std::to_string(i * 480 + 480);
+            const std::string taste = std::to_string(i < 2 ? 60 : 67);
+            noten += "2, " + t + ", Note_on_c, 0, " + taste + ", 80\n";
+            noten += "2, " + ende + ", Note_off_c, 0, " + taste + ", 0\n";
+            worte += "3, " + t + ", " + f.art + ", \"" + silben[i] + "\"\n";
+        }
+        const std::string mid =
+            csv("karaoke", "0, 0, Header, 1, 3, 480\n1, 0, Start_track\n" + f.kopf +
+                               "1, 0, Time_signature, 4, 2, 24, 8\n1, 0, End_track\n" + noten +
+                               "2, 1920, End_track\n" + worte +
+                               "3, 1920, End_track\n0, 0, End_of_file\n");
+        KVD d(&ui);
+        ui.meldungen.clear();
+        Lade_MIDI(d, &ui, mid);
+        EXPECT_TRUE(ui.meldungen.empty());
+        ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+        ASSERT_TRUE(d.HoleSatz(0)->noteText.has_value());
+        EXPECT_EQ(*d.HoleSatz(0)->noteText, "Twin- kle twin- kle, klei");
+        std::vector<std::string> unter;
+        const auto& n = *d.HoleNoten(0, 0);
+        for (std::size_t i = 4; i + 1 < n.size(); ++i)
+            if (n[i].kind() == ArtLiedtext) {
+                EXPECT_TRUE(n[i + 1].istTon()) << i;
+                unter.push_back(std::to_string(n[i].firstWord()) + "+" +
+                                std::to_string(n[i].wordCount()));
+            }
+        EXPECT_EQ(unter, (std::vector<std::string>{"1+1", "2+1", "3+1", "4+2"}));
+        EXPECT_EQ(d.piece.title(), "karaoke");
+        setze(mid);
+    }
+}
+
 // One channel, one track in 4/4 at 480 ticks a quarter: each note as key, start and
 // end in quarters, in the order the file gives them.
 struct Ton {

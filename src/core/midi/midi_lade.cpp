@@ -10,6 +10,7 @@
 #include "midi/haende.h"
 #include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
+#include "midi/liedsilben.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
 #include "midi/stimmtrennung.h"
@@ -268,6 +269,8 @@ class MidiImport {
         neu.setChannels(k);
         dok_.piece.saetze.push_back(std::move(neu));
         satz_ = static_cast<int>(dok_.piece.saetze.size()) - 1;
+        silben_.clear();
+        karaokeSilben_.clear();
         kanaele_ = k;
     }
 
@@ -440,10 +443,16 @@ class MidiImport {
         }
         if (e.status != 0xFF) return;
         switch (e.metaTyp) {
-        case 1:
-            if (dok_.piece.title().empty() && !titelAusName_ && Titelfaehig(metaText(e)))
-                dok_.piece.setTitle(metaText(e));
+        case 1: {
+            const std::string t = metaText(e);
+            // A karaoke file says so in a tag and sings its text events.
+            if (t.rfind("@K", 0) == 0) karaoke_ = true;
+            if (karaoke_ && !t.empty() && t[0] != '@')
+                karaokeSilben_.push_back({rasterZeit(e.zeit), t});
+            else if (dok_.piece.title().empty() && !titelAusName_ && Titelfaehig(t))
+                dok_.piece.setTitle(t);
             break;
+        }
         case 2:
             if (dok_.piece.composer().empty()) dok_.piece.setComposer(metaText(e));
             break;
@@ -456,6 +465,9 @@ class MidiImport {
                 titelAusName_ = true;
             }
             if (satz().title().empty()) satz().setTitle(metaText(e));
+            break;
+        case 5:
+            silben_.push_back({rasterZeit(e.zeit), metaText(e)});
             break;
         case 4:
             if (stimme(0).name().empty())
@@ -796,6 +808,34 @@ class MidiImport {
             if (!schlagzeug) SchreibweiseAnpassen(st.noten);
             benenne(st);
         }
+        if (alsPartitur_) setzeLiedtext(sz);
+    }
+
+    // The sung text (lyric events, else a karaoke file's texts) under the voice whose
+    // tones begin where most syllables do, as the movement's lyrics.
+    void setzeLiedtext(SATZ& sz) {
+        const std::vector<Silbe>& silben = silben_.empty() ? karaokeSilben_ : silben_;
+        std::vector<std::size_t> silbeVonWort;
+        const std::vector<std::string> woerter = SilbenWoerter(silben, silbeVonWort);
+        if (woerter.empty()) return;
+        STIMME* ziel = nullptr;
+        std::size_t beste = 0;
+        for (STIMME& st : sz.stimmen) {
+            if ((st.midiChannel() & 0x0F) == Schlagzeugkanal) continue;
+            const std::size_t treffer = TreffendeSilben(st.noten, silben);
+            if (!ziel || treffer > beste) {
+                ziel = &st;
+                beste = treffer;
+            }
+        }
+        if (!ziel) return;
+        if (!SetzeSilben(ziel->noten, silben, silbeVonWort, 1, budget_)) gekuerzt_ = true;
+        std::string text;
+        for (const std::string& w : woerter) {
+            if (!text.empty()) text += ' ';
+            text += w;
+        }
+        sz.noteText = text;
     }
 
     void benenne(STIMME& st) const {
@@ -810,6 +850,9 @@ class MidiImport {
     DYNAMIK dyn_;
     bool alsPartitur_;
     bool tonartGelesen_ = false;
+    bool karaoke_ = false;
+    // The movement's syllables: of lyric events, and of a karaoke file's text events.
+    std::vector<Silbe> silben_, karaokeSilben_;
     bool titelAusName_ = false;
     uint32_t spur_ = 0; // track chunks read so far
     int64_t budget_;
