@@ -359,6 +359,41 @@ TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
     setze(mid);
 }
 
+// Thirteen bars high, three bars low (too few for a second hand): the treble clef, and
+// the bass clef from bar 14 on, set before the bar line that begins it.
+TEST_F(MidiPartitur, SchluesselwechselFuerLangeStrecken) {
+    std::string hoch, tief;
+    for (int i = 0; i < 13; ++i)
+        hoch += "c d e f | ";
+    for (int i = 0; i < 3; ++i)
+        tief += "C,, D,, E,, F,, | ";
+    const std::string mid =
+        abc("wechsel", "X:1\nT:Wechsel\nM:4/4\nL:1/4\nK:C\n" + hoch + tief + "]\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    const auto& n = *d.HoleNoten(0, 0);
+    EXPECT_EQ(n[0].clefType(), 0u);
+    std::vector<std::string> wechsel;
+    int striche = 0;
+    for (std::size_t i = 4; i < n.size(); ++i) {
+        if (n[i].kind() == ArtTaktstrich) ++striche;
+        if (n[i].kind() != ArtSchluessel) continue;
+        wechsel.push_back(std::to_string(striche) + ":" + std::to_string(n[i].clefType()));
+        ASSERT_LT(i + 1, n.size());
+        EXPECT_EQ(n[i + 1].kind(), ArtTaktstrich);
+        EXPECT_EQ(n[i + 1].offsetNum(), 0u);
+    }
+    // After twelve bar lines, before the thirteenth.
+    EXPECT_EQ(wechsel, std::vector<std::string>{"12:6"});
+    // Every bar still lasts a whole note.
+    const StimmenPlan plan = PlaneStimme(n);
+    ASSERT_EQ(plan.takte.size(), 16u);
+    for (const Takt& t : plan.takte)
+        EXPECT_EQ(t.laenge, ZeitProGanze);
+    setze(mid);
+}
+
 TEST_F(MidiPartitur, TitelTempoDoppelteTonartUndSchlagzeug) {
     // A conductor track with a creator note and the name, the key in both tracks, a
     // tempo of 113.99 beats per minute, and a drum channel beside a melody.
