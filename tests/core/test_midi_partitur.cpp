@@ -359,6 +359,41 @@ TEST_F(MidiPartitur, SchluesselNachDemUmfang) {
     setze(mid);
 }
 
+// Thirteen bars high, three bars low (too few for a second hand): the treble clef, and
+// the bass clef from bar 14 on, set before the bar line that begins it.
+TEST_F(MidiPartitur, SchluesselwechselFuerLangeStrecken) {
+    std::string hoch, tief;
+    for (int i = 0; i < 13; ++i)
+        hoch += "c d e f | ";
+    for (int i = 0; i < 3; ++i)
+        tief += "C,, D,, E,, F,, | ";
+    const std::string mid =
+        abc("wechsel", "X:1\nT:Wechsel\nM:4/4\nL:1/4\nK:C\n" + hoch + tief + "]\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    const auto& n = *d.HoleNoten(0, 0);
+    EXPECT_EQ(n[0].clefType(), 0u);
+    std::vector<std::string> wechsel;
+    int striche = 0;
+    for (std::size_t i = 4; i < n.size(); ++i) {
+        if (n[i].kind() == ArtTaktstrich) ++striche;
+        if (n[i].kind() != ArtSchluessel) continue;
+        wechsel.push_back(std::to_string(striche) + ":" + std::to_string(n[i].clefType()));
+        ASSERT_LT(i + 1, n.size());
+        EXPECT_EQ(n[i + 1].kind(), ArtTaktstrich);
+        EXPECT_EQ(n[i + 1].offsetNum(), 0u);
+    }
+    // After twelve bar lines, before the thirteenth.
+    EXPECT_EQ(wechsel, std::vector<std::string>{"12:6"});
+    // Every bar still lasts a whole note.
+    const StimmenPlan plan = PlaneStimme(n);
+    ASSERT_EQ(plan.takte.size(), 16u);
+    for (const Takt& t : plan.takte)
+        EXPECT_EQ(t.laenge, ZeitProGanze);
+    setze(mid);
+}
+
 TEST_F(MidiPartitur, TitelTempoDoppelteTonartUndSchlagzeug) {
     // A conductor track with a creator note and the name, the key in both tracks, a
     // tempo of 113.99 beats per minute, and a drum channel beside a melody.
@@ -392,6 +427,83 @@ TEST_F(MidiPartitur, TitelTempoDoppelteTonartUndSchlagzeug) {
     EXPECT_EQ(d.HoleStimme(0, 1)->name(), "Schlagzeug");
     EXPECT_EQ(d.HoleStimme(0, 1)->midiChannel(), 9);
     setze(mid);
+}
+
+// A karaoke file's tags and a sequencer's "control track" never name the piece, and
+// the meter it repeats each bar stands once.
+TEST_F(MidiPartitur, TitelOhneKaraokeKennungUndTaktartEinmal) {
+    std::string spur = "2, 0, Start_track\n2, 0, Title_t, \"Melodie\"\n";
+    for (int i = 0; i < 6; ++i) {
+        const std::string t = std::to_string(i * 480), ende = std::to_string(i * 480 + 480);
+        spur += "2, " + t + ", Note_on_c, 0, " + std::to_string(60 + i) + ", 80\n";
+        spur += "2, " + ende + ", Note_off_c, 0, " + std::to_string(60 + i) + ", 0\n";
+    }
+    const std::string mid =
+        csv("sommerlied", "0, 0, Header, 1, 2, 480\n1, 0, Start_track\n"
+                          "1, 0, Text_t, \"@KMIDI KARAOKE FILE\"\n"
+                          "1, 0, Title_t, \"Control Track\"\n"
+                          "1, 0, Time_signature, 3, 2, 24, 8\n"
+                          "1, 1440, Time_signature, 3, 2, 24, 8\n"
+                          "1, 2880, Time_signature, 3, 2, 24, 8\n1, 2880, End_track\n" +
+                              spur + "2, 2880, End_track\n0, 0, End_of_file\n");
+    KVD d(&ui);
+    Lade_MIDI(d, &ui, mid);
+    EXPECT_TRUE(ui.meldungen.empty());
+    EXPECT_EQ(d.piece.title(), "sommerlied");
+    EXPECT_EQ(d.HoleSatz(0)->title(), "Melodie");
+    ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+    const auto& n = *d.HoleNoten(0, 0);
+    EXPECT_EQ(n[3].meterNum(), 3u);
+    EXPECT_EQ(Takte(n), "c4 cis4 d4 | dis4 e4 f4 |");
+    setze(mid);
+}
+
+// The sung text of a karaoke file (text events in a track of their own) and of lyric
+// events becomes the lyrics of the voice it is sung to, a syllable under each tone.
+TEST_F(MidiPartitur, KaraokeTextWirdLiedtext) {
+    struct Fall {
+        std::string art; // the event type of the syllables
+        std::string kopf;
+    };
+    const Fall faelle[] = {
+        {"Text_t", "1, 0, Text_t, \"@KMIDI KARAOKE FILE\"\n"},
+        {"Lyric_t", ""},
+    };
+    const char* silben[] = {"\\\\Twin", "kle ", "/twin", "kle, {kl\\\\ei} "};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.art);
+        std::string noten = "2, 0, Start_track\n", worte = "3, 0, Start_track\n";
+        for (int i = 0; i < 4; ++i) {
+            const std::string t = std::to_string(i * 480), ende = std::to_string(i * 480 + 480);
+            const std::string taste = std::to_string(i < 2 ? 60 : 67);
+            noten += "2, " + t + ", Note_on_c, 0, " + taste + ", 80\n";
+            noten += "2, " + ende + ", Note_off_c, 0, " + taste + ", 0\n";
+            worte += "3, " + t + ", " + f.art + ", \"" + silben[i] + "\"\n";
+        }
+        const std::string mid =
+            csv("karaoke", "0, 0, Header, 1, 3, 480\n1, 0, Start_track\n" + f.kopf +
+                               "1, 0, Time_signature, 4, 2, 24, 8\n1, 0, End_track\n" + noten +
+                               "2, 1920, End_track\n" + worte +
+                               "3, 1920, End_track\n0, 0, End_of_file\n");
+        KVD d(&ui);
+        ui.meldungen.clear();
+        Lade_MIDI(d, &ui, mid);
+        EXPECT_TRUE(ui.meldungen.empty());
+        ASSERT_EQ(d.HoleStimmenAnzahl(0), 1);
+        ASSERT_TRUE(d.HoleSatz(0)->noteText.has_value());
+        EXPECT_EQ(*d.HoleSatz(0)->noteText, "Twin- kle twin- kle, klei");
+        std::vector<std::string> unter;
+        const auto& n = *d.HoleNoten(0, 0);
+        for (std::size_t i = 4; i + 1 < n.size(); ++i)
+            if (n[i].kind() == ArtLiedtext) {
+                EXPECT_TRUE(n[i + 1].istTon()) << i;
+                unter.push_back(std::to_string(n[i].firstWord()) + "+" +
+                                std::to_string(n[i].wordCount()));
+            }
+        EXPECT_EQ(unter, (std::vector<std::string>{"1+1", "2+1", "3+1", "4+2"}));
+        EXPECT_EQ(d.piece.title(), "karaoke");
+        setze(mid);
+    }
 }
 
 // One channel, one track in 4/4 at 480 ticks a quarter: each note as key, start and

@@ -10,6 +10,7 @@
 #include "midi/haende.h"
 #include "midi/importeinstellungen.h"
 #include "midi/lade_midi.h"
+#include "midi/liedsilben.h"
 #include "midi/midi_imp.h"
 #include "midi/smfleser.h"
 #include "midi/stimmtrennung.h"
@@ -86,6 +87,16 @@ class Teiler {
     int64_t d_ = 1;
     uint64_t m_ = 0;
 };
+
+// Whether a text of the file can name the piece or movement: not a karaoke file's tags
+// ("@KMIDI KARAOKE FILE", "@T..."), nor a sequencer's "control track".
+bool Titelfaehig(const std::string& t) {
+    if (t.empty() || t[0] == '@') return false;
+    std::string klein;
+    for (char c : t)
+        klein += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return klein != "control track";
+}
 
 std::string metaText(const Ereignis& e) {
     std::string t(reinterpret_cast<const char*>(e.meta), e.metaLaenge);
@@ -258,6 +269,8 @@ class MidiImport {
         neu.setChannels(k);
         dok_.piece.saetze.push_back(std::move(neu));
         satz_ = static_cast<int>(dok_.piece.saetze.size()) - 1;
+        silben_.clear();
+        karaokeSilben_.clear();
         kanaele_ = k;
     }
 
@@ -270,6 +283,8 @@ class MidiImport {
             st.noten[1] = NeueTonart(m_.keyAccidentalsDefault(), m_.keyModeDefault());
             st.noten[2] = NeuesTempo(m_.tempoBpmDefault(), m_.tempoUnitDefault());
             st.noten[3] = NeuerTakt(m_.meterNumDefault(), m_.meterDenDefault());
+            for (std::size_t i = 0; i < stand_.size(); ++i)
+                stand_[i] = st.noten[i + 1];
             satz().stimmen.push_back(std::move(st));
         }
         for (auto& zeile : slots_)
@@ -428,20 +443,31 @@ class MidiImport {
         }
         if (e.status != 0xFF) return;
         switch (e.metaTyp) {
-        case 1:
-            if (dok_.piece.title().empty() && !titelAusName_) dok_.piece.setTitle(metaText(e));
+        case 1: {
+            const std::string t = metaText(e);
+            // A karaoke file says so in a tag and sings its text events.
+            if (t.rfind("@K", 0) == 0) karaoke_ = true;
+            if (karaoke_ && !t.empty() && t[0] != '@')
+                karaokeSilben_.push_back({rasterZeit(e.zeit), t});
+            else if (dok_.piece.title().empty() && !titelAusName_ && Titelfaehig(t))
+                dok_.piece.setTitle(t);
             break;
+        }
         case 2:
             if (dok_.piece.composer().empty()) dok_.piece.setComposer(metaText(e));
             break;
         case 3:
             // The first track's name is the piece's; a text event (often a program's
             // "creator:" note) names it only without one.
+            if (!Titelfaehig(metaText(e))) break;
             if (spur_ == 0 && !titelAusName_) {
                 dok_.piece.setTitle(metaText(e));
                 titelAusName_ = true;
             }
             if (satz().title().empty()) satz().setTitle(metaText(e));
+            break;
+        case 5:
+            silben_.push_back({rasterZeit(e.zeit), metaText(e)});
             break;
         case 4:
             if (stimme(0).name().empty())
@@ -487,6 +513,16 @@ class MidiImport {
             ersetzt = 1;
         }
         if (k.zeit != 0 && budget_ <= 0) return;
+        // A change to what is in force already (files repeat the meter each bar or
+        // section) enters nothing.
+        NOTE& stand = stand_[ersetzt - 1];
+        const bool gleich =
+            k.typ == 0x51 ? n.tempoBpm() == stand.tempoBpm() && n.tempoUnit() == stand.tempoUnit()
+            : k.typ == 0x58
+                ? n.meterNum() == stand.meterNum() && n.meterDen() == stand.meterDen()
+                : n.keyAccidentals() == stand.keyAccidentals() && n.keyMode() == stand.keyMode();
+        stand = n;
+        if (k.zeit != 0 && gleich) return;
         for (int c = 0; c < Kanaele; ++c) {
             if (k.zeit == 0) {
                 if (noten(c).size() > ersetzt) noten(c)[ersetzt] = n;
@@ -772,6 +808,34 @@ class MidiImport {
             if (!schlagzeug) SchreibweiseAnpassen(st.noten);
             benenne(st);
         }
+        if (alsPartitur_) setzeLiedtext(sz);
+    }
+
+    // The sung text (lyric events, else a karaoke file's texts) under the voice whose
+    // tones begin where most syllables do, as the movement's lyrics.
+    void setzeLiedtext(SATZ& sz) {
+        const std::vector<Silbe>& silben = silben_.empty() ? karaokeSilben_ : silben_;
+        std::vector<std::size_t> silbeVonWort;
+        const std::vector<std::string> woerter = SilbenWoerter(silben, silbeVonWort);
+        if (woerter.empty()) return;
+        STIMME* ziel = nullptr;
+        std::size_t beste = 0;
+        for (STIMME& st : sz.stimmen) {
+            if ((st.midiChannel() & 0x0F) == Schlagzeugkanal) continue;
+            const std::size_t treffer = TreffendeSilben(st.noten, silben);
+            if (!ziel || treffer > beste) {
+                ziel = &st;
+                beste = treffer;
+            }
+        }
+        if (!ziel) return;
+        if (!SetzeSilben(ziel->noten, silben, silbeVonWort, 1, budget_)) gekuerzt_ = true;
+        std::string text;
+        for (const std::string& w : woerter) {
+            if (!text.empty()) text += ' ';
+            text += w;
+        }
+        sz.noteText = text;
     }
 
     void benenne(STIMME& st) const {
@@ -786,6 +850,9 @@ class MidiImport {
     DYNAMIK dyn_;
     bool alsPartitur_;
     bool tonartGelesen_ = false;
+    bool karaoke_ = false;
+    // The movement's syllables: of lyric events, and of a karaoke file's text events.
+    std::vector<Silbe> silben_, karaokeSilben_;
     bool titelAusName_ = false;
     uint32_t spur_ = 0; // track chunks read so far
     int64_t budget_;
@@ -793,6 +860,8 @@ class MidiImport {
     Zeit rasterSchritt_ = ZeitProGanze / 16, triolenSchritt_ = ZeitProGanze / 12;
     Teiler proGanze_, proViertel_;
     std::array<NOTE, Tasten> tonVorlage_{};
+    // Key, tempo and meter in force in the track.
+    std::array<NOTE, 3> stand_{};
     uint32_t format_ = 0;
     uint32_t division_ = 0;
     std::array<Kandidat, 25> kandidaten_{};

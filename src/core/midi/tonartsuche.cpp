@@ -91,25 +91,75 @@ void WaehleSchluessel(std::vector<NOTE>& noten) {
         {NeuerSchluessel(0, -1), 44, 52},             // treble an octave lower: e .. f1
         {NeuerSchluessel(Bassschluessel, 0), 39, 47}, // bass: G .. a
     };
-    uint64_t hilfslinien[3] = {};
+    using Zeilen = std::array<uint64_t, 3>;
+    // The ledger lines of each bar under each clef, and the bar lines that end the bars.
+    std::vector<Zeilen> takte(1, Zeilen{});
+    std::vector<std::size_t> striche;
+    Zeilen hilfslinien{};
     bool toene = false;
-    for (const NOTE& n : noten) {
+    for (std::size_t i = 0; i < noten.size(); ++i) {
+        const NOTE& n = noten[i];
+        if (n.kind() == ArtTaktstrich) {
+            striche.push_back(i);
+            takte.push_back(Zeilen{});
+            continue;
+        }
         if (!n.istTon() || RechneTon(n) < 0) continue;
         toene = true;
         const int stelle = static_cast<int>(n.octave()) * 7 + static_cast<int>(n.kind());
-        for (int l = 0; l < 3; ++l) {
+        for (std::size_t l = 0; l < 3; ++l) {
             const int d = stelle < lagen[l].unten  ? lagen[l].unten - stelle
                           : stelle > lagen[l].oben ? stelle - lagen[l].oben
                                                    : 0;
+            takte.back()[l] += static_cast<uint64_t>(d / 2);
             hilfslinien[l] += static_cast<uint64_t>(d / 2);
         }
     }
     if (!toene) return;
     // The fewest ledger lines; on a tie the clef listed first.
-    int beste = 0;
-    for (int l = 1; l < 3; ++l)
+    std::size_t beste = 0;
+    for (std::size_t l = 1; l < 3; ++l)
         if (hilfslinien[l] < hilfslinien[beste]) beste = l;
-    if (beste != 0) noten[0] = lagen[beste].schluessel;
+    noten[0] = lagen[beste].schluessel;
+
+    // A long stretch out of that clef's range changes the clef at its bars: each change
+    // must save the ledger lines of a few bars. The fewest ledger lines with changes
+    // counted, by dynamic programming over the bars.
+    constexpr uint64_t Wechsel = 12;
+    std::vector<std::array<uint8_t, 3>> von(takte.size());
+    Zeilen kosten = takte[0];
+    for (std::size_t b = 1; b < takte.size(); ++b) {
+        Zeilen neu{};
+        for (std::size_t l = 0; l < 3; ++l) {
+            std::size_t aus = l;
+            for (std::size_t k = 0; k < 3; ++k)
+                if (kosten[k] + Wechsel < kosten[aus] + (aus == l ? 0 : Wechsel)) aus = k;
+            neu[l] = kosten[aus] + (aus == l ? 0 : Wechsel) + takte[b][l];
+            von[b][l] = static_cast<uint8_t>(aus);
+        }
+        kosten = neu;
+    }
+    std::size_t ende = 0;
+    for (std::size_t l = 1; l < 3; ++l)
+        if (kosten[l] < kosten[ende]) ende = l;
+    if (kosten[ende] >= hilfslinien[beste]) return;
+    std::vector<std::size_t> schluessel(takte.size());
+    schluessel.back() = ende;
+    for (std::size_t b = takte.size() - 1; b > 0; --b)
+        schluessel[b - 1] = von[b][schluessel[b]];
+    noten[0] = lagen[schluessel[0]].schluessel;
+    // From the last change back, so the places before stay where they are: each new clef
+    // stands before the bar line its bar begins with (a clef comes first in its moment).
+    for (std::size_t b = takte.size() - 1; b > 0; --b) {
+        if (schluessel[b] == schluessel[b - 1]) continue;
+        const std::size_t strich = striche[b - 1];
+        NOTE neu = lagen[schluessel[b]].schluessel;
+        neu.setOffsetNum(noten[strich].offsetNum());
+        neu.setOffsetDen(noten[strich].offsetDen());
+        noten[strich].setOffsetNum(0);
+        noten[strich].setOffsetDen(1);
+        noten.insert(noten.begin() + static_cast<std::ptrdiff_t>(strich), neu);
+    }
 }
 
 } // namespace klav

@@ -20,7 +20,9 @@ GefundeneTonart FindeTonart(const std::vector<const std::vector<NOTE>*>& stimmen
 
 // The clef entry of a voice (its first entry): of the treble clef, the treble clef
 // an octave lower and the bass clef the one that puts its notes on the fewest ledger
-// lines (a tie keeps them in that order); a voice without notes keeps its clef.
+// lines (a tie keeps them in that order); a voice without notes keeps its clef. Where
+// a long stretch of bars lies out of its range, the clef changes at a bar line, when
+// that saves more ledger lines than twelve for each change.
 void WaehleSchluessel(std::vector<NOTE>& noten);
 
 } // namespace klav
