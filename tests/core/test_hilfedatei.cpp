@@ -1,5 +1,7 @@
 #include "common/texte.h"
 #include "common/textids.h"
+#include "editors/werkzeug.h"
+#include "editors/werkzeugleiste.h"
 #include "shell/hilfedatei.h"
 #include "shell/hilfepanels.h"
 #include "testumgebung.h"
@@ -109,6 +111,45 @@ TEST(Hilfedatei, SchnellstartZeigtZweiNotenzeilen) {
     EXPECT_NE(
         d->Panel(hilfepanel::StimmeAllgemein)->text.find(ohneTilde(Text(txt::NeuesUntersystem))),
         std::string::npos);
+}
+
+// The graphical editor's page names every tool bar button with each value it can show,
+// as its tooltip does, and the key that latches it.
+TEST(Hilfedatei, GraphikeditorNenntJedeSchaltflaecheDerWerkzeugleiste) {
+    auto d = HilfeDatei::Lies(std::string(KLAV_QUELLEN_DIR) + "/resources/klav.hlp");
+    ASSERT_TRUE(d);
+    const HilfePanel* p = d->Panel(hilfepanel::Graphikeditor);
+    ASSERT_TRUE(p);
+    const std::string& text = p->text;
+    EXPECT_EQ(text.find("noch nicht zur Verf"), std::string::npos);
+    auto steht = [&](const std::string& s) { return text.find(s) != std::string::npos; };
+
+    WERKZEUG w{};
+    Werkzeugleiste leiste(w, nullptr, {" "});
+    EXPECT_TRUE(steht(Text(txt::WerkzeugAuswahl)));
+    int werte = 0;
+    for (const PalettenZeile& z : PalettenZeilen()) {
+        const int knopf = z.bildKnopf ? z.bildKnopf : z.knopf;
+        for (int v = 0; v < z.werte; ++v, ++werte) {
+            EXPECT_TRUE(steht(WertTipp(knopf, v))) << knopf << ": " << WertTipp(knopf, v);
+            if (!z.bildKnopf) continue;
+            // The button's own tooltip for that value: a value without a key of its own
+            // names the key that latches the button.
+            leiste.Klick(z.knopf);
+            leiste.Waehle(v);
+            const std::string name = WertName(knopf, v), tipp = leiste.Tipp(knopf);
+            ASSERT_EQ(tipp.compare(0, name.size(), name), 0) << tipp;
+            const std::string taste = tipp.substr(name.size());
+            if (taste.empty()) continue;
+            ASSERT_GE(taste.size(), 3u) << tipp;
+            EXPECT_TRUE(steht(taste.substr(2, taste.size() - 3))) << tipp;
+        }
+    }
+    EXPECT_EQ(werte, 7 + 14 + 5 + 4 + 3 + 11 + 36 + 7 + 15 + 8 + 10 + 7 + 3 + 3 + 3);
+    for (int knopf : {wcmd::AllaBreve, wcmd::TaktC})
+        EXPECT_TRUE(steht(leiste.Tipp(knopf))) << leiste.Tipp(knopf);
+    // The kind button's own key, which no value's tooltip shows.
+    EXPECT_TRUE(steht("Taste F12"));
 }
 
 TEST(Hilfedatei, TabelleOhneDoppelteNummern) {

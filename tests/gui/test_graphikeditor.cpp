@@ -3,18 +3,25 @@
 #include "guihilfe.h"
 
 #include "common/steuerid.h"
+#include "common/texte.h"
+#include "common/textids.h"
 #include "editors/graphikeditorfenster.h"
 #include "editors/symbolmaler.h"
 #include "score/kvd.h"
 #include "score/note.h"
 #include "shell/befehle.h"
 #include "shell/hauptfenster.h"
+#include "shell/hilfe.h"
+#include "shell/hilfepanels.h"
 #include "workspace/arbeitsliste.h"
 #include "workspace/fensterregister.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace klav;
@@ -195,6 +202,89 @@ class TestGraphikEditor : public QObject {
         HoleIniGraphikEdit(nullptr, gespeichert);
         QCOMPARE(gespeichert.columns(), int16_t(25));
         QCOMPARE(gespeichert.visibleVoices(), int16_t(3));
+    }
+
+    // The editor's help item and F1, in the editor and in its tool bar, open the editor's
+    // page, which the index lists too; it names every button of the tool bar with the
+    // value and key its tooltip shows, and every value of every palette.
+    void hilfeSeiteNenntJedeSchaltflaeche() {
+        CloseHilfe();
+        GuiUmgebung umgebung;
+        Hauptfenster f;
+        f.show();
+        fuelle(f);
+        f.Liste()->SetzeKontext(0, 0);
+        f.Befehl(cmd::GraphikEditor);
+        GraphikEditorFenster* g = graphik(f);
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        HilfeFenster* hilfe = HilfeInstanz();
+        QVERIFY(hilfe);
+        g->aktion(3385)->trigger();
+        QCOMPARE(hilfe->aktuellesPanel(), int(hilfepanel::Graphikeditor));
+        QVERIFY(hilfe->isVisible());
+        const QString seite = hilfe->text()->toPlainText();
+        QVERIFY(seite.startsWith(QStringLiteral("Der Graphikeditor")));
+        QVERIFY(!seite.contains(QStringLiteral("noch nicht zur Verfügung")));
+
+        hilfe->ZeigePanel(4);
+        g->flaeche()->setFocus();
+        QTest::keyClick(g->flaeche(), Qt::Key_F1);
+        QCOMPARE(hilfe->aktuellesPanel(), int(hilfepanel::Graphikeditor));
+        hilfe->ZeigePanel(4);
+        WerkzeugleisteDialog* leiste = g->werkzeugleiste();
+        QVERIFY(QTest::qWaitForWindowExposed(leiste));
+        QTest::keyClick(leiste, Qt::Key_F1);
+        QCOMPARE(hilfe->aktuellesPanel(), int(hilfepanel::Graphikeditor));
+
+        hilfe->ZeigeIndex();
+        QListWidgetItem* eintrag = nullptr;
+        for (int i = 0; i < hilfe->index()->count(); ++i)
+            if (hilfe->index()->item(i)->text() == QStringLiteral("Der Graphikeditor"))
+                eintrag = hilfe->index()->item(i);
+        QVERIFY(eintrag);
+        emit hilfe->index()->itemClicked(eintrag);
+        QCOMPARE(hilfe->aktuellesPanel(), int(hilfepanel::Graphikeditor));
+
+        // "%s (Taste %s)": the key a tooltip names stands on the page as "Taste <key>".
+        const QString format = QString::fromUtf8(Text(txt::WerkzeugMitTaste));
+        const int a = format.indexOf(QStringLiteral("%s")), b = format.indexOf("%s", a + 2);
+        const QString vorTaste = format.mid(a + 2, b - a - 2), nachTaste = format.mid(b + 2);
+        const QString tasteWort = QString(vorTaste).remove(QLatin1Char('(')).trimmed();
+        auto genannt = [&](const QString& tipp) {
+            if (seite.contains(tipp)) return true;
+            const int t = tipp.lastIndexOf(vorTaste);
+            if (t < 0 || !tipp.endsWith(nachTaste)) return false;
+            const QString taste =
+                tipp.mid(t + vorTaste.size(), tipp.size() - t - vorTaste.size() - nachTaste.size());
+            return seite.contains(tipp.left(t)) &&
+                   seite.contains(tasteWort + QLatin1Char(' ') + taste);
+        };
+        // Each kind's panel (F4 .. F11), each button shown, each palette opened.
+        int knoepfe = 0, werte = 0;
+        for (int art = 0; art < 7; ++art) {
+            g->Befehl(11502 + art);
+            for (QToolButton* k : leiste->findChildren<QToolButton*>()) {
+                if (k->window() != leiste || !k->isVisible()) continue;
+                ++knoepfe;
+                QVERIFY2(genannt(k->toolTip()), qPrintable(k->toolTip()));
+                if (k->isCheckable() || !k->isEnabled()) continue;
+                k->click();
+                QDialog* palette = leiste->palette();
+                QVERIFY(palette);
+                for (QToolButton* w : palette->findChildren<QToolButton*>()) {
+                    ++werte;
+                    QVERIFY2(seite.contains(w->toolTip()), qPrintable(w->toolTip()));
+                }
+                k->click();
+                QVERIFY(!leiste->palette());
+            }
+        }
+        // The kind's row on each panel; the picture and "<" buttons of each.
+        QCOMPARE(knoepfe, 7 * 2 + 12 + 2 + 3 + 2 + 2 + 2 + 6);
+        QCOMPARE(werte, 7 * 7 + 14 + 5 + 4 + 3 + 11 + 36 + 7 + 15 + 8 + 10 + 7 + 3 + 3 + 3);
+        g->close();
+        CloseHilfe();
     }
 
     // The voice's first moment: clef, key, tempo, meter and the first note side by side,

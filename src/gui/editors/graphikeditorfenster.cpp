@@ -224,6 +224,9 @@ void GraphikEditorFenster::baueMenue() {
 
     QAction* hilfe = leiste->addAction(QText(gcmd::Hilfe));
     SetzeId(hilfe, gcmd::Hilfe);
+    // F1 is free among the editor's keys; it reaches the tool bar, the editor's tool
+    // window, as well.
+    hilfe->setShortcut(QKeySequence(Qt::Key_F1));
     aktionen_[gcmd::Hilfe] = hilfe;
     connect(hilfe, &QAction::triggered, this, [this] { Befehl(gcmd::Hilfe); });
 }
