@@ -195,8 +195,9 @@ void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p);
 // Only the times, the moments, the tie chains and the slurs, for an output that reads no
 // more.
 void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p);
-// The same with the bars and each entry's bar.
-void PlaneTakteUndBindungen(const std::vector<NOTE>& noten, StimmenPlan& p);
+// The voice on its own as PlaneStimme plans it, but without its lyrics anchors and
+// accidentals, for an output that takes the accidentals from its own walk.
+void PlaneOhneVorzeichen(const std::vector<NOTE>& noten, StimmenPlan& p);
 void OrdneStaffs(SatzPlan& plan, const SATZ& satz);
 void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff);
 
