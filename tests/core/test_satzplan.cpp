@@ -206,6 +206,17 @@ TEST(Satzplan, BalkenUndTriolen) {
               "1-4 5-6");
     EXPECT_EQ(Gruppen(Plan(Stimme("M6/8 c7/8 c7/8 c7/8 c7/8 c7/8 c7/8 |3")).balken), "1-3 4-6");
     EXPECT_EQ(Gruppen(Plan(Stimme("M2/4 c7/8. c7/16 c7/4 |3")).balken), "1-2");
+    // A clef, a rest or a dotted guide between the notes ends the beam, as does a chord
+    // tone of another value; an eighth and a dotted eighth make no pair, the dotted
+    // one and its sixteenth do; lyrics stand between beamed notes.
+    EXPECT_EQ(Gruppen(Plan(Stimme("M4/4 c7/8 K0 c7/8 c7/8 r/8 c7/8 |9 c7/8 c7/2 |3")).balken),
+              "3-4");
+    EXPECT_EQ(Gruppen(Plan(Stimme("M4/4 c7/8 &e7/16 d7/8 e7/8 &g7/8 f7/8 c7/2 |3")).balken), "3-6");
+    EXPECT_EQ(Gruppen(Plan(Stimme("M4/4 c7/8 c7/8. c7/2 |3")).balken), "");
+    EXPECT_EQ(Gruppen(Plan(Stimme("M4/4 c7/8 c7/8 c7/8. c7/16 c7/2 |3")).balken), "1-4");
+    EXPECT_EQ(Gruppen(Plan(Stimme("M4/4 c7/8 L c7/8 c7/2 |3")).balken), "1-3");
+    // The sixteenth of a pair beyond the beat is not the dotted eighth's.
+    EXPECT_EQ(Gruppen(Plan(Stimme("M4/4 r/8 c7/8. d7/16 c7/2 |3")).balken), "");
     const Schlagmass s = SchlagmassVon(Plan(Stimme("M12/8 c7/1.")).TaktartBei(0));
     EXPECT_EQ(s.schlaege, 4u);
     EXPECT_EQ(Z(s.schlag), "3/8");
@@ -331,7 +342,7 @@ TEST(Satzplan, InvariantenZufaelligerStimmen) {
             ASSERT_LT(b.erster, b.letzter);
         // The partial plans hold what the whole plan holds of their parts.
         StimmenPlan teil;
-        PlaneTakteUndBindungen(v, teil);
+        PlaneOhneVorzeichen(v, teil);
         ASSERT_EQ(teil.beginn, p.beginn);
         ASSERT_EQ(teil.moment, p.moment);
         ASSERT_EQ(teil.takt, p.takt);
@@ -343,6 +354,8 @@ TEST(Satzplan, InvariantenZufaelligerStimmen) {
         }
         ASSERT_EQ(teil.gebundenNach, p.gebundenNach);
         ASSERT_EQ(teil.bogen, p.bogen);
+        ASSERT_EQ(Gruppen(teil.balken), Gruppen(p.balken));
+        ASSERT_EQ(teil.triolen.size(), p.triolen.size());
         // A sign is shown only on a tone.
         for (std::size_t i = 0; i < v.size(); ++i)
             if (p.vorzeichen[i]) {

@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
              {Punktiert(Ton(4, 7, 8)), Ton(5, 7, 16, 3, 16), Ton(4, 7, 4, 1, 16)},
              Z("3.5", "\\Ibu0{!g}{!h}2\\pt{!g}\\qb0{!g}") + Z("3", "\\tbbu0\\tbu0\\qb0{!h}") +
                  Z("3", "\\qu{!g}") + Offen},
+        // The sixteenth of a pair falls into the next beat: no beam, not even one over
+        // the dotted eighth alone.
+        Fall{"PunktiertesPaarUeberDenSchlag",
+             {NeuePause(8), Punktiert(Ton(4, 7, 8, 1, 8)), Ton(5, 7, 16, 3, 16),
+              Ton(4, 7, 4, 1, 16)},
+             Z("3", "\\ds") + Z("3.5", "\\pt{!g}\\cu{!g}") + Z("3", "\\ccu{!h}") +
+                 Z("3", "\\qu{!g}") + Offen},
         Fall{"BalkenAbwaerts",
              {Ton(0, 6, 8), Ton(0, 6, 8, 1, 8), Ton(0, 6, 4, 1, 8)},
              Z("3", "\\Ibl0{!J}{!J}2\\qb0{!J}") + Z("3", "\\tbl0\\qb0{!J}") + Z("3", "\\ql{!J}") +

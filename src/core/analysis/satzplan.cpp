@@ -437,8 +437,21 @@ struct Planer {
         return k[punktiert].punkte == 1 && k[x].punkte == 0 && k[x].dauer == 2 * k[punktiert].dauer;
     }
 
+    // Nothing but lyrics and the tones of i's value (with its dots too where punkte)
+    // stands from i up to entry bis.
+    bool frei(uint32_t i, uint32_t bis, bool punkte) const {
+        for (uint32_t j = i + 1; j < bis; ++j)
+            if (k[j].art != ArtLiedtext && !(k[j].ton() && k[j].dauer == k[i].dauer &&
+                                             (!punkte || k[j].punkte == k[i].punkte)))
+                return false;
+        return true;
+    }
+
     // Beams over the moments of one value (or a dotted pair) inside one window of
-    // the bar, triplet brackets over notes of triplet values.
+    // the bar, with nothing but lyrics and the chords' own tones between them (a clef,
+    // a key, a line or a rest ends the beam); the first chord and the second note have
+    // the first note's dots unless the two make a dotted pair. Triplet brackets over
+    // notes of triplet values.
     void gruppen() {
         Balkengruppe balken;
         bool balkenOffen = false;
@@ -482,9 +495,12 @@ struct Planer {
                 glieder = 1;
             }
             if (!balkenOffen) continue;
+            const bool paar =
+                weiter < anzahl && (punktiertesPaar(i, weiter) || punktiertesPaar(weiter, i));
             bool mit =
                 weiter < anzahl && k[weiter].ton() && p.takt[weiter] == p.takt[i] &&
-                (k[weiter].dauer == d || punktiertesPaar(i, weiter) || punktiertesPaar(weiter, i));
+                (paar || (k[weiter].dauer == d && (glieder > 1 || k[weiter].punkte == e.punkte))) &&
+                frei(i, weiter, glieder == 1);
             if (mit) {
                 const Takt& t = p.takte[static_cast<std::size_t>(p.takt[i])];
                 const Zeit f =
@@ -613,13 +629,15 @@ void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
     pl.boegen();
 }
 
-void PlaneTakteUndBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
+void PlaneOhneVorzeichen(const std::vector<NOTE>& noten, StimmenPlan& p) {
     Leere(p);
     Planer pl(noten, p, Felder());
     pl.zeiten();
     pl.takte();
     pl.bindungen();
     pl.boegen();
+    pl.gruppen();
+    p.vorzeichen.clear();
 }
 
 StimmenPlan PlaneStimme(const std::vector<NOTE>& noten) {

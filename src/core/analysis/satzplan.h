@@ -198,8 +198,9 @@ void PlaneZeiten(const std::vector<NOTE>& noten, StimmenPlan& p);
 // Only the times, the moments, the tie chains and the slurs, for an output that reads no
 // more.
 void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p);
-// The same with the bars and each entry's bar.
-void PlaneTakteUndBindungen(const std::vector<NOTE>& noten, StimmenPlan& p);
+// The voice on its own as PlaneStimme plans it, but without its lyrics anchors and
+// accidentals, for an output that takes the accidentals from its own walk.
+void PlaneOhneVorzeichen(const std::vector<NOTE>& noten, StimmenPlan& p);
 void OrdneStaffs(SatzPlan& plan, const SATZ& satz);
 void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff);
 // The accidentals of one staff again only around an edit of its voices between the

@@ -329,7 +329,7 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
                 staff.noten = st->noten.data();
                 staff.anzahl = st->noten.size();
                 StimmenPlan& plan = SlotPlan(L.k, in.staffCount);
-                PlaneTakteUndBindungen(st->noten, plan);
+                PlaneOhneVorzeichen(st->noten, plan);
                 staff.plan = &plan;
                 staff.musixStaff = in.musixStaffs;
                 staff.gleicherStaff = n > 0;

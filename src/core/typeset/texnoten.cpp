@@ -74,7 +74,7 @@ bool PunktiertesPaar(const NOTE& punktiert, const NOTE& x) {
 
 // Beam step for the note at e: opens, continues or closes the staff's beam.
 bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int j, int stemMode) {
-    const TexStaff& st = L.inst[i].staff[j];
+    TexStaff& st = L.inst[i].staff[j];
     const std::size_t hier = static_cast<std::size_t>(e - st.noten);
     const Zeit fenster = Fenster(L, i, j, e->duration());
     const Zeit start = st.imTakt(hier);
@@ -84,20 +84,8 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
         return start + st.plan->beginn[hier + k] - st.plan->beginn[hier];
     };
     if (L.beamLevel[i][j] > 0) {
-        bool weiter = false;
-        if (n > 1) {
-            std::size_t k = 1;
-            while (k < n && e[k].kind() == ArtLiedtext)
-                ++k;
-            const Zeit t = k < n ? ab(k) : ab(k - 1);
-            // Of a dotted pair, the short note's stretch counts: sixteenths by the beat.
-            Zeit f = fenster;
-            if (k < n) f = std::min(f, Fenster(L, i, j, e[k].duration()));
-            weiter = k < n && e[k].istTon() &&
-                     (e[k].duration() == e->duration() || PunktiertesPaar(*e, e[k]) ||
-                      PunktiertesPaar(e[k], *e)) &&
-                     t / f == start / f;
-        }
+        // The beam runs to the last moment of the plan's group.
+        const bool weiter = st.plan->moment[hier] < st.balkenLetzter;
         if (!weiter) {
             // The short note of a dotted pair hangs on a beamlet of its own value.
             if (L.beamPaar[i][j]) sp.noten += L.beamSum[i][j] < 0 ? "\\tbbu" : "\\tbbl";
@@ -113,6 +101,13 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     if (e->duration() <= 7 || !d || d->balkenStufe == 0) return false;
     int8_t summe = stemMode == 1 ? -1 : 0;
     if (!e->istTon()) return false;
+    // A beam begins where a group of the plan begins.
+    const std::vector<Balkengruppe>& gruppen = st.plan->balken;
+    std::size_t& g = st.balkenZeiger;
+    while (g < gruppen.size() && gruppen[g].erster < hier)
+        ++g;
+    if (g == gruppen.size() || gruppen[g].erster != hier) return false;
+    const uint32_t letzter = gruppen[g].letzter;
     const int q = L.clefOctave[i][j];
     const int mitte = MittelLinie(L.clefType[i][j]);
     int tief[2] = {99, 99}, hoch[2] = {-99, -99};
@@ -144,8 +139,9 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
                 ++anschlaege;
                 moment = 1;
                 t = ab(k);
-                // The next onset lies in the next beat: the group ends here.
-                if (t / fenster != start / fenster) fensterZu = true;
+                // The next onset lies in the next beat or after the group: the notes
+                // so far are all.
+                if (t / fenster != start / fenster || hier + k > letzter) fensterZu = true;
             }
             if (e[k].kind() != ArtLiedtext || fensterZu) break;
             ++k;
@@ -171,6 +167,7 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
         hoch[1] = hoch[0];
     }
     L.beamNr[i][j] = static_cast<int8_t>(nummer);
+    st.balkenLetzter = st.plan->moment[letzter];
     const bool schnapp = paar && e->dots() == 0;
     L.beamPaar[i][j] = paar && !schnapp;
     L.beamLevel[i][j] = static_cast<int8_t>(d->balkenStufe);

@@ -45,6 +45,10 @@ struct TexStaff {
     std::size_t taktVorweg = 0;
     // The entries before it have their place marked (TexLauf::stellenMarken).
     std::size_t markiert = 0;
+    // The next of the plan's beam groups, and the moment of the last note of the beam
+    // being written.
+    std::size_t balkenZeiger = 0;
+    uint32_t balkenLetzter = 0;
 
     bool ende() const { return index >= anzahl; }
     std::size_t rest() const { return anzahl - index; }
