@@ -172,6 +172,11 @@ class TestFensterfuehrung : public QObject {
         SchreibeIniMusicTeX(nullptr, m);
         QSignalSpy befehle(&f, &Hauptfenster::BefehlVerteilt);
         Antworter antworter;
+        // The windows filling the piece have closed; the main window is active again
+        // only once the platform has handed the activation back.
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        liste->setFocus();
         QTest::keyClick(liste, Qt::Key_F2);
         QCOMPARE(befehle.size(), 1);
         QCOMPARE(befehle.front().front().toInt(), 163);
