@@ -164,5 +164,22 @@ TEST_F(Umgebung, TaktartenDurchTeX) {
     EXPECT_EQ(SetzePdf(basis, "taktarten"), 1);
 }
 
+// A clef or key entered at the first moment after its note is set at the start, on a
+// line of its own: after the comment that ends the start line it would be lost.
+TEST_F(Umgebung, WechselImErstenMomentNachDerNote) {
+    for (const char* stimme :
+         {"K0 T0 M4/4 c7/1 &K6 |1 c6/1 |3", "K0 T0 M4/4 c7/1 &T2 |1 c7/1 |3"}) {
+        TexStueck t(ui);
+        const int s = t.satz();
+        t.stimme(s, "S", 1, 1, Stimme(stimme));
+        const std::string text = t.satzText(s);
+        const std::size_t start = text.find("\\startpiece%\n");
+        ASSERT_NE(start, std::string::npos) << text;
+        const std::size_t zeile = text.find('\n', start + 13);
+        const std::string kommentar = text.substr(start + 13, zeile - start - 13);
+        EXPECT_EQ(kommentar.find('\\'), std::string::npos) << stimme << "\n" << text;
+    }
+}
+
 } // namespace
 } // namespace klav::test

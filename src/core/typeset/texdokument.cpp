@@ -400,10 +400,12 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         }
     if (liedUnten && ly.barNumberInterval() > 0) L.aus += "\\kvliedunten%\n";
     L.aus += "\\startpiece%\n%";
+    L.kommentarEnde = L.aus.size();
     if (ly.printTempo()) SchreibeTempo(L);
 
     const bool schluss = Partiturlauf(L);
     L.aus += schluss ? "\n\\stoppiece\n\n" : "\n\\zstoppiece\n\n";
+    L.SchliesseKommentar();
     L.aus += "\\end{music}\n}\n";
     if (satz->verseText)
         L.aus += "\n\\begin{verse}\n" + StrophenText(*satz->verseText) + "\\end{verse}\n";

@@ -77,7 +77,16 @@ std::string StellenName(int satz, int stimme, std::size_t eintrag) {
            std::to_string(eintrag);
 }
 
+void TexLauf::SchliesseKommentar() {
+    if (kommentarEnde == std::string::npos || aus.size() <= kommentarEnde) return;
+    if (aus[kommentarEnde] != '\n') aus.insert(kommentarEnde, 1, '\n');
+    kommentarEnde = std::string::npos;
+}
+
 void TexLauf::Spuele(std::size_t abGroesse) {
+    SchliesseKommentar();
+    // The comment's end must stay in aus until what follows it is known.
+    if (kommentarEnde != std::string::npos) return;
     if (!schreibe || aus.size() < abGroesse || aus.empty()) return;
     if (!schreibe(aus.data(), aus.size())) schreibFehler = true;
     aus.clear();

@@ -155,6 +155,10 @@ struct TexLauf {
 
     // The file text not yet written; Spuele hands it to schreibe when there is one.
     std::string aus;
+    // Where in aus a line ends in a comment that swallows its line break: text that
+    // follows it without a line break of its own is put on the next line.
+    std::size_t kommentarEnde = std::string::npos;
+    void SchliesseKommentar();
     std::function<bool(const char*, std::size_t)> schreibe;
     bool schreibFehler = false;
 
