@@ -436,6 +436,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     // A slur the plan closes nowhere is not begun.
     if (bogen == BogenAnfang && st.plan->bogen[hier + bogenKopf] == KeinEintrag) bogen = KeinBogen;
     const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
+    SchreibeHoehen(L, sp, sortiert.front().pos, sortiert.back().pos, mitte, i, j);
     SchreibeOrnament(L, sp, extrem, sortiert.back().pos, mitte, ornament, i, j, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
     SchreibeBindungen(L, sp, koepfe, *st.plan, hier, i, j, aufwaerts);
