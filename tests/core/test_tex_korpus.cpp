@@ -273,16 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
                1,
                {{"\\kvcresc{0}{c}", 1}, {"\\kvtcresc{0}", 2}, {"\\crescendo", 0}},
                {"Lau-", "lang-"}},
-        // Chord accidentals in two columns only.
+        // Chord accidentals of three and four signs in as many columns as they need.
         Stueck{"vorzeichenakkord",
                KorpusVorzeichenAkkord,
                1,
-               {},
-               {"Akkorde"},
-               "",
-               "S. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / "
-               "Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: "
-               "Vorzeichen / Vorzeichen\n"},
+               {{"\\loffset{1.8}{\\fl{!e}}", 1}, {"\\kvvorraum{10}", -1}},
+               {"Akkorde"}},
         Stueck{"sextolen", KorpusSextolen, 1, {}, {"Sextolen"}},
         Stueck{"dreivierpause", KorpusDreivierPause, 1, {}, {"Walzer"}},
         Stueck{"chorklavier",
