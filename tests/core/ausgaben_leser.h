@@ -154,8 +154,10 @@ inline Lesung LiesTex(const std::string& tex) {
         "zw", "zh", "zq", "rw", "rh",  "rq",  "lw",   "lh",   "lq",    "wh",    "hu", "hl",
         "qu", "ql", "cu", "cl", "ccu", "ccl", "cccu", "cccl", "ccccu", "ccccl", "qb"};
     static const std::set<std::string> pausen = {"pause", "hpause", "qp", "ds", "qs", "hs", "qqs"};
+    // Signs left of their heads: the second column, and further ones in a \\loffset.
     static const std::map<std::string, int> links = {
-        {"ldfl", -2}, {"lfl", -1}, {"lna", 0}, {"lsh", 1}, {"ldsh", 2}};
+        {"ldfl", -2}, {"lfl", -1}, {"lna", 0}, {"lsh", 1}, {"ldsh", 2},
+        {"dfl", -2},  {"fl", -1},  {"na", 0},  {"sh", 1},  {"dsh", 2}};
     while (p < t.size()) {
         if (t[p] != '\\') {
             ++p;

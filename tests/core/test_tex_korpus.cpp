@@ -243,9 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Trompete in B♭", "Horn in F♯, Пауке", "Κύ-", "ρι-", "Гос-", "Ą-", "♭♯♮",
                 "λληλούϊα, Слава", "Schneemann ? am Ende"},
                "Diese Zeichen hat keine installierte Schrift; sie stehen im "
-               "Notensatz als Ersatzzeichen „?“: „☃“ (U+2603)",
-               // The lyric line stays at its height under a low c' and its ledger line.
-               "S. 1: \"Κύ-\" / Notenglyphe ˇ\n"}),
+               "Notensatz als Ersatzzeichen „?“: „☃“ (U+2603)"}),
     [](const ::testing::TestParamInfo<Stueck>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,46 +255,30 @@ INSTANTIATE_TEST_SUITE_P(
                1,
                {{"\\setclef1{{6}{0}{0}{0}}", -1}},
                {"Schluessel und Tonart"}},
-        // The lyric line under the staff stays at its height above low notes and the
-        // next staff's high ones.
+        // The lyric line moves below the low notes of its staff, the staff below moves
+        // down from its high notes. What the check still reads are the syllables' letters
+        // standing where the runs of the bass's note heads begin, the title among them.
         Stueck{"tiefemelodie",
                KorpusTiefeMelodie,
                1,
-               {},
+               {{"\\kvtief{2}{-5}", -1}, {"\\kvhoch{1}{6}", -1}},
                {"Tiefe Melodie", "Alt", "Bass"},
                "",
-               "S. 1: \"im\" / Notenglyphe \xCB\x87\nS. 1: \"im\" / Notenglyphe \xCB\x87\nS. 1: "
-               "\"Tal\" / Notenglyphe \xCB\x87\nS. 1: \"Tal\" / Notenglyphe \xCB\x87\nS. 1: "
-               "\"d\xCC\x8C"
-               "a\" / Notenglyphe \xCB\x87\nS. 1: \"d\xCC\x8C"
-               "a\" / Notenglyphe \xCB\x87\nS. 1: \"Tief\" / Notenglyphe \xCB\x87\nS. 1: \"Tief\" "
-               "/ Notenglyphe \xCB\x87\nS. 1: \"ein\" / Notenglyphe \xCB\x87\nS. 1: \"ein\" / "
-               "Notenglyphe \xCB\x87\nS. 1: \"V\xCC\x8Co-\" / Notenglyphe \xCB\x87\nS. 1: "
-               "\"V\xCC\x8Co-\" / Notenglyphe \xCB\x87\nS. 1: \"g\xCC\x8C"
-               "el\" / Notenglyphe \xCB\x87\nS. 1: \"g\xCC\x8C"
-               "el\" / Notenglyphe \xCB\x87\nS. 1: \"singt\" / Notenglyphe \xCB\x87\nS. 1: "
-               "\"singt\" / Notenglyphe \xCB\x87\nS. 1: \"s\xCC\x86"
-               "e\" / Notenglyphe \xCB\x98\nS. 1: \"lei-\" / Notenglyphe \xCB\x87\nS. 1: \"lei-\" "
-               "/ Notenglyphe \xCB\x87\n"},
-        // Dynamics stand on the lyric line.
+               "S. 1: \"Ruhig\" / Notenglyphe \xCB\x87\nS. 1: \"Tief\" / Notenglyphe "
+               "\xCB\x87\nS. 1: \"ein\" / Notenglyphe \xCB\x87\nS. 1: \"lei-\" / Notenglyphe "
+               "\xCB\x87\nS. 1: \"singt\" / Notenglyphe \xCB\x87\n"},
+        // Dynamics between the staff and the lyrics, hairpins drawn to the note they lead to.
         Stueck{"dynamiktext",
                KorpusDynamikMitText,
                1,
-               {},
-               {"Lau-", "lang-"},
-               "",
-               "S. 1: \"Lau-\" / \"ppp\"\nS. 1: \"es\" / \"p\"\nS. 1: \"es,\" / \"mp\"\n"
-               "S. 1: \"lang-\" / \"pp\"\nS. 1: \"mf\" / \"sam\"\n"},
-        // Chord accidentals in two columns only.
+               {{"\\kvcresc{0}{c}", 1}, {"\\kvtcresc{0}", 2}, {"\\crescendo", 0}},
+               {"Lau-", "lang-"}},
+        // Chord accidentals of three and four signs in as many columns as they need.
         Stueck{"vorzeichenakkord",
                KorpusVorzeichenAkkord,
                1,
-               {},
-               {"Akkorde"},
-               "",
-               "S. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / "
-               "Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: Vorzeichen / Vorzeichen\nS. 1: "
-               "Vorzeichen / Vorzeichen\n"},
+               {{"\\loffset{1.8}{\\fl{!e}}", 1}, {"\\kvvorraum{10}", -1}},
+               {"Akkorde"}},
         Stueck{"sextolen", KorpusSextolen, 1, {}, {"Sextolen"}},
         Stueck{"dreivierpause", KorpusDreivierPause, 1, {}, {"Walzer"}},
         Stueck{"chorklavier",

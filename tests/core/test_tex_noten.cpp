@@ -62,6 +62,10 @@ std::string Wiederholt(const std::string& zeile, int anzahl) {
 
 const std::string Q = Z("4", "\\qu{!c}");
 const std::string QEnde = Z("3", "\\qu{!c}");
+// The note a hairpin leads to ends it.
+const std::string QNadelEnde = Z("3", "\\kvtcresc{0}\\qu{!c}");
+// A c' under lyrics tells TeX how far the lyric line must go down.
+const std::string QTief = Z("3", "\\kvtief{1}{-2}\\qu{!c}");
 
 INSTANTIATE_TEST_SUITE_P(
     Tabelle, TexNoten,
@@ -250,26 +254,25 @@ INSTANTIATE_TEST_SUITE_P(
              {Mit(Ton(0, 8, 4), 0, KeinBogen, 9)},
              Z("3", "\\zcharnote {!M}{\\ff}\\ql{!j}") + Offen},
         Fall{"CrescendoDreiViertel", Dynamisch(6, 3),
-             Z("4", "\\zcharnote {!L}{\\crescendo{12\\elemskip}}\\qu{!c}") + Q + Q + QEnde + Offen},
+             Z("4", "\\kvcresc{0}{c}{!L}\\qu{!c}") + Q + Q + QNadelEnde + Offen},
         // A hairpin goes on across the bar line to its last note.
         Fall{"CrescendoUeberDenTaktstrich",
              {Mit(Ton(0, 7, 4), 0, KeinBogen, 6), Mit(Ton(0, 7, 4, 1, 4), 0, KeinBogen, 6),
               Strich(1, 1, 4), Mit(Ton(0, 7, 4), 0, KeinBogen, 6), Ton(0, 7, 4, 1, 4)},
-             Z("4", "\\zcharnote {!L}{\\crescendo{12\\elemskip}}\\qu{!c}") + Q + "\\changecontext" +
-                 Q + QEnde + Offen},
+             Z("4", "\\kvcresc{0}{c}{!L}\\qu{!c}") + Q + "\\changecontext" + Q + QNadelEnde +
+                 Offen},
         Fall{"CrescendoSechsViertel", Dynamisch(6, 6),
-             Z("4", "\\zcharnote {!L}{\\ppfftwenty cres.}\\qu{!c}") + Wiederholt(Q, 5) + QEnde +
-                 Offen},
+             Z("4", "\\zcharnote {!L}{\\ppfftwenty cres.}\\qu{!c}") + Wiederholt(Q, 5) +
+                 QNadelEnde + Offen},
         Fall{"DecrescendoEins", Dynamisch(4, 1),
-             Z("4", "\\zcharnote {!L}{\\decrescendo{4\\elemskip}}\\qu{!c}") + QEnde + Offen},
+             Z("4", "\\kvcresc{0}{d}{!L}\\qu{!c}") + QNadelEnde + Offen},
         Fall{"DecrescendoZwei", Dynamisch(4, 2),
-             Z("4", "\\zcharnote {!L}{\\decrescendo{8\\elemskip}}\\qu{!c}") + Q + QEnde + Offen},
+             Z("4", "\\kvcresc{0}{d}{!L}\\qu{!c}") + Q + QNadelEnde + Offen},
         Fall{"DecrescendoVier", Dynamisch(4, 4),
-             Z("4", "\\zcharnote {!L}{\\decrescendo{16\\elemskip}}\\qu{!c}") + Wiederholt(Q, 3) +
-                 QEnde + Offen},
+             Z("4", "\\kvcresc{0}{d}{!L}\\qu{!c}") + Wiederholt(Q, 3) + QNadelEnde + Offen},
         Fall{"DecrescendoFuenf", Dynamisch(4, 5),
-             Z("4", "\\zcharnote {!L}{\\ppfftwenty decres.}\\qu{!c}") + Wiederholt(Q, 4) + QEnde +
-                 Offen},
+             Z("4", "\\zcharnote {!L}{\\ppfftwenty decres.}\\qu{!c}") + Wiederholt(Q, 4) +
+                 QNadelEnde + Offen},
         Fall{"SechsTriolen", Triolen(6),
              // Beamed in threes, each group with its 3.
              Wiederholt(Z("3", "\\Ibu0{!c}{!c}3\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
@@ -296,16 +299,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Z("3", "\\tbl0\\qb0{!j}") + Schluss},
         Fall{"LiedtextZentriert",
              {Ton(0, 7, 4), Wort(1, 1), Ton(0, 7, 4, 1, 4)},
-             Z("4", "\\csong{Ky-}\\qu{!c}", "\\spacetext{Ky- }") + QEnde + Offen},
+             Z("4", "\\csong{Ky-}\\kvtief{1}{-2}\\qu{!c}", "\\spacetext{Ky- }") + QTief + Offen},
         Fall{"LiedtextZweiWorte",
              {Ton(0, 7, 4), Wort(3, 2), Ton(0, 7, 4, 1, 4)},
-             Z("4", "\\csong{Glo- ri-}\\qu{!c}", "\\spacetext{Glo- ri- }") + QEnde + Offen},
+             Z("4", "\\csong{Glo- ri-}\\kvtief{1}{-2}\\qu{!c}", "\\spacetext{Glo- ri- }") + QTief +
+                 Offen},
         Fall{"LiedtextLinks",
              {Ton(0, 7, 4), Wort(2, 1, 0, 0)},
-             Z("3", "\\lsong{rie}\\qu{!c}", "\\spacetext{rie }") + Offen},
+             Z("3", "\\lsong{rie}\\kvtief{1}{-2}\\qu{!c}", "\\spacetext{rie }") + Offen},
         Fall{"LiedtextRechts",
              {Ton(0, 7, 4), Wort(2, 1, 0, 2)},
-             Z("3", "\\zsong{rie}\\qu{!c}", "\\spacetext{rie }") + Offen},
+             Z("3", "\\zsong{rie}\\kvtief{1}{-2}\\qu{!c}", "\\spacetext{rie }") + Offen},
         Fall{
             "LiedtextOben", {Ton(0, 7, 4), Wort(1, 1, 1)}, Z("3", "\\uptext{Ky-}\\qu{!c}") + Offen},
         Fall{"LiedtextGanzOben",
@@ -313,13 +317,13 @@ INSTANTIATE_TEST_SUITE_P(
              Z("3", "\\Uptext{Ky-}\\qu{!c}") + Offen},
         Fall{"LiedtextHinterDerListe",
              {Ton(0, 7, 4), Wort(9, 1)},
-             Z("3", "\\csong{ }\\qu{!c}", "\\spacetext{  }") + Offen},
+             Z("3", "\\csong{ }\\kvtief{1}{-2}\\qu{!c}", "\\spacetext{  }") + Offen},
         Fall{"PauseMitLiedtext",
              {NeuePause(4), Wort(1, 1), Ton(0, 7, 4, 1, 4)},
-             Z("4", "\\csong{Ky-}\\qp", "\\spacetext{Ky- }") + QEnde + Offen},
+             Z("4", "\\csong{Ky-}\\qp", "\\spacetext{Ky- }") + QTief + Offen},
         Fall{"LiedtextAllein",
              {Wort(1, 4), Ton(0, 7, 4, 1, 4)},
-             Z("4", "\\csong{Ky- rie Glo- ri-}", "\\spacetext{Ky- rie Glo- ri- }") + QEnde + Offen},
+             Z("4", "\\csong{Ky- rie Glo- ri-}", "\\spacetext{Ky- rie Glo- ri- }") + QTief + Offen},
         Fall{
             "Abstand48", {Ton(0, 7, 8), Ton(0, 7, 4, 48, 384)}, Z("3", "\\cu{!c}") + QEnde + Offen},
         Fall{"Abstand49",

@@ -310,7 +310,7 @@ TEST_F(TexRahmen, LangerLiedtextGanz) {
     t.dok.HoleSatz(s)->noteText = "a " + lang;
     t.stimme(s, "A", 1, 1, Violin({Ton(0, 7, 4), Wort(1, 2)}));
     EXPECT_EQ(t.spalten(s), "\n\\spacetextcount{\\spacetext{a " + lang + " }}{3}\\csong{a " + lang +
-                                "}\\qu{!c}\\enotes\n\\zstoppiece\n\n");
+                                "}\\kvtief{1}{-2}\\qu{!c}\\enotes\n\\zstoppiece\n\n");
 }
 
 TEST_F(TexRahmen, VierundzwanzigSystemeInEinerSpalte) {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Korpus{"boegen", KorpusBoegenBalken, 1},
                       Korpus{"triolen", KorpusTriolenText, 1}, Korpus{"wechsel", KorpusWechsel, 1},
                       Korpus{"instrumente", KorpusInstrumente, 1},
-                      Korpus{"stimmen", KorpusInstrumente, 6, true}, Korpus{"lied", KorpusLied, 1}),
+                      Korpus{"stimmen", KorpusInstrumente, 6, true}, Korpus{"lied", KorpusLied, 2}),
     [](const ::testing::TestParamInfo<Korpus>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -392,13 +392,13 @@ void SchreibeSatz(TexLauf& L, const Schnappschuss& bild, const SatzAuftrag& a) {
         L.aus += "\\elemskip=" + EineStelle(bild.piece().elemskip() / 100.0) + "mm%\n";
     if (Auftakt(L)) L.aus += "\\startbarno=0%\n";
     // Bar numbers must not run into the lyrics under the lowest staff of the system above.
-    bool liedUnten = false;
-    for (int j = 0; j < L.inst[0].staffCount; ++j)
-        for (std::size_t x = 0; x < L.inst[0].staff[j].anzahl; ++x) {
-            const NOTE& e = L.inst[0].staff[j].noten[x];
-            liedUnten = liedUnten || (e.kind() == ArtLiedtext && e.lyricPlace() == 0);
-        }
-    if (liedUnten && ly.barNumberInterval() > 0) L.aus += "\\kvliedunten%\n";
+    for (int i = 0; i < L.k; ++i)
+        for (int j = 0; j < L.inst[i].staffCount && !L.liedUnter[i]; ++j)
+            for (std::size_t x = 0; x < L.inst[i].staff[j].anzahl && !L.liedUnter[i]; ++x) {
+                const NOTE& e = L.inst[i].staff[j].noten[x];
+                L.liedUnter[i] = e.kind() == ArtLiedtext && e.lyricPlace() == 0;
+            }
+    if (L.liedUnter[0] && ly.barNumberInterval() > 0) L.aus += "\\kvliedunten%\n";
     L.aus += "\\startpiece%\n%";
     L.kommentarEnde = L.aus.size();
     if (ly.printTempo()) SchreibeTempo(L);

@@ -375,15 +375,27 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     std::size_t bogenKopf = 0;
     if (koepfe.size() >= 2) {
         haupt = aufwaerts ? sortiert.back() : sortiert.front();
-        // Accidentals from the top down; one within a sixth of the one above it moves
-        // one column to the left, so that neither covers the other.
-        int oben = -99, obenSpalte = 1;
-        for (auto it = sortiert.rbegin(); it != sortiert.rend(); ++it) {
-            if (!Vorzeichen(L, *it, i, j)) continue;
-            it->spalte = oben - it->pos <= 5 && obenSpalte == 0 ? 1 : 0;
-            oben = it->pos;
-            obenSpalte = it->spalte;
+        // Accidentals in the usual order: the top one, the bottom one, the second from the
+        // top, the second from the bottom ...; each in the column nearest the heads where
+        // no sign within a sixth of it stands.
+        thread_local std::vector<Kopf*> zeichen;
+        zeichen.clear();
+        for (auto it = sortiert.rbegin(); it != sortiert.rend(); ++it)
+            if (Vorzeichen(L, *it, i, j)) zeichen.push_back(&*it);
+        int spalten = 0;
+        for (std::size_t a = 0, b = zeichen.size(); a < b;) {
+            Kopf* k = zeichen.size() - b == a ? zeichen[a++] : zeichen[--b];
+            for (int spalte = 0; k->spalte < 0; ++spalte) {
+                bool frei = true;
+                for (const Kopf* x : zeichen)
+                    frei =
+                        frei && !(x != k && x->spalte == spalte && std::abs(x->pos - k->pos) <= 5);
+                if (frei) k->spalte = spalte;
+            }
+            spalten = std::max(spalten, k->spalte);
         }
+        // Columns beyond the second reach into the space before the chord: it grows by them.
+        if (spalten > 1) sp.text += "\\kvvorraum{" + std::to_string(10 * (spalten - 1)) + "}";
         // Seconds: the lower note stays on the stem's left, the upper one moves to the
         // right of an up stem; with a down stem the lower one moves to the left.
         if (!aufwaerts) std::reverse(sortiert.begin(), sortiert.end());
@@ -408,6 +420,13 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
             if (k.spalte == 1 && k.vorzeichen >= -2 && k.vorzeichen <= 2) {
                 static const char* const links[] = {"\\ldfl", "\\lfl", "\\lna", "\\lsh", "\\ldsh"};
                 sp.noten += links[k.vorzeichen + 2] + Tonhoehe(k.pos);
+            } else if (k.spalte > 1 && k.vorzeichen >= -2 && k.vorzeichen <= 2) {
+                // Further columns a note head apart: a sharp is wider than the first column's step.
+                static const char* const zeichenArt[] = {"\\dfl", "\\fl", "\\na", "\\sh", "\\dsh"};
+                const int zehntel = 8 + 10 * (k.spalte - 1);
+                sp.noten += "\\loffset{" + std::to_string(zehntel / 10) + "." +
+                            std::to_string(zehntel % 10) + "}{" + zeichenArt[k.vorzeichen + 2] +
+                            Tonhoehe(k.pos) + "}";
             }
             if (punkte) {
                 sp.noten += punkte;
@@ -433,6 +452,7 @@ std::size_t UebersetzeNote(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t
     // A slur the plan closes nowhere is not begun.
     if (bogen == BogenAnfang && st.plan->bogen[hier + bogenKopf] == KeinEintrag) bogen = KeinBogen;
     const int extrem = aufwaerts ? sortiert.front().pos : sortiert.back().pos;
+    SchreibeHoehen(L, sp, sortiert.front().pos, sortiert.back().pos, mitte, i, j);
     SchreibeOrnament(L, sp, extrem, sortiert.back().pos, mitte, ornament, i, j, aufwaerts);
     SchreibeBogen(L, sp, extrem, bogen, *e, i, j, aufwaerts);
     SchreibeBindungen(L, sp, koepfe, *st.plan, hier, i, j, aufwaerts);

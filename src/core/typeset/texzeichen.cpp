@@ -165,15 +165,37 @@ void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& 
     }
 }
 
+void SchreibeHoehen(const TexLauf& L, TexSpalte& sp, int tief, int hoch, int mitte, int i, int j) {
+    const TexInstrument& in = L.inst[i];
+    const int staff = in.staff[j].musixStaff;
+    if (L.liedUnter[i] && staff == 0 && tief < mitte - 4)
+        sp.noten +=
+            "\\kvtief{" + std::to_string(i + 1) + "}{" + std::to_string(tief - mitte + 4) + "}";
+    if (i + 1 < L.k && L.liedUnter[i + 1] && staff == in.musixStaffs - 1 && hoch > mitte + 4)
+        sp.noten +=
+            "\\kvhoch{" + std::to_string(i + 1) + "}{" + std::to_string(hoch - mitte - 4) + "}";
+}
+
 void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE* e, std::size_t n,
                      int i, int j) {
-    int d = std::min(MittelLinie(L.clefType[i][j]) + 8 * L.clefOctave[i][j] - 10, x - 5);
+    const int mitte = MittelLinie(L.clefType[i][j]);
+    int d = std::min(mitte + 8 * L.clefOctave[i][j] - 10, x - 5);
     d = std::max(d, 0);
     static const char* const zeichen[] = {"{\\ppp}", "{\\pp}", "{\\p}", "{\\mp}", nullptr,  nullptr,
                                           nullptr,   "{\\mf}", "{\\f}", "{\\ff}", "{\\fff}"};
+    const int vorher = L.lastDynamic[i][j];
+    const std::string nummer = std::to_string(TrillerNummer(i, j));
+    // A hairpin ends at the note it leads to.
+    if ((vorher == 4 || vorher == 6) && static_cast<int>(code) != vorher)
+        sp.noten += "\\kvtcresc{" + nummer + "}";
+    // The lyrics under the staff go below the mark: its lowest ink about an internote
+    // under its base line, as a head there.
+    const bool gesetzt = (code <= 10 && zeichen[code]) ||
+                         ((code == 4 || code == 6) && vorher != static_cast<int>(code));
+    if (gesetzt && PositionGueltig(d)) SchreibeHoehen(L, sp, d, -99, mitte, i, j);
     if (code <= 10 && zeichen[code]) {
         MitTon(sp, "\\zcharnote ", d, zeichen[code]);
-    } else if ((code == 4 || code == 6) && L.lastDynamic[i][j] != static_cast<int>(code)) {
+    } else if ((code == 4 || code == 6) && vorher != static_cast<int>(code)) {
         const TexStaff& st = L.inst[i].staff[j];
         const std::size_t hier = static_cast<std::size_t>(e - st.noten);
         // Bar lines and other entries between the notes do not end the run; the hairpin
@@ -184,14 +206,13 @@ void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE
         const Zeit bis = st.plan->beginn[hier + k - 1] - st.plan->beginn[hier];
         const Zeit zeit = bis + (n > 1 ? st.abstand(hier + 1) : 0);
         const long laenge = static_cast<long>(4 * zeit / ZeitProGanze);
-        const char* art = code == 4 ? "decrescendo" : "crescendo";
-        std::string nadel;
+        // A short one is drawn from here to the note it leads to, a long one is written.
         if (laenge <= 4)
-            nadel = std::string("{\\") + art + "{" + std::to_string(4 * std::max(laenge, 1L)) +
-                    "\\elemskip}}";
+            MitTon(sp, std::string("\\kvcresc{") + nummer + "}{" + (code == 4 ? "d" : "c") + "}",
+                   d);
         else
-            nadel = "{" + L.sizeFontMacro[i] + (code == 4 ? " decres.}" : " cres.}");
-        MitTon(sp, "\\zcharnote ", d, nadel);
+            MitTon(sp, "\\zcharnote ", d,
+                   "{" + L.sizeFontMacro[i] + (code == 4 ? " decres.}" : " cres.}"));
     }
     L.lastDynamic[i][j] = static_cast<int>(code);
 }

@@ -13,6 +13,9 @@ void SchreibeOrnament(TexLauf& L, TexSpalte& sp, int x, int hoch, int mitte, uns
 void BeendeTriller(TexLauf& L, TexSpalte& sp, int i, int j);
 void SchreibeBogen(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE& e, int i, int j,
                    bool aufwaerts);
+// The chord's lowest and highest positions where they reach below a staff with lyrics
+// under it or above the staff under such lyrics, for TeX to keep the lyric line clear.
+void SchreibeHoehen(const TexLauf& L, TexSpalte& sp, int tief, int hoch, int mitte, int i, int j);
 void SchreibeDynamik(TexLauf& L, TexSpalte& sp, int x, unsigned code, const NOTE* e, std::size_t n,
                      int i, int j);
 // The triplet number on the first triplet note of every beat (or of every two notes of

@@ -33,6 +33,7 @@ void TexLauf::NeuerSatz() {
             beamPaar[i][j] = false;
             trillerOffen[i][j] = false;
         }
+        liedUnter[i] = false;
     }
     for (int(&acht)[2] : oktavSchluessel)
         acht[0] = acht[1] = 0;

@@ -134,6 +134,9 @@ struct TexLauf {
     int8_t beamSum[TexInstrumente][TexStaffs] = {};
     bool beamPaar[TexInstrumente][TexStaffs] = {}; // the beam joins a dotted note and its short one
     bool trillerOffen[TexInstrumente][TexStaffs] = {}; // a trill's wavy line waits for its end
+    // Lyrics stand under the instrument: its low notes and dynamics, and the high notes of
+    // the instrument below, are told to TeX (\kvtief, \kvhoch).
+    bool liedUnter[TexInstrumente] = {};
 
     TexInstrument inst[TexInstrumente];
     int k = 0;
