@@ -193,14 +193,18 @@ TEST(MusicXmlLeser, TeileFuerSichGelesenGebenDieselbenBaeume) {
 // pugixml takes a second root, but the score is the first: the parts after it are not
 // the score's.
 TEST(MusicXmlLeser, TeileEinerZweitenWurzelNichtAlsDieDerErsten) {
-    const std::string xml = "<score-partwise/>" + Kopf.substr(Kopf.find("<score-partwise")) +
-                            "<part id=\"A\">" + Takt + "</part></score-partwise>";
-    MusicXmlBaum baum;
-    ASSERT_TRUE(LiesMusicXml(xml.data(), xml.size(), baum));
-    EXPECT_TRUE(baum.teile.empty());
-    MusicXmlBaum vorOrt;
-    ASSERT_TRUE(LiesMusicXml(std::string(xml), vorOrt, [&] { return xml; }));
-    EXPECT_TRUE(vorOrt.teile.empty());
+    // Also behind a NUL, where pugixml's reading of a copy ends.
+    for (const std::string& zwischen : {std::string(), std::string("\0\0", 2)}) {
+        const std::string xml = "<score-partwise/>" + zwischen +
+                                Kopf.substr(Kopf.find("<score-partwise")) + "<part id=\"A\">" +
+                                Takt + "</part></score-partwise>";
+        MusicXmlBaum baum;
+        ASSERT_TRUE(LiesMusicXml(xml.data(), xml.size(), baum));
+        EXPECT_TRUE(baum.teile.empty());
+        MusicXmlBaum vorOrt;
+        LiesMusicXml(std::string(xml), vorOrt, [&] { return xml; });
+        EXPECT_TRUE(vorOrt.teile.empty());
+    }
 }
 
 TEST(MusicXmlLeser, FehlerWieBeimGanzenText) {

@@ -148,6 +148,8 @@ bool liesGeteilt(std::string_view t, MusicXmlBaum& baum, pugi::xml_parse_result&
         return false;
     std::string rahmen(t.substr(0, anfang.front()));
     rahmen.append(t.substr(schluss));
+    // A NUL ends a copy's text for pugixml: the frame would end before the parts' root.
+    if (std::memchr(rahmen.data(), 0, rahmen.size())) return false;
     r = baum.kopf.load_buffer(rahmen.data(), rahmen.size(), Optionen);
     if (!r || r.encoding != pugi::encoding_utf8 ||
         std::strcmp(baum.kopf.document_element().name(), "score-partwise") != 0)
