@@ -3,6 +3,7 @@
 // generator on a voice of 100 000 entries at one moment and the single parts of 255
 // movements of 255 voices (each below one second).
 #include "grenzdokumente.h"
+#include "satzstueck.h"
 
 #include "common/prozess.h"
 #include "common/verzeichnisse.h"
@@ -50,22 +51,7 @@ void Fuelle(klav::KVD& dok, int eintraege) {
         st->setSubSystem(static_cast<uint8_t>(1 + v % 4));
         std::vector<klav::NOTE> noten{klav::NeuerSchluessel(0), klav::NeueTonart(v % 3 - 1),
                                       klav::NeuerTakt(4, 4)};
-        unsigned abstand = 0;
-        int imTakt = 0;
-        while (static_cast<int>(noten.size()) < eintraege) {
-            const int art = static_cast<int>(noten.size()) % 12;
-            const unsigned dauer = art < 8 ? 8 : 4;
-            klav::NOTE n = klav::NeueNote(static_cast<unsigned>(art % 7), art == 5 ? 1 : 0, 7,
-                                          dauer, abstand, abstand ? 384 : 1);
-            noten.push_back(n);
-            abstand = 384 / dauer;
-            imTakt += static_cast<int>(abstand);
-            if (imTakt >= 384) {
-                noten.push_back(klav::NeuerTaktstrich(1, abstand, 384));
-                abstand = 0;
-                imTakt = 0;
-            }
-        }
+        klav::bench::FuelleTakte(noten, eintraege, 7);
         dok.SetzeNoten(0, v, std::move(noten));
     }
 }

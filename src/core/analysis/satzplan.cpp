@@ -601,16 +601,21 @@ void Leere(StimmenPlan& p) {
     p.ungenau = 0;
 }
 
-} // namespace
-
-void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
-    Leere(p);
-    Planer pl(noten, p, Felder());
+// Everything but the accidentals and the lyrics anchors.
+void planeOhneVorzeichen(Planer& pl) {
     pl.zeiten();
     pl.takte();
     pl.bindungen();
     pl.boegen();
     pl.gruppen();
+}
+
+} // namespace
+
+void PlaneStimme(const std::vector<NOTE>& noten, StimmenPlan& p) {
+    Leere(p);
+    Planer pl(noten, p, Felder());
+    planeOhneVorzeichen(pl);
     pl.lieder();
     p.vorzeichen.assign(noten.size(), 0);
 }
@@ -632,11 +637,7 @@ void PlaneBindungen(const std::vector<NOTE>& noten, StimmenPlan& p) {
 void PlaneOhneVorzeichen(const std::vector<NOTE>& noten, StimmenPlan& p) {
     Leere(p);
     Planer pl(noten, p, Felder());
-    pl.zeiten();
-    pl.takte();
-    pl.bindungen();
-    pl.boegen();
-    pl.gruppen();
+    planeOhneVorzeichen(pl);
     p.vorzeichen.clear();
 }
 
