@@ -21,6 +21,8 @@ std::string Z(const std::string& zahl, const std::string& noten, const std::stri
 }
 const std::string Offen = "\n\\zstoppiece\n\n";
 const std::string Schluss = "\n\\stoppiece\n\n";
+// The last bar line, plain or automatic, is the final bar.
+const std::string Schlussstrich = "\\setdoubleBAR" + Schluss;
 
 void PrintTo(const Fall& f, std::ostream* os) {
     *os << f.name;
@@ -278,12 +280,20 @@ INSTANTIATE_TEST_SUITE_P(
              Wiederholt(Z("3", "\\Ibu0{!c}{!c}3\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
                             Z("3", "\\tbu0\\qb0{!c}"),
                         2) +
-                 Schluss},
+                 Schlussstrich},
+        // A sixteenth sextuplet falling under its first notes: the second 3 stands over the
+        // beam the high notes lift, not over its own low note inside the double beam.
+        Fall{"SechzehntelSextole",
+             {Ton(4, 7, 24), Ton(4, 7, 24, 1, 24), Ton(4, 7, 24, 1, 24), Ton(0, 7, 24, 1, 24),
+              Ton(0, 7, 24, 1, 24), Ton(0, 7, 24, 1, 24), Strich(1, 1, 24)},
+             Z("3", "\\Ibbu0{!g}{!g}6\\triolet  {!s}\\qb0{!g}") + Z("3", "\\qb0{!g}") +
+                 Z("3", "\\qb0{!g}") + Z("3", "\\triolet  {!s}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
+                 Z("3", "\\tbu0\\qb0{!c}") + Schlussstrich},
         Fall{"FuenfTriolen", Triolen(5),
              // A group of three and an unfinished one, each with its 3.
              Z("3", "\\Ibu0{!c}{!c}3\\triolet  {!n}\\qb0{!c}") + Z("3", "\\qb0{!c}") +
                  Z("3", "\\tbu0\\qb0{!c}") + Z("3", "\\Ibu0{!c}{!c}2\\triolet  {!n}\\qb0{!c}") +
-                 Z("3", "\\tbu0\\qb0{!c}") + Schluss},
+                 Z("3", "\\tbu0\\qb0{!c}") + Schlussstrich},
         // A quarter triplet beside an eighth triplet: one group, one 3.
         Fall{"ViertelUndAchtelTriole",
              {Ton(0, 7, 6), Ton(0, 7, 12, 1, 6), Ton(0, 7, 4, 1, 12)},
@@ -292,11 +302,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"ViertelTriolen",
              {Ton(0, 7, 6), Ton(0, 7, 6, 1, 6), Ton(0, 7, 6, 1, 6), Strich(1, 1, 6)},
              Z("3.5", "\\uptuplet{!m}{2.5}{0}\\qu{!c}") + Z("3.5", "\\qu{!c}") +
-                 Z("3", "\\qu{!c}") + Schluss},
+                 Z("3", "\\qu{!c}") + Schlussstrich},
         Fall{"TriolenAbwaerts",
              {Ton(0, 8, 24), Ton(0, 8, 24, 1, 24), Ton(0, 8, 24, 1, 24), Strich(1, 1, 24)},
              Z("3", "\\Ibbl0{!j}{!j}3\\triolet  {!L}\\qb0{!j}") + Z("3", "\\qb0{!j}") +
-                 Z("3", "\\tbl0\\qb0{!j}") + Schluss},
+                 Z("3", "\\tbl0\\qb0{!j}") + Schlussstrich},
         Fall{"LiedtextZentriert",
              {Ton(0, 7, 4), Wort(1, 1), Ton(0, 7, 4, 1, 4)},
              Z("4", "\\csong{Ky-}\\kvtief{1}{-2}\\qu{!c}", "\\spacetext{Ky- }") + QTief + Offen},

@@ -24,6 +24,8 @@ std::string Z(const std::string& zahl, const std::string& noten) {
 }
 const std::string Offen = "\n\\zstoppiece\n\n";
 const std::string Schluss = "\n\\stoppiece\n\n";
+// The last bar line, plain or automatic, is the final bar.
+const std::string Schlussstrich = "\\setdoubleBAR" + Schluss;
 
 NOTE Versetzt(NOTE n, unsigned num, unsigned den) {
     n.setOffsetNum(num);
@@ -88,19 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
              {{1,
                1,
                {Ton(0, 7, 4), Strich(1, 1, 4), Strich(7, 0, 1), Ton(0, 7, 4), Strich(1, 1, 4)}}},
-             Z("4", "\\qu{!c}") + "\\setvolta1\\changecontext" + Z("3", "\\qu{!c}") + Schluss},
+             Z("4", "\\qu{!c}") + "\\setvolta1\\changecontext" + Z("3", "\\qu{!c}") +
+                 Schlussstrich},
         Fall{"Volta2",
              {{1,
                1,
                {Ton(0, 7, 4), Strich(5, 1, 4), Strich(8, 0, 1), Ton(0, 7, 4), Strich(1, 1, 4)}}},
-             Z("4", "\\qu{!c}") + "\\setvolta2\\rightrepeat" + Z("3", "\\qu{!c}") + Schluss},
+             Z("4", "\\qu{!c}") + "\\setvolta2\\rightrepeat" + Z("3", "\\qu{!c}") + Schlussstrich},
         Strichfall("Gestrichelt", 0, "\\changecontext"),
         Strichfall("Doppelstrich", 2, "\\setdoublebar\\changecontext"),
         Strichfall("Schlussstrich", 3, "\\setdoubleBAR\\changecontext"),
         Strichfall("WiederholungAnfang", 4, "\\leftrepeat"),
         Strichfall("WiederholungEnde", 5, "\\rightrepeat"),
         Strichfall("WiederholungBeides", 6, "\\leftrightrepeat"), Strichfall("Hilfslinie", 9, ""),
-        Endfall("EndeEinfach", 1, Schluss),
+        Endfall("EndeEinfach", 1, Schlussstrich), Endfall("EndeAutomatisch", 0, Schlussstrich),
+        // The user's line in the moment of the bar-line tool's automatic one is the one line.
+        Fall{"SchlussNachAutomatischem",
+             {{1, 1, {Ton(0, 7, 4), Strich(0, 1, 4), Strich(3, 0, 1)}}},
+             Z("3", "\\qu{!c}") + "\\setdoubleBAR" + Schluss},
+        Fall{"DoppelNachAutomatischem",
+             {{1, 1, {Ton(0, 7, 4), Strich(0, 1, 4), Strich(2, 0, 1), Ton(0, 7, 4)}}},
+             Z("4", "\\qu{!c}") + "\\setdoublebar\\changecontext" + Z("3", "\\qu{!c}") + Offen},
+        Fall{"WiederholungenEinesMoments",
+             {{1, 1, {Ton(0, 7, 4), Strich(5, 1, 4), Strich(4, 0, 1), Ton(0, 7, 4)}}},
+             Z("4", "\\qu{!c}") + "\\leftrightrepeat" + Z("3", "\\qu{!c}") + Offen},
         Endfall("EndeWiederholung", 5, "\\setrightrepeat" + Schluss),
         Endfall("EndeDoppel", 2, "\\setdoublebar" + Schluss),
         Endfall("EndeSchluss", 3, "\\setdoubleBAR" + Schluss),
@@ -112,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                {Ton(0, 7, 4), Versetzt(NeueTonart(-2), 1, 4), Ton(0, 7, 4), Ton(0, 7, 4, 1, 4)}}},
              Z("4", "\\qu{!c}") + "\\setsign1{-2}\\changesignature" + Z("4", "\\qu{!c}") +
                  Z("3", "\\qu{!c}") + Offen},
+        // The key in force again shows nothing, and the c sharp of the bar holds.
+        Fall{"GleicheTonartImTakt",
+             {{1,
+               1,
+               {Ton(0, 7, 4, 0, 1, 1), Versetzt(NeueTonart(0), 1, 4), Ton(0, 7, 4, 0, 1, 1),
+                Ton(0, 7, 4, 1, 4)}}},
+             Z("4", "\\qu{!^c}") + Z("4", "\\qu{!c}") + Z("3", "\\qu{!=c}") + Offen},
         Fall{"TonartNachTaktstrich",
              {{1,
                1,

@@ -87,10 +87,11 @@ TEST_F(TexStimmen, ZweiStimmenAufEinemSystem) {
     t.stimme(s, "Alt", 1, 1, halbe.v);
     const std::string text = t.satzText(s);
     EXPECT_NE(text.find("\\setstaffs1{1}%\n\\instrumentnumber{1}%\n"), std::string::npos) << text;
-    EXPECT_EQ(t.spalten(s), "\n\\spacetextcount{}{4}\\qu{!g}\\off{-\\noteskip}\\hl{!e}\\enotes"
-                            "\n\\spacetextcount{}{4}\\qu{!g}\\enotes"
-                            "\n\\spacetextcount{}{4}\\qu{!g}\\off{-\\noteskip}\\hl{!e}\\enotes"
-                            "\n\\spacetextcount{}{3}\\qu{!g}\\enotes\n\\stoppiece\n\n");
+    EXPECT_EQ(t.spalten(s),
+              "\n\\spacetextcount{}{4}\\qu{!g}\\off{-\\noteskip}\\hl{!e}\\enotes"
+              "\n\\spacetextcount{}{4}\\qu{!g}\\enotes"
+              "\n\\spacetextcount{}{4}\\qu{!g}\\off{-\\noteskip}\\hl{!e}\\enotes"
+              "\n\\spacetextcount{}{3}\\qu{!g}\\enotes\\setdoubleBAR\n\\stoppiece\n\n");
 }
 
 // Soprano and alto on the upper staff, tenor and bass on the lower, over two systems.

@@ -164,6 +164,47 @@ TEST_F(Umgebung, TaktartenDurchTeX) {
     EXPECT_EQ(SetzePdf(basis, "taktarten"), 1);
 }
 
+// A meter or key entered again unchanged shows nothing, at a bar line, a repeat or
+// inside a bar.
+TEST_F(Umgebung, GleicheTaktartUndTonartZeigenNichts) {
+    for (const char* stimme :
+         {"K0 T0 M3/4 c7/2. |1 M3/4 c7/2. |1 c7/4", "K0 T-2 M4/4 c7/1 |1 T-2 c7/1 |1 c7/4",
+          "K0 T0 MC c7/1 |4 MC c7/1 |5 c7/4", "K0 T-1 M4/4 c7/2 T-1 M4/4 c7/2 |1 c7/4"}) {
+        TexStueck t(ui);
+        const int s = t.satz();
+        t.stimme(s, "S", 1, 1, Stimme(stimme));
+        const std::string text = t.satzText(s);
+        const std::size_t start = text.find("\\startpiece");
+        ASSERT_NE(start, std::string::npos) << text;
+        for (const char* z : {"\\setmeter", "\\setsign", "\\changesignature"})
+            EXPECT_EQ(text.find(z, start), std::string::npos) << stimme << " " << z << "\n" << text;
+    }
+}
+
+// The real chain: a final bar after the automatic line, meters and keys entered again,
+// and a sixteenth sextuplet with both its numbers over the beam.
+TEST_F(Umgebung, SchlussstrichUndSextoleDurchTeX) {
+    TexStueck t(ui);
+    const int s = t.satz();
+    t.stimme(s, "S", 1, 1,
+             Stimme("K0 T-1 M3/4 g7/24 g7/24 g7/24 c7/24 c7/24 c7/24 c7/2 |0 M3/4 T-1 c7/2. |0 "
+                    "M2/4 c7/2 |0 &|3"));
+    AUSGABE a = t.ganzesStueck(ui);
+    a.fileName = pfad("schluss");
+    ASSERT_EQ(ErzeugeTeX(&a), 1);
+    const std::string tex = LiesText(pfad("schluss") + ".tex");
+    const std::size_t start = tex.find("\\startpiece");
+    ASSERT_NE(start, std::string::npos) << tex;
+    EXPECT_EQ(tex.find("\\setsign", start), std::string::npos) << tex;
+    EXPECT_NE(tex.find("\\setmeter1{{\\meterfrac{2}{4}}{}{}{}}\\changecontext"), std::string::npos)
+        << tex;
+    EXPECT_EQ(tex.find("\\setmeter1{{\\meterfrac{3}{4}}", start), std::string::npos) << tex;
+    EXPECT_NE(tex.find("\\enotes\\setdoubleBAR\n\\stoppiece\n"), std::string::npos) << tex;
+    EXPECT_EQ(tex.find("\\triolet  {!o}"), std::string::npos) << tex;
+    EXPECT_EQ(SetzePdf(basis, "schluss"), 1);
+    EXPECT_EQ(Ueberfuellt(LiesLog(pfad("schluss") + ".log")), "");
+}
+
 // A clef or key entered at the first moment after its note is set at the start, on a
 // line of its own: after the comment that ends the start line it would be lost.
 TEST_F(Umgebung, WechselImErstenMomentNachDerNote) {

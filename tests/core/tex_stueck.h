@@ -161,7 +161,7 @@ inline const char* const Beispiel = R"(\documentclass[a4paper,12pt]{article}
 %
 \spacetextcount{}{4}\hu{!J}&\ql{!j}\enotes
 \spacetextcount{}{4}&\ql{!i}\enotes
-\spacetextcount{}{3}\hu{!G}&\hu{!g}\enotes
+\spacetextcount{}{3}\hu{!G}&\hu{!g}\enotes\setdoubleBAR
 \stoppiece
 
 \end{music}

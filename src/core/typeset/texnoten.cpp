@@ -172,6 +172,7 @@ bool Balken(TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t n, int i, int 
     L.beamPaar[i][j] = paar && !schnapp;
     L.beamLevel[i][j] = static_cast<int8_t>(d->balkenStufe);
     L.beamSum[i][j] = summe;
+    L.beamAussen[i][j] = aufwaerts ? std::max(hoch[0], hoch[1]) : std::min(tief[0], tief[1]);
     sp.noten += d->balken;
     sp.noten += aufwaerts ? "u" : "l";
     sp.noten += std::to_string(nummer);

@@ -15,6 +15,14 @@ std::string StellenZiel(int satz, int stimme, std::size_t eintrag) {
            ") [@thispage /XYZ @xpos @ypos null]}";
 }
 
+// The one line that two bar lines of a moment make.
+int VereinteStriche(int a, unsigned b) {
+    if (b == 9 || b == 0) return a;
+    if (a == 0) return static_cast<int>(b);
+    if ((a == 4 && b == 5) || (a == 5 && b == 4) || a == 6 || b == 6) return 6;
+    return std::max(a, static_cast<int>(b));
+}
+
 struct Spaltenlauf {
     TexLauf& L;
     TexSpalte sp;
@@ -47,6 +55,8 @@ struct Spaltenlauf {
     }
 
     void tonart(const NOTE& e, int i, int j, bool amTakt) {
+        // The key in force again: nothing shows, and the bar's signs stay valid.
+        if (e.keyAccidentals() == L.keySignature[i]) return;
         WendeAttributAn(L, e, i, j);
         const std::string zeichen =
             "\\setsign" + std::to_string(i + 1) + "{" + std::to_string(L.keySignature[i]) + "}";
@@ -60,6 +70,15 @@ struct Spaltenlauf {
         }
     }
 
+    // The meter in force again shows nothing.
+    void taktart(const NOTE& e, int i, int j) {
+        if (e.meterNum() == L.meterNum[i][j] && e.meterDen() == L.meterDen[i][j]) return;
+        WendeAttributAn(L, e, i, j);
+        meterChanged = true;
+        neuerZaehler[j] = e.meterNum();
+        neuerNenner[j] = e.meterDen();
+    }
+
     // A meter entered with the bar line behind a tempo, clef or other entry of its
     // moment is in force from this bar line on: it is set with it, not a bar later.
     void taktartAmStrich(TexStaff& st, std::size_t strich, int i, int j) {
@@ -70,11 +89,7 @@ struct Spaltenlauf {
             std::upper_bound(p.taktarten.begin(), p.taktarten.end(), nach,
                              [](std::size_t x, const Taktartstand& a) { return x < a.eintrag; });
         for (; it != p.taktarten.end() && p.moment[it->eintrag] == p.moment[strich]; ++it) {
-            const NOTE& e = st.noten[it->eintrag];
-            WendeAttributAn(L, e, i, j);
-            meterChanged = true;
-            neuerZaehler[j] = e.meterNum();
-            neuerNenner[j] = e.meterDen();
+            taktart(st.noten[it->eintrag], i, j);
             st.taktVorweg = it->eintrag;
         }
     }
@@ -104,10 +119,7 @@ struct Spaltenlauf {
         case ArtTakt:
             // Taken already with the bar line of its moment.
             if (st.taktVorweg != 0 && st.index <= st.taktVorweg) break;
-            WendeAttributAn(L, e, i, j);
-            meterChanged = true;
-            neuerZaehler[j] = e.meterNum();
-            neuerNenner[j] = e.meterDen();
+            taktart(e, i, j);
             break;
         case ArtTaktstrich: {
             const unsigned b = e.barType();
@@ -115,6 +127,15 @@ struct Spaltenlauf {
             if (b <= 6) {
                 const std::size_t strich = st.index;
                 st.pendingBar = static_cast<int>(b);
+                // Bar lines of one moment are one line: the user's beats the automatic
+                // one the bar-line tool put before it (a final bar stays one).
+                while (st.index + 1 < st.anzahl && st.imSelbenMoment(st.index + 1) &&
+                       st.noten[st.index + 1].kind() == ArtTaktstrich &&
+                       (st.noten[st.index + 1].barType() <= 6 ||
+                        st.noten[st.index + 1].barType() == 9)) {
+                    ++st.index;
+                    st.pendingBar = VereinteStriche(st.pendingBar, st.noten[st.index].barType());
+                }
                 if (st.index + 1 < st.anzahl) {
                     const NOTE& f = st.noten[st.index + 1];
                     if (f.kind() == ArtTaktstrich && f.barType() > 6) {
@@ -311,10 +332,13 @@ struct Spaltenlauf {
                 L.zeichenAmTakt = false;
             }
             if (einfach) {
-                if (more)
+                if (more) {
                     L.aus += "\\changecontext";
-                else
+                } else {
+                    // The movement's last bar line is its final bar.
+                    if (ersterTakt <= 1) L.aus += "\\setdoubleBAR";
                     schluss = true;
+                }
             }
             // The repeat signs do not show a new key by themselves.
             if (L.zeichenAmTakt && more && ersterTakt >= 4) L.aus += "\\changesignature";

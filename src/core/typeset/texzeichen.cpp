@@ -229,8 +229,11 @@ void SchreibeTriole(const TexLauf& L, TexSpalte& sp, const NOTE* e, std::size_t 
     const std::size_t hier = static_cast<std::size_t>(e - st.noten);
     if (st.imTakt(hier) % einheit != 0) return;
     if (balken) {
+        // Beyond the beam, which a note of the group farther out than this one may lift.
         const int versatz = 11 + static_cast<int>(d / 24);
-        MitTon(sp, "\\triolet  ", auf ? haupt + versatz : haupt - versatz);
+        const int aussen =
+            auf ? std::max(haupt, L.beamAussen[i][j]) : std::min(haupt, L.beamAussen[i][j]);
+        MitTon(sp, "\\triolet  ", auf ? aussen + versatz : aussen - versatz);
         return;
     }
     // Without a beam the group gets a bracket over (or under) all its notes.

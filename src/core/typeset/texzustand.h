@@ -133,6 +133,10 @@ struct TexLauf {
     int8_t beamLevel[TexInstrumente][TexStaffs] = {};
     int8_t beamSum[TexInstrumente][TexStaffs] = {};
     bool beamPaar[TexInstrumente][TexStaffs] = {}; // the beam joins a dotted note and its short one
+    // The open beam's farthest note from the middle on the side of its stems: the beam
+    // runs between the stems' ends of its first note and of the farthest after it, so
+    // nothing of it passes beyond that note's stem end.
+    int beamAussen[TexInstrumente][TexStaffs] = {};
     bool trillerOffen[TexInstrumente][TexStaffs] = {}; // a trill's wavy line waits for its end
     // Lyrics stand under the instrument: its low notes and dynamics, and the high notes of
     // the instrument below, are told to TeX (\kvtief, \kvhoch).
