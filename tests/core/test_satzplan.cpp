@@ -152,6 +152,8 @@ const Fall Faelle[] = {
     // gives the rest.
     {"Vorzeichen und Tonart", "T1 M4/4 f7/4 f7#/4 f8/4 f7#/4 |1 f7#/4 c7#/4 c7/4 c7/4 |3",
      "1 4/4@0+1 2 4/4@1+1", "", "", "2 3 4 8 9"},
+    // An unchanged key is not shown again and keeps the bar's signs; a new one ends them.
+    {"Gleiche Tonart im Takt", "T0 M4/4 c7#/4 T0 c7/4 T2 c7/2 |3", "1 4/4@0+1", "", "", "2 4 6"},
     {"Triolen neben geraden Werten", "M4/4 c7/12 d7/12 e7/12 f7/8 g7/8 a7/4 h7/4 |3", "1 4/4@0+1",
      "", "", ""},
     // A slur from one pitch to another stays a slur.

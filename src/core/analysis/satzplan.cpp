@@ -822,8 +822,12 @@ void PlaneVorzeichen(SatzPlan& plan, const SATZ& satz, int staff, Zeit von, Zeit
             vorher = imTakt;
             imTakt.fill(PlanKeineAlteration);
         } else if (x.rang == 1) {
+            std::array<int, 7> neu;
             for (int s = 0; s < 7; ++s)
-                tonart[static_cast<std::size_t>(s)] = PlanTonartAlteration(n.keyAccidentals(), s);
+                neu[static_cast<std::size_t>(s)] = PlanTonartAlteration(n.keyAccidentals(), s);
+            // An unchanged key is not shown again: the bar's signs stay in force.
+            if (neu == tonart) continue;
+            tonart = neu;
             imTakt.fill(PlanKeineAlteration);
             vorher.fill(PlanKeineAlteration);
         } else if (p.gebundenVon[x.i] == KeinEintrag) {
