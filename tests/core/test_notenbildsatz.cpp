@@ -381,8 +381,8 @@ TEST_F(Notenbildsatz, WartendesLatexSetztWieEinFrischGestartetes) {
             a.vorrat = &vorrat;
             return SetzeNotenbild(a, {});
         };
-        // The first run starts one for the next: it waits in a directory of its own that
-        // holds only the format's link.
+        // The first run starts the next one's two: they wait in a directory of their own
+        // that holds only the format's link.
         const NotenbildErgebnis erster = mitVorrat();
         ASSERT_TRUE(erster.erfolg) << erster.fehler;
         EXPECT_EQ(vorrat.Genommen(), 0u);

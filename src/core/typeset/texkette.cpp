@@ -270,6 +270,7 @@ bool MitTexLiveLatex(const MUSICTEX& m) {
 } // namespace
 
 WartendesLatex::~WartendesLatex() {
+    zweiter.reset();
     prozess = Prozess();
     if (eigenesVerzeichnis && !verzeichnis.empty()) {
         std::error_code fehler;
@@ -354,6 +355,7 @@ std::unique_ptr<WartendesLatex> LatexVorrat::Nimm(const LatexFormat& format,
             wartend_ = StarteWartendesLatex(dir, format, aufruf, umgebung);
         if (wartend_) {
             wartend_->eigenesVerzeichnis = true;
+            wartend_->zweiter = StarteWartendesLatex(dir, format, aufruf, umgebung);
         } else {
             std::error_code fehler;
             std::filesystem::remove_all(dir, fehler);
@@ -382,6 +384,7 @@ TexKettenErgebnis Kette(const std::string& basis, const std::string& pdf, const 
     TexAufruf warten;
     if (format && lauf.vorrat && WarteAufruf(m, v, warten))
         wartend[0] = lauf.vorrat->Nimm(*format, warten, umgebung);
+    if (wartend[0]) wartend[1] = std::move(wartend[0]->zweiter);
     const bool geoeffnet =
         wartend[0] ? job.OeffneIn(wartend[0]->verzeichnis, dir, dokument, {".tex", ".aux"})
                    : job.Oeffne(dir, dokument, {".tex", ".aux"});
@@ -417,7 +420,7 @@ TexKettenErgebnis Kette(const std::string& basis, const std::string& pdf, const 
         // The waiting LaTeX gets the file's name; one that is gone is started anew.
         if (!flx && w && !w->prozess.Schreibe(name + ".tex\n")) w.reset();
         if (!flx && w) w->prozess.SchliesseEingabe();
-        // The second LaTeX loads its format while the first works.
+        // A second LaTeX not started ahead loads its format while the first works.
         if (schritt == 0 && w) wartend[1] = StarteWartendesLatex(jobDir, *format, warten, umgebung);
         Schritt s = !flx && w ? Auswertung(latex, WarteAufEnde(w->prozess, lauf.abbrechen),
                                            lauf.abbrechen, e)

@@ -93,6 +93,8 @@ struct WartendesLatex {
     TexAufruf aufruf;
     std::vector<std::string> umgebung;
     Prozess prozess;
+    // The second pass's, waiting in the same directory (the ones kept for the next run).
+    std::unique_ptr<WartendesLatex> zweiter;
 };
 
 // The waiting LaTeX's call for the record's LaTeX: the TeX Live latex with the format,
@@ -106,7 +108,7 @@ std::unique_ptr<WartendesLatex> StarteWartendesLatex(const std::string& verzeich
                                                      const TexAufruf& aufruf,
                                                      const std::vector<std::string>& umgebung);
 
-// One LaTeX kept waiting for the next run in a job directory of its own under a directory
+// The two LaTeX runs of the next chain kept waiting in a job directory of its own under a directory
 // (the live view's TEMP directory). Used from one thread; destroying it ends the waiting
 // program and removes its directory.
 class LatexVorrat {
