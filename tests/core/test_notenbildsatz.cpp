@@ -425,5 +425,36 @@ TEST_F(Notenbildsatz, WartendesLatexSetztWieEinFrischGestartetes) {
     EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(Notenbildsatz, DerSetzerHaeltLatexBereitBisZuSeinemEnde) {
+    const std::string wurzel = NotenbildVerzeichnis(auftrag().v);
+    {
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<bool> erfolge;
+        NotenbildSetzer setzer([&](uint64_t, const NotenbildErgebnis& e) {
+            std::lock_guard<std::mutex> l(m);
+            erfolge.push_back(e.erfolg);
+            cv.notify_all();
+        });
+        for (int kind : {4, 6}) {
+            std::vector<NOTE> noten = stueck->dok.HoleStimme(0, 0)->noten;
+            noten[4].setKind(kind);
+            stueck->dok.SetzeNoten(0, 0, noten);
+            const std::size_t vorher = erfolge.size();
+            setzer.Starte(auftrag());
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return erfolge.size() > vorher; });
+        }
+        while (setzer.Beschaeftigt())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(erfolge, (std::vector<bool>{true, true}));
+        EXPECT_TRUE(setzer.LatexWartet());
+        EXPECT_FALSE(Bestand(wurzel).empty());
+    }
+    EXPECT_TRUE(Bestand(wurzel).empty());
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
 } // namespace
 } // namespace klav
