@@ -19,6 +19,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 
 namespace klav {
@@ -368,7 +369,91 @@ TEST_F(Notenbildsatz, NeuererStandBrichtDenLaufendenAb) {
     EXPECT_FALSE(setzer.Beschaeftigt());
     EXPECT_EQ(Seitenbild(basis, fertig[0].second.pdf),
               Seitenbild(basis, SetzeNotenbild(auftrag(), {}).pdf));
-    EXPECT_TRUE(Bestand(NotenbildVerzeichnis(auftrag().v)).empty());
+}
+
+TEST_F(Notenbildsatz, WartendesLatexSetztWieEinFrischGestartetes) {
+    const VERZEICHNISSE v = auftrag().v;
+    const std::string wurzel = NotenbildVerzeichnis(v);
+    {
+        LatexVorrat vorrat;
+        auto mitVorrat = [&] {
+            NotenbildAuftrag a = auftrag();
+            a.vorrat = &vorrat;
+            return SetzeNotenbild(a, {});
+        };
+        // The first run starts the next one's two: they wait in a directory of their own
+        // that holds only the format's link.
+        const NotenbildErgebnis erster = mitVorrat();
+        ASSERT_TRUE(erster.erfolg) << erster.fehler;
+        EXPECT_EQ(vorrat.Genommen(), 0u);
+        ASSERT_TRUE(vorrat.Wartet());
+        std::vector<std::string> dateien;
+        for (const auto& d : Bestand(wurzel))
+            dateien.push_back(fs::path(d.first).filename().string());
+        ASSERT_EQ(dateien.size(), 2u);
+        EXPECT_EQ(dateien[0].rfind(".kvsatz-", 0), 0u);
+        EXPECT_EQ(dateien[1], "kvformat.fmt");
+
+        for (int kind : {4, 6}) {
+            std::vector<NOTE> noten = stueck->dok.HoleStimme(0, 0)->noten;
+            noten[4].setKind(kind);
+            stueck->dok.SetzeNoten(0, 0, noten);
+            const std::size_t vorher = vorrat.Genommen();
+            const NotenbildErgebnis e = mitVorrat();
+            ASSERT_TRUE(e.erfolg) << e.fehler;
+            EXPECT_EQ(vorrat.Genommen(), vorher + 1);
+            EXPECT_TRUE(vorrat.Wartet());
+            const NotenbildErgebnis frisch = SetzeNotenbild(auftrag(), {});
+            ASSERT_TRUE(frisch.erfolg) << frisch.fehler;
+            EXPECT_EQ(Seitenbild(basis, e.pdf), Seitenbild(basis, frisch.pdf)) << kind;
+            EXPECT_EQ(e.marken, frisch.marken);
+        }
+        EXPECT_NE(Seitenbild(basis, mitVorrat().pdf), Seitenbild(basis, erster.pdf));
+
+        // Another preamble (another format) is not set by the LaTeX waiting with the old.
+        LAYOUT layout = stueck->dok.EffektivesLayout();
+        stueck->dok.piece.setUseDefaultLayout(0);
+        layout.setPageStyle("empty");
+        stueck->dok.piece.setLayout(layout);
+        const std::size_t vorher = vorrat.Genommen();
+        ASSERT_TRUE(mitVorrat().erfolg);
+        EXPECT_EQ(vorrat.Genommen(), vorher);
+    }
+    // Its end ends the waiting program and removes its directory: no child is left.
+    EXPECT_TRUE(Bestand(wurzel).empty());
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Notenbildsatz, DerSetzerHaeltLatexBereitBisZuSeinemEnde) {
+    const std::string wurzel = NotenbildVerzeichnis(auftrag().v);
+    {
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<bool> erfolge;
+        NotenbildSetzer setzer([&](uint64_t, const NotenbildErgebnis& e) {
+            std::lock_guard<std::mutex> l(m);
+            erfolge.push_back(e.erfolg);
+            cv.notify_all();
+        });
+        for (int kind : {4, 6}) {
+            std::vector<NOTE> noten = stueck->dok.HoleStimme(0, 0)->noten;
+            noten[4].setKind(kind);
+            stueck->dok.SetzeNoten(0, 0, noten);
+            const std::size_t vorher = erfolge.size();
+            setzer.Starte(auftrag());
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return erfolge.size() > vorher; });
+        }
+        while (setzer.Beschaeftigt())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(erfolge, (std::vector<bool>{true, true}));
+        EXPECT_TRUE(setzer.LatexWartet());
+        EXPECT_FALSE(Bestand(wurzel).empty());
+    }
+    EXPECT_TRUE(Bestand(wurzel).empty());
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 } // namespace

@@ -171,6 +171,52 @@ TEST_F(ProzessTest, AusgabeGetrenntZusammenVerworfen) {
     EXPECT_EQ(sh("cat; echo ende").ausgabe, "ende\n");
 }
 
+TEST_F(ProzessTest, EingabeAusDemRohr) {
+    ProzessAuftrag a = auftrag("/bin/sh", {"-c", "read zeile; echo \"[$zeile]\"; cat; echo ende"});
+    a.eingabeRohr = true;
+    Prozess p(a);
+    ASSERT_TRUE(p.Gestartet());
+    // The program waits for its line: nothing has ended before it is written.
+    EXPECT_FALSE(p.Warte(50ms));
+    EXPECT_TRUE(p.Schreibe("erste Zeile\n"));
+    EXPECT_TRUE(p.Schreibe(std::string(200000, 'x')));
+    p.SchliesseEingabe();
+    EXPECT_FALSE(p.Schreibe("zu spaet"));
+    const ProzessErgebnis& e = p.Warte();
+    EXPECT_TRUE(e.Erfolg());
+    EXPECT_EQ(e.ausgabe, "[erste Zeile]\n" + std::string(200000, 'x') + "ende\n");
+    // Without the pipe there is nothing to write to.
+    Prozess ohne(auftrag("/bin/true", {}));
+    EXPECT_FALSE(ohne.Schreibe("x"));
+}
+
+TEST_F(ProzessTest, SchreibenAnEinBeendetesProgrammOhneSigpipe) {
+    ProzessAuftrag a = auftrag("/bin/true", {});
+    a.eingabeRohr = true;
+    Prozess p(a);
+    ASSERT_TRUE(p.Warte().Erfolg());
+    // The reader is gone: the write fails and this test program lives on (SIGPIPE would
+    // end it), with no signal left pending.
+    EXPECT_FALSE(p.Schreibe(std::string(100000, 'x')));
+    sigset_t wartend;
+    sigemptyset(&wartend);
+    ASSERT_EQ(::sigpending(&wartend), 0);
+    EXPECT_FALSE(sigismember(&wartend, SIGPIPE));
+    // A waiting reader is ended with its object: stdin closed, terminated, reaped.
+    const std::size_t fds = eintraege("/proc/self/fd");
+    pid_t pid;
+    {
+        ProzessAuftrag w = auftrag("cat", {});
+        w.eingabeRohr = true;
+        Prozess katze(w);
+        ASSERT_TRUE(katze.Gestartet());
+        pid = katze.Pid();
+    }
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(eintraege("/proc/self/fd"), fds);
+}
+
 TEST_F(ProzessTest, GrosseAusgabeAufBeidenStroemenOhneStillstand) {
     // All of stderr comes first: a reader that waited on stdout alone would hang.
     ProzessErgebnis e = sh("head -c 6000000 /dev/zero >&2; head -c 5000000 /dev/zero; echo x");

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
@@ -166,6 +167,7 @@ struct Prozess::Zustand {
     bool getoetet = false;
     Uhr::time_point killZeit;
     int weck = -1;
+    int eingabe = -1; // our end of the program's stdin pipe
     std::size_t grenze = 0;
     ProzessErgebnis ergebnis;
     EndeMeldung beimEnde;
@@ -295,15 +297,22 @@ Prozess::Prozess(const ProzessAuftrag& auftrag, EndeMeldung beimEnde)
         z.ergebnis.startFehler = fehlerNr;
         return;
     }
-    int aus[2] = {-1, -1}, fehler[2] = {-1, -1};
+    int aus[2] = {-1, -1}, fehler[2] = {-1, -1}, ein[2] = {-1, -1};
     const bool getrennt = auftrag.ausgabe == AusgabeArt::Getrennt;
     const bool sammeln = auftrag.ausgabe != AusgabeArt::Verwerfen;
     if ((sammeln && !rohr(aus)) || (getrennt && !rohr(fehler)) ||
+        (auftrag.eingabeRohr && !rohr(ein)) ||
         (z.weck = ueberStandard(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))) < 0) {
         z.ergebnis.startFehler = errno;
-        for (int* fd : {&aus[0], &aus[1], &fehler[0], &fehler[1], &z.weck})
+        for (int* fd : {&aus[0], &aus[1], &fehler[0], &fehler[1], &ein[0], &ein[1], &z.weck})
             schliesse(*fd);
         return;
+    }
+    // rohr made the reading end non-blocking for us; here the child reads it, and we
+    // write blocking.
+    if (ein[0] >= 0) {
+        ::fcntl(ein[0], F_SETFL, 0);
+        ::fcntl(ein[1], F_SETFL, 0);
     }
 
     // Everything the child needs is built here: between the spawn and the exec nothing
@@ -321,7 +330,10 @@ Prozess::Prozess(const ProzessAuftrag& auftrag, EndeMeldung beimEnde)
     posix_spawn_file_actions_init(&aktionen);
     if (!auftrag.verzeichnis.empty())
         posix_spawn_file_actions_addchdir_np(&aktionen, auftrag.verzeichnis.c_str());
-    posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
+    if (ein[0] >= 0)
+        posix_spawn_file_actions_adddup2(&aktionen, ein[0], 0);
+    else
+        posix_spawn_file_actions_addopen(&aktionen, 0, "/dev/null", O_RDONLY, 0);
     if (sammeln) {
         posix_spawn_file_actions_adddup2(&aktionen, aus[1], 1);
         posix_spawn_file_actions_adddup2(&aktionen, getrennt ? fehler[1] : aus[1], 2);
@@ -351,13 +363,16 @@ Prozess::Prozess(const ProzessAuftrag& auftrag, EndeMeldung beimEnde)
     posix_spawnattr_destroy(&attribute);
     schliesse(aus[1]);
     schliesse(fehler[1]);
+    schliesse(ein[0]);
     if (rc != 0) {
         z.ergebnis.startFehler = rc;
         schliesse(aus[0]);
         schliesse(fehler[0]);
+        schliesse(ein[1]);
         schliesse(z.weck);
         return;
     }
+    z.eingabe = ein[1];
     z.pid = pid;
     z.fertig = false;
     z.beimEnde = std::move(beimEnde);
@@ -384,6 +399,7 @@ Prozess& Prozess::operator=(Prozess&& anderer) noexcept {
 
 void Prozess::aufraeumen() {
     if (!zustand_) return;
+    SchliesseEingabe();
     Beende();
     Warte();
     std::thread& leser = zustand_->leser;
@@ -399,9 +415,47 @@ void Prozess::aufraeumen() {
 
 void Prozess::Loese() {
     if (!zustand_) return;
+    SchliesseEingabe();
     // The reading thread holds the state until the program's end.
     if (zustand_->leser.joinable()) zustand_->leser.detach();
     zustand_.reset();
+}
+
+bool Prozess::Schreibe(std::string_view daten) {
+    if (!zustand_) return false;
+    // Only the owner closes the pipe (SchliesseEingabe, the end of this object), so the
+    // descriptor stays ours without the lock, which a blocked write must not hold.
+    const int fd = zustand_->eingabe;
+    if (fd < 0) return false;
+    // A reader that is gone must not end this process with SIGPIPE: the signal is blocked
+    // on this thread while writing and a pending one is taken back before unblocking.
+    sigset_t pipe, alt;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &alt);
+    bool ok = true;
+    for (std::size_t geschrieben = 0; geschrieben < daten.size();) {
+        const ssize_t w = ::write(fd, daten.data() + geschrieben, daten.size() - geschrieben);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            ok = false;
+            break;
+        }
+        geschrieben += static_cast<std::size_t>(w);
+    }
+    if (!ok && errno == EPIPE) {
+        const timespec sofort{0, 0};
+        while (::sigtimedwait(&pipe, nullptr, &sofort) == SIGPIPE) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &alt, nullptr);
+    return ok;
+}
+
+void Prozess::SchliesseEingabe() {
+    if (!zustand_) return;
+    std::lock_guard<std::mutex> l(zustand_->sperre);
+    schliesse(zustand_->eingabe);
 }
 
 bool Prozess::Gestartet() const {

@@ -1,6 +1,6 @@
 // Started programs: an argument vector and a complete environment built before the start,
-// posix_spawn (never a shell), the output through pipes, an end notice with the exit
-// status, and termination.
+// posix_spawn (never a shell), the output through pipes, the input from /dev/null or a
+// pipe, an end notice with the exit status, and termination.
 #pragma once
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct ProzessAuftrag {
     // Working directory; "" keeps this process's.
     std::string verzeichnis;
     AusgabeArt ausgabe = AusgabeArt::Getrennt;
+    // Standard input from a pipe written with Prozess::Schreibe (else /dev/null).
+    bool eingabeRohr = false;
     // Collected bytes per stream; beyond this the output is still read but dropped.
     std::size_t grenze = std::size_t(64) << 20;
     // Called on the reading thread with every piece of output as it arrives (fehler: from
@@ -99,6 +102,12 @@ class Prozess {
     const ProzessErgebnis& Warte();
     // Waits at most dauer; true when the program has ended.
     bool Warte(std::chrono::milliseconds dauer);
+    // Writes all of daten to the program's standard input (eingabeRohr); false when there
+    // is no pipe or the program no longer reads it (never SIGPIPE). May block while the
+    // program does not read. Schreibe and SchliesseEingabe belong to the owner's thread.
+    bool Schreibe(std::string_view daten);
+    // Closes the program's standard input: it reads the end of the file there.
+    void SchliesseEingabe();
     // Lets the program run on by itself: this object forgets it, neither terminates it nor
     // waits for it; its end notice and output callback still run while this process lives.
     void Loese();

@@ -75,12 +75,18 @@ SatzVerzeichnis::~SatzVerzeichnis() {
 bool SatzVerzeichnis::Oeffne(const std::string& dir, const std::string& name,
                              const std::vector<std::string>& endungen) {
     dir_ = dir.empty() ? "." : dir;
-    dokument_ = name;
-    arbeit_ = TexTauglicherName(name) ? name : Arbeitsname;
     // Hidden, so that neither the TeX trees' search nor the user's listing sees it.
     std::string vorlage = dir_ + "/.kvsatz-XXXXXX";
     if (!::mkdtemp(vorlage.data())) return false;
-    job_ = vorlage;
+    return OeffneIn(vorlage, dir, name, endungen);
+}
+
+bool SatzVerzeichnis::OeffneIn(const std::string& job, const std::string& dir,
+                               const std::string& name, const std::vector<std::string>& endungen) {
+    dir_ = dir.empty() ? "." : dir;
+    dokument_ = name;
+    arbeit_ = TexTauglicherName(name) ? name : Arbeitsname;
+    job_ = job;
     for (const std::string& endung : endungen)
         if (!KopiereHinein(dir_ + "/" + dokument_ + endung, datei(endung))) return false;
     return true;

@@ -28,6 +28,11 @@ class SatzVerzeichnis {
     bool Oeffne(const std::string& dir, const std::string& name,
                 const std::vector<std::string>& endungen);
 
+    // The same in the empty directory job made beforehand (for a program already waiting
+    // there), which this object then owns and removes.
+    bool OeffneIn(const std::string& job, const std::string& dir, const std::string& name,
+                  const std::vector<std::string>& endungen);
+
     const std::string& verzeichnis() const { return job_; }
     // The name the programs are given: the document's when TeX reads it as a plain file
     // name on its command line, else a working name.

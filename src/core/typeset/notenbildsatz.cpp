@@ -202,6 +202,10 @@ NotenbildErgebnis SetzeNotenbild(const NotenbildAuftrag& a,
     TexKettenLauf lauf;
     lauf.abbrechen = abbrechen;
     lauf.umgebung = a.umgebung;
+    if (a.vorrat) {
+        a.vorrat->SetzeVerzeichnis(wurzel);
+        lauf.vorrat = a.vorrat;
+    }
     auto schritt = t0;
     int vorher = -1;
     lauf.beiSchritt = [&](int n) {
@@ -303,6 +307,11 @@ bool NotenbildSetzer::Beschaeftigt() const {
     return laeuft_ || wartend_.has_value();
 }
 
+bool NotenbildSetzer::LatexWartet() const {
+    std::lock_guard<std::mutex> l(m_);
+    return !laeuft_ && vorrat_.Wartet();
+}
+
 void NotenbildSetzer::schleife() {
     std::unique_lock<std::mutex> l(m_);
     for (;;) {
@@ -310,6 +319,7 @@ void NotenbildSetzer::schleife() {
         if (ende_) return;
         NotenbildAuftrag a = std::move(*wartend_);
         wartend_.reset();
+        a.vorrat = &vorrat_;
         const uint64_t nummer = neueste_;
         laeuft_ = true;
         l.unlock();

@@ -7,6 +7,7 @@
 #include "common/verzeichnisse.h"
 #include "typeset/erzeugen.h"
 #include "typeset/programme.h"
+#include "typeset/texkette.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -35,6 +36,9 @@ struct NotenbildAuftrag {
     std::string fehler;
     // What reading the profile had to say (the defaults then serve): the run's notes.
     std::vector<std::string> hinweise;
+    // The LaTeX processes kept waiting for the runs (NotenbildSetzer's); none: started
+    // per run.
+    LatexVorrat* vorrat = nullptr;
 };
 // The piece of dok as it is now, with the directories, MUSICTEX and the environment file
 // of the profile; nothing when the piece has no voice. No message box: what the reads
@@ -118,7 +122,8 @@ NotenbildStelle StelleBeiPunkt(const std::vector<NotenbildPunkt>& punkte, int se
 // a run still going is cancelled, and a snapshot not yet begun is replaced, so only the
 // newest change is set. beiFertig is called on that thread with the run's number and its
 // result, for runs that ended (set or failed) while no newer snapshot was waiting; a
-// cancelled run is not reported.
+// cancelled run is not reported. It keeps a LaTeX with the format loaded waiting for the
+// next run; the waiting program ends with the object.
 class NotenbildSetzer {
   public:
     using Fertig = std::function<void(uint64_t nummer, const NotenbildErgebnis&)>;
@@ -135,12 +140,15 @@ class NotenbildSetzer {
     uint64_t Starte(NotenbildAuftrag a);
     // Whether a run is going or waiting.
     bool Beschaeftigt() const;
+    // Whether a LaTeX waits for the next run (asked while no run goes).
+    bool LatexWartet() const;
 
   private:
     void schleife();
 
     Fertig beiFertig_;
     Lauf lauf_;
+    LatexVorrat vorrat_; // used on faden_ only
     mutable std::mutex m_;
     std::condition_variable cv_;
     std::optional<NotenbildAuftrag> wartend_;

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -73,9 +75,8 @@ struct Schritt {
     std::string fehler; // "" when the program ended with status 0
 };
 
-Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
-             const std::vector<std::string>& umgebung, const std::function<bool()>& abbrechen,
-             TexKettenErgebnis& e) {
+ProzessAuftrag SchrittAuftrag(const TexAufruf& aufruf, const std::string& dir,
+                              const std::vector<std::string>& umgebung) {
     ProzessAuftrag a;
     a.programm = aufruf.programm;
     a.argumente = aufruf.argumente;
@@ -83,7 +84,11 @@ Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
     a.verzeichnis = dir;
     a.ausgabe = AusgabeArt::Zusammen;
     a.grenze = std::size_t(1) << 20;
-    const ProzessErgebnis l = FuehreAus(a, abbrechen);
+    return a;
+}
+
+Schritt Auswertung(const TexAufruf& aufruf, const ProzessErgebnis& l,
+                   const std::function<bool()>& abbrechen, TexKettenErgebnis& e) {
     e.abgebrochen = l.abgebrochen || (abbrechen && abbrechen());
     Schritt s;
     s.gestartet = l.art != ProzessErgebnis::NichtGestartet;
@@ -92,6 +97,24 @@ Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
                (s.gestartet ? Kurz(l.ausgabe) : Text(txt::ProgrammNichtStartbar));
     return s;
 }
+
+Schritt Lauf(const TexAufruf& aufruf, const std::string& dir,
+             const std::vector<std::string>& umgebung, const std::function<bool()>& abbrechen,
+             TexKettenErgebnis& e) {
+    return Auswertung(aufruf, FuehreAus(SchrittAuftrag(aufruf, dir, umgebung), abbrechen),
+                      abbrechen, e);
+}
+
+// Waits for a started program's end; terminated when abbrechen becomes true.
+const ProzessErgebnis& WarteAufEnde(Prozess& p, const std::function<bool()>& abbrechen) {
+    if (abbrechen)
+        while (!p.Warte(std::chrono::milliseconds(20)))
+            if (abbrechen()) p.Beende();
+    return p.Warte();
+}
+
+// The macro the waiting LaTeX reads the name into; a document's own is defined later.
+constexpr const char* NamensMakro = "\\kvsatzdatei";
 
 } // namespace
 
@@ -244,6 +267,105 @@ bool MitTexLiveLatex(const MUSICTEX& m) {
     return satz.presetIndex() != PROG_PAR::Benutzerdefiniert || satz.programPath().empty();
 }
 
+} // namespace
+
+WartendesLatex::~WartendesLatex() {
+    zweiter.reset();
+    prozess = Prozess();
+    if (eigenesVerzeichnis && !verzeichnis.empty()) {
+        std::error_code fehler;
+        std::filesystem::remove_all(verzeichnis, fehler);
+    }
+}
+
+bool WarteAufruf(const MUSICTEX& m, const VERZEICHNISSE& v, TexAufruf& aufruf) {
+    if (!MitTexLiveLatex(m)) return false;
+    const std::string platzhalter = "kvsatzdatei.tex";
+    TexAufruf a = LatexAufruf(m, v, platzhalter);
+    if (a.argumente.empty() || a.argumente.back() != platzhalter) return false;
+    std::string modus;
+    for (std::string& arg : a.argumente) {
+        const std::size_t gleich = arg.find('=');
+        const std::string option = arg.substr(0, gleich);
+        if (option == "-interaction" || option == "--interaction") {
+            modus = gleich == std::string::npos ? "" : arg.substr(gleich + 1);
+            // Reading the terminal needs a mode that may ask; the record's follows the read.
+            arg = "-interaction=scrollmode";
+        } else if (&arg != &a.argumente.back() &&
+                   (arg.find(platzhalter) != std::string::npos || option == "-jobname" ||
+                    option == "--jobname" || option == "-ini" || option == "--ini" ||
+                    option.rfind("-fmt", 0) == 0 || option.rfind("--fmt", 0) == 0)) {
+            return false;
+        }
+    }
+    if (modus != "batchmode" && modus != "nonstopmode" && modus != "scrollmode" &&
+        modus != "errorstopmode")
+        return false;
+    a.argumente.back() = std::string("\\endlinechar=-1 \\read16 to") + NamensMakro +
+                         " \\endlinechar=13 \\" + modus + "\\input{" + NamensMakro + "}";
+    a.argumente.insert(a.argumente.begin(), FormatOption);
+    aufruf = std::move(a);
+    return true;
+}
+
+std::unique_ptr<WartendesLatex> StarteWartendesLatex(const std::string& verzeichnis,
+                                                     const LatexFormat& format,
+                                                     const TexAufruf& aufruf,
+                                                     const std::vector<std::string>& umgebung) {
+    auto w = std::make_unique<WartendesLatex>();
+    w->verzeichnis = verzeichnis;
+    w->format = format.datei;
+    w->stempel = format.stempel;
+    w->aufruf = aufruf;
+    w->umgebung = umgebung;
+    ProzessAuftrag a = SchrittAuftrag(aufruf, verzeichnis, umgebung);
+    a.eingabeRohr = true;
+    w->prozess = Prozess(a);
+    if (!w->prozess.Gestartet()) return nullptr;
+    return w;
+}
+
+LatexVorrat::~LatexVorrat() = default;
+
+void LatexVorrat::SetzeVerzeichnis(const std::string& wurzel) {
+    if (wurzel == wurzel_) return;
+    wartend_.reset();
+    wurzel_ = wurzel;
+}
+
+bool LatexVorrat::Wartet() const {
+    return wartend_ && wartend_->prozess.Laeuft();
+}
+
+std::unique_ptr<WartendesLatex> LatexVorrat::Nimm(const LatexFormat& format,
+                                                  const TexAufruf& aufruf,
+                                                  const std::vector<std::string>& umgebung) {
+    std::unique_ptr<WartendesLatex> w = std::move(wartend_);
+    if (w && (w->format != format.datei || w->stempel != format.stempel ||
+              w->aufruf.programm != aufruf.programm || w->aufruf.argumente != aufruf.argumente ||
+              w->umgebung != umgebung || !w->prozess.Laeuft()))
+        w.reset();
+    if (w) ++genommen_;
+    if (wurzel_.empty()) return w;
+    // The next run's: its start and the format's load go on while this run works.
+    std::string dir = wurzel_ + "/.kvsatz-XXXXXX";
+    if (::mkdtemp(dir.data())) {
+        const std::string link = dir + "/" + FormatName + ".fmt";
+        if (::symlink(format.datei.c_str(), link.c_str()) == 0)
+            wartend_ = StarteWartendesLatex(dir, format, aufruf, umgebung);
+        if (wartend_) {
+            wartend_->eigenesVerzeichnis = true;
+            wartend_->zweiter = StarteWartendesLatex(dir, format, aufruf, umgebung);
+        } else {
+            std::error_code fehler;
+            std::filesystem::remove_all(dir, fehler);
+        }
+    }
+    return w;
+}
+
+namespace {
+
 // The chain once, latex loading format when one is given.
 TexKettenErgebnis Kette(const std::string& basis, const std::string& pdf, const VERZEICHNISSE& v,
                         const MUSICTEX& m, const TexKettenLauf& lauf,
@@ -257,14 +379,26 @@ TexKettenErgebnis Kette(const std::string& basis, const std::string& pdf, const 
     ::unlink((dir + "/" + dokument + ".mx1").c_str());
     ::unlink((dir + "/" + dokument + ".mx2").c_str());
     SatzVerzeichnis job;
-    if (!job.Oeffne(dir, dokument, {".tex", ".aux"})) {
+    // Declared after the job, so they end before its directory goes.
+    std::unique_ptr<WartendesLatex> wartend[2];
+    TexAufruf warten;
+    if (format && lauf.vorrat && WarteAufruf(m, v, warten))
+        wartend[0] = lauf.vorrat->Nimm(*format, warten, umgebung);
+    if (wartend[0]) wartend[1] = std::move(wartend[0]->zweiter);
+    const bool geoeffnet =
+        wartend[0] ? job.OeffneIn(wartend[0]->verzeichnis, dir, dokument, {".tex", ".aux"})
+                   : job.Oeffne(dir, dokument, {".tex", ".aux"});
+    if (wartend[0]) wartend[0]->eigenesVerzeichnis = false; // the job's now
+    if (!geoeffnet) {
         e.fehler = TextMit(txt::SatzVerzeichnisFehler, dir);
         return e;
     }
     const std::string& name = job.name();
     const std::string& jobDir = job.verzeichnis();
     TexAufruf latex = LatexAufruf(m, v, name + ".tex");
-    if (format) {
+    if (format && wartend[0]) {
+        latex.argumente.insert(latex.argumente.begin(), FormatOption); // linked in already
+    } else if (format) {
         // latex finds the format in its working directory, whatever the path looks like.
         const std::string link = jobDir + "/" + FormatName + ".fmt";
         if (::symlink(format->datei.c_str(), link.c_str()) != 0) {
@@ -282,8 +416,16 @@ TexKettenErgebnis Kette(const std::string& basis, const std::string& pdf, const 
     for (int schritt = 0; schritt < 3; ++schritt) {
         if (lauf.beiSchritt) lauf.beiSchritt(schritt);
         const bool flx = schritt == 1;
-        Schritt s =
-            Lauf(flx ? MusixflxAufruf(m, v, name) : latex, jobDir, umgebung, lauf.abbrechen, e);
+        std::unique_ptr<WartendesLatex>& w = wartend[schritt / 2];
+        // The waiting LaTeX gets the file's name; one that is gone is started anew.
+        if (!flx && w && !w->prozess.Schreibe(name + ".tex\n")) w.reset();
+        if (!flx && w) w->prozess.SchliesseEingabe();
+        // A second LaTeX not started ahead loads its format while the first works.
+        if (schritt == 0 && w) wartend[1] = StarteWartendesLatex(jobDir, *format, warten, umgebung);
+        Schritt s = !flx && w ? Auswertung(latex, WarteAufEnde(w->prozess, lauf.abbrechen),
+                                           lauf.abbrechen, e)
+                              : Lauf(flx ? MusixflxAufruf(m, v, name) : latex, jobDir, umgebung,
+                                     lauf.abbrechen, e);
         if (e.abgebrochen) return e;
         if (!flx && s.gestartet) {
             const std::string log = LiesDatei(job.datei(".log"));
