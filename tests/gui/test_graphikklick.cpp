@@ -361,6 +361,22 @@ class TestGraphikKlick : public QObject {
         QVERIFY(!d->palette());
         QTest::keyClick(d, Qt::Key_Escape);
         QVERIFY(d->isVisible());
+
+        // The close button of the palette's frame closes it as Escape does, and the
+        // next click on its "<" opens it again.
+        QTest::mouseClick(FindeId<QToolButton>(d, 11311), Qt::LeftButton);
+        QPointer<QDialog> offen = d->palette();
+        QVERIFY(QTest::qWaitForWindowExposed(offen));
+        offen->close();
+        QVERIFY(!d->palette());
+        QTRY_VERIFY(!offen);
+        QCOMPARE(g->editor().werkzeug.dynamicValue, dynamik);
+        QVERIFY(d->isVisible());
+        QTest::mouseClick(FindeId<QToolButton>(d, 11311), Qt::LeftButton);
+        QVERIFY(d->palette() && d->palette()->isVisible());
+        QTest::mouseClick(FindeId<QToolButton>(d->palette(), 11408), Qt::LeftButton);
+        QVERIFY(!d->palette());
+        QCOMPARE(g->editor().werkzeug.dynamicValue, int16_t{8});
         g->close();
     }
 

@@ -54,14 +54,18 @@ void zeigeBild(QToolButton* k, int bild) {
 const QString EingerastetStil = QStringLiteral(
     "QToolButton:checked { background: #9cc3f5; border: 3px solid #1c4f9c; border-radius: 3px; }");
 
-// The palette: one button per value; it closes through the tool bar, also on Escape.
+// The palette: one button per value; it closes through the tool bar, also on Escape
+// and from its frame's close button, which would otherwise do nothing.
 class PalettenDialog : public QDialog {
   public:
     PalettenDialog(QWidget* leiste, std::function<void()> schliessen)
         : QDialog(leiste, Qt::Tool), schliessen_(std::move(schliessen)) {}
 
   protected:
-    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        schliessen_();
+    }
     void reject() override { schliessen_(); }
 
   private:
