@@ -361,6 +361,26 @@ class TestGraphikKlick : public QObject {
         QVERIFY(!d->palette());
         QTest::keyClick(d, Qt::Key_Escape);
         QVERIFY(d->isVisible());
+
+        // The close button of the palette's frame closes it as Escape does, and the
+        // next click on its "<" opens it again.
+        QTest::mouseClick(FindeId<QToolButton>(d, 11311), Qt::LeftButton);
+        QPointer<QDialog> offen = d->palette();
+        QVERIFY(QTest::qWaitForWindowExposed(offen));
+        const Qt::WindowFlags rahmen = offen->windowFlags();
+        QVERIFY(rahmen.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!rahmen.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!rahmen.testFlag(Qt::WindowMaximizeButtonHint));
+        offen->close();
+        QVERIFY(!d->palette());
+        QTRY_VERIFY(!offen);
+        QCOMPARE(g->editor().werkzeug.dynamicValue, dynamik);
+        QVERIFY(d->isVisible());
+        QTest::mouseClick(FindeId<QToolButton>(d, 11311), Qt::LeftButton);
+        QVERIFY(d->palette() && d->palette()->isVisible());
+        QTest::mouseClick(FindeId<QToolButton>(d->palette(), 11408), Qt::LeftButton);
+        QVERIFY(!d->palette());
+        QCOMPARE(g->editor().werkzeug.dynamicValue, int16_t{8});
         g->close();
     }
 
@@ -485,7 +505,14 @@ class TestGraphikKlick : public QObject {
         QVERIFY(!FindeId<QAction>(d, 11511));
         QVERIFY(FindeId<QAction>(d, 11510));
 
-        // Neither a close request nor Escape closes it; its editor does.
+        // Neither a close request nor Escape closes it; its editor does. Its frame
+        // offers no button that would do nothing or hide it.
+        const Qt::WindowFlags rahmen = d->windowFlags();
+        QVERIFY(rahmen.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(rahmen.testFlag(Qt::WindowTitleHint));
+        QVERIFY(!rahmen.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!rahmen.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!rahmen.testFlag(Qt::WindowMaximizeButtonHint));
         d->close();
         QTest::keyClick(d, Qt::Key_Escape);
         QVERIFY(d->isVisible());

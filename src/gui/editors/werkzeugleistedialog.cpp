@@ -54,14 +54,21 @@ void zeigeBild(QToolButton* k, int bild) {
 const QString EingerastetStil = QStringLiteral(
     "QToolButton:checked { background: #9cc3f5; border: 3px solid #1c4f9c; border-radius: 3px; }");
 
-// The palette: one button per value; it closes through the tool bar, also on Escape.
+// The palette: one button per value; it closes through the tool bar, also on Escape
+// and from its frame's close button, which would otherwise do nothing. Minimised it
+// would stay open for the tool bar, unseen, so its frame has no such button.
 class PalettenDialog : public QDialog {
   public:
     PalettenDialog(QWidget* leiste, std::function<void()> schliessen)
-        : QDialog(leiste, Qt::Tool), schliessen_(std::move(schliessen)) {}
+        : QDialog(leiste, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
+          schliessen_(std::move(schliessen)) {}
 
   protected:
-    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        schliessen_();
+    }
     void reject() override { schliessen_(); }
 
   private:
@@ -70,8 +77,11 @@ class PalettenDialog : public QDialog {
 
 } // namespace
 
+// A title without buttons: it closes with its editor, and minimised or maximised it
+// would hide the editor's tools or cover the editor.
 WerkzeugleisteDialog::WerkzeugleisteDialog(Werkzeugleiste& leiste, Oberflaeche* ui, QWidget* owner)
-    : QDialog(owner, Qt::Tool), leiste_(leiste), ui_(ui) {
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), leiste_(leiste),
+      ui_(ui) {
     SetzeId(this, wcmd::Dialog);
     setWindowTitle(QText(txt::ToolbarTitel));
     setWindowIcon(QIcon(QStringLiteral(":/klavaro/icons/3000.png")));
