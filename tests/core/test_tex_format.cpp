@@ -144,7 +144,10 @@ TEST_F(TexFormat, AbgeschnittenesFormatWirdNeuGemacht) {
     EXPECT_FALSE(FormatAktuell(f, TexProgrammUmgebung(v)));
     const std::vector<std::string> nachher = seiten(setze(KorpusKlavier, "klavier"));
     EXPECT_TRUE(mitFormat("klavier"));
-    EXPECT_EQ(fs::file_size(f.datei), groesse);
+    // Made again whole; a format is compressed and holds the time of its making, so its
+    // size may differ by a few bytes.
+    EXPECT_TRUE(FormatAktuell(f, TexProgrammUmgebung(v)));
+    EXPECT_GT(fs::file_size(f.datei), groesse - groesse / 100);
     EXPECT_TRUE(vorher == nachher);
 }
 
