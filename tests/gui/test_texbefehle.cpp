@@ -254,7 +254,7 @@ class TestTexBefehle : public QObject {
         });
         f.Befehl(cmd::TexBildschirm);
         QTRY_VERIFY(antworter.fertig());
-        QCOMPARE(antworter.gesehen, (QStringList{"340", "16466"}));
+        QCOMPARE(antworter.beantwortet(), QStringList{"16466"});
         QCOMPARE(text, QString::fromUtf8("Der Notensatz ist fehlgeschlagen:\n\nlatex: ! Kaputt."));
         QVERIFY(antworter.unerwartet.isEmpty());
     }
