@@ -78,7 +78,6 @@ class Notenbildsatz : public test::Umgebung {
         return a ? *a : NotenbildAuftrag{};
     }
     std::unique_ptr<test::TexStueck> stueck;
-    std::string basis = pfad("");
 };
 
 TEST_F(Notenbildsatz, SetztDasStueckInEinVerzeichnisFuerSichUndRaeumtAuf) {
