@@ -3,6 +3,7 @@
 // must agree on its bars, meters, tones, accidentals and ties.
 #include "../tests/core/ausgaben_einig.h"
 #include "../tests/core/zufallsstimme.h"
+#include "arbeitsverzeichnis.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,14 +19,7 @@ std::string heim, midi;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A file system in memory where there is one: a file is written per input.
-    char imSpeicher[] = "/dev/shm/klavkonsistfuzz.XXXXXX";
-    char vorlage[] = "/tmp/klavkonsistfuzz.XXXXXX";
-    if (char* d = mkdtemp(imSpeicher))
-        heim = d;
-    else if (char* t = mkdtemp(vorlage))
-        heim = t;
-    std::atexit([] { std::filesystem::remove_all(heim); });
+    heim = klav::fuzz::Arbeitsverzeichnis("ausgaben");
     midi = heim + "/s.mid";
     return 0;
 }

@@ -2,6 +2,7 @@
 // voice settings): the file it writes must be read back whole by the SMF reader of
 // the import, with every channel event's data bytes below 128, so that no reader
 // takes one for a status.
+#include "arbeitsverzeichnis.h"
 #include "common/importdatei.h"
 #include "common/oberflaeche.h"
 #include "midi/midi_exp.h"
@@ -82,14 +83,7 @@ void pruefe(const std::vector<uint8_t>& b, unsigned format) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A file system in memory where there is one: a file is written per input.
-    char imSpeicher[] = "/dev/shm/klavmidifuzz.XXXXXX";
-    char vorlage[] = "/tmp/klavmidifuzz.XXXXXX";
-    if (char* d = mkdtemp(imSpeicher))
-        heim = d;
-    else if (char* t = mkdtemp(vorlage))
-        heim = t;
-    std::atexit([] { std::filesystem::remove_all(heim); });
+    heim = klav::fuzz::Arbeitsverzeichnis("midi");
     setenv("HOME", heim.c_str(), 1);
     setenv("XDG_CONFIG_HOME", heim.c_str(), 1);
     dok = new klav::KVD(&ui);

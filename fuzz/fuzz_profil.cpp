@@ -1,5 +1,6 @@
 // The settings store on arbitrary profile files: no crash, a file that cannot be used
 // keeps every byte, and one that opens can be read and written.
+#include "arbeitsverzeichnis.h"
 #include "common/profildatei.h"
 
 #include <cstdio>
@@ -15,21 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// In memory where the system has it. Never destroyed: the clean-up at exit still needs it.
 const std::string& wurzel() {
-    static const std::string* w = [] {
-        std::string vorlage = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        vorlage += "/klav-fuzz-profil-XXXXXX";
-        if (!::mkdtemp(vorlage.data())) std::abort();
-        return new std::string(vorlage);
-    }();
-    return *w;
+    return klav::fuzz::Arbeitsverzeichnis("profil");
 }
-
-const bool aufraeumen = std::atexit([] {
-                            std::error_code fehler;
-                            fs::remove_all(wurzel(), fehler);
-                        }) == 0;
 
 std::vector<char> lies(const std::string& pfad) {
     std::ifstream ein(pfad, std::ios::binary);
@@ -39,7 +28,6 @@ std::vector<char> lies(const std::string& pfad) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
-    (void)aufraeumen;
     const std::string ini = wurzel() + "/KLAV.INI";
     {
         std::ofstream aus(ini, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,7 @@
 // The repeat walk of the MIDI export on any sequence of bar lines and notes in one
 // or two voices: the export must end, and never write more than the walk with
 // every repeat once per pass of its section allows.
+#include "arbeitsverzeichnis.h"
 #include "common/oberflaeche.h"
 #include "common/textids.h"
 #include "midi/midi_exp.h"
@@ -49,14 +50,7 @@ klav::NOTE eintrag(uint8_t b) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A file system in memory where there is one: a file is written per input.
-    char imSpeicher[] = "/dev/shm/klavwdhfuzz.XXXXXX";
-    char vorlage[] = "/tmp/klavwdhfuzz.XXXXXX";
-    if (char* d = mkdtemp(imSpeicher))
-        heim = d;
-    else if (char* t = mkdtemp(vorlage))
-        heim = t;
-    std::atexit([] { std::filesystem::remove_all(heim); });
+    heim = klav::fuzz::Arbeitsverzeichnis("wiederholungen");
     setenv("HOME", heim.c_str(), 1);
     setenv("XDG_CONFIG_HOME", heim.c_str(), 1);
     for (int b = 0; b < 256; ++b)
